@@ -93,13 +93,6 @@ std::vector<FormSection> IdentityInfoViewController::formSections() {
                     {.label = Strings::localized(kLabels[2]), .labelFrame = label, .field = email_}}}};
 }
 
-void IdentityInfoViewController::didBeginEditing(TextField& field) {
-  // Once the field left behind has ended its editing (and the table went back to the top).
-  for (const auto* edited : {&name_, &number_, &email_}) {
-    if (&field == (*edited)->textField().get()) tableView()->setContentOffset({0, (*edited)->editOffset}, true);
-  }
-}
-
 std::optional<bool> IdentityInfoViewController::shouldChangeCharacters(TextField& field, platform::Range16 range,
                                                                        const std::string& replacement) {
   if (&field != name_->textField().get()) return BusinessFormViewController::shouldChangeCharacters(field, range, replacement);

@@ -67,7 +67,6 @@ class IdentityInfoViewController : public BusinessFormViewController, public Ide
 
   // --- delegates ---
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) override;
-  void didBeginEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
 

@@ -15,6 +15,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/Jack.h"
+#include "platform/ui/Hud.h"
 #include "standin/SimulatedReader0002.h"
 
 namespace nvx {
@@ -287,6 +288,39 @@ TEST_F(StartupTest, MarketingEntriesOpenByType) {
   EXPECT_FALSE(appStoreOpened());
   delegate->marketingSchedulling("3", "", "", "");
   EXPECT_TRUE(appStoreOpened());
+}
+
+// The result pages' ways home (a new business from the home screen, the common tab) leave the
+// screens above it: the spinners those screens put on the window and on the navigation view go
+// with them, since the replies meant to hide them no longer find their screens; prompts stay to
+// their timers.
+TEST_F(StartupTest, TheWaysHomeTakeTheLeftScreensSpinnersDown) {
+  launchAndStart();
+  auto nav = delegate->navigationController();
+  auto window = delegate->window();
+  ASSERT_TRUE(nav && window);
+  struct Case {
+    const char* name;
+    std::function<void()> goHome;
+  } cases[] = {
+      {"a new business", [&] { delegate->gotoNewBusiness(std::string("缴费")); }},
+      {"no business named", [&] { delegate->gotoNewBusiness(std::nullopt); }},
+      {"the common tab", [&] { delegate->selectedCommonView(); }},
+  };
+  for (const auto& c : cases) {
+    nav->push(std::make_shared<testing::OtherScreen>(), false);
+    auto onNavigation = platform::ui::Hud::showOn(*nav->view(), true);
+    auto onWindow = platform::ui::Hud::showOn(*window, true);
+    auto prompt = platform::ui::Hud::showOn(*window, true);
+    prompt->setMode(platform::ui::Hud::Mode::Text);
+    c.goHome();
+    EXPECT_FALSE(onNavigation->isShown()) << c.name;
+    EXPECT_FALSE(onWindow->isShown()) << c.name;
+    EXPECT_TRUE(prompt->isShown()) << c.name;
+    prompt->hide(false);
+    nav->popToRoot(false);
+    platform::RunLoop::main().advance(platform::ui::ViewController::kTransitionSeconds);
+  }
 }
 
 // --- push registration --------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "commits/testing/CommitAmounts.h"
+#include "pay/PayMoney.h"
 #include "platform/foundation/Strings.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
@@ -37,6 +38,9 @@ struct WalletReached {
   std::optional<int64_t> feeFen;  // the bill's fee; nothing where the business has no bill
   std::string sid;                // the bill's query number
   std::map<std::string, std::string> chosen = {};  // payee fields the server made of the choice
+  // The fee the form showed, where it shows one, and what the fee question said (when it asked).
+  std::optional<int64_t> formFeeFen = {};
+  std::optional<std::string> told = {};
 };
 
 class WalletCommitTable;
@@ -84,6 +88,9 @@ class WalletCommitTable : public testing::WalletTransferFixture,
   using WalletTransferFixture::settle;
   using WalletTransferFixture::spinnerShown;
   using WalletTransferFixture::tap;
+  using WalletTransferFixture::alert;
+  using WalletTransferFixture::inspector;
+  using WalletTransferFixture::top;
 
   int64_t balanceFen() {
     auto lock = server->lock();
@@ -129,7 +136,8 @@ WalletReached toWallet(WalletCommitTable& t, const WalletCommitRow& row) {
 }
 
 // A withdrawal to the saved card (the row's payee, the screen's first), the amount, a note, a text
-// message to a number, "下一步", the server's fee bill, the confirmation.
+// message to a number, "下一步", the server's fee bill (a fee other than the pane showed accepted),
+// the confirmation.
 WalletReached toCard(WalletCommitTable& t, const WalletCommitRow& row) {
   t.saveCard(row.payee, "中国工商银行", "01020000", "张三");
   auto screen = t.openWithdrawalWithCard();
@@ -138,8 +146,28 @@ WalletReached toCard(WalletCommitTable& t, const WalletCommitRow& row) {
   pane.tipTF()->setText("生活费");
   pane.smsSwitch()->setOn(true);
   pane.phoneNumTF()->setText("13912345678");
-  auto page = next<ToCardDetailViewController>(t);
+  pane.commission();
+  const auto formFeeFen = fenOf(pane.feeLB()->text());
+  if (!t.await([&] {
+        t.settle(0);
+        return !t.spinnerShown();
+      })) {
+    return {};
+  }
+  t.tap("下一步");
+  std::optional<std::string> told;
+  t.await([&] {
+    t.settle(0);
+    return t.alert() != nullptr || std::dynamic_pointer_cast<ToCardDetailViewController>(t.top()) != nullptr;
+  });
+  if (auto alert = t.alert()) {
+    told = alert->message();
+    if (!t.inspector().answerAlert(TransferToCardView::kFeeChangedGoOn).isOk()) return {};
+  }
+  auto page = t.awaitTop<ToCardDetailViewController>();
   WalletReached reached{page, std::nullopt, ""};
+  reached.formFeeFen = formFeeFen;
+  reached.told = told;
   auto lock = t.server->lock();
   const auto& bills = t.server->feature<standin::TransferState>().bills;
   if (!page || !page->winfo() || bills.size() != 1) return {};
@@ -210,6 +238,14 @@ TEST_P(WalletCommitTable, TheWireCarriesTheAmountConfirmedTheServersFeeAndThePay
     const auto feeShown = line(shown, Strings::localized(row.feeLabel));
     ASSERT_TRUE(feeShown);
     EXPECT_EQ(fenOf(*feeShown), feeFen) << *feeShown;
+    // The form showed a fee by its own rule: a bill charging another was asked about first, with
+    // the bill's fee and what leaves the wallet.
+    if (reached.formFeeFen && *reached.formFeeFen != feeFen) {
+      ASSERT_TRUE(reached.told) << "a fee other than the one shown charged without asking";
+      const std::string charged = "实际手续费为" + PayMoney::yuanFromFen(feeFen) + "元，扣款金额" +
+                                  PayMoney::yuanFromFen(*typedFen + feeFen) + "元";
+      EXPECT_NE(reached.told->find(charged), std::string::npos) << *reached.told;
+    }
   } else {
     EXPECT_FALSE(reached.feeFen) << "this business has no fee";
   }

@@ -1,10 +1,10 @@
 // Fuzzes the other files the client reads back from its data folder, where a file may be cut short
 // by a crash, damaged or edited: the scheduled local notifications, the kept application data
-// ("initData.bat"), the request serial's counter files, the append marker of the record files, the
-// crash log a crash appends to, and the usage-statistics files the upload is prepared from. Each
-// input is written as each file in turn. Whatever the bytes, nothing crashes, nothing read holds
-// more text than the file, a damaged file costs no record it did not hold, and what the client
-// writes after reading it reads back. The statistics' own edits of such a file (a record removed,
+// ("initData.bat", and the adverts list a reply stores there), the request serial's counter files,
+// the append marker of the record files, the crash log a crash appends to, and the usage-statistics
+// files the upload is prepared from. Each input is written as each file in turn. Whatever the bytes,
+// nothing crashes, nothing read holds more text than the file, a damaged file costs no record it
+// did not hold, and what the client writes after reading it reads back. The statistics' own edits of such a file (a record removed,
 // the oldest records dropped) keep every record they do not mean to take.
 #include <algorithm>
 #include <charconv>
@@ -112,6 +112,16 @@ void readAppData(std::string_view bytes) {
   if (data.save()) {
     auto again = platform::json::parseDroppingNulls(platform::fs::read(file).value_or(""));
     if (!again || *again != saved) fail("saved application data does not read back");
+  }
+  // The adverts list a reply hands over, the bytes as the reply's data: a list is kept and reads
+  // back from the file; anything else changes nothing.
+  if (auto reply = platform::json::parseDroppingNulls(bytes)) {
+    const platform::Json before = data.advertiseMents();
+    data.setAdvertiseMents(*reply);
+    const platform::Json now = data.advertiseMents();
+    if (reply->is_array() ? !reply->empty() && now != *reply : now != before) fail("advertisements other than the reply's list");
+    process.forget<nvx::NVXData>();
+    if (nvx::NVXData::sharedNVXData().advertiseMents() != now) fail("advertisements that do not read back");
   }
   process.forget<nvx::NVXData>();
   removeFile(file);
@@ -310,6 +320,13 @@ void editStatistics(std::string_view bytes) {
 }
 
 }  // namespace
+
+// AddressSanitizer keeps freed blocks from reuse for a while (its quarantine, 256 MB by default)
+// so that a use after free is caught. Each input here opens, writes and renames dozens of small
+// files, and their streams, buffers and paths make megabytes of short-lived blocks: under the
+// default every input worked in fresh memory, a page fault and a fill at a time, and took twice as
+// long. 16 MB still holds the blocks of several inputs. ASAN_OPTIONS, when given, has the last word.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::log::setMinimumLevel(platform::log::Level::Error);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "account/AccountOperations.h"
@@ -16,6 +18,7 @@
 #include "bills/SwipeVariantOperations.h"
 #include "bills/UtilityOperations.h"
 #include "collect/CollectOperations.h"
+#include "fuzz/JsonListMutator.h"
 #include "home/ClientVersionOperations.h"
 #include "home/HomeOperations.h"
 #include "home/HomeServiceOperations.h"
@@ -86,6 +89,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   nvx::reader::ReaderOperations::registerReplyReaders();
   nvx::lottery::LotteryAccountOperations::registerReplyReaders();
   return 0;
+}
+
+// libFuzzer's own mutations, the dictionary of the replies' keys among them.
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// Three mutations in four know the reply's shape (fuzz/JsonListMutator.h): a count or a page number
+// one off its list's length is a mutation or two away from any reply of the corpus.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  std::minstd_rand random(seed);
+  if (random() % 4 != 0) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (nvx::fuzz::mutateJsonShape(text, maxSize, random)) {
+      std::memcpy(data, text.data(), text.size());
+      return text.size();
+    }
+  }
+  return LLVMFuzzerMutate(data, size, maxSize);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -274,9 +274,11 @@ void MallCreatBillViewController::askDefaultAddress() {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kPromptSeconds);
       return;
     } else {
-      // The user has no address (or it cannot be read): the order waits for one.
+      // The user has no address (or it cannot be read): the order waits for one, and the user reads
+      // the service's word for why ("无常用收获地址信息", or the refusal that kept the address away).
       self->addressId_.clear();
       self->addressLines_.clear();
+      if (reply.shouldPrompt() && !reply.text().empty()) self->showPrompt(reply.text(), kPromptSeconds);
     }
     if (self->tableView_) self->tableView_->reloadData();
   });

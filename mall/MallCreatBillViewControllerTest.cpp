@@ -329,8 +329,21 @@ TEST_F(MallCreatBillViewControllerTest, WithoutAnAddressNothingIsSent) {
   auto order = openOrder(buyNow(1), false, false);
   EXPECT_TRUE(order->addressId().empty());
   EXPECT_TRUE(inspector().byText("请设置收货地址"));
+  EXPECT_EQ(prompt(), "无常用收获地址信息");
   tapOk("付款");
   EXPECT_EQ(prompt(), "请设置收货地址");
+  EXPECT_EQ(mallCalls("createorder"), 0u);
+}
+
+// The default address refused (a busy server, say) leaves the order without an address and tells
+// the user why, rather than asking quietly for an address they may well have set.
+TEST_F(MallCreatBillViewControllerTest, ARefusedDefaultAddressIsToldAndLeavesTheOrderWithoutOne) {
+  server->script("getUseAddressInfo", standin::MainApiStandin::Scripted::error("1030", "系统繁忙，请稍后再试"), 1);
+  auto order = openOrder(buyNow(1), false, false);
+  EXPECT_TRUE(order->addressId().empty());
+  EXPECT_TRUE(inspector().byText("请设置收货地址"));
+  EXPECT_EQ(prompt(), "系统繁忙，请稍后再试");
+  tapOk("付款");
   EXPECT_EQ(mallCalls("createorder"), 0u);
 }
 

@@ -1,5 +1,7 @@
 #include "net/NetService.h"
 
+#include <atomic>
+
 #include "core/session/User.h"
 #include "net/BaseService.h"
 #include "net/MainApiRequest.h"
@@ -29,6 +31,23 @@ std::string serviceText(std::string_view key) { return Strings::localized(key); 
 NetUiHooks::SpinnerToken NetService::showWindowIndicator() { return NetUiHooks::showSpinner(); }
 
 void NetService::hideWindowIndicator(NetUiHooks::SpinnerToken token) { NetUiHooks::hideSpinner(token); }
+
+class NetService::SpinnerHold {
+ public:
+  explicit SpinnerHold(NetUiHooks::SpinnerToken token) : token_(token) {}
+  SpinnerHold(const SpinnerHold&) = delete;
+  SpinnerHold& operator=(const SpinnerHold&) = delete;
+  // Wherever the last holder lets it go (the HTTP client's callbacks go on the main thread; the
+  // hook sends the hide there from elsewhere).
+  ~SpinnerHold() { hide(); }
+  void hide() {
+    if (!hidden_.exchange(true)) hideWindowIndicator(token_);
+  }
+
+ private:
+  NetUiHooks::SpinnerToken token_;
+  std::atomic<bool> hidden_{false};
+};
 
 namespace {
 
@@ -176,20 +195,50 @@ std::shared_ptr<NetService> NetService::uploadErrorLogWithFile(const platform::P
   return request;
 }
 
+void NetService::setSpinnerHiddenOnReply(NetUiHooks::SpinnerToken token) {
+  spinner_ = std::make_shared<SpinnerHold>(token);
+}
+
+HttpRequest::Completion NetService::holdingSpinner(void (NetService::*event)()) {
+  return [hold = spinner_, event](HttpRequest& r) {
+    (void)hold;
+    (static_cast<NetService&>(r).*event)();
+  };
+}
+
 void NetService::startAsynchronous() {
   RequestHook::install();
-  HttpRequest::startAsynchronous(nullptr, nullptr);
+  if (!spinner_) {
+    HttpRequest::startAsynchronous(nullptr, nullptr);
+    return;
+  }
+  // Nobody hears the reply, but its spinner goes with it.
+  runningSpinner_ = spinner_;
+  auto hold = std::move(spinner_);
+  auto release = [hold](HttpRequest&) { hold->hide(); };
+  HttpRequest::startAsynchronous(release, release);
 }
 
 void NetService::startAsynchronous(OnceCompletion<void(ServerReply)> completion) {
   RequestHook::install();
+  if (isRunning()) {
+    // The run under way keeps its completion and its spinner; this start's spinner goes.
+    platform::log::warning(kNetServiceTag, "a request was started again while it runs; ignored");
+    spinner_.reset();
+    return;
+  }
   completion_ = std::move(completion);
-  HttpRequest::startAsynchronous([](HttpRequest& r) { static_cast<NetService&>(r).requestFinished(); },
-                                 [](HttpRequest& r) { static_cast<NetService&>(r).requestFailed(); });
+  auto finished = holdingSpinner(&NetService::requestFinished);
+  auto failed = holdingSpinner(&NetService::requestFailed);
+  runningSpinner_ = spinner_;
+  spinner_.reset();
+  // A start the client refuses drops the callbacks, and the spinner with them.
+  HttpRequest::startAsynchronous(std::move(finished), std::move(failed));
 }
 
 void NetService::cancelRequest() {
   cancel();
+  if (auto hold = runningSpinner_.lock()) hold->hide();
   if (!completion_) return;
   ServerReply reply;
   reply.kind = FailureKind::Cancelled;
@@ -208,10 +257,7 @@ void NetService::requestFailed() {
 }
 
 void NetService::deliver(ServerReply reply) {
-  if (spinner_) {
-    hideWindowIndicator(*spinner_);
-    spinner_.reset();
-  }
+  if (auto hold = runningSpinner_.lock()) hold->hide();
   reply.claimExpiredLogin();
   if (!completion_) return;
   auto completion = std::move(completion_);

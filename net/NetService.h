@@ -111,9 +111,10 @@ class NetService : public platform::net::HttpRequest {
   // the hook takes RequestSession::forRequestStart().
   const std::optional<RequestSession>& session() const { return session_; }
   void setSession(RequestSession session) { session_ = std::move(session); }
-  // The window's spinner the starter showed for this request (showWindowIndicator's token):
-  // hidden before the completion runs.
-  void setSpinnerHiddenOnReply(NetUiHooks::SpinnerToken token) { spinner_ = token; }
+  // The window's spinner the starter showed for this request (showWindowIndicator's token), set
+  // before the start: hidden before the completion runs, and also when no reply will come to the
+  // request any more (it is cancelled, its start is refused, or it is let go unsent).
+  void setSpinnerHiddenOnReply(NetUiHooks::SpinnerToken token);
 
   // The window's spinner through the installed hooks (main thread or not): each shown has its
   // token, and only that token hides it.
@@ -138,11 +139,20 @@ class NetService : public platform::net::HttpRequest {
  private:
   // Hands a judged reply to the completion (main thread).
   void deliver(ServerReply reply);
+  // The HTTP client's callbacks, each holding the request's spinner: a run the client ends
+  // without calling either (a cancel) releases them, and with them the spinner.
+  platform::net::HttpRequest::Completion holdingSpinner(void (NetService::*event)());
+
+  // A window spinner shown for the request: hidden once, by the reply or by the last holder
+  // letting it go.
+  class SpinnerHold;
 
   std::optional<EntityClass> entityClass_;
   std::optional<RequestSession> session_;
   OnceCompletion<void(ServerReply)> completion_;
-  std::optional<NetUiHooks::SpinnerToken> spinner_;
+  // Held here until the start, then by the HTTP client's callbacks while the request runs.
+  std::shared_ptr<SpinnerHold> spinner_;
+  std::weak_ptr<SpinnerHold> runningSpinner_;
 };
 
 }  // namespace nvx

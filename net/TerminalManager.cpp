@@ -207,9 +207,22 @@ bool TerminalManager::virtualTermSignWithViewController(
 
 void TerminalManager::hardwareTermSignAsync(const std::shared_ptr<platform::ui::ViewController>& viewController,
                                             ReqErrorExecutor reqErrorExecutor, SignCompletion completion) {
+  signAsync(hardwareSlots(), User::currentUser().psamId(), viewController, std::move(reqErrorExecutor),
+            std::move(completion));
+}
+
+void TerminalManager::virtualTermSignAsync(const std::shared_ptr<platform::ui::ViewController>& viewController,
+                                           ReqErrorExecutor reqErrorExecutor, SignCompletion completion) {
+  signAsync(virtualSlots(), User::currentUser().psamNo(), viewController, std::move(reqErrorExecutor),
+            std::move(completion));
+}
+
+void TerminalManager::signAsync(const Slots& slots, std::string termid,
+                                const std::shared_ptr<platform::ui::ViewController>& viewController,
+                                ReqErrorExecutor reqErrorExecutor, SignCompletion completion) {
   cancel();
   setViewController(viewController);
-  setTermid(User::currentUser().psamId());
+  setTermid(std::move(termid));
   error_.clear();
   if (weak_from_this().expired()) {
     // Without shared ownership no reply could find its way back: say no, later, as a reply would.
@@ -221,19 +234,19 @@ void TerminalManager::hardwareTermSignAsync(const std::shared_ptr<platform::ui::
   signCompletion_ = std::move(completion);
   // Each reply is read on the main thread between the requests, as the synchronous sign-in reads
   // it: the TPK is kept before the check-in is even made.
-  sendThen(termLoginRequest(termid_),
-           [executor = std::move(reqErrorExecutor)](TerminalManager& self, const platform::net::HttpRequest& login) {
-             if (!self.readLoginReply(login, executor)) {
-               self.finishAsync(false);
-               return;
-             }
-             self.keepTpk(hardwareSlots());
-             self.sendThen(termCheckinRequest(self.termid_),
-                           [executor](TerminalManager& self, const platform::net::HttpRequest& checkin) {
-                             (void)self.readCheckinReply(checkin, executor);
-                             self.finishAsync(self.keepPikAndMac(hardwareSlots()));
-                           });
-           });
+  sendThen(termLoginRequest(termid_), [&slots, executor = std::move(reqErrorExecutor)](
+                                         TerminalManager& self, const platform::net::HttpRequest& login) {
+    if (!self.readLoginReply(login, executor)) {
+      self.finishAsync(false);
+      return;
+    }
+    self.keepTpk(slots);
+    self.sendThen(termCheckinRequest(self.termid_),
+                  [&slots, executor](TerminalManager& self, const platform::net::HttpRequest& checkin) {
+                    (void)self.readCheckinReply(checkin, executor);
+                    self.finishAsync(self.keepPikAndMac(slots));
+                  });
+  });
 }
 
 void TerminalManager::sendThen(std::shared_ptr<platform::net::HttpRequest> request,

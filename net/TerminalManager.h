@@ -74,6 +74,9 @@ class TerminalManager : public std::enable_shared_from_this<TerminalManager> {
   // the requests in flight hold no reference to it.
   void hardwareTermSignAsync(const std::shared_ptr<platform::ui::ViewController>& viewController,
                              ReqErrorExecutor reqErrorExecutor, SignCompletion completion);
+  // The same for the virtual terminal: the steps and outcome of virtualTermSignWithViewController.
+  void virtualTermSignAsync(const std::shared_ptr<platform::ui::ViewController>& viewController,
+                            ReqErrorExecutor reqErrorExecutor, SignCompletion completion);
   // Stops an asynchronous sign-in: the request in flight is cancelled and the completion dropped.
   // Keys already kept from the terminal login stay.
   void cancel();
@@ -125,6 +128,9 @@ class TerminalManager : public std::enable_shared_from_this<TerminalManager> {
   void sendThen(std::shared_ptr<platform::net::HttpRequest> request,
                 std::function<void(TerminalManager&, const platform::net::HttpRequest&)> then);
   void finishAsync(bool signedIn);
+  void signAsync(const Slots& slots, std::string termid,
+                 const std::shared_ptr<platform::ui::ViewController>& viewController,
+                 ReqErrorExecutor reqErrorExecutor, SignCompletion completion);
 
   std::string termid_;
   std::weak_ptr<platform::ui::ViewController> viewController_;

@@ -67,6 +67,14 @@ std::optional<TradeInquiryReturnData> readBillInquiry(const ServerReply& reply) 
   return inquiry;
 }
 
+// The partner's message as the server decrypted it ("paramsVerify"), read as the scheduller reads
+// it once the server approved it.
+std::optional<TPVerifyDecryptEntity> readVerifiedMessage(const ServerReply& reply) {
+  auto data = readObject(reply);
+  if (!data) return std::nullopt;
+  return TPVerifyDecryptEntity::fromJson(*data);
+}
+
 // A safe query of the partner family: uid, vercode, then orgId and the escaped orgUserId.
 MainApiRequest bindingQuery(std::string path, const std::string& orgId, const std::string& orgUserId,
                             std::optional<RequestSession> session = std::nullopt) {
@@ -242,6 +250,7 @@ void AppSchedullerOperations::registerReplyReaders() {
   ReplyReaders::add<BankAppVerification>("appscheduller.readBankAppVerification", readBankAppVerification);
   ReplyReaders::add<CheckoutBill>("appscheduller.readCheckoutBill", readCheckoutBill);
   ReplyReaders::add<TradeInquiryReturnData>("appscheduller.readBillInquiry", readBillInquiry);
+  ReplyReaders::add<TPVerifyDecryptEntity>("appscheduller.readVerifiedMessage", readVerifiedMessage);
 }
 
 }  // namespace nvx

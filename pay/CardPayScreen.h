@@ -13,6 +13,7 @@
 // A commit whose record could not be written never leaves: an alert says the payment was not
 // started and not made, and the screen stays for another try.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "app/ui/SwipeAnimationView.h"
 #include "app/ui/TransactionInfoSource.h"
 #include "app/ui/ViewTool.h"
+#include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/FeatureRegistry.h"
 #include "net/DataStatistics.h"
@@ -32,6 +34,7 @@
 #include "pay/PayOperations.h"
 #include "pay/PaymentOrder.h"
 #include "pay/PaymentRecordPage.h"
+#include "pay/PinBlock.h"
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -413,8 +416,33 @@ class CardPayScreen : public Base,
   // very screen (the screen tracked as visible may be gone by now); when even this screen cannot
   // show it, the user is told.
   virtual void expiredLogin() {
+    loginExpired_ = true;
+    tellRenewedLogin_ = true;
     if (PayOperations::handleExpiredLogin(this->shared_from_this())) return;
     this->showPrompt(platform::Strings::localized("Error_Token_Effectiveness"));
+  }
+  // The reader's working key goes with the login it was issued under: after a renewed login the
+  // swipe and the PIN still stand but no key enciphers the PIN. The reader gate signs the terminal
+  // in again (the same checks as before a payment: the user's reader, its keys), then goOn runs
+  // with the fresh key; a gate that refuses tells its own cause, and nothing is sent. False when
+  // the screen needs no renewal. A second call meanwhile starts a gate pass that replaces this
+  // one: one answer goes on.
+  bool renewsReaderKeyThen(std::function<void(CardPayScreen&)> goOn) {
+    if (!loginExpired_ || PinBlock::readerPik(User::currentUser())) return false;
+    std::weak_ptr<CardPayScreen> weak = std::static_pointer_cast<CardPayScreen>(this->shared_from_this());
+    this->swiperValid([weak, goOn = std::move(goOn)](bool ready) {
+      auto self = weak.lock();
+      if (!self || !ready || !PinBlock::readerPik(User::currentUser())) return;
+      self->loginExpired_ = false;
+      goOn(*self);
+    });
+    return true;
+  }
+  // Back on the screen after a renewed login (once): the swipe and the PIN stand, Done pays on.
+  void tellRenewedLogin() {
+    if (!tellRenewedLogin_ || !User::currentUser().isLogined()) return;
+    tellRenewedLogin_ = false;
+    this->showPrompt(swipe::kLoginRenewed);
   }
   // The fee reply's serial: the order's commit carries it as "srcsid".
   virtual void feeServed(const std::string& sid, bool /*card*/) {
@@ -460,6 +488,10 @@ class CardPayScreen : public Base,
   bool wantToDisappear_ = false;
   bool commitRunning_ = false;
   bool feeRunning_ = false;
+  // The screen met an expired login and has not had a reader key since; the user is yet to be
+  // told of the renewed login.
+  bool loginExpired_ = false;
+  bool tellRenewedLogin_ = false;
   // The entry the fee in the alert was asked for carried the swipe.
   bool feeForCard_ = true;
   std::shared_ptr<platform::ui::AlertView> feeAlert_;

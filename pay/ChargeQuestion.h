@@ -26,6 +26,12 @@ struct ConfirmedCharge {
   int64_t totalFen() const { return amountFen + feeFen; }
 };
 
+// What a bill charges: its fee and the total the card pays, in fen.
+struct BilledCharge {
+  int64_t feeFen = 0;
+  int64_t totalFen = 0;
+};
+
 // The question's localized text when the bill charges a fee or a total other than the confirmed
 // ones; none when it charges what was confirmed.
 std::optional<std::string> chargeChangedMessage(const ConfirmedCharge& confirmed, int64_t billFeeFen,

@@ -160,5 +160,27 @@ TEST_F(MultiPayEndToEndTest, ADonationPaidByCardThroughTheSimulatedReader) {
   EXPECT_EQ(topClass(), PayResultScreen::kReceiptClassName);
 }
 
+// The commit meets an expired login: the re-login alert, the login, back on the pay screen with
+// the swipe and the PIN. Done signs the reader's terminal in again (the new login came without
+// its key) and pays on, the one commit of the order accepted; nothing blames the reader.
+TEST_F(MultiPayEndToEndTest, AfterARenewedLoginACardPaymentPaysOnWithAFreshReaderKey) {
+  recordLogins();
+  ASSERT_NO_FATAL_FAILURE(passReaderGate(gate));
+  storeCommit("M20015", "12.00");
+  auto screen = open(/*wallet=*/false, 1200);
+  ASSERT_NO_FATAL_FAILURE(commitMeetsExpiredLogin(*screen));
+  EXPECT_EQ(prompt(), swipe::kLoginRenewed);
+  EXPECT_EQ(screen->passwordTextField()->text().size(), 6u);
+  settle(3);
+
+  ASSERT_NO_FATAL_FAILURE(doneUntilReceipt(*screen));
+  auto verdict = server->lastVerdict("commitTransaction");
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->pinOk, true);
+  EXPECT_EQ(verdict->retCode, "0000");
+  auto lock = server->lock();
+  EXPECT_EQ(server->feature<standin::PayState>().commits.size(), 1u);
+}
+
 }  // namespace
 }  // namespace nvx

@@ -164,6 +164,7 @@ void NVXMultPayViewController::viewDidLoad() {
 
 void NVXMultPayViewController::viewWillAppear(bool animated) {
   NVXBasePayViewController::viewWillAppear(animated);
+  tellRenewedLogin();
   if (!isReUpdateWalletInfos_) return;
   isReUpdateWalletInfos_ = false;
   // Back from a recharge: the balance has changed. The order stayed with this screen.
@@ -518,6 +519,10 @@ void NVXMultPayViewController::doneButtonPressed() {
   }
   if (!swipe::pinAcceptable(passwordTextField_->text(), traits_.pin)) {
     showPrompt(SwipeViewController::kWrongPin);
+    return;
+  }
+  // After a renewed login the card needs a fresh reader key first, then Done again.
+  if (card && renewsReaderKeyThen([](CardPayScreen& self) { static_cast<NVXMultPayViewController&>(self).doneButtonPressed(); })) {
     return;
   }
   beginTransaction();

@@ -191,6 +191,27 @@ TEST_F(PayEndToEndTest, AnOrderMadeBeforeAReLoginCommitsWithTheLoginOfItsSending
   ASSERT_EQ(receipts.size(), 1u);
 }
 
+// The commit meets an expired login: the re-login alert, the login, back on the pay screen with
+// the swipe and the PIN. The new login came without the reader's working key (it went with the
+// old session); Done signs the terminal in again and pays on with the fresh key, the one commit
+// of the order accepted. Never a text that blames the reader, which is fine.
+TEST_F(PayEndToEndTest, AfterARenewedLoginOnThePayScreenDonePaysOnWithAFreshReaderKey) {
+  recordLogins();
+  storeCommit("commitTransaction", "M20013", "100.00");
+  auto screen = openSwipe(2);
+  ASSERT_NO_FATAL_FAILURE(commitMeetsExpiredLogin(*screen));
+  EXPECT_EQ(prompt(), SwipeViewController::kLoginRenewed);
+  EXPECT_FALSE(screen->track().empty());
+  EXPECT_EQ(screen->passwordTextField()->text().size(), 6u);
+  settle(3);
+
+  ASSERT_NO_FATAL_FAILURE(doneUntilReceipt(*screen));
+  ASSERT_NO_FATAL_FAILURE(expectCommitAccepted());
+  EXPECT_TRUE(User::currentUser().psamPIK());
+  EXPECT_EQ(commitsRecorded(), 1u);
+  EXPECT_EQ(receipts.size(), 1u);
+}
+
 TEST_F(PayEndToEndTest, WhileASlowCommitRunsBehindTheSpinnerTheMainLoopKeepsTheReaderAlive) {
   storeCommit("commitTransaction", "M20013", "100.00");
   // The server answers only when the test lets it: slower than all the time the test lets pass.

@@ -20,11 +20,15 @@
 // card-paid forms).
 //
 // A form that shows a fee before the bill names what it showed (confirmedCharge); a bill that
-// carries a fee and a total ("feeFen", "priceFen") other than those is asked about before its pay
-// screen opens, and opened only when the user accepts, on the form, with the bill still its last.
+// charges a fee and a total (billedCharge: its "feeFen" and "priceFen" unless the form says
+// otherwise) other than those is asked about before its pay screen opens, and opened only when the
+// user accepts, on the form, with the bill still its last. A bill the form cannot pay at all is
+// refused with its prompt (unpayable) before anything is asked.
 #pragma once
 #include <concepts>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "app/ui/BusinessFormViewController.h"
 #include "pay/ChargeQuestion.h"
@@ -41,23 +45,38 @@ class PaymentForm : public InquiryForm<Bill, Base> {
   virtual PaymentOrder paymentOrder(const Bill& bill) = 0;
   // The fee and total the form showed when the user confirmed; none for a form that shows no fee.
   virtual std::optional<ConfirmedCharge> confirmedCharge() const { return std::nullopt; }
-
- private:
-  void handOff(const Bill& bill) final {
-    const uint64_t handOff = ++handOffs_;
-    std::optional<std::string> question;
+  // What the bill charges: by default its "feeFen" and "priceFen"; none where the bill names no fee.
+  virtual std::optional<BilledCharge> billedCharge(const Bill& bill) const {
     if constexpr (requires {
                     { bill.feeFen } -> std::convertible_to<int64_t>;
                     { bill.priceFen } -> std::convertible_to<int64_t>;
                   }) {
-      if (auto confirmed = confirmedCharge()) question = chargeChangedMessage(*confirmed, bill.feeFen, bill.priceFen);
+      return BilledCharge{.feeFen = bill.feeFen, .totalFen = bill.priceFen};
+    } else {
+      return std::nullopt;
+    }
+  }
+  // The prompt of a bill the form cannot pay (nothing owed, say): no question, no pay screen.
+  virtual std::optional<std::string> unpayable(const Bill& /*bill*/) const { return std::nullopt; }
+
+ private:
+  void handOff(const Bill& bill) final {
+    const uint64_t handOff = ++handOffs_;
+    if (auto prompt = unpayable(bill)) {
+      this->promptUser(*prompt);
+      return;
+    }
+    std::optional<std::string> question;
+    const auto confirmed = confirmedCharge();
+    if (confirmed) {
+      if (auto billed = billedCharge(bill)) question = chargeChangedMessage(*confirmed, billed->feeFen, billed->totalFen);
     }
     if (!question) {
       paymentOrder(bill).open(*this);
       return;
     }
     auto weak = platform::weakSelf(this);
-    askChargeChange(*confirmedCharge(), *question, [weak, handOff] {
+    askChargeChange(*confirmed, *question, [weak, handOff] {
       auto self = weak.lock();
       // The bill the user was asked about, still the form's last, on the form on top.
       if (!self || self->handOffs_ != handOff || !self->bill()) return;

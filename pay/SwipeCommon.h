@@ -49,6 +49,8 @@ struct SwipeScreenTexts {
 namespace swipe {
 
 inline constexpr const char* kSwipeTimeout = "超时，请在30秒内刷卡";
+// Back on a pay screen after a renewed login: the swipe and the PIN stand, Done pays on.
+inline constexpr const char* kLoginRenewed = "您已重新登录，请继续付款";
 inline constexpr const char* kUnknownDevice = "未识别设备";
 inline constexpr const char* kWaitingDevice = "等待设备...";
 // The refusal that offers to open large transfers.

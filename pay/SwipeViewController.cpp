@@ -91,6 +91,11 @@ void SwipeViewController::viewDidLoad() {
   }
 }
 
+void SwipeViewController::viewWillAppear(bool animated) {
+  CardPayScreen::viewWillAppear(animated);
+  tellRenewedLogin();
+}
+
 void SwipeViewController::startReaderIfPresent() {
   auto hub = swipeController_.lock();
   if (hub && hub->isDevicePresent()) {
@@ -208,6 +213,10 @@ void SwipeViewController::doneButtonPressed() {
   }
   if (!swipe::pinAcceptable(passwordTextField_->text(), traits_.pin)) {
     showPrompt(kWrongPin);
+    return;
+  }
+  // After a renewed login: a fresh reader key first, then Done again.
+  if (renewsReaderKeyThen([](CardPayScreen& self) { static_cast<SwipeViewController&>(self).doneButtonPressed(); })) {
     return;
   }
   if (!order_ || !traits_.feeInquiry) {

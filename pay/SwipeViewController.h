@@ -64,6 +64,7 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   static constexpr const char* kInterruptedText = "已中断";
   static constexpr const char* kUnknownDevice = swipe::kUnknownDevice;
   static constexpr const char* kSwipeAgain = "请重新刷卡";
+  static constexpr const char* kLoginRenewed = swipe::kLoginRenewed;
   static constexpr const char* kLargeAmountText = swipe::kLargeAmountText;
 
   SwipeViewController() : CardPayScreen(140) {}
@@ -75,6 +76,7 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
 
   // --- life cycle ---
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
 
   // --- the flow ---
   // The Done rule: a swipe first, the business's PIN rule, then the order's fee inquiry (when it

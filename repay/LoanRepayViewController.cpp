@@ -79,7 +79,7 @@ void RepayloanViewController::viewDidLoad() {
 }
 
 void RepayloanViewController::viewWillAppear(bool animated) {
-  InquiryForm<LoanInquiry>::viewWillAppear(animated);
+  PaymentForm<LoanInquiry>::viewWillAppear(animated);
   // Asked at each appearance until they came: a failed request is tried again when the form shows.
   loadFeeRules();
 }
@@ -303,15 +303,31 @@ void RepayloanViewController::sendInquiry(ReplyCallback<LoanInquiry> done) {
   LoanOperations::queryRemitTrans(*payInfo_, std::move(done));
 }
 
-void RepayloanViewController::handOff(const LoanInquiry& inquiry) {
-  auto result = paymentOrder(inquiry);
-  if (!result.order) return showPrompt(result.prompt);
-  result.order->open(*this);
+std::optional<int64_t> RepayloanViewController::answeredAmountFen(const LoanInquiry& inquiry) const {
+  if (!payInfo_) return std::nullopt;
+  return loan::fenOfYuanText(mergedText(inquiry.data, "amount", payInfo_->amount));
 }
 
-RepayloanViewController::OrderOrPrompt RepayloanViewController::paymentOrder(const LoanInquiry& inquiry) const {
-  OrderOrPrompt result;
-  if (!payInfo_) return result;
+std::optional<std::string> RepayloanViewController::unpayable(const LoanInquiry& inquiry) const {
+  if (!payInfo_) return std::string();
+  if (mergedText(inquiry.data, "amount", payInfo_->amount).empty()) return std::string("还款金额不能为空");
+  const auto amountFen = answeredAmountFen(inquiry);
+  if (!amountFen) return localized("Error_Data");
+  if (*amountFen == 0) return localized("NotArrearsTip");
+  return std::nullopt;
+}
+
+std::optional<ConfirmedCharge> RepayloanViewController::confirmedCharge() const {
+  if (!payInfo_) return std::nullopt;
+  return ConfirmedCharge{.amountFen = loan::fenOfYuanText(payInfo_->amount).value_or(0), .feeFen = payInfo_->feeFen};
+}
+
+std::optional<BilledCharge> RepayloanViewController::billedCharge(const LoanInquiry& inquiry) const {
+  const int64_t feeFen = inquiry.feeFen.value_or(0);
+  return BilledCharge{.feeFen = feeFen, .totalFen = inquiry.priceFen.value_or(answeredAmountFen(inquiry).value_or(0) + feeFen)};
+}
+
+PaymentOrder RepayloanViewController::paymentOrder(const LoanInquiry& inquiry) {
   const LoanPayForm& form = *payInfo_;
   const Json& reply = inquiry.data;
   const std::string billno = mergedText(reply, "billno", form.group.cardNo);
@@ -321,23 +337,11 @@ RepayloanViewController::OrderOrPrompt RepayloanViewController::paymentOrder(con
   const std::string bankname = mergedText(reply, "bankname", form.group.bankName);
   const std::string groupId = mergedText(reply, "groupId", form.group.groupId);
   const std::string masked = loan::maskedAccount(repayGroup_ ? repayGroup_->cardNo : billno);
-
-  if (amount.empty()) {
-    result.prompt = "还款金额不能为空";
-    return result;
-  }
-  auto amountFen = loan::fenOfYuanText(amount);
-  if (!amountFen) {
-    result.prompt = localized("Error_Data");
-    return result;
-  }
-  if (*amountFen == 0) {
-    result.prompt = localized("NotArrearsTip");
-    return result;
-  }
+  const int64_t amountFen = answeredAmountFen(inquiry).value_or(0);
 
   PaymentOrder order(LoanOperations::commitRequest(billno, amount, groupId, inquiry));
-  order.amountFen = inquiry.priceFen.value_or(*amountFen + inquiry.feeFen.value_or(0));
+  // What the card pays is what the charge question named.
+  order.amountFen = billedCharge(inquiry)->totalFen;
   using Row = TransactionInfoLabelSource;
   if (!groupName.empty()) order.summary.push_back(Row::sourceWithLeftValue("贷款项目", groupName));
   if (!blname.empty() && !bankname.empty() && !masked.empty()) {
@@ -346,7 +350,7 @@ RepayloanViewController::OrderOrPrompt RepayloanViewController::paymentOrder(con
   if (const CheckRule* rule = tranTypeWithCode(form.tranType)) {
     order.summary.push_back(Row::sourceWithLeftValue("到账模式", rule->transName()));
   }
-  order.summary.push_back(Row::sourceWithLeftValue("还款金额", *amountFen));
+  order.summary.push_back(Row::sourceWithLeftValue("还款金额", amountFen));
   if (inquiry.feeFen) order.summary.push_back(Row::sourceWithLeftValue("手续费", *inquiry.feeFen));
   if (inquiry.priceFen) order.summary.push_back(Row::sourceWithLeftValue("刷卡金额", *inquiry.priceFen, true));
   order.texts = PaymentTexts::card(platform::Strings::localized("付款借记卡及密码"), /*debitCard=*/true, localized("LoanPayCommit"));
@@ -364,8 +368,7 @@ RepayloanViewController::OrderOrPrompt RepayloanViewController::paymentOrder(con
   order.display = Json::object(
       {{"K_TRANSACTION_TARGET", masked}, {"K_TRANSACTION_AMOUNT", amount}, {"K_TRANSACTION_INFO", groupName}});
   order.payScreen = PaymentOrder::kSwipeScreen;
-  result.order = std::move(order);
-  return result;
+  return order;
 }
 
 }  // namespace nvx

@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/BusinessFormViewController.h"
-#include "pay/PaymentOrder.h"
+#include "pay/PaymentFormViewController.h"
 #include "repay/LoanModels.h"
 #include "repay/LoanOperations.h"
 #include "transfer/CheckRule.h"
 
 namespace nvx {
 
-class RepayloanViewController : public InquiryForm<LoanInquiry> {
+class RepayloanViewController : public PaymentForm<LoanInquiry> {
  public:
   static constexpr const char* kClassName = "RepayloanViewController";
   static constexpr int kTableTag = 111;
@@ -65,13 +64,6 @@ class RepayloanViewController : public InquiryForm<LoanInquiry> {
 
   const std::shared_ptr<FormField>& amountField() const { return amount_; }
   const std::shared_ptr<FormField>& feeField() const { return fee_; }
-  // The pay screen's order for an answered inquiry, or the prompt that keeps it closed.
-  struct OrderOrPrompt {
-    std::optional<PaymentOrder> order;
-    std::string prompt;
-  };
-  OrderOrPrompt paymentOrder(const LoanInquiry& inquiry) const;
-
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
                                                           platform::ui::IndexPath path) override;
   std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
@@ -82,8 +74,14 @@ class RepayloanViewController : public InquiryForm<LoanInquiry> {
   std::vector<FormCheck> formChecks() const override;
   // The bill of the repayment ("queryRemitTrans"), with its fee and price in fen.
   void sendInquiry(ReplyCallback<LoanInquiry> done) override;
-  // Its order, or the prompt that keeps the pay screen closed.
-  void handOff(const LoanInquiry& inquiry) override;
+  // An answer without an amount, or with nothing owed, keeps the pay screen closed.
+  std::optional<std::string> unpayable(const LoanInquiry& inquiry) const override;
+  // The amount and the fee the form showed when Next was tapped.
+  std::optional<ConfirmedCharge> confirmedCharge() const override;
+  // The answer's fee and what the card pays (its price; else the amount and that fee).
+  std::optional<BilledCharge> billedCharge(const LoanInquiry& inquiry) const override;
+  // The pay screen's order for a payable answer.
+  PaymentOrder paymentOrder(const LoanInquiry& inquiry) override;
 
  private:
   void initPayForm();
@@ -98,6 +96,8 @@ class RepayloanViewController : public InquiryForm<LoanInquiry> {
   // The limits in force, in fen.
   int64_t minFen() const;
   int64_t maxFen() const;
+  // The amount of the answer merged over the form's, in fen; none when it is not an amount.
+  std::optional<int64_t> answeredAmountFen(const LoanInquiry& inquiry) const;
 
   std::vector<LoanGroup> repayGroups_;
   std::optional<LoanGroup> repayGroup_;

@@ -12,6 +12,7 @@
 #include "app/ui/GHPickerView.h"
 #include "platform/media/PictureDecoder.h"
 #include "platform/testing/HangGuard.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "repay/LoanInfoCell.h"
 #include "repay/LoanPages.h"
@@ -389,6 +390,65 @@ TEST_F(LoanInquiryTest, AnInquiryWithoutAmountOrWithNothingOwedKeepsThePayScreen
     platform::RunLoop::main().advance(3);
   }
   EXPECT_TRUE(orders_->empty());
+}
+
+// The form showed the fee of its rule beside the amount; the card pays the bill. A bill charging
+// another fee or total is told with both figures before the pay screen opens, so before any card
+// is read: declined, the form stays and nothing is paid; accepted, the pay screen charges what the
+// question named.
+TEST_F(LoanInquiryTest, ABillChargingOtherThanTheFormShowedIsAskedForBeforeThePayScreenOpens) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  addIcbcGroup();
+  preloadBanks();
+  auto pay = openRepay(serverGroups());
+  const struct {
+    const char* name;
+    Json bill;
+    int64_t charged;
+    const char* told;  // nullptr: the pay screen opens at once
+  } cases[] = {
+      {"the form's figures", Json{{"fee", "200"}, {"price", "100200"}}, 100200, nullptr},
+      {"a higher fee", Json{{"fee", "250"}, {"price", "100250"}}, 100250,
+       "您确认的手续费为2.00元，刷卡金额1002.00元；本次实际手续费为2.50元，刷卡金额1002.50元。是否继续付款？"},
+      {"the form's fee, another total", Json{{"fee", "200"}, {"price", "100300"}}, 100300,
+       "您确认的手续费为2.00元，刷卡金额1002.00元；本次实际手续费为2.00元，刷卡金额1003.00元。是否继续付款？"},
+      {"no fee named: the amount alone", Json::object(), 100000,
+       "您确认的手续费为2.00元，刷卡金额1002.00元；本次实际手续费为0.00元，刷卡金额1000.00元。是否继续付款？"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json bill = c.bill;
+    bill["sid"] = "L7";
+    bill["orderId"] = "LO7";
+    for (const bool accept : {false, true}) {
+      if (!c.told && !accept) continue;
+      server->script("queryRemitTrans", Scripted::success(bill), 1);
+      pay->amountField()->textField()->setText("");
+      EXPECT_EQ(inquire(*pay, "1000"), std::nullopt);
+      EXPECT_EQ(pay->feeField()->textField()->text(), "2.00元");
+      if (c.told) {
+        auto alert = platform::ui::AlertView::top();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), ConfirmedCharge::kTitle);
+        EXPECT_EQ(alert->message(), c.told);
+        ASSERT_TRUE(inspector().answerAlert(accept ? ConfirmedCharge::kGoOn : ConfirmedCharge::kCancel).isOk());
+        settle();
+      }
+      if (!accept) {
+        EXPECT_EQ(top(), pay) << "no pay screen";
+        EXPECT_TRUE(orders_->empty());
+        continue;
+      }
+      ASSERT_TRUE(pump([&] { return !orders_->empty(); }, 10));
+      const PaymentOrder& order = *orders_->back()->order;
+      EXPECT_EQ(order.amountFen, c.charged) << "what the card pays";
+      EXPECT_EQ(order.summary.back()->amount(), c.charged);
+      services->navigation->popTo(*pay, false);
+      orders_->clear();
+      platform::RunLoop::main().advance(3);
+    }
+  }
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
 }
 
 // The amounts at the limits pass (1.01 above the minimum, the maximum itself); an inquiry that

@@ -13,8 +13,11 @@ that no longer exists or reads no reply fails it, and so does a listed file once
 The reply reaches the read however it is written: a generic lambda `(auto reply)` given to an
 operation whose callback takes a Reply<Json> (not one given to a typed operation), another name for
 the reply (`const auto& answer = reply`), a reply kept in a std::optional (behind a shared pointer, as
-a reply waited for on a worker is), and the data a helper hands back from the reply
-(`const Json* data = parts::dataOrPrompt(*this, reply)`)."""
+a reply waited for on a worker is) and a typed reference to the reply it holds (`Reply<platform::Json>&
+r = **result;`), the reply's type under another name (`using JsonReply = Reply<platform::Json>;`, and
+its callback's), and the data a helper hands back from the reply (`const Json* data =
+parts::dataOrPrompt(*this, reply)`). A model's helper a screen hands the data to is not reached
+because a reader calls the model's other function; a read added to a listed file is not listed."""
 import os
 import runpy
 import sys
@@ -142,6 +145,8 @@ OPERATIONS = ("namespace nvx {\n\nstd::optional<Json> readObject(const ServerRep
               '  return Reply<Upgrade>::ok(Upgrade{reply.data()["status"].get<std::string>()});\n}\n\n'
               "void AccountOperations::query(ReplyCallback<Json> done) {\n"
               '  MainApiRequest::get("q", Identity::Plain).call<Json>(readObject, std::move(done));\n}\n\n'
+              "void AccountOperations::registerReplyReaders() {\n"
+              '  ReplyReaders::add<Json>("account.readObject", readObject);\n}\n\n'
               "}  // namespace nvx\n")
 # A helper of the screens: the reply's data once a refusal is shown (listed: it hands the data on).
 PARTS = ("namespace nvx::parts {\n\nconst platform::Json* dataOrPrompt(Screen& screen, const Reply<platform::Json>& reply) {\n"
@@ -197,11 +202,34 @@ REPLY_TREE = {
 REPLY_EXPECTED = {"account/Profile.cpp", "wallet/Banks.cpp", "wallet/Stash.cpp", "wallet/Pick.cpp", "account/UserInfo.cpp",
                   "wallet/Generic.cpp", "wallet/GenericRef.cpp", "account/Alias.cpp", "records/Waited.cpp",
                   "bills/Listed.cpp"}
-# The files listed with a reason: one that reads (the push message's), one whose read will move (its
-# entry goes stale then), one that takes only typed replies and one that is gone (stale now).
-REPLY_EXEMPT = {"client/NVXAppDelegate.cpp": "the push message's content", "home/Adverts.cpp": "keeps the list",
-                "bills/Parts.cpp": "hands the screens the data after the refusal prompt",
-                "wallet/Typed.cpp": "took its reply's data once", "bills/Gone.cpp": "a screen since removed"}
+# The same reads in the forms a check by file and by the plain type's name passed: a typed reference
+# to the reply an optional holds, the reply's type under another name (its callback's too), and a
+# helper added to a model file a fuzzer compiles in and reaches, where the fuzzer calls the file's
+# other function only.
+REPLY_TREE["mall/Fetch.cpp"] = WAITED.replace("Waited", "Fetch").replace(
+    "if (self && *result && (*result)->isOk()) self->kept_ = (*result)->data();",
+    "if (!self || !*result) return;\n    Reply<platform::Json>& r = **result;\n"
+    "    if (r.isOk()) self->kept_ = r.data();")
+REPLY_TREE["wallet/JsonReply.h"] = ("using JsonReply = Reply<platform::Json>;\nusing JsonDone = std::function<void(JsonReply)>;\n"
+                                    "void askWallet(JsonDone done);\n")
+REPLY_TREE["wallet/Aliased.cpp"] = screen("Aliased", 'self->show(reply.data()["realName"]);', "JsonReply reply")
+REPLY_TREE["wallet/AliasedGeneric.cpp"] = screen("AliasedGeneric", 'self->show(reply.data()["realName"]);', "auto reply").replace(
+    "AccountOperations::query(", "askWallet(")
+REPLY_TREE["account/Nick.cpp"] = screen("Nick", "self->show(UserInfo::nickOf(reply.data()));")
+REPLY_TREE["account/UserInfo.cpp"] = MODEL.replace("}  // namespace nvx", "std::string UserInfo::nickOf(const platform::Json& data) {\n"
+                                                  '  return platform::json::text(data, "nick").value_or("");\n}\n\n'
+                                                  "}  // namespace nvx")
+REPLY_EXPECTED |= {"mall/Fetch.cpp", "wallet/Aliased.cpp", "wallet/AliasedGeneric.cpp"}
+# The reads listed with a reason, each by the function it stands in and its line: one that reads (the
+# push message's), one whose read will move (its entry goes stale then), one in a file that takes
+# only typed replies and one in a file that is gone (stale now).
+REPLY_EXEMPT = {"client/NVXAppDelegate.cpp": ("the push message's content",
+                                              ('NVXAppDelegate::load: self->show(reply.data()["aUrl"]);',)),
+                "home/Adverts.cpp": ("keeps the list", ("Adverts::load: self->adverts_ = reply.data();",)),
+                "bills/Parts.cpp": ("hands the screens the data after the refusal prompt",
+                                    ("dataOrPrompt: return reply.isOk() ? &reply.data() : nullptr;",)),
+                "wallet/Typed.cpp": ("took its reply's data once", ("Typed::load: self->kept_ = reply.data();",)),
+                "bills/Gone.cpp": ("a screen since removed", ("Gone::load: self->kept_ = reply.data();",))}
 STALE = {"wallet/Typed.cpp", "bills/Gone.cpp"}
 REPLY_TREE["home/Adverts.cpp"] = screen("Adverts", "self->adverts_ = reply.data();")
 
@@ -211,6 +239,13 @@ with tempfile.TemporaryDirectory() as root:
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
     if found != REPLY_EXPECTED | STALE:
         failures.append(f"reply reads: named {sorted(found)}, expected {sorted(REPLY_EXPECTED | STALE)}")
+    # A read added to a listed file is not listed: the entry names the file's other read.
+    write(root, "client/NVXAppDelegate.cpp", REPLY_TREE["client/NVXAppDelegate.cpp"] +
+          screen("NVXAppDelegate", 'self->badge(reply.data()["count"]);').replace("::load()", "::refresh()"))
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
+    if "client/NVXAppDelegate.cpp" not in found:
+        failures.append("reply reads: a read added to a file whose other read is listed passed")
+    write(root, "client/NVXAppDelegate.cpp", REPLY_TREE["client/NVXAppDelegate.cpp"])
     # The model compiled into the reply fuzzer but called by nothing there is not reached.
     write(root, "fuzz/CMakeLists.txt", REPLY_CMAKE.replace(
         "SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources}",
@@ -218,12 +253,25 @@ with tempfile.TemporaryDirectory() as root:
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
     if "account/UserInfo.cpp" not in found:
         failures.append("reply reads: a model compiled in that no reader calls passed")
-    # The screens' reads move into typed readers of the operations file, which calls the model's parser.
-    write(root, "account/AccountOperations.cpp", OPERATIONS.replace(
+    # The screens' reads move into typed readers of the operations file, which calls the model's
+    # parser: the model's other function, which a screen still hands the data to, is not reached.
+    typed_operations = OPERATIONS.replace(
         "void AccountOperations::query",
         "std::optional<UserInfo> readUserInfo(const ServerReply& reply) {\n"
         "  auto object = readObject(reply);\n  if (!object) return std::nullopt;\n  return UserInfo::fromJson(*object);\n}\n\n"
-        "void AccountOperations::query"))
+        "void AccountOperations::query").replace(
+        "readObject);\n}", 'readObject);\n  ReplyReaders::add<UserInfo>("account.readUserInfo", readUserInfo);\n}')
+    write(root, "account/AccountOperations.cpp", typed_operations)
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
+    if "account/UserInfo.cpp" not in found:
+        failures.append("reply reads: a model's helper no reader calls passed because a reader calls the model's parser")
+    # A reader of its own calls the helper too.
+    write(root, "account/AccountOperations.cpp", typed_operations.replace(
+        "void AccountOperations::query",
+        "std::optional<std::string> readNick(const ServerReply& reply) {\n"
+        "  auto object = readObject(reply);\n  if (!object) return std::nullopt;\n  return UserInfo::nickOf(*object);\n}\n\n"
+        "void AccountOperations::query").replace(
+        "readUserInfo);\n}", 'readUserInfo);\n  ReplyReaders::add<std::string>("account.readNick", readNick);\n}'))
     write(root, "account/Profile.cpp", screen("Profile", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
     write(root, "wallet/Banks.cpp", screen("Banks", "for (const auto& bank : reply.data()) self->add(bank);",
                                            "Reply<std::vector<Bank>> reply"))
@@ -232,7 +280,9 @@ with tempfile.TemporaryDirectory() as root:
     write(root, "account/Upgrade.cpp", screen("Upgrade", "self->show(reply.data());", "Reply<UserInfo> reply"))
     write(root, "wallet/Pick.cpp", screen("Pick", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
     write(root, "home/Adverts.cpp", screen("Adverts", "self->adverts_ = reply.data();", "Reply<std::vector<Advert>> reply"))
-    for moved in ("wallet/Generic.cpp", "wallet/GenericRef.cpp", "account/Alias.cpp"):
+    write(root, "mall/Fetch.cpp", WAITED.replace("Waited", "Fetch").replace("Reply<Json>", "Reply<Product>"))
+    for moved in ("wallet/Generic.cpp", "wallet/GenericRef.cpp", "account/Alias.cpp", "wallet/Aliased.cpp",
+                  "wallet/AliasedGeneric.cpp"):
         write(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
     write(root, "records/Waited.cpp", WAITED.replace("Reply<Json>", "Reply<std::vector<City>>"))
     write(root, "bills/Listed.cpp", screen("Listed", "if (auto list = parts::listOrPrompt(*self, reply)) self->list_ = *list;",

@@ -22,17 +22,20 @@ Replies read outside the operations files: a production file that takes a `Reply
 data (picks a field, walks it, keeps it, hands it to a function of its own or with other arguments)
 reads the server's bytes where no registered reader does; so does the file defining a function of
 another file that the whole Json is handed to alone (`UserIdentityInfo::fromJson(reply.data())`). The
-reply is followed however it is held: a parameter `Reply<Json>`, a generic lambda's `(auto reply)`
-given to a function whose callback gets a `Reply<Json>`, another name for it (`const auto& answer =
-reply`), a `std::optional<Reply<Json>>` (also behind a shared pointer), and its data is followed
-when a helper hands it back (a function taking a `Reply<Json>` and returning Json, such as
-`insurance::dataOrPrompt`: its caller reads what it returns). The
-reading file is compiled into a fuzz target that calls a function it defines (from the target's own
-file, or from another file compiled in, such as an operation's reader calling a model's parser), or
-is listed in EXEMPT_REPLY_READS with its reason. The preferred cure is a named reader in the
-operations file returning a typed result: the screen then takes no `Reply<Json>`, and its entry goes:
-an entry naming a file that no longer exists or no longer reads a reply's data fails the check, so
-that the list never excuses a read added later to a file whose reads were moved.
+reply is followed however it is held: a parameter `Reply<Json>` (or of another name the code gives
+that type, `using JsonReply = Reply<platform::Json>;`), a generic lambda's `(auto reply)` given to a
+function whose callback gets a `Reply<Json>`, another name for it (`const auto& answer = reply`), a
+`std::optional<Reply<Json>>` (also behind a shared pointer) and a name for the reply it holds
+(`Reply<Json>& r = **reply;`), and its data is followed when a helper hands it back (a function
+taking a `Reply<Json>` and returning Json, such as `insurance::dataOrPrompt`: its caller reads what
+it returns). The function that reads (the one the read stands in, or the one of another file the
+Json is handed to) is compiled into a fuzz target that reaches it: the target's own file calls it
+or hands it on, or a function so reached does, in any file the target compiles in (an operation's
+registration naming a reader that calls a model's parser). Otherwise the read itself is listed in
+EXEMPT_REPLY_READS with its reason, by its function and its line: a read added later to a listed
+file is not. The preferred cure is a named reader in the operations file returning a typed result:
+the screen then takes no `Reply<Json>`, and its entry goes: a listed read the file no longer has
+fails the check.
 
 Exits non-zero and names each file that breaks one of those rules. Readers that go elsewhere:
 net/ (the generic readers; reply_envelope_fuzzer), and files listed in EXEMPT and
@@ -233,9 +236,10 @@ def code_only(text):
                   blank, text, flags=re.S | re.M)
 
 
-def definitions(text):
+def definition_spans(text):
     """The functions a source file defines: (name as written, e.g. "DataStatistics::removeRecord" or
-    "readText"; return type as written; body). Namespaces, classes and extern blocks are looked into."""
+    "readText"; return type as written; begin and end of the body in the text). Namespaces, classes
+    and extern blocks are looked into."""
     code = code_only(text)
     found = []
     stack = []  # for each open brace: True when it opens a block that holds definitions
@@ -254,7 +258,7 @@ def definitions(text):
                     while j < len(code) and depth:
                         depth += {"{": 1, "}": -1}.get(code[j], 0)
                         j += 1
-                    found.append((call.group(1), head[:call.start()].strip(), text[i:j]))
+                    found.append((call.group(1), head[:call.start()].strip(), i, j))
                     i, head_start = j, j
                     continue
             stack.append(bool(TRANSPARENT.match(head)) and all(stack))
@@ -265,6 +269,11 @@ def definitions(text):
             head_start = i + 1
         i += 1
     return found
+
+
+def definitions(text):
+    """The functions a source file defines: (name as written; return type as written; body)."""
+    return [(name, returns, text[begin:end]) for name, returns, begin, end in definition_spans(text)]
 
 
 def short(name):
@@ -340,69 +349,172 @@ def data_reader_problems(root):
 
 
 # A reply's Json leaving its Reply: "Reply<Json> reply" / "const Reply<platform::Json>& reply" as a
-# parameter (a callback's or a function's), and then its .data().
-JSON_REPLY = r"\bReply<\s*(?:platform::|nlohmann::)?Json\s*>"
-TAKES_JSON_REPLY = re.compile(JSON_REPLY + r"\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[,)]")
+# parameter (a callback's or a function's), and then its .data(). The patterns below are made by
+# reply_patterns(), which also takes the other names the code gives the type ("using JsonReply =
+# Reply<platform::Json>;") and its callback.
+PLAIN_JSON_REPLY = r"\bReply<\s*(?:platform::|nlohmann::)?Json\s*>"
+PLAIN_JSON_CALLBACK = r"\bReplyCallback<\s*(?:platform::|nlohmann::)?Json\s*>"
 # A generic lambda's parameter, "[weak](auto reply) {" or "(const auto& reply)": a reply of the type
 # of the operation it is handed to.
 TAKES_AUTO = re.compile(r"\]\s*\(\s*(?:const\s+)?auto\s*(?:const\s*)?&{0,2}\s*(\w+)\s*\)")
-# A parameter of an operation (or any function) whose callback gets a Reply<Json>: "static void
-# query(ReplyCallback<Json> done);", "std::function<void(Reply<Json>)> done".
-JSON_CALLBACK = re.compile(r"\bReplyCallback<\s*(?:platform::|nlohmann::)?Json\s*>|"
-                           r"\bstd::function<\s*void\s*\(\s*(?:const\s*)?" + JSON_REPLY)
-# Another name for the reply: "const auto& answer = reply;", "Reply<Json> kept = std::move(reply);".
-ALIAS = r"(?:auto|" + JSON_REPLY + r")\s*(?:const\s*)?&{0,2}\s*(\w+)\s*(?:=\s*(?:std::move\(\s*)?NAME\s*\)?|\{\s*NAME\s*\})\s*;"
-# A reply kept in an optional, itself perhaps behind a shared pointer: the optional's name.
-OPTIONAL_REPLY = re.compile(r"\bstd::optional<\s*" + JSON_REPLY + r"\s*>\s*>?\s*>?\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[=;,){]|"
-                            r"\b(\w+)\s*=\s*std::make_(?:shared|unique)<\s*std::optional<\s*" + JSON_REPLY)
+# The reply an optional holds, taken out of it: "**reply" (an optional behind a pointer), "*reply",
+# "reply->value()", "reply.value()", "(*reply).value()", each perhaps moved.
+FROM_OPTIONAL = (r"(?:std::move\(\s*)?(?:\*\s*\*\s*NAME|\*\s*\(\s*\*\s*NAME\s*\)|\*\s*NAME|"
+                 r"\(\s*\*\s*NAME\s*\)\s*\.\s*value\(\)|NAME\s*(?:->|\.)\s*value\(\))\s*\)?")
+
+
+def reply_patterns(reply_aliases=(), callback_aliases=()):
+    """Sets the patterns that find a reply of Json, with the other names the code gives its type."""
+    global JSON_REPLY, TAKES_JSON_REPLY, JSON_CALLBACK, ALIAS, OPTIONAL_ALIAS, OPTIONAL_REPLY
+    JSON_REPLY = r"(?:" + "|".join([PLAIN_JSON_REPLY] + [r"\b" + a + r"\b" for a in sorted(reply_aliases)]) + ")"
+    TAKES_JSON_REPLY = re.compile(JSON_REPLY + r"\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[,)]")
+    # A parameter of an operation (or any function) whose callback gets a Reply<Json>: "static void
+    # query(ReplyCallback<Json> done);", "std::function<void(Reply<Json>)> done".
+    JSON_CALLBACK = re.compile("|".join([PLAIN_JSON_CALLBACK] + [r"\b" + a + r"\b" for a in sorted(callback_aliases)]) +
+                               r"|\bstd::function<\s*void\s*\(\s*(?:const\s*)?" + JSON_REPLY)
+    # Another name for the reply: "const auto& answer = reply;", "Reply<Json> kept = std::move(reply);".
+    ALIAS = (r"(?:auto|" + JSON_REPLY + r")\s*(?:const\s*)?&{0,2}\s*(\w+)\s*"
+             r"(?:=\s*(?:std::move\(\s*)?NAME\s*\)?|\{\s*NAME\s*\})\s*;")
+    # A name for the reply an optional holds: "Reply<platform::Json>& r = **reply;", "auto& r = reply->value();".
+    OPTIONAL_ALIAS = (r"(?:auto|" + JSON_REPLY + r")\s*(?:const\s*)?&{0,2}\s*(\w+)\s*"
+                      r"(?:=\s*" + FROM_OPTIONAL + r"|\{\s*" + FROM_OPTIONAL + r"\s*\})\s*;")
+    # A reply kept in an optional, itself perhaps behind a shared pointer: the optional's name.
+    OPTIONAL_REPLY = re.compile(r"\bstd::optional<\s*" + JSON_REPLY + r"\s*>\s*>?\s*>?\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[=;,){]|"
+                                r"\b(\w+)\s*=\s*std::make_(?:shared|unique)<\s*std::optional<\s*" + JSON_REPLY)
+
+
+reply_patterns()
+# Other names of the reply's type and of its callback: "using JsonReply = Reply<platform::Json>;",
+# "typedef ReplyCallback<Json> JsonDone;".
+TYPE_ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*(?:typename\s+)?([^;]+?)\s*;|\btypedef\s+([^;]+?)\s+(\w+)\s*;")
+
+
+def reply_type_aliases(texts):
+    """The names the texts give a Reply<Json> and a ReplyCallback<Json>, each defined as either or as
+    another such name: (reply names, callback names)."""
+    defined = []
+    for text in texts:
+        for m in TYPE_ALIAS.finditer(code_only(text)):
+            name, what = (m.group(1), m.group(2)) if m.group(1) else (m.group(4), m.group(3))
+            defined.append((name, re.sub(r"\s+", "", what)))
+    replies, callbacks = set(), set()
+    grown = True
+    while grown:
+        grown = False
+        for name, what in defined:
+            what = re.sub(r"^(?:::)?(?:nvx::)?", "", what)
+            is_reply = re.fullmatch(r"Reply<(?:platform::|nlohmann::)?Json>", what) or what in replies
+            is_callback = (re.fullmatch(r"ReplyCallback<(?:platform::|nlohmann::)?Json>", what) or what in callbacks or
+                           any(re.fullmatch(r"std::function<void\((?:const)?" + re.escape(r) + r"&{0,2}\)>", what)
+                               for r in ["Reply<Json>", "Reply<platform::Json>"] + sorted(replies)))
+            if is_reply and name not in replies:
+                replies.add(name)
+                grown = True
+            if is_callback and name not in callbacks:
+                callbacks.add(name)
+                grown = True
+    return replies, callbacks
+
+
 # A name bound to the data: "const platform::Json& list = reply.data();", "auto data = std::move(reply).data();",
 # "const Json* data = parts::dataOrPrompt(*this, reply);".
 BINDS = re.compile(r"(?:auto|Json|platform::Json)\s*(?:const\s*)?[&*]{0,2}\s*(\w+)\s*=\s*$")
 CONTROL = {"if", "for", "while", "switch", "return", "sizeof", "catch"}
-# Files outside the operations files that take a reply's Json and read it, with the reason that no
-# reader of an operations file reads it for them.
+# Reads of a reply's Json outside the operations files, each file's with the reason that no reader
+# of an operations file reads them for it: each read named by the function it stands in and its
+# line's code, blanks folded, as the check prints it. A read added to a listed file is not listed.
 EXEMPT_REPLY_READS = {
     # A reply's whole list or object kept as the screen's model: every row, picker or page reads its
     # fields where it shows them, so a typed reader is a rework of the screen's data source.
-    "bills/BillItemPickerViewController.cpp": "walks the item list into the picker's rows (itemOf)",
-    "bills/CitySelectViewController.cpp": "files the insurance cities under their first letter for the index",
-    "bills/InsuranceListViewController.cpp": "hands a product's record (an object) to the detail screen, which "
-                                             "carries it whole through the policy forms into the commit "
-                                             "(PolicyOrder::product); the list itself is read by "
-                                             "bills.insurance.readProducts",
-    "bills/InsuranceRullViewController.cpp": "shows the rules page's HTML (aContent of the first entry)",
-    "bills/InsuranceScreenParts.cpp": "hands the insurance screens the reply's data after their refusal prompt",
-    "bills/MemberCardInputViewController.cpp": "hands the inquiry's data to the bill detail screen (setRetData), "
-                                              "which shows and commits it",
-    "bills/MobileUsedViewController.cpp": "keeps the recharge history for its table",
-    "bills/PublicServiceViewController.cpp": "keeps the utility cities and the inquiry's data for the bill form, "
-                                             "which reads them per business (UtilityBill)",
-    "bills/TradeDetailViewController.cpp": "hands the commit's data to the result screen (setRetData)",
-    "collect/Scan2DCodeViewController.cpp": "sorts the scanned code's answer (ScannedText::kindOf) and hands it to "
-                                            "the screen of its kind",
-    "home/AdvertisingManager.cpp": "keeps the adverts list (NVXData) and shows it",
-    "home/BuyNuvexaViewController.cpp": "finds the product asked for in the mall's product list (id)",
-    "home/HomeViewController.cpp": "reads the promotion tips (tipsFromPromotion) onto the home grid",
-    "home/MessageCenterView.cpp": "shows one message's detail object",
-    "mall/MallAddressListViewController.cpp": "keeps the delivery addresses for its table",
-    "mall/MallAddressNewAndEditViewController.cpp": "keeps the provinces, cities and districts for the pickers",
-    "mall/MallChooseSizeViewController.cpp": "keeps the chosen size's stock-keeping unit (skuId, stock) for the order",
-    "mall/MallIndexViewController.cpp": "keeps the product list for its grid",
-    "mall/MallOrdersViewController.cpp": "sorts the orders into their lists (mall_order::Lists) and hands one "
-                                         "order's bill to its screen",
-    "mall/MallPersonalViewController.cpp": "hands the order lists to the orders screen",
-    "mall/MallProductFetch.cpp": "hands the product object to the product screen",
-    "records/MoreCitiesViewController.cpp": "keeps the outlet cities for its table",
-    "records/NVXMapViewController.cpp": "keeps the map's city list",
-    "repay/InstalmentViewController.cpp": "keeps the instalment records for its list",
-    "repay/LoanModels.cpp": "keeps the loan banks (BankCenter::setBanks) for the loan pages",
-    "wallet/TransferToWalletView.cpp": "checks the payee's wallet state and hands the payee object, with the form's "
-                                       "amount, to the confirmation screen",
+    "bills/BillItemPickerViewController.cpp": ("walks the item list into the picker's rows (itemOf)",
+                                               ("BillItemPickerViewController::requestList: for (const Json& entry : reply.data()) {",)),
+    "bills/CitySelectViewController.cpp": ("files the insurance cities under their first letter for the index",
+                                           ("CitySelectViewController::replied: if (reply.data().is_array()) {",
+                                            "CitySelectViewController::replied: fileEntries(reply.data());")),
+    "bills/InsuranceListViewController.cpp": ("hands a product's record (an object) to the detail screen, which "
+                                              "carries it whole through the policy forms into the commit "
+                                              "(PolicyOrder::product); the list itself is read by "
+                                              "bills.insurance.readProducts",
+                                              ("InsuranceListViewController::detailReplied: if (!data) return;",
+                                               "InsuranceListViewController::detailReplied: if (!data->is_object()) return showPrompt(Strings::localized(\"Error_Data\"));",
+                                               "InsuranceListViewController::detailReplied: navigation->push(InsuranceDetailViewController::initWithInsuranceDetailInfo(*data, isPromotion_), true);")),
+    "bills/InsuranceRullViewController.cpp": ("shows the rules page's HTML (aContent of the first entry)",
+                                              ("InsuranceRullViewController::replied: if (rules.is_array() && !rules.empty()) webView_->loadHTMLString(InsuranceOperations::text(rules.front(), \"aContent\"));",)),
+    "bills/InsuranceScreenParts.cpp": ("hands the insurance screens the reply's data after their refusal prompt",
+                                       ("dataOrPrompt: return reply.isOk() ? &reply.data() : nullptr;",)),
+    "bills/MemberCardInputViewController.cpp": ("hands the inquiry's data to the bill detail screen (setRetData), "
+                                                "which shows and commits it",
+                                                ("MemberCardInputViewController::next: detail->setRetData(reply.data());",)),
+    "bills/MobileUsedViewController.cpp": ("keeps the recharge history for its table",
+                                           ("MobileUsedViewController::getPhoneList: self->contentArray_ = std::move(reply).data();",)),
+    "bills/PublicServiceViewController.cpp": ("keeps the utility cities and the inquiry's data for the bill form, "
+                                              "which reads them per business (UtilityBill)",
+                                              ("PublicServiceViewController::getCityList: for (const Json& entry : reply.data()) {",
+                                               "PublicServiceViewController::sendInquiry: std::move(*callback)(Reply<UtilityBill>::ok({std::move(form), std::move(reply).data()}));")),
+    "bills/TradeDetailViewController.cpp": ("hands the commit's data to the result screen (setRetData)",
+                                            ("TradeDetailViewController::commit: result->setRetData(reply.data());",)),
+    "collect/Scan2DCodeViewController.cpp": ("sorts the scanned code's answer (ScannedText::kindOf) and hands it to "
+                                             "the screen of its kind",
+                                             ("Scan2DCodeViewController::dealWithString: bill->setDataDic(ScannedText::billData(reply.data(), code));",
+                                              "Scan2DCodeViewController::dealWithString: if (auto card = std::dynamic_pointer_cast<QRCodePayDetailViewController>(next)) card->setDataDic(reply.data());")),
+    "home/AdvertisingManager.cpp": ("keeps the adverts list (NVXData) and shows it",
+                                    ("AdvertisingManager::downloadAdsDateFromURL: manager.showAdverts(reply.data());",)),
+    "home/BuyNuvexaViewController.cpp": ("finds the product asked for in the mall's product list (id)",
+                                         ("BuyNuvexaViewController::getProductList: for (const auto& element : reply.data()) {",
+                                          "BuyNuvexaViewController::getDetail: self->openProductPage(detail.data(), simple);")),
+    "home/HomeViewController.cpp": ("reads the promotion tips (tipsFromPromotion) onto the home grid",
+                                    ("HomeViewController::getPromotion: const auto tips = tipsFromPromotion(reply.data());",)),
+    "home/MessageCenterView.cpp": ("shows one message's detail object",
+                                   ("MessageCenterView::getDetail: const Json* detail = &reply.data();",)),
+    "mall/MallAddressListViewController.cpp": ("keeps the delivery addresses for its table",
+                                               ("MallAddressListViewController::getAddressList: const Json data = reply.isOk() ? reply.data() : Json();",)),
+    "mall/MallAddressNewAndEditViewController.cpp": ("keeps the provinces, cities and districts for the pickers",
+                                                     ("MallAddressNewAndEditViewController::loadProvinces: self->provinceArray_ = reply.data();",
+                                                      "MallAddressNewAndEditViewController::loadLevel: ((*self).*cache)[id] = reply.data();",
+                                                      "MallAddressNewAndEditViewController::loadLevel: ((*self).*arrived)(reply.data());")),
+    "mall/MallChooseSizeViewController.cpp": ("keeps the chosen size's stock-keeping unit (skuId, stock) for the "
+                                              "order",
+                                              ("MallChooseSizeViewController::sendSkuLookUp: self->skuDic_ = reply.data();",)),
+    "mall/MallIndexViewController.cpp": ("keeps the product list for its grid",
+                                         ("MallIndexViewController::getProductList: if (list.is_array()) {",
+                                          "MallIndexViewController::getProductList: self->refrushCount_ = static_cast<int>(list.size());",
+                                          "MallIndexViewController::getProductList: for (const auto& product : list) self->productArray_.push_back(product);")),
+    "mall/MallOrdersViewController.cpp": ("sorts the orders into their lists (mall_order::Lists) and hands one "
+                                          "order's bill to its screen",
+                                          ("MallOrdersViewController::getOrderList: self->lists_ = mall_order::Lists::of(reply.data());",
+                                           "MallOrdersViewController::getOrderDetail: detail->setBillInfo(reply.data());")),
+    "mall/MallPersonalViewController.cpp": ("hands the order lists to the orders screen",
+                                            ("MallPersonalViewController::getOrderList: if (reply.isOk()) return self->openOrders(reply.data());",)),
+    "mall/MallProductFetch.cpp": ("hands the product object to the product screen",
+                                  ("fetchProductBehindSpinner: if (r.data().is_object()) got(r.data());",
+                                   "fetchProduct: if (reply.data().is_object()) got(reply.data());")),
+    "records/MoreCitiesViewController.cpp": ("keeps the outlet cities for its table",
+                                             ("MoreCitiesViewController::getCityList: self->setCities(std::move(reply).data());",)),
+    "records/NVXMapViewController.cpp": ("keeps the map's city list",
+                                         ("NVXMapViewController::getAllCities: if (self && reply.isOk()) self->allCitiesDic_ = std::move(reply).data();",)),
+    "repay/InstalmentViewController.cpp": ("keeps the instalment records for its list",
+                                           ("InstalmentViewController::getInstalmentList: if (reply.isOk()) self->instalmentInfo_ = std::move(reply).data();",)),
+    "repay/LoanLoadingViewController.cpp": ("keeps the loan banks (BankCenter::setBanks) for the loan pages",
+                                            ("LoanLoadingViewController::startLoad: if (reply.isOk()) BankCenter::sharedCenter().setBanks(reply.data());",)),
+    "repay/LoanPages.cpp": ("keeps the loan banks (BankCenter::setBanks) for the loan pages",
+                            ("BankListViewController::loadBanks: if (reply.isOk()) BankCenter::sharedCenter().setBanks(reply.data());",)),
+    "wallet/TransferToWalletView.cpp": ("checks the payee's wallet state and hands the payee object, with the form's "
+                                        "amount, to the confirmation screen",
+                                        ("TransferToWalletView::nextStep: self->receiverAnswered(std::move(reply).data(), mobileno);",)),
     # "0000" judged by whether data came: success is a reply without data.
-    "app/ui/NVXViewControllerGate.cpp": "the reader check's state (1 ready, else the prompt of that state)",
-    "collect/ReceivableEntryScreens.cpp": "a payer's message and collection are done when the reply has no data",
-    "collect/ReceivableViewController.cpp": "a group's member removal and completion are done when the reply has "
-                                            "no data",
+    "app/ui/NVXViewControllerGate.cpp": ("the reader check's state (1 ready, else the prompt of that state)",
+                                         ("checkNetBind: const bool object = data.is_object();",
+                                          "checkNetBind: const std::string state = object ? textOf(platform::json::member(data, \"state\")) : std::string();",
+                                          "checkNetBind: std::string msg = object ? textOf(platform::json::member(data, \"msg\")) : std::string();")),
+    "collect/ReceivableEntryScreens.cpp": ("a payer's message and collection are done when the reply has no data",
+                                           ("SendMessageViewController::sendButtonPressed: if (reply.isOk() && reply.data().is_null()) {",
+                                            "ReceivableDoneViewController::doneButtonPressed: if (reply.isOk() && reply.data().is_null()) {")),
+    "collect/ReceivableViewController.cpp": ("a group's member removal and completion are done when the reply has no "
+                                             "data",
+                                             ("ReceivableGroupViewController::checkMobilePayAcct: const std::string message = reply.isOk() ? groupText(reply.data().is_null() ? \"ReturnDataIsNil\" : \"OK\") : reply.text();",
+                                              "ReceivableGroupViewController::deleteItem: if (!reply.data().is_null()) return self->showPrompt(groupText(\"OK\"));",
+                                              "ReceivableGroupViewController::completeCollection: if (reply.isOk() && reply.data().is_null()) {",
+                                              "ReceivableGroupViewController::synchroItems: if (reply.isOk() && reply.data().is_null()) return self->leave();")),
 }
 
 
@@ -560,13 +672,12 @@ def reply_sources(code, json_callbacks):
     for held in OPTIONAL_REPLY.finditer(code):
         name = held.group(1) or held.group(2)
         sources.append((name, held.end(), scope_end(code, held.end()), True))
-    # Other names for a reply, within the block that holds the reply.
+    # Other names for a reply, within the block that holds the reply (for an optional, the reply
+    # taken out of it).
     grown = list(sources)
     while grown:
         name, begin, end, optional = grown.pop()
-        if optional:
-            continue
-        for alias in re.finditer(ALIAS.replace("NAME", name), code[begin:end]):
+        for alias in re.finditer((OPTIONAL_ALIAS if optional else ALIAS).replace("NAME", name), code[begin:end]):
             found = (alias.group(1), begin + alias.end(), scope_end(code, begin + alias.end()), False)
             if found not in sources:
                 sources.append(found)
@@ -575,19 +686,55 @@ def reply_sources(code, json_callbacks):
 
 
 def reply_reads(text, json_callbacks=(), helpers=()):
-    """Where a file reads a reply's Json: (line, callee) for each use of the data, callee being the
-    function of another file the whole Json is handed to, or None when the file itself reads it
-    (picks a field, walks it, keeps it, or hands it to a function of its own or with other arguments).
-    JSON_CALLBACKS names the functions whose callbacks get a Reply<Json> (for generic lambdas),
-    HELPERS the functions that hand back a reply's data."""
+    """Where a file reads a reply's Json: (line, callee, function, code) for each use of the data,
+    callee being the function of another file the whole Json is handed to, or None when the file
+    itself reads it (picks a field, walks it, keeps it, or hands it to a function of its own or with
+    other arguments); function the one of the file the use stands in (None outside any), code the
+    line's text with its blanks folded. JSON_CALLBACKS names the functions whose callbacks get a
+    Reply<Json> (for generic lambdas), HELPERS the functions that hand back a reply's data."""
     code = code_only(text)
+    spans = definition_spans(text)
+    lines = text.splitlines()
     reads = []
     for name, begin, end, optional in reply_sources(code, json_callbacks):
         for at, follows, callee in data_uses(code, name, begin, end, helpers, optional):
             sole = callee and follows == ")"
             own = callee and ("->" in callee or "." in callee or callee in CONTROL)
-            reads.append((code.count("\n", 0, at) + 1, callee if sole and not own else None))
+            line = code.count("\n", 0, at) + 1
+            function = next((f for f, _, b, e in spans if b <= at < e), None)
+            reads.append((line, callee if sole and not own else None, function, folded(lines[line - 1])))
     return sorted(set(reads), key=lambda r: (r[0], r[1] or ""))
+
+
+def folded(line):
+    """A line of code as an exemption names it: its blanks folded, the ends trimmed."""
+    return " ".join(line.split())
+
+
+# A function named without a call: handed on ("ReplyReaders::add<Page>(\"name\", readPage)").
+REFERENCED = re.compile(r"[(,]\s*&?\s*((?:\w+::)*\w+)\s*(?=[,)])")
+
+
+def reached_functions(tested, own, compiled_text):
+    """The functions of the files TESTED (a fuzz target compiles them in) that the target's own code
+    OWN reaches: those it calls or hands on, and in turn those they call or hand on: (file, name)."""
+    index = {}
+    for rel in tested:
+        code = compiled_text(rel)
+        for name, _, begin, end in definition_spans(code):
+            index.setdefault(short(name), []).append((rel, name, code[begin:end]))
+    reached, seen = set(), set()
+    pending = CALLED.findall(own) + REFERENCED.findall(own)
+    while pending:
+        mention = pending.pop()
+        if mention in seen:
+            continue
+        seen.add(mention)
+        for rel, name, body in index.get(short(mention), []):
+            if (rel, name) not in reached and names_same(mention, name):
+                reached.add((rel, name))
+                pending += CALLED.findall(body) + REFERENCED.findall(body)
+    return reached
 
 
 def reaching_targets(rel, text, targets, own_text, compiled_text):
@@ -608,9 +755,10 @@ def reaching_targets(rel, text, targets, own_text, compiled_text):
 def reply_read_problems(root, exempt=None):
     """A production file outside net/ and the operations files that reads a reply's Json, itself or
     through a function of another file it hands the Json to, is read there by no registered reader:
-    the file that reads is compiled into a fuzz target that reaches it, or listed with its reason
-    (EXEMPT_REPLY_READS, or EXEMPT when given). A listed file that is gone or reads no reply's data
-    is a stale entry."""
+    the function that reads (the one the read stands in, or the one the Json is handed to) is
+    compiled into a fuzz target that reaches it, or the read is listed with its reason
+    (EXEMPT_REPLY_READS, or EXEMPT when given: each file's reads by their lines). A listed read that
+    is gone is a stale entry."""
     exempt = EXEMPT_REPLY_READS if exempt is None else exempt
     targets = fuzz_targets(root, read(root, FUZZ_CMAKE))
     own_text = {name: "\n".join(code_only(read(root, f)) for f in own if os.path.exists(os.path.join(root, f)))
@@ -624,6 +772,10 @@ def reply_read_problems(root, exempt=None):
             cache[rel] = code_only(read(root, rel)) if os.path.exists(os.path.join(root, rel)) else ""
         return cache[rel]
 
+    sources = {rel: read(root, rel) for rel in production_files(root, ".", (".h", ".cpp"))
+               if not rel.startswith(("build/", "fuzz/", "standin/"))}
+    reply_patterns(*reply_type_aliases(sources.values()))
+    aliases = re.compile(JSON_REPLY + "|" + JSON_CALLBACK.pattern)
     defined_in = {}
     for rel, text in files.items():
         for name, _, _ in definitions(text):
@@ -631,37 +783,51 @@ def reply_read_problems(root, exempt=None):
     # The functions whose callbacks get a Reply<Json>, as the headers and sources declare them, and
     # the helpers that hand back a reply's data.
     json_callbacks, helpers = set(), set()
-    for rel in production_files(root, ".", (".h", ".cpp")):
-        if rel.startswith(("build/", "fuzz/", "standin/")):
-            continue
-        text = read(root, rel)
-        if "Reply" in text and "Json" in text:
+    for rel, text in sources.items():
+        if aliases.search(text):
             callbacks, handing = json_callbacks_and_helpers(code_only(text))
             json_callbacks |= callbacks
             helpers |= handing
-    readers = {}   # file that reads a reply's Json -> where the Json comes from
+    readers = {}   # (file, function) that reads a reply's Json -> where the Json comes from
+    listed = set()
     for rel, text in files.items():
         if os.path.basename(rel).endswith("Operations.cpp"):
             continue
-        for line, callee in reply_reads(text, json_callbacks, helpers):
-            where = [r for name, r in defined_in.get(short(callee), []) if names_same(callee, name)] if callee else []
-            if callee and where and rel not in where:
+        for line, callee, function, line_code in reply_reads(text, json_callbacks, helpers):
+            named = f"{function}: {line_code}"
+            if named in exempt.get(rel, ("", ()))[1]:
+                listed.add((rel, named))
+                continue
+            where = [(r, name) for name, r in defined_in.get(short(callee), []) if names_same(callee, name)] \
+                if callee else []
+            # "ScannedText::kindOf" names the class's function, not a free one of the same name elsewhere.
+            where = [(r, name) for r, name in where if "::" in name] or where if "::" in (callee or "") else where
+            if callee and where and rel not in [r for r, _ in where]:
                 for model in where:
-                    readers.setdefault(model, set()).add(f"handed by {rel}:{line}")
+                    readers.setdefault(model, set()).add(f"handed by {rel}:{line}: {named}")
             else:
-                readers.setdefault(rel, set()).add(f"{rel}:{line}")
+                readers.setdefault((rel, function), set()).add(f"{rel}:{line}: {named}")
     problems = []
-    for rel in sorted(exempt):
-        if not os.path.exists(os.path.join(root, rel)):
-            problems.append(f"{rel}: listed in EXEMPT_REPLY_READS but no longer exists; take its entry off")
-        elif rel not in readers:
-            problems.append(f"{rel}: listed in EXEMPT_REPLY_READS but reads no reply's data any more; take its "
-                            "entry off")
-    for rel, places in sorted(readers.items()):
-        if rel in exempt or reaching_targets(rel, files[rel], targets, own_text, compiled_text):
+    for rel, (_, reads) in sorted(exempt.items()):
+        for named in reads:
+            if (rel, named) not in listed:
+                problems.append(f"{rel}: EXEMPT_REPLY_READS lists a read the file no longer has ({named}); take it off")
+    reached = {}
+    for (rel, function), places in sorted(readers.items(), key=lambda r: (r[0][0], r[0][1] or "")):
+        fuzzed = False
+        for target, (_, tested) in targets.items():
+            if rel not in tested:
+                continue
+            if target not in reached:
+                reached[target] = reached_functions(tested, own_text[target], compiled_text)
+            if any(r == rel and (function is None or name == function) for r, name in reached[target]):
+                fuzzed = True
+                break
+        if fuzzed:
             continue
-        problems.append(f"{rel}: reads a reply's data outside an operations file ({', '.join(sorted(places))}), "
-                        "and no fuzz target compiles it in and calls it")
+        where = f"{function} in {rel}" if function else rel
+        problems.append(f"{rel}: reads a reply's data outside an operations file ({'; '.join(sorted(places))}), "
+                        f"and no fuzz target compiles it in and reaches {where}")
     return problems
 
 

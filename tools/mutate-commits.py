@@ -433,8 +433,8 @@ BUILDERS = {
                [table("169", REPAY)]),
     ]),
     "loan repayment shown (169)": ("repay", "repay/LoanRepayViewController.cpp", [
-        change("amount shown one fen higher", LOAN_FORM, 'sourceWithLeftValue("还款金额", *amountFen)',
-               'sourceWithLeftValue("还款金额", *amountFen + 1)', [table("169", REPAY)]),
+        change("amount shown one fen higher", LOAN_FORM, 'sourceWithLeftValue("还款金额", amountFen)',
+               'sourceWithLeftValue("还款金额", amountFen + 1)', [table("169", REPAY)]),
         change("fee shown one fen higher", LOAN_FORM, 'sourceWithLeftValue("手续费", *inquiry.feeFen)',
                'sourceWithLeftValue("手续费", *inquiry.feeFen + 1)', [table("169", REPAY)]),
         change("price shown one fen higher", LOAN_FORM, '"刷卡金额", *inquiry.priceFen, true)',

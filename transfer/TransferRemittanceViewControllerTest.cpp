@@ -12,6 +12,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Keyboard.h"
 #include "transfer/ChooseBankAccountViewController.h"
 #include "transfer/TransferBigPayViewController.h"
 #include "transfer/TransferRemittanceViewController.h"
@@ -228,6 +229,63 @@ TEST_F(TransferRemittanceViewControllerTest, ARecentPayeeComesWithItsBanksModesA
   form->closeKeyboards();
   EXPECT_FALSE(form->isSelectHistory());
   EXPECT_TRUE(inspector().fieldByPlaceholder("再次确认卡号"));
+}
+
+// A field the user moves to straight from another (tapped while the other is typed into, the table
+// dragged first where the keyboard covers it) sits where it sits when the form is entered at it,
+// clear of the keyboard: the end of the field left does not pull the form back to its top.
+TEST_F(TransferRemittanceViewControllerTest, AFieldReachedFromAnotherSitsAsWhenTheFormIsEnteredAtIt) {
+  auto form = openForm();
+  form->smsSwitch()->setOn(true);
+  form->reloadForm();
+  settle();
+  auto& table = *form->tableView();
+  auto onScreen = [](const platform::ui::View& view) {
+    platform::ui::Rect r = view.frameInWindow();
+    if (auto w = view.window()) r = r.offsetBy(w->frame().x, w->frame().y);
+    return r;
+  };
+  auto closeAll = [&] {
+    form->closeKeyboards();
+    settle();
+    ASSERT_EQ(table.contentOffset().y, 0);
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<FormField> from;
+    const char* typed;
+    std::shared_ptr<FormField> to;
+    double drag;  // where the user drags the table before tapping the field
+  } cases[] = {
+      {"card to name", form->accountField(), "6227", form->nameField(), 0},
+      {"amount to note", form->amountField(), "12", form->noteField(), 200},
+      {"note to mobile", form->noteField(), "房租", form->phoneField(), 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Entered at the field with no keyboard up.
+    ASSERT_TRUE(table.scrollTo({0, c.drag}));
+    auto tapped = inspector().tapControl(*c.to->textField());
+    ASSERT_TRUE(tapped.isOk()) << tapped.message();
+    settle();
+    const double entered = table.contentOffset().y;
+    closeAll();
+
+    auto typed = inspector().type(*c.from->textField(), c.typed);
+    ASSERT_TRUE(typed.isOk()) << typed.message();
+    settle();
+    ASSERT_TRUE(table.scrollTo({0, c.drag}));
+    tapped = inspector().tapControl(*c.to->textField());
+    ASSERT_TRUE(tapped.isOk()) << tapped.message() << inspector().render();
+    settle();
+    ASSERT_TRUE(c.to->textField()->isEditing());
+    EXPECT_EQ(table.contentOffset().y, entered);
+    EXPECT_GE(table.contentOffset().y, c.to->editOffset);
+    const platform::ui::Rect keyboard = platform::ui::Keyboard::frameOnScreen();
+    ASSERT_GT(keyboard.height, 0);
+    EXPECT_LE(onScreen(*c.to->textField()).maxY(), keyboard.y) << inspector().render();
+    closeAll();
+  }
 }
 
 TEST_F(TransferRemittanceViewControllerTest, NextChecksInOrderAndPromptsTheFirstThatFails) {

@@ -10,6 +10,7 @@
 #include "app/ui/ViewTool.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
+#include "pay/ChargeQuestion.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/AlertView.h"
@@ -355,9 +356,14 @@ void TransferToCardView::getFeeRequest(int mode) {
                                              {"billno", card.cardNo},
                                              {"blname", card.accountName},
                                              {"bankname", card.bankName}};
+  // The amount and the fee the pane showed when Next was tapped: a fee bill charging otherwise is
+  // asked about before the confirmation opens.
+  commission();
+  const ConfirmedCharge shown{.amountFen = *fen, .feeFen = shownFeeFen_, .messageKey = kFeeChangedMessage,
+                              .goOnKey = kFeeChangedGoOn};
   asking_ = true;
   auto weak = platform::weakSelf(this);
-  WalletOperations::checkTakeFee(info, [weak, infoDic = std::move(infoDic)](Reply<TakeCashFeeEntity> reply) mutable {
+  WalletOperations::checkTakeFee(info, [weak, shown, infoDic = std::move(infoDic)](Reply<TakeCashFeeEntity> reply) mutable {
     auto self = weak.lock();
     if (!self) return;
     self->asking_ = false;
@@ -373,12 +379,31 @@ void TransferToCardView::getFeeRequest(int mode) {
       return;
     }
     self->fee_ = reply.data();
-    auto detail = ToCardDetailViewController::create();
-    detail->setFeeEntity(std::move(reply).data());
-    detail->setUserDic(std::move(infoDic));
-    detail->setWinfo(self->winfo_);
-    if (auto navigation = AppServices::current().navigationController()) navigation->push(detail, true);
+    const uint64_t bill = ++self->feeBills_;
+    // The wallet pays the amount and the bill's fee.
+    const int64_t billFeeFen = transferamounts::typedFen(reply.data().fee).value_or(0);
+    auto question = chargeChangedMessage(shown, billFeeFen, shown.amountFen + billFeeFen);
+    if (!question) return self->openConfirmation(std::move(infoDic));
+    auto navigation = AppServices::current().navigationController();
+    auto asked = navigation ? navigation->topViewController() : nullptr;
+    askChargeChange(shown, *question, [weak, bill, asked, infoDic = std::move(infoDic)]() mutable {
+      auto self = weak.lock();
+      // The bill the user accepted, still the pane's last, on the screen the user accepted it on.
+      if (!self || self->feeBills_ != bill || !self->fee_) return;
+      auto navigation = AppServices::current().navigationController();
+      if (!navigation || navigation->topViewController() != asked) return;
+      self->openConfirmation(std::move(infoDic));
+    });
   });
+}
+
+void TransferToCardView::openConfirmation(WithdrawalRecord infoDic) {
+  if (!fee_) return;
+  auto detail = ToCardDetailViewController::create();
+  detail->setFeeEntity(*fee_);
+  detail->setUserDic(std::move(infoDic));
+  detail->setWinfo(winfo_);
+  if (auto navigation = AppServices::current().navigationController()) navigation->push(detail, true);
 }
 
 }  // namespace nvx

@@ -26,6 +26,8 @@
 
 namespace nvx {
 
+struct WithdrawalRecord;
+
 class TransferToCardViewDelegate {
  public:
   virtual ~TransferToCardViewDelegate() = default;
@@ -59,6 +61,11 @@ class TransferToCardView : public platform::ui::View,
   static constexpr const char* kModesBusid = "300007_1";
   static constexpr int kCommonModeTag = 1000;
   static constexpr int kCommonMode = 10;
+  // A fee bill other than the fee shown is asked about: the fee and what leaves the wallet (the
+  // amount and its fee) the pane showed, then the bill's, each "%@" in yuan.
+  static constexpr const char* kFeeChangedMessage =
+      "您确认的手续费为%@元，扣款金额%@元；本次实际手续费为%@元，扣款金额%@元。是否继续提现？";
+  static constexpr const char* kFeeChangedGoOn = "继续提现";
 
   explicit TransferToCardView(platform::ui::Rect frame);
   static std::shared_ptr<TransferToCardView> create(platform::ui::Rect frame);
@@ -125,6 +132,8 @@ class TransferToCardView : public platform::ui::View,
   void build();
   void closeKeyboards();
   std::optional<std::string> firstRefusal();
+  // The confirmation of the last fee bill.
+  void openConfirmation(WithdrawalRecord infoDic);
   std::shared_ptr<TransferToCardView> me() { return platform::sharedSelf(this); }
 
   std::weak_ptr<TransferToCardViewDelegate> delegate_;
@@ -140,6 +149,8 @@ class TransferToCardView : public platform::ui::View,
   bool modeSelected_ = false;
   int64_t shownFeeFen_ = 0;
   bool asking_ = false;
+  // Counts the fee bills: an answer to the question about an older one opens nothing.
+  uint64_t feeBills_ = 0;
 
   std::shared_ptr<CustomTableView> tableview_;
   std::shared_ptr<platform::ui::Label> bankLB_;

@@ -8,6 +8,8 @@
 #include "net/RandomUtil.h"
 #include "net/ReplyReaders.h"
 #include "net/RequestSession.h"
+#include "net/NetService.h"
+#include "net/NetUiHooks.h"
 #include "net/TerminalManager.h"
 #include "pay/CommitJournal.h"
 #include "pay/PinBlock.h"
@@ -32,24 +34,50 @@ void refuse(ReplyCallback<T>& done, std::string text) {
   std::move(done)(Reply<T>::notSent(std::move(text)));
 }
 
+// Runs next with done once the virtual terminal is signed in (at once when it is); done gets the
+// sign-in's failure otherwise.
+template <class T, class Next>
+void afterVirtualSignIn(ReplyCallback<T> done, Next next) {
+  auto held = std::make_shared<ReplyCallback<T>>(std::move(done));
+  auto then = std::make_shared<Next>(std::move(next));
+  WalletOperations::signVirtualTerminalIn([held, then](Reply<Done> signedIn) {
+    if (!signedIn.isOk()) return std::move(*held)(signedIn.failureAs<T>());
+    (*then)(std::move(*held));
+  });
+}
+
+// The pay password's form is checked first, then the virtual terminal signed in, then next runs:
+// the password can be enciphered there at once.
+template <class T, class Next>
+void withPayPassword(std::string_view payPassword, ReplyCallback<T> done, Next next) {
+  if (!PinBlock::isSixDigits(payPassword)) return refuse(done, kPayPasswordFormat);
+  afterVirtualSignIn(std::move(done), std::move(next));
+}
+
 }  // namespace
 
-std::optional<std::string> WalletOperations::signVirtualTerminalIn() {
+void WalletOperations::signVirtualTerminalIn(ReplyCallback<Done> done) {
   const User& user = User::currentUser();
   const bool macHeld = user.vpsamMAC() && user.vpsamMAC()->terminalId == user.psamNo();
-  if (PinBlock::virtualPik(user) && macHeld) return std::nullopt;
+  if (PinBlock::virtualPik(user) && macHeld) return std::move(done)(Reply<Done>::ok(Done{}));
   // The virtual terminal has not been signed in (or its keys were lost): sign it in now, as the
   // wallet's requests are signed and its pay passwords enciphered under its own keys and no other.
-  TerminalManager manager;
-  if (manager.virtualTermSignWithViewController(nullptr, nullptr) && PinBlock::virtualPik(User::currentUser())) {
-    return std::nullopt;
-  }
-  return manager.error().empty() ? Strings::localized("NetworkConnectionFailed") : manager.error();
+  // The screen waits behind the spinner, its main loop running; each reply is read on it.
+  auto manager = std::make_shared<TerminalManager>();
+  const NetUiHooks::SpinnerToken spinner = NetService::showWindowIndicator();
+  auto held = std::make_shared<ReplyCallback<Done>>(std::move(done));
+  // The completion holds the manager until it has run (the manager lets it go then).
+  manager->virtualTermSignAsync(nullptr, nullptr, [manager, spinner, held](bool signedIn) {
+    NetService::hideWindowIndicator(spinner);
+    if (signedIn && PinBlock::virtualPik(User::currentUser())) return std::move(*held)(Reply<Done>::ok(Done{}));
+    const std::string error =
+        manager->error().empty() ? Strings::localized("NetworkConnectionFailed") : manager->error();
+    std::move(*held)(Reply<Done>::notSent(error));
+  });
 }
 
 WalletOperations::PasswordField WalletOperations::encryptPassWord(std::string_view payPassword) {
   if (!PinBlock::isSixDigits(payPassword)) return {std::nullopt, kPayPasswordFormat};
-  if (auto error = signVirtualTerminalIn()) return {std::nullopt, std::move(*error)};
   auto pik = PinBlock::virtualPik(User::currentUser());
   if (!pik) return {std::nullopt, Strings::localized("NetworkConnectionFailed")};
   auto block = PinBlock::pinkey(payPassword, pik->view());
@@ -58,60 +86,71 @@ WalletOperations::PasswordField WalletOperations::encryptPassWord(std::string_vi
 }
 
 void WalletOperations::activeEWallet(std::string payPwd, ReplyCallback<Done> done) {
-  if (auto error = signVirtualTerminalIn()) return refuse(done, std::move(*error));
-  std::optional<std::string> field;
-  if (!payPwd.empty()) {
-    auto made = encryptPassWord(payPwd);
-    if (!made.value) return refuse(done, made.error);
-    field = std::move(made.value);
-  }
-  const auto series = SeriesCounter::take();
-  if (!series) return walletrequest::noSerial(series.failure, std::move(done));
-  auto request = MainApiRequest::postForm("activeEWallet/" + loginSegment(), WalletIdentityShapes::activation());
-  if (field) request.field("payPwd", *field);
-  request.field("idCardId", "").field("realName", "").field("email", "").field("wallet", "100");
-  request.field("series", *series).field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs());
-  request.busid("110005");
-  walletrequest::transaction(std::move(request), true).call<Done>(readDone, std::move(done));
+  afterVirtualSignIn(std::move(done), [payPwd = std::move(payPwd)](ReplyCallback<Done> done) {
+    std::optional<std::string> field;
+    if (!payPwd.empty()) {
+      auto made = encryptPassWord(payPwd);
+      if (!made.value) return refuse(done, made.error);
+      field = std::move(made.value);
+    }
+    const auto series = SeriesCounter::take();
+    if (!series) return walletrequest::noSerial(series.failure, std::move(done));
+    auto request = MainApiRequest::postForm("activeEWallet/" + loginSegment(), WalletIdentityShapes::activation());
+    if (field) request.field("payPwd", *field);
+    request.field("idCardId", "").field("realName", "").field("email", "").field("wallet", "100");
+    request.field("series", *series).field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs());
+    request.busid("110005");
+    walletrequest::transaction(std::move(request), true).call<Done>(readDone, std::move(done));
+  });
 }
 
 void WalletOperations::resetWalletPassword(std::string newPassword, std::optional<std::string> oldPassword,
                                            ReplyCallback<ModifyPasswordEntity> done) {
-  std::optional<std::string> pinkey;
-  if (oldPassword) {
-    auto old = encryptPassWord(*oldPassword);
-    if (!old.value) return refuse(done, old.error);
-    pinkey = std::move(old.value);
-  }
-  auto fresh = encryptPassWord(newPassword);
-  if (!fresh.value) return refuse(done, fresh.error);
-  const auto series = SeriesCounter::take();
-  if (!series) return walletrequest::noSerial(series.failure, std::move(done));
-  auto request = MainApiRequest::postForm("queryTrans",
-                                          WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}));
-  request.field("busid", "110005");
-  if (pinkey) request.field("pinkey", *pinkey);
-  request.field("newpinkey", *fresh.value).field("instcode", "10000000029");
-  request.field("series", *series).field("tdtm", StringsTool::getTime());
-  walletrequest::callModel<ModifyPasswordEntity>(
-      walletrequest::transaction(std::move(request), true),
-      [](const Json& data) { return std::optional<ModifyPasswordEntity>(ModifyPasswordEntity::initWithJson(data)); },
-      std::move(done));
+  // The first password enciphered is checked before the sign-in, the other after it.
+  const std::string first = oldPassword ? *oldPassword : newPassword;
+  withPayPassword(first, std::move(done),
+                  [newPassword = std::move(newPassword),
+                   oldPassword = std::move(oldPassword)](ReplyCallback<ModifyPasswordEntity> done) {
+    std::optional<std::string> pinkey;
+    if (oldPassword) {
+      auto old = encryptPassWord(*oldPassword);
+      if (!old.value) return refuse(done, old.error);
+      pinkey = std::move(old.value);
+    }
+    auto fresh = encryptPassWord(newPassword);
+    if (!fresh.value) return refuse(done, fresh.error);
+    const auto series = SeriesCounter::take();
+    if (!series) return walletrequest::noSerial(series.failure, std::move(done));
+    auto request = MainApiRequest::postForm("queryTrans",
+                                            WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}));
+    request.field("busid", "110005");
+    if (pinkey) request.field("pinkey", *pinkey);
+    request.field("newpinkey", *fresh.value).field("instcode", "10000000029");
+    request.field("series", *series).field("tdtm", StringsTool::getTime());
+    walletrequest::callModel<ModifyPasswordEntity>(
+        walletrequest::transaction(std::move(request), true),
+        [](const Json& data) { return std::optional<ModifyPasswordEntity>(ModifyPasswordEntity::initWithJson(data)); },
+        std::move(done));
+  });
 }
 
 namespace {
 
 void lossReport(const char* busid, std::string payPassword, ReplyCallback<OpenWalletEntity> done) {
   // The password travels enciphered like every pay password, never as typed.
-  auto made = WalletOperations::encryptPassWord(payPassword);
-  if (!made.value) return refuse(done, made.error);
-  auto request =
-      MainApiRequest::postForm("queryTrans", WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}}));
-  request.field("busid", busid).field("pinkey", *made.value);
-  walletrequest::callModel<OpenWalletEntity>(
-      walletrequest::transaction(std::move(request), true),
-      [](const Json& data) { return std::optional<OpenWalletEntity>(OpenWalletEntity::initWithJson(data)); },
-      std::move(done));
+  const std::string typed = payPassword;
+  withPayPassword(typed, std::move(done),
+                  [busid, payPassword = std::move(payPassword)](ReplyCallback<OpenWalletEntity> done) {
+    auto made = WalletOperations::encryptPassWord(payPassword);
+    if (!made.value) return refuse(done, made.error);
+    auto request =
+        MainApiRequest::postForm("queryTrans", WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}}));
+    request.field("busid", busid).field("pinkey", *made.value);
+    walletrequest::callModel<OpenWalletEntity>(
+        walletrequest::transaction(std::move(request), true),
+        [](const Json& data) { return std::optional<OpenWalletEntity>(OpenWalletEntity::initWithJson(data)); },
+        std::move(done));
+  });
 }
 
 }  // namespace
@@ -132,14 +171,17 @@ void WalletOperations::pwdSwitchHasPwd(bool ask, std::string payPassword, ReplyC
   } else {
     // The password is enciphered (the virtual terminal signed in when it was not) before the
     // request takes the session, so that the request carries the terminal's fresh MAC key.
-    auto made = encryptPassWord(payPassword);
-    if (!made.value) return refuse(done, made.error);
-    const auto series = SeriesCounter::take();
-    if (!series) return walletrequest::noSerial(series.failure, std::move(done));
-    auto request = MainApiRequest::postForm("payPwdSwitch/" + loginSegment(), Identity::Plain);
-    request.field("isAsk", "0").field("wallet", "100").field("busid", "110005").field("series", *series);
-    request.field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs()).field("pinkey", *made.value);
-    walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+    const std::string typed = payPassword;
+    withPayPassword(typed, std::move(done), [payPassword = std::move(payPassword)](ReplyCallback<Json> done) {
+      auto made = encryptPassWord(payPassword);
+      if (!made.value) return refuse(done, made.error);
+      const auto series = SeriesCounter::take();
+      if (!series) return walletrequest::noSerial(series.failure, std::move(done));
+      auto request = MainApiRequest::postForm("payPwdSwitch/" + loginSegment(), Identity::Plain);
+      request.field("isAsk", "0").field("wallet", "100").field("busid", "110005").field("series", *series);
+      request.field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs()).field("pinkey", *made.value);
+      walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+    });
   }
 }
 
@@ -171,6 +213,17 @@ std::optional<std::pair<std::string, std::string>> payAuthorisation(const std::s
   return std::make_pair(std::string("password"), std::move(*sealed));
 }
 
+// A commit authorised by the pay password needs the virtual terminal's keys: next runs once they
+// are held (a user without a pay password authorises with the login password, and needs none).
+template <class T, class Next>
+void withPayAuthorisation(const std::string& payPassword, ReplyCallback<T> done, Next next) {
+  if (!User::currentUser().hasPwd()) {
+    next(std::move(done));
+    return;
+  }
+  withPayPassword(payPassword, std::move(done), std::move(next));
+}
+
 // The serial of a commit; nothing, with the reply that stops it in refusal, when none is issued.
 SeriesCounter::Taken takeSerial(std::optional<Reply<Json>>& refusal) {
   SeriesCounter::Taken series = SeriesCounter::take();
@@ -199,13 +252,15 @@ std::optional<MainApiRequest> WalletOperations::transferCommit(const std::map<st
 }
 
 void WalletOperations::exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done) {
-  std::optional<Reply<Json>> refusal;
-  auto commit = transferCommit(info, refusal);
-  if (!commit) return std::move(done)(refusal->failureAs<ExchangeEntity>());
-  CommitJournal::journaled(*commit, std::move(done), [&](ReplyCallback<ExchangeEntity> judged) {
-    walletrequest::callModel<ExchangeEntity>(
-        *commit, [](const Json& data) { return std::optional<ExchangeEntity>(ExchangeEntity::initWithJson(data)); },
-        std::move(judged));
+  withPayAuthorisation(valueIn(info, "pinkey"), std::move(done), [info](ReplyCallback<ExchangeEntity> done) {
+    std::optional<Reply<Json>> refusal;
+    auto commit = transferCommit(info, refusal);
+    if (!commit) return std::move(done)(refusal->failureAs<ExchangeEntity>());
+    CommitJournal::journaled(*commit, std::move(done), [&](ReplyCallback<ExchangeEntity> judged) {
+      walletrequest::callModel<ExchangeEntity>(
+          *commit, [](const Json& data) { return std::optional<ExchangeEntity>(ExchangeEntity::initWithJson(data)); },
+          std::move(judged));
+    });
   });
 }
 
@@ -249,16 +304,18 @@ std::optional<MainApiRequest> WalletOperations::withdrawalCommit(const std::map<
 }
 
 void WalletOperations::takeCash(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashEntity> done) {
-  std::optional<Reply<Json>> refusal;
-  auto commit = withdrawalCommit(info, refusal);
-  if (!commit) return std::move(done)(refusal->failureAs<TakeCashEntity>());
-  CommitJournal::journaled(
-      *commit, std::move(done),
-      [&](ReplyCallback<TakeCashEntity> judged) {
-        walletrequest::callModel<TakeCashEntity>(
-            *commit, [](const Json& data) { return TakeCashEntity::initWithJson(data); }, std::move(judged));
-      },
-      withdrawalQueryNumber(info));
+  withPayAuthorisation(valueIn(info, "pinkey"), std::move(done), [info](ReplyCallback<TakeCashEntity> done) {
+    std::optional<Reply<Json>> refusal;
+    auto commit = withdrawalCommit(info, refusal);
+    if (!commit) return std::move(done)(refusal->failureAs<TakeCashEntity>());
+    CommitJournal::journaled(
+        *commit, std::move(done),
+        [&](ReplyCallback<TakeCashEntity> judged) {
+          walletrequest::callModel<TakeCashEntity>(
+              *commit, [](const Json& data) { return TakeCashEntity::initWithJson(data); }, std::move(judged));
+        },
+        withdrawalQueryNumber(info));
+  });
 }
 
 std::string WalletOperations::withdrawalQueryNumber(const std::map<std::string, std::string>& info) {
@@ -286,14 +343,18 @@ void WalletOperations::verifyIdCard(std::string imageCode, std::string mobile, s
 }
 
 void WalletOperations::resetPayPwd(std::string newPassword, std::string random, ReplyCallback<Json> done) {
-  auto made = encryptPassWord(newPassword);
-  if (!made.value) return refuse(done, made.error);
-  const auto series = SeriesCounter::take();
-  if (!series) return walletrequest::noSerial(series.failure, std::move(done));
-  auto request = MainApiRequest::postForm("resetPayPwd/" + loginSegment(), IdentityShape::plainAfterFields());
-  request.field("wallet", "100").field("payPwd", *made.value).field("busid", "110005").field("series", *series);
-  request.field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs()).field("random", random);
-  walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+  const std::string typed = newPassword;
+  withPayPassword(typed, std::move(done),
+                  [newPassword = std::move(newPassword), random = std::move(random)](ReplyCallback<Json> done) {
+    auto made = encryptPassWord(newPassword);
+    if (!made.value) return refuse(done, made.error);
+    const auto series = SeriesCounter::take();
+    if (!series) return walletrequest::noSerial(series.failure, std::move(done));
+    auto request = MainApiRequest::postForm("resetPayPwd/" + loginSegment(), IdentityShape::plainAfterFields());
+    request.field("wallet", "100").field("payPwd", *made.value).field("busid", "110005").field("series", *series);
+    request.field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs()).field("random", random);
+    walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+  });
 }
 
 void WalletOperations::chargeAccount(std::string billno, std::string pinkey, std::string amount, std::string otrack,

@@ -4,7 +4,8 @@
 //
 // A pay password leaves the client only as the PIN block under the wallet's virtual terminal's
 // PIK, RSA-enciphered. When the session holds no such PIK yet, the virtual terminal is signed in
-// first; when that fails, the caller gets its error as NotSent and nothing goes out.
+// first, without holding up the main thread; when that fails, the caller gets its error as
+// NotSent and nothing goes out.
 #pragma once
 #include <map>
 #include <optional>
@@ -28,15 +29,16 @@ class WalletOperations {
   WalletOperations() = delete;
 
   // The pay-password field of a six-digit password, or the text to show when it cannot be made
-  // (not six digits; the virtual terminal's sign-in failed).
+  // (not six digits; the session holds no key of the virtual terminal: sign it in first).
   struct PasswordField {
     std::optional<std::string> value;
     std::string error;
   };
   static PasswordField encryptPassWord(std::string_view payPassword);
-  // Signs the virtual terminal in unless the session holds its keys; the error to show when that
-  // fails.
-  static std::optional<std::string> signVirtualTerminalIn();
+  // Signs the virtual terminal in unless the session holds its keys: at once Ok when it does;
+  // otherwise its requests go out behind the window's spinner while the main loop runs on, and
+  // done gets Ok, or NotSent with the text to show.
+  static void signVirtualTerminalIn(ReplyCallback<Done> done);
 
   // "activeEWallet/<login>": payPwd (only for a typed password), idCardId, realName, email, wallet,
   // series, tdtm, rnd, termid, busid "110005", uid, vercode. "0000" is success, with or without

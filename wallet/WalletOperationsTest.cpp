@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "app/ui/NetUiBridge.h"
+#include "pay/PinBlock.h"
 #include "platform/foundation/Strings.h"
 #include "wallet/core/testing/WalletTestFixture.h"
 
@@ -85,6 +90,66 @@ TEST_F(WalletOperationsTest, WithoutTheVirtualTerminalsKeyItIsSignedInFirstAndAF
   EXPECT_EQ(reply.text(), "终端不存在");
   EXPECT_EQ(requestsTo("queryTrans"), before);
   EXPECT_EQ(wallet().payPassword, "123456");
+}
+
+// Without the virtual terminal's keys an operation signs it in first, without holding up the main
+// thread: the call returns before the check-in is even sent (its login's reply is read on the
+// main loop), a spinner covers the window meanwhile, and the operation's own request follows the
+// sign-in. Each operation that carries a pay password, in turn.
+TEST_F(WalletOperationsTest, TheSignInLeavesTheMainLoopRunningBehindASpinner) {
+  installNetUiHooks();
+  struct Case {
+    const char* name;
+    const char* method;
+    std::function<std::function<bool()>()> start;  // starts the operation; then whether it answered
+  };
+  auto starting = [](auto operation) {
+    return [operation] {
+      auto answered = std::make_shared<bool>(false);
+      operation([answered](auto) { *answered = true; });
+      return std::function<bool()>([answered] { return *answered; });
+    };
+  };
+  const Case cases[] = {
+      {"activation", "activeEWallet",
+       starting([](auto done) { WalletOperations::activeEWallet("123456", ReplyCallback<Done>(done)); })},
+      {"the switch asked off", "payPwdSwitch",
+       starting([](auto done) { WalletOperations::pwdSwitchHasPwd(false, "123456", ReplyCallback<Json>(done)); })},
+      {"the loss report", "queryTrans",
+       starting([](auto done) { WalletOperations::lossWalltePinkey("123456", ReplyCallback<OpenWalletEntity>(done)); })},
+      {"the password reset", "resetPayPwd",
+       starting([](auto done) { WalletOperations::resetPayPwd("123456", "r1", ReplyCallback<Json>(done)); })},
+      {"a transfer", "commitTransaction", starting([](auto done) {
+         WalletOperations::exchangeAccount({{"billno", "13900000000"}, {"amount", "1.00"}, {"pinkey", "123456"}},
+                                           ReplyCallback<ExchangeEntity>(done));
+       })},
+  };
+  for (const auto& c : cases) {
+    // A session without the virtual terminal's keys.
+    User& user = User::currentUser();
+    user.outOfLogin();
+    user.setLoginName(kLoginName);
+    user.setUserToken(kUserToken);
+    user.setPsamId(kReaderTermid);
+    user.setPsamNo(kVirtualTermid);
+    user.setUserId("U7");
+    user.setCustlev("1");
+    user.setHasPwd(true);
+    const size_t before = server->verdicts().size();
+    auto answered = c.start();
+    std::vector<std::string> sent;
+    for (size_t i = before; i < server->verdicts().size(); ++i) sent.push_back(server->verdicts()[i].method);
+    EXPECT_TRUE(std::find(sent.begin(), sent.end(), "checkin") == sent.end())
+        << c.name << ": the main thread waited for the sign-in";
+    EXPECT_TRUE(indicatorShown()) << c.name;
+    EXPECT_FALSE(answered()) << c.name;
+    ASSERT_TRUE(MainApiTestFixture::await(answered)) << c.name;
+    sent.clear();
+    for (size_t i = before; i < server->verdicts().size(); ++i) sent.push_back(server->verdicts()[i].method);
+    EXPECT_EQ(sent, (std::vector<std::string>{"login", "checkin", c.method})) << c.name;
+    EXPECT_TRUE(PinBlock::virtualPik(User::currentUser())) << c.name;
+    EXPECT_FALSE(indicatorShown()) << c.name;
+  }
 }
 
 TEST_F(WalletOperationsTest, TheSwitchAndTheTransferCarryOnlyWhatTheyNeed) {

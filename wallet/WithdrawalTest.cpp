@@ -9,6 +9,7 @@
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
 #include "wallet/TransferAmounts.h"
+#include "pay/ChargeQuestion.h"
 #include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/JournalPages.h"
@@ -210,6 +211,57 @@ TEST_F(WithdrawalTest, TheConfirmationSendsTheServersFeeAndTheResultShowsIt) {
   tap("返回首页");
   settle(1);
   EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
+// The pane showed its fee beside the amount; the wallet pays the fee bill's. A bill charging
+// another fee is told with both figures before the confirmation opens: declined, the pane stays
+// and nothing is asked of the user's password; accepted, the confirmation shows the bill's fee.
+TEST_F(WithdrawalTest, AFeeBillOtherThanTheFeeShownIsAskedForBeforeTheConfirmationOpens) {
+  auto screen = openWithdrawalWithCard();
+  const struct {
+    const char* name;
+    const char* fee;
+    const char* told;  // nullptr: the confirmation opens at once
+  } cases[] = {
+      {"the fee shown", "200", nullptr},
+      {"a higher fee", "250",
+       "您确认的手续费为2.00元，扣款金额102.00元；本次实际手续费为2.50元，扣款金额102.50元。是否继续提现？"},
+      {"a lower fee", "150",
+       "您确认的手续费为2.00元，扣款金额102.00元；本次实际手续费为1.50元，扣款金额101.50元。是否继续提现？"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string price = std::to_string(10000 + std::stoi(c.fee));
+    const auto bill = Scripted::success(Json{{"fee", c.fee}, {"price", price}, {"sid", "W7"}, {"orderId", "WO7"}});
+    for (const bool accept : {false, true}) {
+      if (!c.told && !accept) continue;
+      server->script("queryRemitTrans", bill, 1);
+      screen->toCardView()->monenyTF()->setText("100");
+      tap("下一步");
+      if (c.told) {
+        ASSERT_TRUE(await([&] {
+          settle(0);
+          return alert() != nullptr;
+        })) << callLog();
+        EXPECT_EQ(screen->toCardView()->feeLB()->text(), "2.00");
+        EXPECT_EQ(alert()->title(), ConfirmedCharge::kTitle);
+        EXPECT_EQ(alert()->message(), c.told);
+        ASSERT_TRUE(
+            inspector().answerAlert(accept ? TransferToCardView::kFeeChangedGoOn : ConfirmedCharge::kCancel).isOk());
+        settle(1);
+      }
+      if (!accept) {
+        EXPECT_EQ(top(), screen) << "no confirmation";
+        continue;
+      }
+      auto detail = awaitTop<ToCardDetailViewController>();
+      ASSERT_TRUE(detail) << callLog();
+      EXPECT_EQ(detail->detailLines()[6].second, transferamounts::yuan(std::stoi(c.fee)));
+      services->navigation->popTo(*screen, false);
+      settle(0);
+    }
+  }
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
 }
 
 TEST_F(WithdrawalTest, AWithdrawalWithoutATextMessageSendsIssmsZeroAndNoNoteRowOnItsResult) {
@@ -509,8 +561,18 @@ TEST_F(WithdrawalTest, ABankWithoutTheCommonModeShowsNoModeRow) {
   auto screen = openWithdrawalWithCard();
   EXPECT_EQ(screen->toCardView()->modeCount(), 0);
   EXPECT_FALSE(inspector().byText("普通到账"));
-  // Without a mode the fee stays as shown and the arrival wording stays empty.
-  auto detail = confirmation(*screen, "100");
+  // Without a mode the fee stays as shown (nothing) and the arrival wording stays empty; the
+  // server's fee is asked about first.
+  screen->toCardView()->monenyTF()->setText("100");
+  tap("下一步");
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return alert() != nullptr;
+  })) << callLog();
+  EXPECT_EQ(alert()->message(),
+            "您确认的手续费为0.00元，扣款金额100.00元；本次实际手续费为2.00元，扣款金额102.00元。是否继续提现？");
+  ASSERT_TRUE(inspector().answerAlert(TransferToCardView::kFeeChangedGoOn).isOk());
+  auto detail = awaitTop<ToCardDetailViewController>();
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->userDic().tranTypeName, "");
   EXPECT_EQ(detail->userDic().tranType, "1");

@@ -306,9 +306,14 @@ void BusinessFormViewController::touchUpInsideEndedCustomTableView(CustomTableVi
 std::optional<bool> BusinessFormViewController::shouldBeginEditing(platform::ui::TextField& text) {
   auto field = fieldOf(text);
   if (!field) return true;
-  scrollTo(field->editOffset);
   if (field->kind() == FormField::Kind::Phone) text.setText(StringsTool::phoneNumberFieldBeginEditing(text.text()));
   return true;
+}
+
+void BusinessFormViewController::didBeginEditing(platform::ui::TextField& text) {
+  // Here rather than when the field is asked: a field tapped while another is edited is asked
+  // first, and the other's end, which follows, takes the table back to the top.
+  if (auto field = fieldOf(text)) scrollTo(field->editOffset);
 }
 
 void BusinessFormViewController::didEndEditing(platform::ui::TextField& text) {

@@ -181,6 +181,8 @@ class BusinessFormViewController : public NVXViewController,
 
   // --- fields ---
   std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
+  // The table goes to the field's editOffset.
+  void didBeginEditing(platform::ui::TextField& field) override;
   void didEndEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;

@@ -89,10 +89,18 @@ void NVXViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   navigationItem().setHidesBackButton(true);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, true);
+  takeReaderEvents();
+}
+
+void NVXViewController::takeReaderEvents() {
   auto host = feature<reader::ReaderHost>();
   auto before = std::dynamic_pointer_cast<NVXViewController>(host->swiperListener());
   host->setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
   if (before && before.get() != this) before->readerEventsTakenOver();
+}
+
+bool NVXViewController::hearsReaderEvents() const {
+  return feature<reader::ReaderHost>()->swiperListener().get() == static_cast<const reader::CSwiperControllerDelegate*>(this);
 }
 
 void NVXViewController::viewWillDisappear(bool animated) { ViewController::viewWillDisappear(animated); }

@@ -224,6 +224,11 @@ class NVXViewController : public platform::ui::ViewController,
   void answer(bool ready);
   // This screen's reader events went to another screen: a serial-number read under way ends (NO).
   void readerEventsTakenOver();
+  // Makes this screen the receiver of the reader's events; a screen that had them while its gate
+  // read the reader ends that pass (NO).
+  void takeReaderEvents();
+  // Whether the reader's events come to this screen now.
+  bool hearsReaderEvents() const;
   // Drops the kept completion without running it (a new pass begins), and the replaced pass's
   // identification and overlays.
   void answerNothing();

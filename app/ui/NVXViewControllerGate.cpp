@@ -173,7 +173,7 @@ void NVXViewController::checkRecorderValid(ValidCompletion completion) {
 
 void NVXViewController::checkSwiperValid(ValidCompletion completion) {
   if (auto hub = feature<reader::ReaderHost>()->swiper()) hub->setNextStepTarget(weakSelf());
-  feature<reader::ReaderHost>()->setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
+  takeReaderEvents();
   hideIdentifying(false);
   HUD_ = spinnerOnWindow(kIdentifyingLabel);
   std::weak_ptr<NVXViewController> weak = weakSelf();
@@ -237,6 +237,13 @@ void NVXViewController::modelAndKeysStep(ValidCompletion completion) {
   }
   hideIdentifying(true);
   hideReaderHud(false);
+  if (!hearsReaderEvents()) {
+    // Another screen took the reader's events after this pass began (the chooser the user opened,
+    // another pass): the reader's answer, or its failure, would never reach this pass, and nothing
+    // would take its "正在识别设备" down. It ends here; the user starts again from this screen.
+    completion(false);
+    return;
+  }
   readerHUD_ = spinnerOnWindow(kReadingKsnLabel);
   hub->setKsnState(0);
   valid_ = std::move(completion);

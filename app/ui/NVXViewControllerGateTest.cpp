@@ -581,6 +581,72 @@ TEST_F(ReaderGateTest, ReaderEventsAnswerAsTheBaseScreenDoes) {
   }
 }
 
+// "正在识别设备" stays only while the reader is read for its screen: it goes when the read ends,
+// fails or is left, also when the reader's answer reaches another receiver (a pass of a screen
+// nobody sees, as a merchant's checkout runs, or a screen shown while the pass was on its way to
+// the reader), which would otherwise leave it over the screens for good.
+TEST_F(ReaderGateTest, TheReaderSpinnerEndsOnEveryRoadOfTheRecognition) {
+  auto driver = plugScriptedAudioReader();
+  auto fail = [&] { driver->raise([](auto& hub) { hub.onError(reader::kReaderErrorKsn, "no serial number"); }); };
+  std::vector<std::shared_ptr<PayScreen>> others;
+  struct Case {
+    const char* name;
+    bool beforeTheRead;  // the road is taken as the pass begins, before it reaches the reader
+    std::function<void(std::shared_ptr<PayScreen>&)> road;
+  };
+  const Case cases[] = {
+      {"the serial number read", false,
+       [&](auto&) { driver->raise([](auto& hub) { hub.onGetKsnCompleted("ABCDEF0123456789"); }); }},
+      {"the serial number unreadable", false, [&](auto&) { fail(); }},
+      {"the reader busy", false, [&](auto&) { driver->raise([](auto& hub) { hub.onError(-2, "busy"); }); }},
+      {"the read timed out", false, [&](auto&) { driver->raise([](auto& hub) { hub.onTimeout(); }); }},
+      {"the reader unplugged", false, [&](auto&) { driver->raise([](auto& hub) { hub.onDeviceUnplugged(); }); }},
+      {"the screen left and let go", false,
+       [&](auto& screen) {
+         services->navigation->pop(false);
+         screen.reset();
+       }},
+      {"another pass took the reader, then failed", false,
+       [&](auto&) {
+         auto hidden = std::make_shared<PayScreen>("HiddenPass");
+         others.push_back(hidden);
+         hidden->ask();
+         pump([&] { return hidden->isReadingReader(); }, 2.0);
+         fail();
+       }},
+      {"a screen shown before the read, then the read failed", true,
+       [&](auto&) {
+         others.push_back(pushScreen("ShownOver"));
+         pump([&] { return false; }, 2.0);
+         fail();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = pushScreen();
+    screen->ask();
+    if (!c.beforeTheRead) {
+      ASSERT_TRUE(pump([&] { return spinnerLabel() == std::string("正在识别设备"); }, 2.0));
+    }
+    std::weak_ptr<Hud> readerOverlay = screen->readerHUD();
+    c.road(screen);
+    pump([&] { return false; }, 2.0);
+    for (const auto& hud : overlays()) EXPECT_NE(hud->label(), "正在识别设备");
+    if (auto overlay = readerOverlay.lock()) {
+      EXPECT_FALSE(overlay->isShown());
+    }
+    if (screen) {
+      EXPECT_FALSE(screen->isReadingReader());
+    }
+
+    AlertView::dismissAll();
+    RunLoop::main().advance(3);
+    services->navigation->popToRoot(false);
+    others.clear();
+    RunLoop::main().advance(1);
+  }
+}
+
 // A screen may start a new pass while its last one still reads the reader's serial number (a
 // checkout or pay screen does on every plug-in, and the box's driver reports one when it first
 // hears the box). A new pass that stops before it reads the reader itself must not leave the

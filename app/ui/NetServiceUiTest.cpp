@@ -112,6 +112,67 @@ TEST_F(NetServiceUiTest, ASpinnerRequestHidesTheIndicatorBeforeItsCompletion) {
   EXPECT_TRUE(delivered->isOk());
 }
 
+// A request ends without a reply reaching it: the HTTP client's own cancel (as a sign-in
+// cancels its step), the request layer's cancel, a start without a listener cancelled, a start
+// refused because the request still runs, or a request let go unsent. Its window spinner goes all
+// the same (nothing else would ever take it down), and another request's spinner stays.
+TEST_F(NetServiceUiTest, ARequestEndedWithoutItsReplyTakesItsSpinnerAway) {
+  api_.on("held", [&](const standin::HttpStandin::Request&) {
+    api_.server().holdUntilReleased();
+    return standin::HttpStandin::Reply::json(R"({"retStatus":{"retCode":"0000"}})");
+  });
+  auto withSpinner = [] {
+    auto request = MainApiRequest::get("held", Identity::Plain).build();
+    request->setSpinnerHiddenOnReply(NetService::showWindowIndicator());
+    return request;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(std::shared_ptr<NetService>&)> end;
+  } cases[] = {
+      {"cancelled by the HTTP client",
+       [](auto& request) {
+         request->startAsynchronous([](ServerReply) {});
+         request->cancel();
+       }},
+      {"cancelled by the request layer",
+       [](auto& request) {
+         request->startAsynchronous([](ServerReply) {});
+         request->cancelRequest();
+       }},
+      {"started without a listener, cancelled",
+       [](auto& request) {
+         request->startAsynchronous();
+         request->cancelRequest();
+       }},
+      {"started again while it runs",
+       [&](auto& request) {
+         auto answered = std::make_shared<int>(0);
+         request->startAsynchronous([answered](ServerReply) { ++*answered; });
+         request->setSpinnerHiddenOnReply(NetService::showWindowIndicator());
+         request->startAsynchronous([](ServerReply) { ADD_FAILURE() << "the refused start's completion ran"; });
+         EXPECT_EQ(spinnersShown(), 2u) << "the running request's own spinner stays";
+         request->cancelRequest();
+         platform::RunLoop::main().runUntilIdle();
+         EXPECT_EQ(*answered, 1) << "the run under way keeps its completion";
+       }},
+      {"let go unsent", [](auto& request) { request.reset(); }},
+  };
+  for (auto& c : cases) {
+    auto other = withSpinner();
+    other->startAsynchronous([](ServerReply) {});
+    auto request = withSpinner();
+    ASSERT_EQ(spinnersShown(), 2u) << c.name;
+    c.end(request);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(spinnersShown(), 1u) << c.name << ": only the other request's spinner stays";
+    other->cancelRequest();
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(spinnersShown(), 0u) << c.name;
+    api_.server().releaseHeld();
+  }
+}
+
 // Two requests with spinners end in either order: each reply takes away its own spinner, never the
 // other's while that one still runs, nor the prompt the other one's reply put up.
 TEST_F(NetServiceUiTest, EachRequestEndingTakesItsOwnSpinnerAwayAndNothingElse) {

@@ -50,7 +50,7 @@ void arcToPoint(std::vector<LoadingView::PathElement>& path, Point& current, Poi
 
 }  // namespace
 
-LoadingView::LoadingView(Rect frame) : View(frame) {
+LoadingView::LoadingView(Rect frame) : Hud(frame) {
   setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
 
   spinner_ = platform::ui::ActivityIndicatorView::create(platform::ui::ActivityIndicatorStyle::WhiteLarge);

@@ -1,7 +1,9 @@
 // The lottery's loading overlay: a dark rounded box with a large white spinner and a message of
 // up to three lines, laid over a view while a lottery request runs. The five makers differ only in
 // the overlay's frame. The screen that shows one keeps it (in its loadingView field) until it
-// removes it, also when the reply is empty.
+// removes it, also when the reply is empty. It is a spinner overlay of the platform's kind, so
+// whatever takes the spinners down for the user (an expired login's takeover, the road home)
+// takes it down too; it keeps its own look and description.
 //
 // The box is drawn by the overlay itself; boxOutline() gives its outline as a path (fill black
 // at alpha 0.75, stroke white at alpha 0.25). Fades are not modelled on this platform: the
@@ -12,12 +14,13 @@
 #include <vector>
 
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 namespace nvx::lottery {
 
-class LoadingView : public platform::ui::View {
+class LoadingView : public platform::ui::Hud {
  public:
   static constexpr platform::ui::Color kBoxFill = platform::ui::Color{0, 0, 0, 0.75};
   static constexpr platform::ui::Color kBoxStroke = platform::ui::Color{1, 1, 1, 0.25};
@@ -56,6 +59,11 @@ class LoadingView : public platform::ui::View {
   std::vector<PathElement> boxOutline() const;
 
   std::string kind() const override { return "LoadingView"; }
+  // Its message shows through its label, not as the overlay's own text.
+  std::optional<std::string> displayText() const override { return std::nullopt; }
+
+ protected:
+  void describeExtras(std::string&) const override {}
 
  private:
   static std::shared_ptr<LoadingView> show(platform::ui::View& view, platform::ui::Rect frame,

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/ui/Hud.h"
+
 namespace nvx::lottery {
 namespace {
 
@@ -101,6 +103,32 @@ TEST(LoadingViewTest, BoxOutlineOfTheFullForm) {
   EXPECT_NEAR(maxX, 299, 1);
   EXPECT_NEAR(minY, 150, 2);
   EXPECT_NEAR(maxY, 269, 2);
+}
+
+// An expired login's takeover and the road home take down every spinner over the screens left
+// behind (Hud::hideSpinnersWithin over each screen's view, Hud::on over the window and the
+// navigation view), leaving text prompts to their timers: a lottery overlay is one of them, at
+// any depth and in every form, and the screen's own removal afterwards does nothing more.
+TEST(LoadingViewTest, SpinnerSweepsTakeTheOverlayDown) {
+  for (auto make : {&LoadingView::loadingViewInView, &LoadingView::loadingViewInView1, &LoadingView::loadingViewInView2,
+                    &LoadingView::loadingViewInView3, &LoadingView::loadingViewInView4}) {
+    auto screenView = View::create(Rect{0, 0, 320, 480});
+    auto content = View::create(Rect{0, 0, 320, 400});
+    screenView->addSubview(content);
+    auto nested = make(*content, "加载中...");
+    auto onTop = make(*screenView, "登录中...");
+    auto prompt = platform::ui::Hud::showOn(*screenView, false);
+    prompt->setMode(platform::ui::Hud::Mode::Text);
+
+    EXPECT_EQ(platform::ui::Hud::on(*screenView).size(), 2u);  // the overlay on top and the prompt
+    EXPECT_EQ(platform::ui::Hud::hideSpinnersWithin(*screenView, true), 2);
+    EXPECT_EQ(nested->superview(), nullptr);
+    EXPECT_EQ(onTop->superview(), nullptr);
+    EXPECT_TRUE(prompt->isShown());
+    onTop->removeView();
+    EXPECT_EQ(screenView->subviews().size(), 2u);  // the content and the prompt
+    EXPECT_EQ(onTop->kind(), "LoadingView");
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/ui/testing/TestPictureBundle.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/RequestHook.h"
 #include "net/ServerConfig.h"
@@ -27,6 +28,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "platform/net/NetConfig.h"
 #include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
@@ -118,6 +120,54 @@ class PayStandinTest : public ::testing::Test {
     user.setIsAsk(true);
     user.setPan("6288000000000001");
     user.setGiftno("6288000000000099");
+  }
+
+  // The login screen the re-login road opens, kept in logins as it is made.
+  void recordLogins() {
+    ScreenRegistry::shared().add(LoginScreen::kClassName, [this] {
+      logins.push_back(std::make_shared<TestLoginScreen>());
+      return logins.back();
+    });
+  }
+  // The re-login road from a request that met an expired login, as a user takes it: the alert's
+  // button, the login screen (which starts from no login: the reader's id and keys go with it),
+  // the same user's login (its reply gives the wallet's terminal back), the screen of before.
+  // Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void logInAgain() {
+    auto relogin = platform::ui::AlertView::top();
+    ASSERT_TRUE(relogin);
+    EXPECT_EQ(relogin->message(), platform::Strings::localized("Error_Token_Effectiveness"));
+    ASSERT_TRUE(inspector().answerAlert(platform::Strings::localized("ReLogin")).isOk());
+    settle();
+    ASSERT_FALSE(logins.empty());
+    ASSERT_EQ(top(), logins.back());
+    User& user = User::currentUser();
+    const std::string virtualTerminal = user.psamNo();
+    user.outOfLogin();
+    user.setPsamNo(virtualTerminal);
+    logins.back()->logIn(std::string(standin::fixture::kLoginName), std::string(standin::fixture::kUserToken));
+    settle(0);
+  }
+
+  // A card entry whose commit meets an expired login, and the re-login road back to the pay screen:
+  // the swipe, the PIN, Done, the login. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  template <class Screen>
+  void commitMeetsExpiredLogin(Screen& screen) {
+    server->script("commitTransaction", standin::MainApiStandin::Scripted::tokenExpired(), 1);
+    swipeCard(screen);
+    typePin(screen, standin::fixture::kCardPin);
+    ASSERT_TRUE(screen.doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return !screen.isCommitRunning() && platform::ui::AlertView::top() != nullptr; }, 120.0));
+    ASSERT_NO_FATAL_FAILURE(logInAgain());
+    ASSERT_EQ(top().get(), &screen);
+  }
+  // Done, until a receipt or an alert answers it; none of the reader's alerts.
+  template <class Screen>
+  void doneUntilReceipt(Screen& screen) {
+    ASSERT_TRUE(screen.doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return !receipts.empty() || platform::ui::AlertView::top() != nullptr; }, 120.0))
+        << inspector().render();
+    ASSERT_EQ(platform::ui::AlertView::top(), nullptr) << platform::ui::AlertView::top()->message();
   }
 
   static bool pump(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
@@ -235,6 +285,7 @@ class PayStandinTest : public ::testing::Test {
   std::unique_ptr<standin::SimulatedWifiBox> box;
   std::shared_ptr<PayTestServices> services;
   std::vector<std::shared_ptr<RecordingResultScreen>> receipts;
+  std::vector<std::shared_ptr<TestLoginScreen>> logins;
 };
 
 }  // namespace nvx::testing

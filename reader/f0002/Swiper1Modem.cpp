@@ -179,7 +179,11 @@ Swiper1Modem::Speed Swiper1Modem::speed() const { return Speed{S_, F_, T_, W_}; 
 
 // ---------------------------------------------------------------------------------- waiting
 
-bool Swiper1Modem::ending() const { return interrupt_ || (cancel_ && cancel_->load()); }
+// The client ending counts as an interrupt: while it stops the threads, waits on the clock return
+// at once and time no longer moves, so an operation that went on would spin in its polls for good.
+bool Swiper1Modem::ending() const {
+  return interrupt_ || (cancel_ && cancel_->load()) || platform::Thread::stopping();
+}
 
 bool Swiper1Modem::pause(platform::Duration d) {
   std::unique_lock<std::mutex> lock(waitMutex_);
@@ -213,8 +217,11 @@ int Swiper1Modem::play(const std::vector<uint32_t>& halfCycles) {
     platform::log::warning(kSwiper1ModemTag, "a burst of " + std::to_string(values) + " values does not fit; not sent");
     return kSwiper1BurstTooLong;
   }
-  // A burst still playing (its operation was interrupted) is played to its end first.
-  for (int i = 0; i < kPlayPolls && playPos_ != kNothingToPlay; ++i) platform::clock().sleepFor(ms(kPlayPollMs));
+  // A burst still playing (its operation was interrupted) is played to its end first, unless this
+  // operation is to end too.
+  for (int i = 0; i < kPlayPolls && playPos_ != kNothingToPlay; ++i) {
+    if (!pause(ms(kPlayPollMs))) return kSwiper1Interrupted;
+  }
   {
     std::lock_guard<std::mutex> lock(ringMutex_);
     playPos_ = kNothingToPlay;  // the audio side reads nothing of the buffer from now on

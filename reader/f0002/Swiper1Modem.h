@@ -10,8 +10,8 @@
 // playback); the interrupt comes from the main thread (or the thread that handles an unplug).
 // The captured and consumed counts change only under the ring's mutex; the play position and the
 // interrupt request are atomic. Every wait of an operation ends early when the interrupt is
-// requested (or the caller's cancel flag is set), so that an interrupt is taken at once whatever
-// the clock does.
+// requested (or the caller's cancel flag is set, or the client is ending), so that an interrupt
+// is taken at once whatever the clock does.
 #pragma once
 #include <atomic>
 #include <condition_variable>

@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Jack.h"
 #include "platform/media/MediaVolume.h"
+#include "platform/testing/Testing.h"
 #include "reader/f0002/Swiper1Frame.h"
 #include "reader/testing/Swiper1ModemTesting.h"
 #include "standin/SimulatedReader0002.h"
@@ -345,6 +346,31 @@ TEST_F(Swiper1ModemTest, AnInterruptEndsAWaitAtOnce) {
   std::atomic<bool> cancel{true};
   EXPECT_EQ(onWorker([&] { return swiper1_modem_transceive(kModemDeviceInfo, nullptr, 0, &cancel); }),
             kSwiper1Interrupted);
+}
+
+// The client ends while an operation runs: from the wake tone through the searches (the reader
+// answering, or silent as a reader of another family is) to the wait for a card. The reset
+// stops and joins the worker; an operation that misses the stop keeps polling a clock that no
+// longer moves and the reset never returns (the suite's time-out reports it).
+TEST_F(Swiper1ModemTest, TheClientEndingEndsAnOperationInEveryState) {
+  for (bool silent : {false, true}) {
+    for (double moment : {0.0, 0.002, 0.4, 0.6, 0.9, 5.0}) {
+      SCOPED_TRACE(std::string(silent ? "silent reader at " : "reader at ") + std::to_string(moment));
+      reader_ = std::make_shared<SimulatedReader0002>();
+      reader_->setSilent(silent);
+      plug();
+      ASSERT_EQ(start(), 0);
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      platform::Thread::detach("modem-test", [done] {
+        Bytes reply;
+        (void)swiper1_modem_transceive({}, &reply, 30000);  // calibrates, then waits for a card
+        *done = true;
+      });
+      if (moment > 0) platform::RunLoop::main().advance(moment);
+      platform::testing::restart();
+      EXPECT_TRUE(done->load());
+    }
+  }
 }
 
 }  // namespace

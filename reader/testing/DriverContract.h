@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/Testing.h"
 #include "reader/CTSwiperController.h"
 #include "reader/testing/DriverEventRecorder.h"
 
@@ -193,12 +194,36 @@ TYPED_TEST_P(DriverContract, AReceiverGoneDuringASessionHearsNothingAndNothingBr
   EXPECT_TRUE(this->h_.pumpUntil([&] { return driver->getCSwiperState() == 0; }, 10.0));
 }
 
+// The client ends (a restart) at any moment of a session: the reset stops and joins the
+// session's threads, so it returns only once they have taken the stop. A thread that misses it
+// keeps the restart from returning (the suite's time-out reports it).
+TYPED_TEST_P(DriverContract, TheClientEndingAtAnyMomentOfASessionEndsItsThreads) {
+  // Virtual seconds after the start (negative: once the reader waits for the swipe).
+  for (double moment : {0.0, 0.005, 0.05, 0.3, 1.0, -1.0}) {
+    SCOPED_TRACE(moment);
+    TypeParam h;
+    auto driver = h.driver();
+    h.plugReader();
+    h.recorder()->clear();
+    driver->startCSwiper();
+    if (moment < 0) {
+      ASSERT_TRUE(h.pumpUntil([&] { return h.recorder()->has("onWaitingForCardSwipe"); }, 10.0));
+    } else if (moment > 0) {
+      h.pumpUntil([] { return false; }, moment);
+    }
+    driver.reset();
+    platform::testing::restart();
+    EXPECT_TRUE(platform::testing::noThreadLeft());
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(DriverContract, KsnReadEndsInTheSerialNumberAlone,
                             SwipeEventsComeInOrderAndTheResultEndsTheSession,
                             StartWhileBusyIsRefusedAndTheRunningSessionGoesOn,
                             NoReaderAnswersNoDeviceDetectedAndStaysIdle,
                             TimeOutEndsTheSessionOnceAndANewSessionWorks,
                             StopEndsTheSessionWithAtMostAnInterruption,
-                            AReceiverGoneDuringASessionHearsNothingAndNothingBreaks);
+                            AReceiverGoneDuringASessionHearsNothingAndNothingBreaks,
+                            TheClientEndingAtAnyMomentOfASessionEndsItsThreads);
 
 }  // namespace nvx::reader::testing
