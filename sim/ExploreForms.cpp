@@ -58,7 +58,7 @@ const std::vector<FieldKind>& fieldKinds() {
       {{"卡号", "账号", "卡"}, {std::string(standin::fixture::kCardPan), "6225880000000001", "4367420000000009"},
        {"1234", "abc"}},
       {{"姓名", "户名", "名字", "持卡人", "收件人", "收款人", "联系人"}, {"张三", "李四"}, {"abc", "😀", std::string(120, 'x')}},
-      {{"账单", "单号", "编号", "户号", "条码"}, {"88001234", "0571000001"}, {"0", "abc"}},
+      {{"账单", "单号", "编号", "户号", "条码", "交易号"}, {"88001234", "0571000001", "2026121300017"}, {"0", "abc"}},
       {{"邮编", "邮政"}, {"510000", "100080"}, {"1"}},
       {{"邮箱", "mail"}, {"a@b.cn"}, {"abc"}},
       {{"地址", "街道"}, {"北京市海淀区中关村大街1号"}, {"😀", std::string(200, 'x')}},
@@ -221,7 +221,11 @@ struct ExploreForms::Screen {
         Field field{mark.substr(5), mark.substr(5), {}, false};
         if (auto text = std::dynamic_pointer_cast<platform::ui::TextField>(view)) {
           field.text = text->text();
-          field.keypad = text->inputView() && isClientKeypad(*text->inputView());
+          // The client's keypad, or the system's number pads: digits (and a point) only.
+          const auto keys = text->keyboardType();
+          field.keypad = (text->inputView() && isClientKeypad(*text->inputView())) ||
+                         keys == platform::ui::KeyboardType::NumberPad || keys == platform::ui::KeyboardType::DecimalPad ||
+                         keys == platform::ui::KeyboardType::PhonePad;
           field.description += " " + text->placeholder();
           if (text->isSecureTextEntry()) field.description += " 密码";
           if (text->keyboardType() == platform::ui::KeyboardType::PhonePad) field.description += " 电话";
@@ -323,8 +327,8 @@ struct ExploreForms::Plan {
   std::string lastScreen;
   int sameLine = 0;
   int waits = 0;   // steps waited under the spinner in a row
-  // The main-API methods the first confirm called (what the server may refuse next time).
-  std::vector<std::pair<std::string, bool>> methods;
+  // Steps to wait after a confirm the server was made to refuse, while nothing tells of it.
+  int patience = 0;
   bool confirmedJustNow = false;
   // The last confirm's answer is still awaited (its spinner turns): a prompt is its refusal.
   bool listening = false;
@@ -366,7 +370,7 @@ std::string ExploreForms::validValue(const std::string& field, const std::string
     if (std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
   }
   if (keypad) std::erase_if(values, [](const std::string& v) { return !digitsOnly(v); });
-  if (values.empty()) values = {"123456", "100", "1.00"};
+  if (values.empty()) values = {"1", "100", "123456", "1.00"};
   return values[attempt % values.size()];
 }
 
@@ -455,6 +459,11 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (cardAwaited(standins_, screen)) return decided("swipe");
   // A prompt over the screen is read to its end: what it covers takes no touch meanwhile.
   if (!promptShown().empty()) return decided("wait 1");
+  if (plan.patience > 0 && screen == plan.lastConfirmScreen && plan.told.empty()) {
+    --plan.patience;
+    return decided("wait 1");
+  }
+  plan.patience = 0;
   Screen shown = Screen::read(random_);
   std::optional<std::string> line;
   if (!plan.choosingFrom.empty() && screen != plan.choosingFrom && plan.choosingSteps < 6) {
@@ -554,10 +563,15 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
       return text;
     };
     if (repeated && bare(repeated->text) != bare(field.text)) filled.retype.insert(field.name);
-    const bool again = filled.retype.count(field.name) > 0;
+    bool again = filled.retype.count(field.name) > 0;
     const auto typed = filled.typed.find(field.name);
-    // A field that holds what form mode typed (or what the form put there) stays as it is.
+    // A field that holds what form mode typed (or what the form put there) stays as it is; one
+    // that kept nothing of what was typed gets the next value of its kind.
     if (!again && !field.text.empty()) continue;
+    if (!again && field.text.empty() && typed != filled.typed.end() && plan.lastLine.starts_with("type " + field.name + " =")) {
+      ++filled.attempt[field.name];
+      again = true;
+    }
     if (!field.text.empty()) return "clear " + field.name;
     filled.retype.erase(field.name);
     // After a return the field gets what it had; a refused or changed one the next of its kind.
@@ -567,6 +581,12 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     if (repeated) {
       const auto first = filled.typed.find(repeated->name);
       value = bare(first != filled.typed.end() ? first->second : repeated->text);
+    }
+    // A code the service sends by text message: asked for first (the button that sends it).
+    if (value == Simulator::kTextMessageCode && standins_.textMessages().empty()) {
+      for (const auto& [mark, words] : shown.buttons) {
+        if (hasWord(words, {"验证码", "校验码", "获取", "发送"}) && filled.opened[mark]++ < 2) return mark;
+      }
     }
     filled.typed[field.name] = value;
     return "type " + field.name + " = " + value;
@@ -587,12 +607,15 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     if (!shown.closer.empty()) return shown.closer;
     return shown.keypadUp ? std::optional<std::string>("press hide") : std::nullopt;
   }
-  // Before a confirm after the first: now and then the server refuses what the first one asked.
-  if (isForm && plan.confirms > 0 && !plan.refusedAsked && !plan.methods.empty() && random_.percent(35)) {
+  // Before a confirm: now and then the server refuses what a confirm of this form asked before; the
+  // user then waits a moment for what the form says.
+  const auto& methods = methods_[screen];
+  if (isForm && !plan.refusedAsked && !methods.empty() && random_.percent(plan.confirms > 0 ? 35 : 15)) {
     plan.refusedAsked = true;
-    const auto& [method, bare] = plan.methods[random_.below(plan.methods.size())];
+    const auto& [method, bare] = methods[random_.below(methods.size())];
     if (auto refusal = refusalOf(random_, method, bare)) return refusal;
   }
+  plan.patience = plan.lastLine.starts_with("refuse next ") ? 3 : 0;
   ++filled.confirms;
   if (isForm) {
     ++plan.confirms;
@@ -622,7 +645,6 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     plan.form = screen;
     plan.away = false;
     plan.confirms = 0;
-    plan.methods.clear();
     return fill(shown, screen);
   }
   if (first && plan.leaveAtOnce && !shown.back.empty()) return shown.back;
@@ -643,14 +665,13 @@ void ExploreForms::after(const std::string& line) {
   if (confirmed) {
     plan_->confirmedJustNow = false;
     if (plan_->lastConfirmScreen == plan_->form) {
-      // What the first confirm asked the server: what it may refuse before the next.
-      if (plan_->methods.empty() && count > requestsSeen_) {
-        const auto requests = http.requests();
-        for (size_t i = std::min(requestsSeen_, requests.size()); i < requests.size(); ++i) {
-          std::pair<std::string, bool> method{methodOf(requests[i].path), requests[i].path.ends_with(".do")};
-          if (!method.first.empty() && std::find(plan_->methods.begin(), plan_->methods.end(), method) == plan_->methods.end()) {
-            plan_->methods.push_back(method);
-          }
+      // What a confirm asked the server: what it may refuse before the next.
+      auto& methods = methods_[plan_->form];
+      const auto requests = count > requestsSeen_ ? http.requests() : decltype(http.requests()){};
+      for (size_t i = std::min(requestsSeen_, requests.size()); i < requests.size(); ++i) {
+        std::pair<std::string, bool> method{methodOf(requests[i].path), requests[i].path.ends_with(".do")};
+        if (!method.first.empty() && std::find(methods.begin(), methods.end(), method) == methods.end()) {
+          methods.push_back(method);
         }
       }
     }

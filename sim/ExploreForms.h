@@ -78,6 +78,9 @@ class ExploreForms {
   std::unique_ptr<Plan> plan_;
   // How often each form was taken in form mode in this walk.
   std::map<std::string, int> planned_;
+  // The main-API methods each form's confirms called (bare: a picture's): the server may be made to
+  // refuse one before a later confirm.
+  std::map<std::string, std::vector<std::pair<std::string, bool>>> methods_;
   const Scripted& scripted_;
   size_t requestsSeen_ = 0;
 };
