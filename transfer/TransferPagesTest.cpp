@@ -11,6 +11,8 @@
 namespace nvx {
 namespace {
 
+using Scripted = standin::MainApiStandin::Scripted;
+
 class TransferPagesTest : public testing::TransferTestFixture {};
 
 TEST_F(TransferPagesTest, PagesThatBindTheUserAreAskedOverHttps) {
@@ -36,6 +38,15 @@ TEST_F(TransferPagesTest, TheTransferAgreementIsTheDescriptionOfItsBusiness) {
   EXPECT_EQ(page->title(), "服务协议");
   ASSERT_TRUE(page->webview()->hasPage());
   EXPECT_NE(page->webview()->pageText().find("业务说明"), std::string::npos);
+}
+
+// A refused description leaves the page empty: the user is told why, in the server's words.
+TEST_F(TransferPagesTest, ARefusedAgreementSaysSo) {
+  server->script("getBusiDesc", Scripted::error("3009", "业务说明维护中"), 1);
+  auto page = push(TransferProtocolViewController::create());
+  pump([&] { return calls("getBusiDesc") > 0 && prompt().has_value(); }, 5);
+  EXPECT_FALSE(page->webview()->hasPage());
+  EXPECT_EQ(prompt(), std::optional<std::string>("业务说明维护中"));
 }
 
 }  // namespace
