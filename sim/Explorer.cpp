@@ -565,7 +565,10 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
     s.refused.reset();
   }
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
-    if (verdicts[i].scripted && !s.refused && !s.ownRequests && (meanwhile.spinner || anySpinner())) {
+    // The messages' count is asked on the client's own (after a login, on the home screen), even
+    // while a spinner of the user's request turns: no user waits on it.
+    const bool background = verdicts[i].method == "getTotalMsg";
+    if (verdicts[i].scripted && !background && !s.refused && !s.ownRequests && (meanwhile.spinner || anySpinner())) {
       const auto text = s.refusalTexts.find(verdicts[i].method);
       // A step that opened a screen (one loaded and now in front) may have sent the refused
       // request for it: that screen coming tells the user nothing of the refusal. One loaded
