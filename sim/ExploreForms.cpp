@@ -662,9 +662,14 @@ void ExploreForms::after(const std::string& line) {
   const auto& http = standins_.mainApi().http();
   const size_t count = http.requestCount();
   const bool confirmed = plan_ && plan_->confirmedJustNow;
-  if (confirmed) {
-    plan_->confirmedJustNow = false;
-    if (plan_->lastConfirmScreen == plan_->form) {
+  // A form may ask the server only once a gate its confirm opened is passed (a reader chosen, a
+  // login): what is asked while it is back in front, after its first confirm, is its confirm's too.
+  const auto front = plan_ && plan_->confirms > 0 ? screensInFront() : std::vector<std::string>();
+  const bool formAsks = plan_ && plan_->confirms > 0 && !line.starts_with("type ") && !line.starts_with("clear ") &&
+                        (plan_->lastScreen == plan_->form || (!front.empty() && front.back() == plan_->form));
+  if (confirmed || formAsks) {
+    if (confirmed) plan_->confirmedJustNow = false;
+    if (formAsks || plan_->lastConfirmScreen == plan_->form) {
       // What a confirm asked the server: what it may refuse before the next.
       auto& methods = methods_[plan_->form];
       const auto requests = count > requestsSeen_ ? http.requests() : decltype(http.requests()){};

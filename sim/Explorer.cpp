@@ -310,19 +310,39 @@ bool namedAmong(const std::vector<std::string>& texts, const LeftRecord& record)
 // screen. Counted anew after a restart dropped the client's hooks.
 class ScreensLoaded {
  public:
+  // verdicts: how many replies the server had judged, read as each screen loads.
+  explicit ScreensLoaded(std::function<size_t()> verdicts) : verdicts_(std::move(verdicts)) {}
+
   size_t count() {
-    if (const int resets = platform::Process::current().resetCount(); !count_ || resets != watchedAt_) {
-      count_ = std::make_shared<size_t>(0);
+    if (const int resets = platform::Process::current().resetCount(); !loads_ || resets != watchedAt_) {
+      loads_ = std::make_shared<Loads>();
       watchedAt_ = resets;
-      platform::ui::ViewController::addViewLoadedHook([weak = std::weak_ptr<size_t>(count_)](platform::ui::ViewController&) {
-        if (auto count = weak.lock()) ++*count;
-      });
+      platform::ui::ViewController::addViewLoadedHook(
+          [weak = std::weak_ptr<Loads>(loads_), verdicts = verdicts_](platform::ui::ViewController& screen) {
+            if (auto loads = weak.lock()) {
+              ++loads->count;
+              loads->verdictsAt[screen.className()] = verdicts();
+            }
+          });
     }
-    return *count_;
+    return loads_->count;
+  }
+
+  // Whether the screen last loaded under this name came before the server's Nth verdict (counted
+  // from 0): a request it sent may be that one.
+  bool loadedBeforeVerdict(const std::string& screen, size_t nth) {
+    count();
+    const auto at = loads_->verdictsAt.find(screen);
+    return at == loads_->verdictsAt.end() || at->second <= nth;
   }
 
  private:
-  std::shared_ptr<size_t> count_;
+  struct Loads {
+    size_t count = 0;
+    std::map<std::string, size_t> verdictsAt;
+  };
+  std::function<size_t()> verdicts_;
+  std::shared_ptr<Loads> loads_;
   int watchedAt_ = 0;
 };
 
@@ -381,6 +401,8 @@ struct ExploreChecks::State {
   struct Refused {
     std::string method;
     std::string before;
+    // The screen in front as the step that met the refusal ended: where the user was left.
+    std::string at;
     int stepsLeft = 0;
     // The refusal's own words (an envelope's text), if it has any.
     std::string text;
@@ -389,9 +411,11 @@ struct ExploreChecks::State {
     bool opened = false;
   };
   std::optional<Refused> refused;
+  // A spinner was up as the last step ended: the user still waits, whatever they touch.
+  bool spinnerAtEnd = false;
   // The words of the refusals the server was told to give, by method ("refuse next").
   std::map<std::string, std::string> refusalTexts;
-  ScreensLoaded loaded;
+  ScreensLoaded loaded{[&standins = standins] { return standins.mainApi().verdicts().size(); }};
   size_t loadedSeen = 0;
   size_t verdictsSeen = 0;
   size_t verdictRequests = 0;
@@ -521,23 +545,44 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
   }
 
   // A refusal the server gave to a request the user waited on (a spinner was up) ends in a text
-  // the user sees: an alert, a prompt or another page. One the client asked in the background
-  // (the messages' count) may pass in silence.
+  // the user sees: an alert, a prompt, a text of failure or another page the refusal brings. It
+  // is told by the end of the step the refused reply came in, or while the user only waits after
+  // it. One the client asked in the background (the messages' count) may pass in silence.
   const size_t requestCount = s.standins.mainApi().http().requestCount();
   const auto verdicts = requestCount != s.verdictRequests ? s.standins.mainApi().verdicts()
                                                           : std::vector<standin::MainApiStandin::Verdict>();
   s.verdictRequests = requestCount;
+  // The user did something after the refusal came (not a wait, nor a touch under a spinner that
+  // still turned) and nothing had told it: from where they stand, what they did before did
+  // nothing. What their own action brings (another screen, its own failure) tells nothing of it.
+  const bool userActed = !line.starts_with("wait") && !s.spinnerAtEnd;
+  s.spinnerAtEnd = anySpinner();
+  std::optional<Finding> untold;
+  if (s.refused && userActed) {
+    untold = Finding{"silent-refusal", s.refused->at,
+                     "the refused " + s.refused->method + " ended with nothing the user sees (they went on with \"" +
+                         line + "\")"};
+    s.refused.reset();
+  }
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
-    if (verdicts[i].scripted && !s.refused && !s.ownRequests && (meanwhile.spinner || anySpinner())) {
+    // The messages' count is asked on the client's own (after a login, on the home screen), even
+    // while a spinner of the user's request turns: no user waits on it.
+    const bool background = verdicts[i].method == "getTotalMsg";
+    if (verdicts[i].scripted && !background && !s.refused && !s.ownRequests && (meanwhile.spinner || anySpinner())) {
       const auto text = s.refusalTexts.find(verdicts[i].method);
       // A step that opened a screen (one loaded and now in front) may have sent the refused
-      // request for it: that screen coming tells the user nothing of the refusal.
-      s.refused = State::Refused{verdicts[i].method, s.lastFront, 3,
+      // request for it: that screen coming tells the user nothing of the refusal. One loaded
+      // once the refusal was in is where the refusal led.
+      s.refused = State::Refused{verdicts[i].method, s.lastFront, screen, 3,
                                  text == s.refusalTexts.end() ? std::string() : text->second,
-                                 loadedInStep && screen != s.lastFront};
+                                 loadedInStep && screen != s.lastFront && s.loaded.loadedBeforeVerdict(screen, i)};
     }
   }
   if (!verdicts.empty()) s.verdictsSeen = verdicts.size();
+  if (untold) {
+    s.lastFront = screen;
+    return untold;
+  }
   if (s.refused) {
     // A text that tells it, come since the step before (on the screen opened, or on the same).
     const auto* before = s.shown.empty() ? nullptr : &s.shown.back().texts;

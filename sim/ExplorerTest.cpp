@@ -334,6 +334,59 @@ TEST_F(ExploreChecksTest, ARefusalOfTheRequestOfAScreenJustOpenedMustBeTold) {
   }
 }
 
+// A refusal is told by what it brings, by the end of the step its reply came in or while the user
+// only waits: a page the reply opens tells it; a screen the user's own next tap opens does not.
+TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap) {
+  class FormScreen : public ShownScreen {
+   public:
+    using ShownScreen::ShownScreen;
+    std::string className() const override { return "FormScreen"; }
+  };
+  const auto refusedReply = [this] {
+    auto asked = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + "getParameter.json", true);
+    asked->setTimeout(std::chrono::seconds(10));
+    asked->startSynchronous();
+  };
+  struct Case {
+    const char* name;
+    bool replyOpensPage;   // else the refusal is swallowed and the user taps on
+    const char* pageShows;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"swallowed, then the user's tap opens a screen", false, "确认转账信息", true},
+      {"swallowed, then the user's tap opens a failure page", false, "交易失败", true},
+      {"the reply opens a page of its failure", true, "交易失败", false},
+      {"the reply opens a page of its own", true, "查看详情", false},
+  };
+  for (const auto& c : cases) {
+    ExploreChecks checks(standins);
+    auto nav = AppServices::current().navigationController();
+    nav->push(std::make_shared<FormScreen>([](platform::ui::View& view) { view.addSubview(label("下一步")); }), false);
+    platform::RunLoop::main().advance(1);
+    EXPECT_FALSE(checks.afterStep("type 金额 = 100")) << c.name;
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", "1030").isOk());
+    EXPECT_FALSE(checks.afterStep("refuse next getParameter 1030")) << c.name;
+    const auto page = [&] { show([&](platform::ui::View& view) { view.addSubview(label(c.pageShows)); }); };
+    refusedReply();
+    if (c.replyOpensPage) page();
+    // The step showed a spinner while it waited for the reply.
+    auto finding = checks.afterStep("tap 下一步", Simulator::Seen{false, true});
+    if (!finding && !c.replyOpensPage) {
+      page();
+      finding = checks.afterStep("tap 下一步");
+    }
+    for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
+    EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
+    if (finding) {
+      EXPECT_EQ(finding->kind, "silent-refusal") << c.name;
+      EXPECT_EQ(finding->screen, "FormScreen") << c.name;
+    }
+    nav->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
 // A wrong PIN refused outright, then the same swipe confirmed again with the PIN typed anew (as
 // pay-bill-retry.txt does): a confirm of the user's, not a commit sent twice.
 class CommitCheckTest : public ClientOnStandinsTest {

@@ -34,10 +34,14 @@ void TransferProtocolViewController::startLoad() {
   auto weak = platform::weakSelf(this);
   BusiDescOperations::queryBusiDesc(kBusid, [weak](Reply<std::optional<std::string>> reply) {
     auto screen = weak.lock();
-    // A failed or empty description leaves the page empty; a refused one says why, or the user
-    // reads a blank page as the agreement.
-    if (screen && reply.shouldPrompt() && !reply.text().empty()) screen->showPrompt(reply.text());
-    if (!screen || !screen->webview_ || !reply.isOk() || !reply.data()) return;
+    if (!screen || !screen->webview_) return;
+    // A refusal leaves the page empty: the user is told why (an expired login tells by itself).
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) screen->showPrompt(reply.text());
+      return;
+    }
+    // An empty description leaves the page empty.
+    if (!reply.data()) return;
     screen->webview_->loadHTMLString(*reply.data());
   });
 }

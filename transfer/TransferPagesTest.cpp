@@ -11,6 +11,8 @@
 namespace nvx {
 namespace {
 
+using Scripted = standin::MainApiStandin::Scripted;
+
 class TransferPagesTest : public testing::TransferTestFixture {};
 
 TEST_F(TransferPagesTest, PagesThatBindTheUserAreAskedOverHttps) {
@@ -38,18 +40,13 @@ TEST_F(TransferPagesTest, TheTransferAgreementIsTheDescriptionOfItsBusiness) {
   EXPECT_NE(page->webview()->pageText().find("业务说明"), std::string::npos);
 }
 
-// A refused description leaves the page empty, and the user reads why rather than a blank agreement.
-TEST_F(TransferPagesTest, ARefusedAgreementSaysWhyOverItsEmptyPage) {
-  server->script("getBusiDesc", standin::MainApiStandin::Scripted::error("3001", "账单不存在"), 1);
+// A refused description leaves the page empty: the user is told why, in the server's words.
+TEST_F(TransferPagesTest, ARefusedAgreementSaysSo) {
+  server->script("getBusiDesc", Scripted::error("3009", "业务说明维护中"), 1);
   auto page = push(TransferProtocolViewController::create());
-  std::optional<std::string> told;
-  ASSERT_TRUE(pump([&] {
-    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow))
-      if (hud->mode() == platform::ui::Hud::Mode::Text) told = hud->label();
-    return calls("getBusiDesc") > 0 && told.has_value();
-  }, 5));
-  EXPECT_EQ(told, "账单不存在");
+  pump([&] { return calls("getBusiDesc") > 0 && prompt().has_value(); }, 5);
   EXPECT_FALSE(page->webview()->hasPage());
+  EXPECT_EQ(prompt(), std::optional<std::string>("业务说明维护中"));
 }
 
 }  // namespace
