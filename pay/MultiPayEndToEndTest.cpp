@@ -202,9 +202,10 @@ TEST_F(MultiPayEndToEndTest, AfterARenewedLoginAWalletPaymentPaysOnWithFreshTerm
   ASSERT_TRUE(screen->doneButton()->tap());
   ASSERT_TRUE(pump([&] { return !screen->isCommitRunning() && AlertView::top() != nullptr; }, 120.0));
   ASSERT_NO_FATAL_FAILURE(logInAgain());
-  // The login's reply gives the wallet's accounts back (its terminal keys it does not).
+  // The login's reply gives the wallet's accounts and balance back (its terminal keys it does not).
   User::currentUser().setPan("6288000000000001");
   User::currentUser().setGiftno("6288000000000099");
+  User::currentUser().setAmount("100.00");
   ASSERT_EQ(top(), screen);
   ASSERT_FALSE(User::currentUser().vpsamPIK());
   EXPECT_EQ(prompt(), swipe::kLoginRenewed);

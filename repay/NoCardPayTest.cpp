@@ -435,9 +435,9 @@ TEST_F(NoCardPayTest, TheSwipeSectionPaysWithTheFormsRequestsAndALostCommitShows
 // Back on the screen the user is told the login was renewed; Done signs the reader in again and
 // pays on, the order's one commit accepted; nothing blames the reader.
 TEST_F(NoCardPayTest, AfterARenewedLoginTheSwipeSectionPaysOnWithAFreshReaderKey) {
-  std::vector<std::shared_ptr<TestLoginScreen>> logins;
+  std::vector<std::shared_ptr<testing::TestLoginScreen>> logins;
   ScreenRegistry::shared().add(LoginScreen::kClassName, [&logins] {
-    logins.push_back(std::make_shared<TestLoginScreen>());
+    logins.push_back(std::make_shared<testing::TestLoginScreen>());
     return logins.back();
   });
   ASSERT_NO_FATAL_FAILURE(startBox());
