@@ -28,7 +28,10 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/FeatureRegistry.h"
 #include "net/DataStatistics.h"
+#include "net/NetService.h"
+#include "net/NetUiHooks.h"
 #include "net/PaymentJournal.h"
+#include "net/TerminalManager.h"
 #include "pay/CardSwipeStatusView.h"
 #include "pay/PayMoney.h"
 #include "pay/PayOperations.h"
@@ -438,6 +441,39 @@ class CardPayScreen : public Base,
     });
     return true;
   }
+  // The wallet's virtual terminal loses its keys to a renewed login as the reader does: its commit
+  // is signed and its pay password enciphered under them. The terminal signs in again behind the
+  // window's spinner, then goOn runs; a sign-in that fails tells its own cause (never the reader's),
+  // and nothing is sent. False when the screen needs no renewal. A second call meanwhile starts a
+  // sign-in that replaces this one: one answer goes on.
+  bool renewsWalletKeysThen(std::function<void(CardPayScreen&)> goOn) {
+    const User& user = User::currentUser();
+    const bool macHeld = user.vpsamMAC() && user.vpsamMAC()->terminalId == user.psamNo();
+    if (!loginExpired_ || (PinBlock::virtualPik(user) && macHeld)) return false;
+    std::weak_ptr<CardPayScreen> weak = std::static_pointer_cast<CardPayScreen>(this->shared_from_this());
+    if (walletSignIn_) {
+      walletSignIn_->cancel();
+      NetService::hideWindowIndicator(walletSignInSpinner_);
+    }
+    auto manager = std::make_shared<TerminalManager>();
+    walletSignIn_ = manager;
+    const NetUiHooks::SpinnerToken spinner = NetService::showWindowIndicator();
+    walletSignInSpinner_ = spinner;
+    manager->virtualTermSignAsync(nullptr, nullptr, [weak, manager, spinner, goOn = std::move(goOn)](bool signedIn) {
+      NetService::hideWindowIndicator(spinner);
+      auto self = weak.lock();
+      if (!self) return;
+      if (self->walletSignIn_ == manager) self->walletSignIn_ = nullptr;
+      if (!signedIn || !PinBlock::virtualPik(User::currentUser())) {
+        self->showPrompt(manager->error().empty() ? platform::Strings::localized("NetworkConnectionFailed")
+                                                  : manager->error());
+        return;
+      }
+      self->loginExpired_ = false;
+      goOn(*self);
+    });
+    return true;
+  }
   // Back on the screen after a renewed login (once): the swipe and the PIN stand, Done pays on.
   void tellRenewedLogin() {
     if (!tellRenewedLogin_ || !User::currentUser().isLogined()) return;
@@ -492,6 +528,9 @@ class CardPayScreen : public Base,
   // told of the renewed login.
   bool loginExpired_ = false;
   bool tellRenewedLogin_ = false;
+  // The wallet terminal's sign-in after a renewed login, while it runs.
+  std::shared_ptr<TerminalManager> walletSignIn_;
+  NetUiHooks::SpinnerToken walletSignInSpinner_ = 0;
   // The entry the fee in the alert was asked for carried the swipe.
   bool feeForCard_ = true;
   std::shared_ptr<platform::ui::AlertView> feeAlert_;

@@ -182,5 +182,48 @@ TEST_F(MultiPayEndToEndTest, AfterARenewedLoginACardPaymentPaysOnWithAFreshReade
   EXPECT_EQ(server->feature<standin::PayState>().commits.size(), 1u);
 }
 
+// The wallet's commit meets an expired login: the login takes the wallet's virtual-terminal keys
+// with it, as it takes the reader's. Back on the screen the user is told the login was renewed;
+// Done signs the virtual terminal in again and pays on with the typed pay password, the order's
+// one commit; nothing blames the reader.
+TEST_F(MultiPayEndToEndTest, AfterARenewedLoginAWalletPaymentPaysOnWithFreshTerminalKeys) {
+  recordLogins();
+  standin::publishWalletData(*server);
+  services->navigation->push(gate, false);
+  ASSERT_NO_FATAL_FAILURE(signInWallet(gate));
+  storeCommit("M20013", "30.00");
+  auto screen = open(/*wallet=*/true, 3000);
+  ASSERT_TRUE(RunLoop::main().drainIoUntil(
+      [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); },
+      platform::testing::kHangGuard));
+  ASSERT_TRUE(screen->walletPayHeader()->tap());
+  screen->passwordTextField()->setText("135790");
+  server->script("commitTransaction", MainApiStandin::Scripted::tokenExpired(), 1);
+  ASSERT_TRUE(screen->doneButton()->tap());
+  ASSERT_TRUE(pump([&] { return !screen->isCommitRunning() && AlertView::top() != nullptr; }, 120.0));
+  ASSERT_NO_FATAL_FAILURE(logInAgain());
+  // The login's reply gives the wallet's accounts and balance back (its terminal keys it does not).
+  User::currentUser().setPan("6288000000000001");
+  User::currentUser().setGiftno("6288000000000099");
+  User::currentUser().setAmount("100.00");
+  ASSERT_EQ(top(), screen);
+  ASSERT_FALSE(User::currentUser().vpsamPIK());
+  EXPECT_EQ(prompt(), swipe::kLoginRenewed);
+  EXPECT_EQ(screen->passwordTextField()->text().size(), 6u);
+  settle(3);
+
+  ASSERT_NO_FATAL_FAILURE(doneUntilReceipt(*screen));
+  auto verdict = server->lastVerdict("commitTransaction");
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->macOk, true);
+  EXPECT_EQ(verdict->pinOk, true);
+  EXPECT_EQ(verdict->retCode, "0000");
+  auto lock = server->lock();
+  const auto& state = server->feature<standin::MultiPayState>();
+  ASSERT_EQ(state.commits.size(), 1u);
+  EXPECT_EQ(state.commits[0].amountFen, 3000);
+  EXPECT_EQ(state.balanceFen, 7000);
+}
+
 }  // namespace
 }  // namespace nvx

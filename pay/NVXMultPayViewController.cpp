@@ -508,6 +508,11 @@ void NVXMultPayViewController::doneButtonPressed() {
       AlertView::create("", kBalanceLow, "确定")->show();
       return;
     }
+    // After a renewed login the wallet's terminal needs fresh keys first, then Done again.
+    if (renewsWalletKeysThen(
+            [](CardPayScreen& self) { static_cast<NVXMultPayViewController&>(self).doneButtonPressed(); })) {
+      return;
+    }
     if (!walletManager_->isShowWalletPassword()) {
       beginTransaction();
       return;

@@ -90,6 +90,7 @@ void NVXNoCardPayViewController::viewDidLoad() {
 
 void NVXNoCardPayViewController::viewWillAppear(bool animated) {
   NVXViewController::viewWillAppear(animated);
+  tellRenewedLogin();
   // Back from adding, managing or signing a debit card: the signed cards may have changed.
   if (isReUpdateCardInfos_ && cardManager_) {
     isReUpdateCardInfos_ = false;
@@ -305,6 +306,11 @@ void NVXNoCardPayViewController::doneButtonPressed() {
     if (!h || !h->isDevicePresent()) return showPrompt(kInsertReader);
     if (track_.empty() || randomNumber_.empty()) return showPrompt(kSwipeFirst);
     if (!swipe::pinAcceptable(passwordTextField_->text(), PaymentTraits::PinRule::Required)) return showPrompt(kWrongPin);
+    // After a renewed login the card needs a fresh reader key first, then Done again.
+    if (renewsReaderKeyThen(
+            [](CardPayScreen& self) { static_cast<NVXNoCardPayViewController&>(self).doneButtonPressed(); })) {
+      return;
+    }
     return beginTransaction();
   }
   if (!User::currentUser().status()) {

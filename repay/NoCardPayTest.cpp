@@ -431,6 +431,50 @@ TEST_F(NoCardPayTest, TheSwipeSectionPaysWithTheFormsRequestsAndALostCommitShows
   EXPECT_EQ(server->feature<standin::PayState>().commits.size(), 1u);
 }
 
+// The swipe section's commit meets an expired login: the login takes the reader's key with it.
+// Back on the screen the user is told the login was renewed; Done signs the reader in again and
+// pays on, the order's one commit accepted; nothing blames the reader.
+TEST_F(NoCardPayTest, AfterARenewedLoginTheSwipeSectionPaysOnWithAFreshReaderKey) {
+  std::vector<std::shared_ptr<testing::TestLoginScreen>> logins;
+  ScreenRegistry::shared().add(LoginScreen::kClassName, [&logins] {
+    logins.push_back(std::make_shared<testing::TestLoginScreen>());
+    return logins.back();
+  });
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  repayState().swipeFeeFen = 150;
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(false);
+  ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *pay, pump));
+  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
+  server->script("commitTransaction", Scripted::tokenExpired(), 1);
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 60));
+  EXPECT_EQ(inspector().topAlert()->message(), Strings::localized("Error_Token_Effectiveness"));
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("ReLogin")).isOk());
+  settle();
+  ASSERT_EQ(logins.size(), 1u);
+  ASSERT_EQ(top(), logins.back());
+  User& user = User::currentUser();
+  const std::string virtualTerminal = user.psamNo();
+  user.outOfLogin();
+  user.setPsamNo(virtualTerminal);
+  logins.back()->logIn(kLoginName, kUserToken);
+  platform::RunLoop::main().advance(0);
+  ASSERT_EQ(top(), pay);
+  EXPECT_EQ(prompt(), swipe::kLoginRenewed);
+  EXPECT_EQ(pay->passwordTextField()->text().size(), 6u);
+  settle();
+
+  ASSERT_TRUE(pay->doneButton()->tap());
+  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 60)) << inspector().render();
+  EXPECT_NE(inspector().topAlert()->message(), Strings::localized("SwipeNotRead"));
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  ASSERT_TRUE(pump([&] { return !receipts_->empty(); }, 60)) << inspector().render();
+  auto lock = server->lock();
+  EXPECT_EQ(server->feature<standin::PayState>().commits.size(), 1u);
+}
+
 TEST_F(NoCardPayTest, AnInactiveWalletIsOfferedItsActivationAndNothingIsSent) {
   ScreenRegistry::shared().add(NVXNoCardPayViewController::kActivationScreen, [] {
     return std::make_shared<testing::NamedTestScreen>(NVXNoCardPayViewController::kActivationScreen);
