@@ -502,7 +502,15 @@ void TransferFormLayer::isBigPayOpen() {
 }
 
 void TransferFormLayer::thresholdAnswered(const ServerReply& server) {
-  const Reply<LargeTransferThreshold> reply = readReply<LargeTransferThreshold>(server, TransferOperations::readThreshold);
+  // An expired login stops here with the re-login alert (or its text when no screen can take it
+  // over): the confirmation could not be sent, and going on to it would hide the expiry.
+  ServerReply answer = server;
+  answer.claimExpiredLogin(platform::sharedSelf(this));
+  const Reply<LargeTransferThreshold> reply = readReply<LargeTransferThreshold>(answer, TransferOperations::readThreshold);
+  if (reply.isExpired()) {
+    if (reply.shouldPrompt()) showPrompt(reply.text());
+    return;
+  }
   if (!reply.isOk() || !reply.data().thresholdFen) return submit();
   limitTipStr_ = reply.data().tip;
   const auto amountFen = transfer_money::signedFenOfYuan(amountText());

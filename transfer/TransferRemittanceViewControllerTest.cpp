@@ -412,6 +412,27 @@ TEST_F(TransferRemittanceViewControllerTest, TheDayLimitStopsNextWithItsPromptOr
   EXPECT_NE(lastRequestTo("checkAmountLimit")->path.find("checkAmountLimit/13800000000/100.00"), std::string::npos);
 }
 
+TEST_F(TransferRemittanceViewControllerTest, AnExpiredLoginOnTheLargeTransferCheckIsShownAndStopsNext) {
+  auto form = openForm();
+  fill(*form);
+  // Either expiry: the re-login alert, and the form goes no further.
+  for (const char* code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    server->script("getParameter", Scripted::tokenExpired(code), 1);
+    settle();
+    next(*form);
+    EXPECT_FALSE(confirmation());
+    ASSERT_TRUE(inspector().topAlert());
+    EXPECT_EQ(inspector().topAlert()->message(), Strings::localized("Error_Token_Effectiveness"));
+    platform::ui::AlertView::dismissAll();
+  }
+  // Any other failure of this advisory check still lets the transfer go on to its confirmation.
+  server->script("getParameter", Scripted::error("4001", "参数不存在"), 1);
+  settle();
+  next(*form);
+  EXPECT_TRUE(confirmation());
+}
+
 TEST_F(TransferRemittanceViewControllerTest, TheDayLimitIsAskedByAWorkerWhileTheMainLoopGoesOn) {
   auto form = openForm();
   fill(*form);
