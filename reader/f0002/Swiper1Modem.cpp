@@ -72,6 +72,10 @@ Swiper1Modem& Swiper1Modem::shared() { return platform::Process::current().share
 Swiper1Modem::Swiper1Modem() : tx_(kTransmitValues), ring_(kCaptureSamples) {}
 
 Swiper1Modem::~Swiper1Modem() {
+  {
+    std::lock_guard<std::mutex> reach(shutdownReach_->mutex);
+    shutdownReach_->modem = nullptr;
+  }
   std::unique_ptr<platform::media::DuplexUnit> unit;
   {
     std::lock_guard<std::mutex> lock(unitMutex_);
@@ -146,11 +150,17 @@ int Swiper1Modem::start(uint32_t captureRate, uint32_t playbackRate) {
     unit_ = std::move(unit);
   }
   // A test's reset stops the unit before the audio engine goes.
-  platform::Process::current().onShutdown([this] {
+  {
+    std::lock_guard<std::mutex> reach(shutdownReach_->mutex);
+    shutdownReach_->modem = this;
+  }
+  platform::Process::current().onShutdown([reach = shutdownReach_] {
     std::unique_ptr<platform::media::DuplexUnit> gone;
     {
-      std::lock_guard<std::mutex> lock(unitMutex_);
-      gone = std::move(unit_);
+      std::lock_guard<std::mutex> reachLock(reach->mutex);
+      if (!reach->modem) return;
+      std::lock_guard<std::mutex> lock(reach->modem->unitMutex_);
+      gone = std::move(reach->modem->unit_);
     }
     if (gone) gone->dispose();
   });

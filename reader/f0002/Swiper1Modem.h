@@ -153,6 +153,13 @@ class Swiper1Modem {
   const std::atomic<bool>* cancel_ = nullptr;
 
   mutable std::mutex unitMutex_;
+  // What the client's shutdown reaches of this modem: nothing once the modem is gone (a modem
+  // deleted before the client ends must not be touched by the shutdown it registered).
+  struct ShutdownReach {
+    std::mutex mutex;
+    Swiper1Modem* modem = nullptr;
+  };
+  std::shared_ptr<ShutdownReach> shutdownReach_ = std::make_shared<ShutdownReach>();
   std::unique_ptr<platform::media::DuplexUnit> unit_;
   Swiper1Demodulator demod_{176400};
 };
