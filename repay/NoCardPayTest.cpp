@@ -108,6 +108,17 @@ class NoCardPayTest : public testing::RepayTestFixture {
     ASSERT_TRUE(tapped.isOk()) << tapped.message();
     settle();
   }
+  // The swipe section with a fee of 1.50 (its screen in pay): the card swiped, the PIN typed, Done, and the fee's
+  // question up. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void swipeToTheFeeQuestion(std::shared_ptr<NVXNoCardPayViewController>& pay) {
+    ASSERT_NO_FATAL_FAILURE(startBox());
+    repayState().swipeFeeFen = 150;
+    pay = openPayScreen();
+    ASSERT_TRUE(pay);
+    ASSERT_NO_FATAL_FAILURE(openSection(false));
+    ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *pay, pump));
+    ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
+  }
   // One more debit card signed for the repaid credit card, after the fixture's.
   void signDebitCard(const std::string& card) {
     auto lock = server->lock();
@@ -412,13 +423,8 @@ TEST_F(NoCardPayTest, APlugInWhileTheSwipeGateReadsTheReaderLeavesTheRead) {
 }
 
 TEST_F(NoCardPayTest, TheSwipeSectionPaysWithTheFormsRequestsAndALostCommitShowsOnlyTheTimeOutPage) {
-  ASSERT_NO_FATAL_FAILURE(startBox());
-  repayState().swipeFeeFen = 150;
-  auto pay = openPayScreen();
-  ASSERT_TRUE(pay);
-  openSection(false);
-  ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *pay, pump));
-  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
+  std::shared_ptr<NVXNoCardPayViewController> pay;
+  ASSERT_NO_FATAL_FAILURE(swipeToTheFeeQuestion(pay));
   EXPECT_EQ(sent("M50001"), 1u);
   server->script("commitTransaction", Scripted::dropAfterProcessing(), 1);
   ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
@@ -440,13 +446,8 @@ TEST_F(NoCardPayTest, AfterARenewedLoginTheSwipeSectionPaysOnWithAFreshReaderKey
     logins.push_back(std::make_shared<testing::TestLoginScreen>());
     return logins.back();
   });
-  ASSERT_NO_FATAL_FAILURE(startBox());
-  repayState().swipeFeeFen = 150;
-  auto pay = openPayScreen();
-  ASSERT_TRUE(pay);
-  openSection(false);
-  ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *pay, pump));
-  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
+  std::shared_ptr<NVXNoCardPayViewController> pay;
+  ASSERT_NO_FATAL_FAILURE(swipeToTheFeeQuestion(pay));
   server->script("commitTransaction", Scripted::tokenExpired(), 1);
   ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
   ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 60));

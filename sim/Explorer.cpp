@@ -881,9 +881,9 @@ const std::vector<Road>& explorerRoads() {
   return kRoads;
 }
 
-std::map<std::string, std::string> unreachedReasons() {
+std::map<std::string, std::string> reasonsFile(const std::string& fileName) {
   std::map<std::string, std::string> reasons;
-  std::ifstream in(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "explorer-unreached.txt");
+  std::ifstream in(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / fileName);
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
     const auto colon = line.find(": ");
@@ -891,6 +891,8 @@ std::map<std::string, std::string> unreachedReasons() {
   }
   return reasons;
 }
+
+std::map<std::string, std::string> unreachedReasons() { return reasonsFile("explorer-unreached.txt"); }
 
 namespace {
 constexpr std::string_view kClosed = "closed: ";

@@ -177,6 +177,8 @@ const Road* findRoad(const std::string& name);
 // beginning "closed: " names a screen nothing a user does opens, "closed, not walked: " one that is
 // not presented either (why follows).
 std::map<std::string, std::string> unreachedReasons();
+// A file of sim/ whose lines read "Name: reason" (comment lines begin with "#"), by name.
+std::map<std::string, std::string> reasonsFile(const std::string& fileName);
 bool isClosedReason(const std::string& reason);
 
 class Explorer {

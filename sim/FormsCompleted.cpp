@@ -1,12 +1,10 @@
 #include "sim/FormsCompleted.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "platform/foundation/Sandbox.h"
 #include "sim/Explorer.h"
 #include "sim/SimStandins.h"
 
@@ -242,15 +240,6 @@ std::vector<std::string> FormsTally::summary(const std::map<std::string, std::st
   return lines;
 }
 
-std::map<std::string, std::string> uncompletedReasons() {
-  std::map<std::string, std::string> reasons;
-  std::ifstream in(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "forms-uncompleted.txt");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    const auto colon = line.find(": ");
-    if (colon != std::string::npos) reasons[line.substr(0, colon)] = line.substr(colon + 2);
-  }
-  return reasons;
-}
+std::map<std::string, std::string> uncompletedReasons() { return reasonsFile("forms-uncompleted.txt"); }
 
 }  // namespace nvx::sim
