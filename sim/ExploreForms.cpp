@@ -291,6 +291,7 @@ struct ExploreForms::Screen {
 
 struct ExploreForms::Plan {
   std::string form;   // the form's screen
+  bool meant = false;  // the walk came to finish this form: every road goes through to its end
   int steps = 0;
   int confirms = 0;   // confirms tapped on the form
   int returns = 0;    // times back on the form after a confirm led off it
@@ -411,15 +412,17 @@ bool ExploreForms::starts(const std::string& screen) {
 std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (!plan_) {
     if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) return std::nullopt;
-    if (!starts(screen)) return std::nullopt;
+    const bool meant = screen == meant_ && planned_[screen] == 0 && Screen::read(random_).isForm();
+    if (!meant && !starts(screen)) return std::nullopt;
     ++planned_[screen];
     plan_ = std::make_unique<Plan>();
     plan_->form = screen;
-    plan_->leaveAtOnce = random_.percent(35);
+    plan_->meant = meant;
+    plan_->leaveAtOnce = !meant && random_.percent(35);
   }
   Plan& plan = *plan_;
   // A plan that has gone on long enough, or is stuck on one line, gives the walk back.
-  if (++plan.steps > 70 || plan.sameLine >= 4) {
+  if (++plan.steps > (plan.meant ? 140 : 70) || plan.sameLine >= 4) {
     plan_.reset();
     return std::nullopt;
   }
@@ -517,7 +520,7 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     if (plan.returns >= 3) return std::nullopt;
     plan.changeOne = plan.returns == 2;
     plan.refusedAsked = false;
-    plan.leaveAtOnce = random_.percent(35);
+    plan.leaveAtOnce = plan.meant ? false : random_.percent(35);
   }
   if (isForm && plan.changeOne) {
     plan.changeOne = false;
@@ -610,7 +613,9 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   // Before a confirm: now and then the server refuses what a confirm of this form asked before; the
   // user then waits a moment for what the form says.
   const auto& methods = methods_[screen];
-  if (isForm && !plan.refusedAsked && !methods.empty() && random_.percent(plan.confirms > 0 ? 35 : 15)) {
+  // A form the walk came to finish: the third confirm, after two roads to the end.
+  if (isForm && !plan.refusedAsked && !methods.empty() &&
+      (plan.meant ? plan.returns == 2 : random_.percent(plan.confirms > 0 ? 35 : 15))) {
     plan.refusedAsked = true;
     const auto& [method, bare] = methods[random_.below(methods.size())];
     if (auto refusal = refusalOf(random_, method, bare)) return refusal;

@@ -49,6 +49,10 @@ class ExploreForms {
   void after(const std::string& line);
   // Whether form mode is taking the steps now.
   bool active() const { return plan_ != nullptr; }
+  // The walk means to finish this form (its road ends on it): the first time it is in front, form
+  // mode takes it, through its road to the end twice (the second time with the same values), and
+  // then once more with one field changed and a reply its confirms asked for refused.
+  void mean(const std::string& form) { meant_ = form; }
 
   // Whether a card is awaited: the box or the "0002" reader waits for one (both tell), or another
   // audio reader is in the jack on a screen that reads cards.
@@ -83,6 +87,7 @@ class ExploreForms {
   std::map<std::string, std::vector<std::pair<std::string, bool>>> methods_;
   const Scripted& scripted_;
   size_t requestsSeen_ = 0;
+  std::string meant_;
 };
 
 }  // namespace nvx::sim

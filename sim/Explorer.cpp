@@ -827,9 +827,14 @@ std::vector<Road> readRoads() {
   for (const auto& file : scriptFiles("explorer-roads")) {
     auto [lines, comments] = readScriptFile(file);
     if (lines.empty()) continue;
-    Road road{file.stem().string(), std::move(lines), {}};
+    Road road{file.stem().string(), std::move(lines), {}, {}};
     for (const auto& comment : comments) {
       constexpr std::string_view kReaches = "# reaches:";
+      constexpr std::string_view kForm = "# form:";
+      if (comment.starts_with(kForm)) {
+        std::istringstream(comment.substr(kForm.size())) >> road.form;
+        continue;
+      }
       if (!comment.starts_with(kReaches)) continue;
       std::istringstream names(comment.substr(kReaches.size()));
       for (std::string name; names >> name;) road.reaches.push_back(name);
@@ -903,7 +908,7 @@ std::vector<Road> readPresentWalks() {
   std::vector<Road> walks;
   for (const auto& [name, reason] : unreachedReasons()) {
     if (!reason.starts_with(kClosed)) continue;
-    walks.push_back(Road{std::string(kPresentWalk) + name, {"wait for guide", "guide", "present " + name, "wait 1"}, {name}});
+    walks.push_back(Road{std::string(kPresentWalk) + name, {"wait for guide", "guide", "present " + name, "wait 1"}, {name}, {}});
   }
   return walks;
 }
@@ -1018,6 +1023,7 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   if (start == Start::Road) {
     road_ = road;
     prelude_ = road->lines;
+    if (!road->form.empty()) forms_.mean(road->form);
   } else if (start == Start::Script) {
     const auto& script = all[inTurn ? seed - 1 : random_.below(all.size())];
     const size_t half = script.size() / 2;

@@ -161,6 +161,9 @@ struct Road {
   std::string name;
   std::vector<std::string> lines;
   std::vector<std::string> reaches;
+  // The money form the road ends on ("# form: Screen"): a walk on the road takes it to its end,
+  // and back to it, twice.
+  std::string form;
 };
 
 // The roads, in name order.
