@@ -26,6 +26,8 @@ void SwiperCardHelpViewController::viewDidLoad() {
     auto screen = weak.lock();
     if (!screen || !screen->webView_) return;
     screen->webView_->loadHTMLString(reply.isOk() ? reply.data().value_or("") : "");
+    // A refusal leaves the page empty: the user reads why rather than a blank help page.
+    if (reply.shouldPrompt() && !reply.text().empty()) screen->showPrompt(reply.text());
   });
 }
 
