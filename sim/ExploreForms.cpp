@@ -7,7 +7,6 @@
 
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
-#include "platform/media/Jack.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -786,13 +785,7 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
   }
 }
 
-bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& screen) {
-  const auto plugged = platform::media::Jack::shared().peer();
-  const bool readingScreen = screen.find("Swip") != std::string::npos;
-  return standins.box().isArmed() ||
-         (plugged && (plugged.get() == static_cast<platform::media::Peer*>(&standins.reader()) ? standins.reader().isArmed()
-                                                                                               : readingScreen));
-}
+bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& /*screen*/) { return standins.awaitsCard(); }
 
 std::string ExploreForms::methodOf(const std::string& path) {
   std::string method = path;

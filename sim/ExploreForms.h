@@ -58,8 +58,8 @@ class ExploreForms {
   // more.
   void mean(const std::string& form) { meant_ = form; }
 
-  // Whether a card is awaited: the box or the "0002" reader waits for one (both tell), or another
-  // audio reader is in the jack on a screen that reads cards.
+  // Whether a card is awaited: the box or the plugged audio reader, whatever its model, waits for
+  // one (each tells; the reader-model chooser reads none).
   static bool cardAwaited(SimStandins& standins, const std::string& screen);
   // The main-API method of a request's path ("/iphone/<method>.json", "/iphone/<method>/<more>.json").
   static std::string methodOf(const std::string& path);

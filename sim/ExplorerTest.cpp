@@ -352,16 +352,27 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
     bool replyOpensPage;   // else the refusal is swallowed and the user taps on
     const char* pageShows;
     bool found;
+    // A page of the same screen was shown and left before (an expired login's second re-login):
+    // the one the reply opens is loaded anew, after it.
+    bool shownBefore = false;
   };
   const std::vector<Case> cases = {
       {"swallowed, then the user's tap opens a screen", false, "确认转账信息", true},
       {"swallowed, then the user's tap opens a failure page", false, "交易失败", true},
       {"the reply opens a page of its failure", true, "交易失败", false},
       {"the reply opens a page of its own", true, "查看详情", false},
+      {"the reply opens again a page of its own shown before", true, "登录", false, true},
   };
   for (const auto& c : cases) {
     ExploreChecks checks(standins);
     auto nav = AppServices::current().navigationController();
+    if (c.shownBefore) {
+      show([&](platform::ui::View& view) { view.addSubview(label(c.pageShows)); });
+      EXPECT_FALSE(checks.afterStep("tap 登录")) << c.name;
+      nav->popToRoot(false);
+      platform::RunLoop::main().advance(1);
+      EXPECT_FALSE(checks.afterStep("tap image:back_btn_normal.png")) << c.name;
+    }
     nav->push(std::make_shared<FormScreen>([](platform::ui::View& view) { view.addSubview(label("下一步")); }), false);
     platform::RunLoop::main().advance(1);
     EXPECT_FALSE(checks.afterStep("type 金额 = 100")) << c.name;

@@ -34,12 +34,15 @@ SimStandins::SimStandins()
       reader0001_(std::make_shared<standin::SimulatedReader0001>()),
       reader0003_(std::make_shared<standin::SimulatedReader0003>()),
       reader0008_(std::make_shared<standin::SimulatedReader0008>()) {
-  audioReaders_["0002"] = {reader_, [r = reader_] { return r->swipe(); }};
-  audioReaders_["0001"] = {reader0001_, [r = reader0001_] { return r->swipe(); }};
-  audioReaders_["0008"] = {reader0008_, [r = reader0008_] { return r->swipe(); }};
+  audioReaders_["0002"] = {reader_, [r = reader_] { return r->swipe(); }, [r = reader_] { return r->isArmed(); }};
+  audioReaders_["0001"] = {reader0001_, [r = reader0001_] { return r->swipe(); },
+                           [r = reader0001_] { return r->isArmed(); }};
+  audioReaders_["0008"] = {reader0008_, [r = reader0008_] { return r->swipe(); },
+                           [r = reader0008_] { return r->isArmed(); }};
   // Models 0003 to 0006 are one reader family: one simulated reader answers to each of them.
   for (const char* model : {"0003", "0004", "0005", "0006"}) {
-    audioReaders_[model] = {reader0003_, [r = reader0003_] { return r->swipe(); }};
+    audioReaders_[model] = {reader0003_, [r = reader0003_] { return r->swipe(); },
+                            [r = reader0003_] { return r->isArmed(); }};
   }
 }
 
@@ -322,6 +325,14 @@ platform::Status SimStandins::swipe() {
   }
   if (box_ && box_->isRunning() && box_->swipe()) return platform::Status::success();
   return platform::Status::error("no reader is waiting for a card");
+}
+
+bool SimStandins::awaitsCard() const {
+  auto plugged = platform::media::Jack::shared().peer();
+  for (const auto& [model, reader] : audioReaders_) {
+    if (plugged && plugged == reader.peer && reader.armed()) return true;
+  }
+  return box_ && box_->isRunning() && box_->isArmed();
 }
 
 platform::Status SimStandins::setBoxOn(bool on) {

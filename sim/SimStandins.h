@@ -68,6 +68,9 @@ class SimStandins {
   // Swipes the test card through whichever reader waits for a card: the plugged audio reader,
   // else the box. An error when neither does.
   platform::Status swipe();
+  // Whether a reader waits for a card now (its read armed), so that swipe() would reach it: the
+  // plugged audio reader, whatever its model, or the box.
+  bool awaitsCard() const;
   // The box's power.
   platform::Status setBoxOn(bool on);
   bool isBoxOn() const;
@@ -126,6 +129,7 @@ class SimStandins {
   struct AudioReader {
     std::shared_ptr<platform::media::Peer> peer;
     std::function<bool()> swipe;
+    std::function<bool()> armed;
   };
   std::map<std::string, AudioReader, std::less<>> audioReaders_;
   int pushMessages_ = 0;

@@ -52,6 +52,8 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetConfig.h"
 #include "reader/DHSwiperController.h"
+#include "sim/ExploreForms.h"
+#include "sim/Explorer.h"
 #include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 #include "sim/testing/BundledScript.h"
@@ -853,6 +855,37 @@ TEST_P(SimulatorReaderFamilies, TheBundledPayBillScriptPaysWithTheReaderGiven) {
   ASSERT_EQ(commits.size(), 1u);
   EXPECT_EQ(commits[0].amountFen, 12050);
   EXPECT_EQ(commits[0].termid, standin::mainapi::upperHex(GetParam().ksn.data(), 8));
+}
+
+// The explorer swipes where a reader waits for a card, whatever its model, and only there: a
+// `swipe` it offers is one the reader takes. Not on the reader-model chooser, where the client has
+// not started the reader it asks about (a walk that swiped there wrote lines that did nothing, and
+// its script stopped at the first of them when replayed).
+TEST_P(SimulatorReaderFamilies, TheExplorerSwipesOnlyWhereThePluggedReaderTakesTheCard) {
+  const std::string model = GetParam().model;
+  // A swipe offered is one the reader takes (the line does what it says), and one not offered
+  // names nothing to swipe through.
+  const auto swipeAsOffered = [&](const std::string& screen) {
+    const bool offered = ExploreForms::cardAwaited(standins, screen);
+    run("swipe\n", offered ? 0 : 1);
+    return offered;
+  };
+  run("wait for guide\nwait 1\nguide\nplug " + model +
+      "\ntap #10233\nwait for tap 账单号付款\ntap 账单号付款\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入账单号\n"
+      "type 请输入账单号 = 88001234\ntype 请输入付款金额 = 120.50\ntap 下一步\n"
+      "wait for tap image:swiper_expand_down.png\n");
+  ASSERT_EQ(screensInFront().back(), "SwiperInvalidViewController");
+  EXPECT_FALSE(swipeAsOffered("SwiperInvalidViewController")) << "the chooser reads no card";
+  run("tap image:swiper_expand_down.png\ntap " + standins.readerName(model) + "\ntap 保存\n");
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        return screensInFront().back() == "SwipeViewController" && ExploreForms::cardAwaited(standins, "SwipeViewController");
+      },
+      10));
+  EXPECT_TRUE(swipeAsOffered("SwipeViewController"));
+  run("wait for tap 重新刷卡\n");
+  swipeAsOffered("SwipeViewController");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,7 +26,7 @@ void SwiperCardHelpViewController::viewDidLoad() {
     auto screen = weak.lock();
     if (!screen || !screen->webView_) return;
     screen->webView_->loadHTMLString(reply.isOk() ? reply.data().value_or("") : "");
-    // A help page a refusal leaves empty says why, or the user reads the blank page as the help.
+    // A refusal leaves the page empty: the user reads why rather than a blank help page.
     if (!reply.isOk() && reply.shouldPrompt() && !reply.text().empty()) screen->showPrompt(reply.text());
   });
 }

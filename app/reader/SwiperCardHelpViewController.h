@@ -21,7 +21,8 @@ class SwiperCardHelpViewController : public NVXViewController {
   std::string className() const override { return kClassName; }
 
   // The title and the web view, then the description is asked of the main server (with the
-  // progress indicator) and loaded as the page when it arrives.
+  // progress indicator) and loaded as the page when it arrives; a refusal leaves the page empty
+  // and says why.
   void viewDidLoad() override;
 
   const std::shared_ptr<platform::ui::WebView>& webView() const { return webView_; }

@@ -10,6 +10,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/testing/HeldPorts.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
 #include "reader/DHSwiperController.h"
@@ -17,7 +19,6 @@
 #include "reader/SwiperDriverFactory.h"
 #include "app/reader/ReaderScreens.h"
 #include "app/reader/SwiperCardHelpViewController.h"
-#include "platform/ui/Hud.h"
 
 namespace nvx::reader {
 namespace {
@@ -239,18 +240,34 @@ TEST_F(ChooserTest, TheHelpPageShowsTheServiceDescription) {
   EXPECT_NE(request->query.find("busId=B00001_1"), std::string::npos) << request->query;
 }
 
-TEST_F(ChooserTest, ARefusedHelpPageSaysWhyOverItsEmptyPage) {
-  server->script("getBusiDesc", standin::MainApiStandin::Scripted::error("3001", "暂无说明"), 1);
-  auto screen = SwiperCardHelpViewController::create();
-  services->navigation->push(screen, false);
-  std::optional<std::string> told;
-  ASSERT_TRUE(await([&] {
-    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow))
+// A help text the service refuses, or that never comes, leaves the page empty: the user reads why
+// rather than a blank page.
+TEST_F(ChooserTest, AHelpPageWithoutItsTextSaysWhy) {
+  struct Case {
+    const char* name;
+    standin::MainApiStandin::Scripted answer;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"refused", standin::MainApiStandin::Scripted::error("9999", "暂无说明"), "暂无说明"},
+      {"the connection breaks", standin::MainApiStandin::Scripted::dropConnection(),
+       platform::Strings::localized("NetworkConnectionFailed")},
+  };
+  for (const auto& c : cases) {
+    server->script("getBusiDesc", c.answer, 1);
+    auto screen = SwiperCardHelpViewController::create();
+    services->navigation->push(screen, false);
+    // The answer is in once the page is loaded (empty).
+    ASSERT_TRUE(await([&] { return screen->webView()->hasPage(); })) << c.name;
+    std::optional<std::string> told;
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
       if (hud->mode() == platform::ui::Hud::Mode::Text) told = hud->label();
-    return told.has_value();
-  }));
-  EXPECT_EQ(told, "暂无说明");
-  EXPECT_FALSE(screen->webView()->hasPage() && !screen->webView()->pageText().empty());
+    }
+    EXPECT_EQ(told, c.told) << c.name;
+    EXPECT_EQ(screen->webView()->pageText(), "") << c.name;
+    services->navigation->pop(false);
+    platform::ui::Hud::hideAll(*services->mainWindow, false);
+  }
 }
 
 TEST_F(ChooserTest, AHelpPagePoppedBeforeItsTextArrivesIsReleased) {

@@ -334,7 +334,10 @@ void NLSwiperController::onReceivedMessage(std::vector<uint8_t> message) {
       else failedMessageLocked(NLMessage::kBadLayout);
       break;
     case NLMessage::kTypeCard:
-      cardMessageLocked(message);
+      // A read of the KSN alone asked for no card: a card message then is what the reader held
+      // from before (a swipe the phone never heard), no answer. The retry asks again.
+      if (isGetKsn_) failedMessageLocked(NLMessage::kUnknownType);
+      else cardMessageLocked(message);
       break;
     case NLMessage::kTypeError:
       detected();

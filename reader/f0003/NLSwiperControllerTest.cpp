@@ -185,6 +185,23 @@ TEST_F(NLSwiperControllerTest, TheSecondKsnLayoutAndOneTooShortForIt) {
   EXPECT_EQ(h_.reader().startCommandsHeard() - heard, 2);
 }
 
+// A card message while the KSN alone is read is no answer to it: what a reader held from before
+// (a swipe the phone never heard) comes first. The retry asks again and the KSN reply ends the read;
+// taken for a swipe, it ended the read with a card nobody asked for, and the screen waiting for the
+// reader's number waited for good.
+TEST_F(NLSwiperControllerTest, ACardMessageWhileTheKsnIsReadIsNoAnswer) {
+  h_.plugReader(false);
+  events().clear();
+  h_.nl()->getCSwiperKsn();
+  h_.nl()->onReceivedMessage(
+      SimulatedReader0003::cardMessage(Reader0003Card::testCard(), kNLControllerKsn, Bytes(8, 0x42), false));
+  ASSERT_TRUE(waitForEnd(10));
+  h_.pumpUntil([] { return false; }, 3.0);  // no second end
+  EXPECT_EQ(events().sessionNames(), Names{"onGetKsnCompleted"});
+  EXPECT_EQ(events().last("onGetKsnCompleted")->text, "6003201511000027");
+  EXPECT_EQ(h_.nl()->getCSwiperState(), 0);
+}
+
 TEST_F(NLSwiperControllerTest, AShortMessageIsAFailedMessage) {
   h_.plugReader();
   armed();
