@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <regex>
 #include <utility>
 
 #include "app/ui/NVXKeyboardView.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerView.h"
@@ -86,6 +89,21 @@ const FieldKind* kindOf(const std::string& description) {
 }
 
 bool digitsOnly(const std::string& v) { return v.find_first_not_of("0123456789.") == std::string::npos; }
+
+size_t charCount(const std::string& v) {
+  return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The length a field's words state: "15-18位" (15 to 18 characters), "6位".
+std::optional<std::pair<size_t, size_t>> statedLength(const std::string& description) {
+  static const std::regex stated(R"((\d+)(?:-|~|至|到)?(\d+)?位)");
+  std::smatch m;
+  if (!std::regex_search(description, m, stated)) return std::nullopt;
+  const size_t low = std::stoul(m[1].str());
+  const size_t high = m[2].matched ? std::stoul(m[2].str()) : low;
+  if (low == 0 || low > high || high > 40) return std::nullopt;
+  return std::pair{low, high};
+}
 
 // --- what the screen shows -----------------------------------------------------------------------------
 
@@ -198,8 +216,12 @@ struct ExploreForms::Screen {
   // The other buttons, with the words on and beside them.
   std::vector<std::pair<std::string, std::string>> buttons;
   bool keypadUp = false;
-  // Fields and a confirm (maybe under the keyboard its bar closes).
-  bool isForm() const { return (!fields.empty() || !choosers.empty()) && (!confirms.empty() || !closer.empty()); }
+  // The system keyboard is up (its return key may close it, and show what it covers).
+  bool returnKeyUp = false;
+  // Fields and a confirm (maybe under the keyboard its bar or its return key closes).
+  bool isForm() const {
+    return (!fields.empty() || !choosers.empty()) && (!confirms.empty() || !closer.empty() || returnKeyUp);
+  }
 
   static Screen read(ExploreRandom& random) {
     Screen s;
@@ -209,6 +231,7 @@ struct ExploreForms::Screen {
       if (auto left = static_cast<const platform::ui::NavigationBar&>(*bar).leftView()) backButtons.push_back(left);
     }
     std::vector<std::pair<size_t, std::string>> confirms;
+    bool closerCancels = false;
     for (const auto& [view, mark] : addressedViews(inspector)) {
       if (mark.empty()) continue;
       if (std::any_of(backButtons.begin(), backButtons.end(),
@@ -243,7 +266,11 @@ struct ExploreForms::Screen {
         bool overKeyboard = false;
         for (auto up = view->superview(); up && !overKeyboard; up = up->superview()) overKeyboard = up->kind() == "Toolbar";
         if (overKeyboard) {
-          if (s.closer.empty()) s.closer = mark;
+          // Its 确定 keeps what the keyboard or picker under it holds; its 取消 throws it away.
+          if (s.closer.empty() || (closerCancels && !hasWord(button->currentTitle(), {"取消"}))) {
+            s.closer = mark;
+            closerCancels = hasWord(button->currentTitle(), {"取消"});
+          }
           continue;
         }
         // A button's title, or the words laid on it.
@@ -283,6 +310,8 @@ struct ExploreForms::Screen {
       }
     }
     for (const auto& view : inspector.findAll(isClientKeypad)) s.keypadUp = s.keypadUp || view->isEffectivelyVisible();
+    s.returnKeyUp = platform::ui::Keyboard::isVisible() &&
+                    platform::ui::Keyboard::activeInputView() == platform::ui::Keyboard::system();
     return s;
   }
 };
@@ -366,11 +395,22 @@ std::string ExploreForms::validValue(const std::string& field, const std::string
                                      size_t attempt) {
   std::vector<std::string> values;
   if (auto it = scripted_.find(field); it != scripted_.end()) values = it->second;
-  const FieldKind* kind = kindOf(description);
+  // What the field itself says (its placeholder) before the words of its row ("付款人" beside "请输入姓名").
+  const FieldKind* kind = kindOf(field);
+  if (!kind) kind = kindOf(description);
   for (const auto& v : (kind ? *kind : anyText()).valid) {
     if (std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
   }
   if (keypad) std::erase_if(values, [](const std::string& v) { return !digitsOnly(v); });
+  // A field that says how long its value is ("请输入15-18位决定书号", "后6位"): a value of that length.
+  if (const auto length = statedLength(description)) {
+    std::erase_if(values, [&](const std::string& v) { return charCount(v) < length->first || charCount(v) > length->second; });
+    if (values.empty()) {
+      std::string digits;
+      while (digits.size() < length->second) digits += "1234567890";
+      values.push_back(digits.substr(0, length->second));
+    }
+  }
   if (values.empty()) values = {"1", "100", "123456", "1.00"};
   return values[attempt % values.size()];
 }
@@ -495,11 +535,20 @@ std::optional<std::string> ExploreForms::choose(Screen& shown, const std::string
     plan.picked = true;
     return "pick " + shown.pick;
   }
-  if (!shown.rows.empty()) {
-    auto& pick = plan.filled[plan.choosingFrom].picks[plan.choosingFor + "|" + screen];
+  // A chooser that also asks for a text (a plate: its province's rows, its number): once a row was
+  // picked on this opening and the chooser stays, its fields are filled and it is confirmed as a form.
+  auto& from = plan.filled[plan.choosingFrom];
+  const bool rowPicked = !from.chosen.insert("row|" + plan.choosingFor + "|" + screen + "|" +
+                                             std::to_string(from.opened[plan.choosingFor]))
+                              .second;
+  if (!shown.rows.empty() && (shown.fields.empty() || !rowPicked)) {
+    auto& pick = from.picks[plan.choosingFor + "|" + screen];
     const bool same = !plan.choosingAnew && std::find(shown.rows.begin(), shown.rows.end(), pick) != shown.rows.end();
     if (!same) pick = shown.rows[random_.below(shown.rows.size())];
     return pick;
+  }
+  if (!shown.fields.empty()) {
+    if (auto line = fill(shown, screen)) return line;
   }
   if (!shown.choosers.empty()) return shown.choosers[random_.below(shown.choosers.size())].mark;
   if (!shown.confirms.empty()) return shown.confirms.front();
@@ -608,7 +657,9 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   }
   if (shown.confirms.empty()) {
     if (!shown.closer.empty()) return shown.closer;
-    return shown.keypadUp ? std::optional<std::string>("press hide") : std::nullopt;
+    if (shown.keypadUp) return "press hide";
+    // The system keyboard over the confirm: its return key, as a user closes it.
+    return shown.returnKeyUp ? std::optional<std::string>("press return") : std::nullopt;
   }
   // Before a confirm: now and then the server refuses what a confirm of this form asked before; the
   // user then waits a moment for what the form says.
