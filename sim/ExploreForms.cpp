@@ -117,7 +117,7 @@ bool hasWord(const std::string& text, std::initializer_list<const char*> words) 
 
 // The words of a button that confirms what the screen holds, the likeliest first.
 constexpr std::initializer_list<const char*> kConfirmWords = {
-    "下一步", "确认付款", "立即付款", "刷卡", "立即支付", "付款", "支付", "提交", "确认", "确定", "充值", "缴费", "还款",
+    "下一步", "确认付款", "立即付款", "刷卡", "立即支付", "付款", "支付", "提交", "确认", "确定", "充值", "缴费", "缴纳", "还款",
     "转账", "汇款", "提现", "提款", "购买", "投注", "保存", "开通", "登录", "注册", "完成", "查询", "办理"};
 // The words of an alert's button that goes on.
 constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "继续", "是", "好", "开通", "知道",
@@ -216,6 +216,7 @@ struct ExploreForms::Screen {
   // The other buttons, with the words on and beside them.
   std::vector<std::pair<std::string, std::string>> buttons;
   bool keypadUp = false;
+  bool amountPadUp = false;   // the client's amount pad, whose hide key closes it
   // The system keyboard is up (its return key may close it, and show what it covers).
   bool returnKeyUp = false;
   // Fields and a confirm (maybe under the keyboard its bar or its return key closes).
@@ -310,8 +311,13 @@ struct ExploreForms::Screen {
       }
     }
     for (const auto& view : inspector.findAll(isClientKeypad)) s.keypadUp = s.keypadUp || view->isEffectivelyVisible();
+    for (const auto& view : inspector.findAll([](const View& v) { return dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr; })) {
+      s.amountPadUp = s.amountPadUp || view->isEffectivelyVisible();
+    }
+    // (A text view's return key types a new line: only a field's closes anything.)
     s.returnKeyUp = platform::ui::Keyboard::isVisible() &&
-                    platform::ui::Keyboard::activeInputView() == platform::ui::Keyboard::system();
+                    platform::ui::Keyboard::activeInputView() == platform::ui::Keyboard::system() &&
+                    std::dynamic_pointer_cast<platform::ui::TextField>(platform::ui::Keyboard::responder()) != nullptr;
     return s;
   }
 };
@@ -453,7 +459,12 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (!plan_) {
     if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) return std::nullopt;
     if (auto line = wayBack(screen)) return line;
-    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && Screen::read(random_).isForm();
+    // A form the walk came to finish may ask nothing but its confirm (an order to pay as it stands).
+    const auto readsAsMeant = [&] {
+      const Screen shown = Screen::read(random_);
+      return shown.isForm() || !shown.confirms.empty();
+    };
+    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && readsAsMeant();
     if (!meant && !starts(screen)) return std::nullopt;
     ++planned_[screen];
     if (meant && meantPlans_++ == 0) meantAt_ = history_.size();
@@ -662,7 +673,14 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
       ++filled.attempt[field.name];
       again = true;
     }
-    if (!field.text.empty()) return "clear " + field.name;
+    if (!field.text.empty()) {
+      // A field that kept its text through a clear takes no typing (a chooser shows its choice there).
+      if (plan.lastLine == "clear " + field.name && plan.lastScreen == screen) {
+        filled.retype.erase(field.name);
+        continue;
+      }
+      return "clear " + field.name;
+    }
     filled.retype.erase(field.name);
     // After a return the field gets what it had; a refused or changed one the next of its kind.
     std::string value = !again && typed != filled.typed.end()
@@ -699,6 +717,9 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     // The system keyboard over the confirm: its return key, as a user closes it.
     return shown.returnKeyUp ? std::optional<std::string>("press return") : std::nullopt;
   }
+  // The amount pad up hides what lies under it (下一步 among it): a user closes it before confirming.
+  if (shown.amountPadUp) return "press hide";
+  if (shown.returnKeyUp && plan.lastLine != "press return") return "press return";
   // Before a confirm: now and then the server refuses what a confirm of this form asked before; the
   // user then waits a moment for what the form says.
   const auto& methods = methods_[screen];
