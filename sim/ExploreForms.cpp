@@ -457,7 +457,12 @@ bool ExploreForms::starts(const std::string& screen) {
 
 std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (!plan_) {
-    if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) return std::nullopt;
+    if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) {
+      // On the way back, the answer it gave there (the sheet's choice that led on to the form).
+      const bool answer = !wayBack_.empty() && wayBack_.front().first == screen &&
+                          (wayBack_.front().second.starts_with("alert ") || wayBack_.front().second.starts_with("sheet "));
+      return answer ? wayBack(screen) : std::nullopt;
+    }
     if (auto line = wayBack(screen)) return line;
     // A form the walk came to finish may ask nothing but its confirm (an order to pay as it stands).
     const auto readsAsMeant = [&] {
