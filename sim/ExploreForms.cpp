@@ -775,6 +775,12 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   if (!shown.goOn.empty()) return shown.goOn.front();
   if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) return shown.confirms.front();
   if (!shown.back.empty()) return shown.back;
+  // A page without a bar's way back (a receipt): its own 返回 leaves it, and the road ends there.
+  for (const auto& [mark, words] : shown.buttons) {
+    if (!words.starts_with("返回")) continue;
+    plan.sameLine = 99;
+    return mark;
+  }
   return std::nullopt;
 }
 
