@@ -411,10 +411,11 @@ std::string ExploreForms::validValue(const std::string& field, const std::string
   // A field that says how long its value is ("请输入15-18位决定书号", "后6位"): a value of that length.
   if (const auto length = statedLength(description)) {
     std::erase_if(values, [&](const std::string& v) { return charCount(v) < length->first || charCount(v) > length->second; });
-    if (values.empty()) {
+    // Else digits of that length, a few different ones (a number used once is refused again).
+    for (size_t first = 1; values.empty() || (first <= 3 && values.size() < 3); ++first) {
       std::string digits;
-      while (digits.size() < length->second) digits += "1234567890";
-      values.push_back(digits.substr(0, length->second));
+      for (size_t i = 0; i < length->second; ++i) digits += static_cast<char>('0' + (first + i) % 10);
+      if (std::find(values.begin(), values.end(), digits) == values.end()) values.push_back(digits);
     }
   }
   if (values.empty()) values = {"1", "100", "123456", "1.00"};
