@@ -771,10 +771,11 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   if (first && plan.leaveAtOnce && !shown.back.empty()) return shown.back;
   if (shown.isForm() || (!shown.fields.empty() && shown.keypadUp)) {
     auto& filled = plan.filled[screen];
-    if (filled.confirms < 3) return fill(shown, screen);
+    if (filled.confirms < 3 * (plan.returns + 1)) return fill(shown, screen);
   }
   if (!shown.goOn.empty()) return shown.goOn.front();
-  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) return shown.confirms.front();
+  // Each road through the form may pass the screen (a choice of how to pay) once more.
+  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2 * (plan.returns + 1)) return shown.confirms.front();
   if (!shown.back.empty()) return shown.back;
   // A page without a bar's way back (a receipt): its own 返回 leaves it, and the road ends there.
   for (const auto& [mark, words] : shown.buttons) {
