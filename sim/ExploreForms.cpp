@@ -333,6 +333,8 @@ struct ExploreForms::Plan {
   bool away = false;  // the last confirm led off the form
   // This road leaves the first screen after the confirm at once (back), rather than paying.
   bool leaveAtOnce = false;
+  bool leftAtOnce = false;   // a meant form's road left so: its return is the same road's
+  size_t refusedNext = 0;    // a meant form's method to refuse next, of those its confirms asked
   bool changeOne = false;   // one field gets another value before the next confirm
   bool refusedAsked = false;
   int refusals = 0;         // prompts of the form's checks learnt from
@@ -482,6 +484,7 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
       // Taken again after a way back: as if it had come back to it after the last confirm.
       plan_->returns = meantReturns_;
       plan_->changeOne = meantReturns_ == 2;
+      plan_->leaveAtOnce = meantReturns_ == 1;
     }
   }
   Plan& plan = *plan_;
@@ -620,11 +623,17 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   if (isForm && plan.away) {
     // Back on the form after a confirm led off it: the same values first, then one changed.
     plan.away = false;
-    ++plan.returns;
-    if (plan.returns >= 3) return std::nullopt;
-    plan.changeOne = plan.returns == 2;
-    plan.refusedAsked = false;
-    plan.leaveAtOnce = plan.meant ? false : random_.percent(35);
+    // A meant form's second road first leaves the screen after the confirm at once (back from the
+    // pay screen): the same form is confirmed anew, and that road then goes to its end.
+    if (std::exchange(plan.leftAtOnce, false)) {
+      plan.leaveAtOnce = false;
+    } else {
+      ++plan.returns;
+      if (plan.returns >= 3) return std::nullopt;
+      plan.changeOne = plan.returns == 2;
+      plan.refusedAsked = false;
+      plan.leaveAtOnce = plan.meant ? plan.returns == 1 : random_.percent(35);
+    }
   }
   if (isForm && plan.changeOne) {
     plan.changeOne = false;
@@ -733,7 +742,8 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   if (isForm && !plan.refusedAsked && !methods.empty() &&
       (plan.meant ? plan.returns == 2 : random_.percent(plan.confirms > 0 ? 35 : 15))) {
     plan.refusedAsked = true;
-    const auto& [method, bare] = methods[random_.below(methods.size())];
+    // A form the walk came to finish has each of them refused in turn, one a confirm.
+    const auto& [method, bare] = methods[plan.meant ? plan.refusedNext++ % methods.size() : random_.below(methods.size())];
     if (auto refusal = refusalOf(random_, method, bare)) return refusal;
   }
   plan.patience = plan.lastLine.starts_with("refuse next ") ? 3 : 0;
@@ -768,7 +778,10 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     plan.confirms = 0;
     return fill(shown, screen);
   }
-  if (first && plan.leaveAtOnce && !shown.back.empty()) return shown.back;
+  if (first && plan.leaveAtOnce && !shown.back.empty()) {
+    plan.leftAtOnce = plan.meant;
+    return shown.back;
+  }
   if (shown.isForm() || (!shown.fields.empty() && shown.keypadUp)) {
     auto& filled = plan.filled[screen];
     if (filled.confirms < 3 * (plan.returns + 1)) return fill(shown, screen);
