@@ -74,6 +74,7 @@ void LoanLoadingViewController::viewDidAppear(bool animated) {
 void LoanLoadingViewController::startLoad() {
   // A request still running is not sent again: its reply is on the way.
   if (requests_ > 0 || left_) return;
+  told_ = false;
   auto me = self();
   if (!adContent_) {
     addRequest();
@@ -82,12 +83,14 @@ void LoanLoadingViewController::startLoad() {
         me->adContent_ = *reply.data();
         if (me->webView_) me->webView_->loadHTMLString(*me->adContent_);
       }
+      me->tellFailure(reply.shouldPrompt(), reply.text());
       me->removeRequest();
     });
   }
   if (!repayInfo_) {
     addRequest();
     LoanOperations::queryGroups(false, [me](Reply<std::vector<LoanGroup>> reply) {
+      me->tellFailure(reply.shouldPrompt(), reply.text());
       if (reply.isOk()) me->repayInfo_ = std::move(reply).data();
       me->removeRequest();
     });
@@ -95,6 +98,7 @@ void LoanLoadingViewController::startLoad() {
   if (!BankCenter::sharedCenter().allBanks()) {
     addRequest();
     LoanOperations::queryBanks(std::string(loan::kBusid), false, [me](Reply<platform::Json> reply) {
+      me->tellFailure(reply.shouldPrompt(), reply.text());
       if (reply.isOk()) BankCenter::sharedCenter().setBanks(reply.data());
       me->removeRequest();
     });
@@ -102,6 +106,7 @@ void LoanLoadingViewController::startLoad() {
   if (!feeRules_) {
     addRequest();
     LoanOperations::queryFeeRules([me](Reply<std::vector<CheckRule>> reply) {
+      me->tellFailure(reply.shouldPrompt(), reply.text());
       if (reply.isOk()) me->feeRules_ = std::move(reply).data();
       me->removeRequest();
     });
@@ -116,6 +121,12 @@ void LoanLoadingViewController::addRequest() {
     indicatorsOn_ = nav;
     platform::ui::Hud::showOn(*nav->view(), true);
   }
+}
+
+void LoanLoadingViewController::tellFailure(bool shouldPrompt, const std::string& text) {
+  if (!shouldPrompt || text.empty() || told_) return;
+  told_ = true;
+  showPrompt(text);
 }
 
 void LoanLoadingViewController::removeRequest() {

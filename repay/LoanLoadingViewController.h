@@ -52,6 +52,9 @@ class LoanLoadingViewController : public NVXViewController {
   void addRequest();
   // One request done: the indicators go with the last, and the timer starts when all is there.
   void removeRequest();
+  // A preload the service refused, or that failed, says why (once a round of preloads): the user
+  // waited under its indicator, and the page would otherwise go on as if all had come.
+  void tellFailure(bool shouldPrompt, const std::string& text);
   std::shared_ptr<LoanLoadingViewController> self();
 
   std::optional<std::string> adContent_;
@@ -61,6 +64,7 @@ class LoanLoadingViewController : public NVXViewController {
   // The navigation whose view shows this screen's indicators.
   std::weak_ptr<platform::ui::NavigationController> indicatorsOn_;
   bool left_ = false;
+  bool told_ = false;   // a failure of this round of preloads was told
   std::shared_ptr<platform::ui::WebView> webView_;
   std::shared_ptr<platform::ui::Button> startButton_;
 };

@@ -117,6 +117,36 @@ TEST_F(LoanScreensTest, AnEmptyDescriptionOrAFailedRequestKeepsTheEntryAndOnlyTh
   EXPECT_TRUE(topAs<RepayloanViewController>());
 }
 
+// A preload the service refuses, or that fails, is told (the user waited under its indicator),
+// once however many fail; the entry then stays as before.
+TEST_F(LoanScreensTest, ARefusedOrFailedPreloadIsToldOnce) {
+  struct Case {
+    std::vector<std::pair<const char*, Scripted>> failing;
+    std::vector<std::string> told;   // one of them, once
+  };
+  const std::vector<Case> cases = {
+      {{{"getFee", Scripted::error("1030", "交易超时")}}, {"交易超时"}},
+      {{{"getBusiDesc", Scripted::error("3001", "暂无说明")}}, {"暂无说明"}},
+      {{{"getGrhdGroups", Scripted::dropConnection()}}, {Strings::localized("NetworkConnectionFailed")}},
+      {{{"getBankListForPay", Scripted::error("5001", "系统繁忙")}, {"getFee", Scripted::error("1030", "交易超时")}},
+       {"系统繁忙", "交易超时"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told.front());
+    services->navigation->setViewControllers({services->navigation->stack().front()}, false);
+    platform::RunLoop::main().advance(3);
+    for (const auto& [method, failure] : c.failing) server->script(method, failure, 1);
+    auto entry = openEntry();
+    std::vector<std::string> told;
+    ASSERT_TRUE(awaitReply([&] {
+      if (auto now = prompt(); now && (told.empty() || told.back() != *now)) told.push_back(*now);
+      return settled(*entry);
+    }));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(std::find(c.told.begin(), c.told.end(), told.front()), c.told.end()) << told.front();
+    EXPECT_EQ(top(), entry);
+  }
+}
+
 TEST_F(LoanScreensTest, ATapDuringTheWaitAdvancesOnceAndTheTimerThenDoesNothing) {
   addIcbcGroup();
   auto entry = openEntry();

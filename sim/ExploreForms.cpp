@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <regex>
 #include <utility>
 
 #include "app/ui/NVXKeyboardView.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerView.h"
@@ -86,6 +89,21 @@ const FieldKind* kindOf(const std::string& description) {
 
 bool digitsOnly(const std::string& v) { return v.find_first_not_of("0123456789.") == std::string::npos; }
 
+size_t charCount(const std::string& v) {
+  return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The length a field's words state: "15-18位" (15 to 18 characters), "6位".
+std::optional<std::pair<size_t, size_t>> statedLength(const std::string& description) {
+  static const std::regex stated(R"((\d+)(?:-|~|至|到)?(\d+)?位)");
+  std::smatch m;
+  if (!std::regex_search(description, m, stated)) return std::nullopt;
+  const size_t low = std::stoul(m[1].str());
+  const size_t high = m[2].matched ? std::stoul(m[2].str()) : low;
+  if (low == 0 || low > high || high > 40) return std::nullopt;
+  return std::pair{low, high};
+}
+
 // --- what the screen shows -----------------------------------------------------------------------------
 
 bool isClientKeypad(const View& v) {
@@ -98,7 +116,7 @@ bool hasWord(const std::string& text, std::initializer_list<const char*> words) 
 
 // The words of a button that confirms what the screen holds, the likeliest first.
 constexpr std::initializer_list<const char*> kConfirmWords = {
-    "下一步", "确认付款", "立即付款", "刷卡", "立即支付", "付款", "支付", "提交", "确认", "确定", "充值", "缴费", "还款",
+    "下一步", "确认付款", "立即付款", "刷卡", "立即支付", "付款", "支付", "提交", "确认", "确定", "充值", "缴费", "缴纳", "还款",
     "转账", "汇款", "提现", "提款", "购买", "投注", "保存", "开通", "登录", "注册", "完成", "查询", "办理"};
 // The words of an alert's button that goes on.
 constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "继续", "是", "好", "开通", "知道",
@@ -197,8 +215,13 @@ struct ExploreForms::Screen {
   // The other buttons, with the words on and beside them.
   std::vector<std::pair<std::string, std::string>> buttons;
   bool keypadUp = false;
-  // Fields and a confirm (maybe under the keyboard its bar closes).
-  bool isForm() const { return (!fields.empty() || !choosers.empty()) && (!confirms.empty() || !closer.empty()); }
+  bool amountPadUp = false;   // the client's amount pad, whose hide key closes it
+  // The system keyboard is up (its return key may close it, and show what it covers).
+  bool returnKeyUp = false;
+  // Fields and a confirm (maybe under the keyboard its bar or its return key closes).
+  bool isForm() const {
+    return (!fields.empty() || !choosers.empty()) && (!confirms.empty() || !closer.empty() || returnKeyUp);
+  }
 
   static Screen read(ExploreRandom& random) {
     Screen s;
@@ -208,6 +231,7 @@ struct ExploreForms::Screen {
       if (auto left = static_cast<const platform::ui::NavigationBar&>(*bar).leftView()) backButtons.push_back(left);
     }
     std::vector<std::pair<size_t, std::string>> confirms;
+    bool closerCancels = false;
     for (const auto& [view, mark] : addressedViews(inspector)) {
       if (mark.empty()) continue;
       if (std::any_of(backButtons.begin(), backButtons.end(),
@@ -242,7 +266,11 @@ struct ExploreForms::Screen {
         bool overKeyboard = false;
         for (auto up = view->superview(); up && !overKeyboard; up = up->superview()) overKeyboard = up->kind() == "Toolbar";
         if (overKeyboard) {
-          if (s.closer.empty()) s.closer = mark;
+          // Its 确定 keeps what the keyboard or picker under it holds; its 取消 throws it away.
+          if (s.closer.empty() || (closerCancels && !hasWord(button->currentTitle(), {"取消"}))) {
+            s.closer = mark;
+            closerCancels = hasWord(button->currentTitle(), {"取消"});
+          }
           continue;
         }
         // A button's title, or the words laid on it.
@@ -282,6 +310,13 @@ struct ExploreForms::Screen {
       }
     }
     for (const auto& view : inspector.findAll(isClientKeypad)) s.keypadUp = s.keypadUp || view->isEffectivelyVisible();
+    for (const auto& view : inspector.findAll([](const View& v) { return dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr; })) {
+      s.amountPadUp = s.amountPadUp || view->isEffectivelyVisible();
+    }
+    // (A text view's return key types a new line: only a field's closes anything.)
+    s.returnKeyUp = platform::ui::Keyboard::isVisible() &&
+                    platform::ui::Keyboard::activeInputView() == platform::ui::Keyboard::system() &&
+                    std::dynamic_pointer_cast<platform::ui::TextField>(platform::ui::Keyboard::responder()) != nullptr;
     return s;
   }
 };
@@ -297,6 +332,8 @@ struct ExploreForms::Plan {
   bool away = false;  // the last confirm led off the form
   // This road leaves the first screen after the confirm at once (back), rather than paying.
   bool leaveAtOnce = false;
+  bool leftAtOnce = false;   // a meant form's road left so: its return is the same road's
+  size_t refusedNext = 0;    // a meant form's method to refuse next, of those its confirms asked
   bool changeOne = false;   // one field gets another value before the next confirm
   bool refusedAsked = false;
   int refusals = 0;         // prompts of the form's checks learnt from
@@ -365,11 +402,23 @@ std::string ExploreForms::validValue(const std::string& field, const std::string
                                      size_t attempt) {
   std::vector<std::string> values;
   if (auto it = scripted_.find(field); it != scripted_.end()) values = it->second;
-  const FieldKind* kind = kindOf(description);
+  // What the field itself says (its placeholder) before the words of its row ("付款人" beside "请输入姓名").
+  const FieldKind* kind = kindOf(field);
+  if (!kind) kind = kindOf(description);
   for (const auto& v : (kind ? *kind : anyText()).valid) {
     if (std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
   }
   if (keypad) std::erase_if(values, [](const std::string& v) { return !digitsOnly(v); });
+  // A field that says how long its value is ("请输入15-18位决定书号", "后6位"): a value of that length.
+  if (const auto length = statedLength(description)) {
+    std::erase_if(values, [&](const std::string& v) { return charCount(v) < length->first || charCount(v) > length->second; });
+    // Else digits of that length, a few different ones (a number used once is refused again).
+    for (size_t first = 1; values.empty() || (first <= 3 && values.size() < 3); ++first) {
+      std::string digits;
+      for (size_t i = 0; i < length->second; ++i) digits += static_cast<char>('0' + (first + i) % 10);
+      if (std::find(values.begin(), values.end(), digits) == values.end()) values.push_back(digits);
+    }
+  }
   if (values.empty()) values = {"1", "100", "123456", "1.00"};
   return values[attempt % values.size()];
 }
@@ -410,9 +459,19 @@ bool ExploreForms::starts(const std::string& screen) {
 
 std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (!plan_) {
-    if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) return std::nullopt;
+    if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) {
+      // On the way back, the answer it gave there (the sheet's choice that led on to the form).
+      const bool answer = !wayBack_.empty() && wayBack_.front().first == screen &&
+                          (wayBack_.front().second.starts_with("alert ") || wayBack_.front().second.starts_with("sheet "));
+      return answer ? wayBack(screen) : std::nullopt;
+    }
     if (auto line = wayBack(screen)) return line;
-    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && Screen::read(random_).isForm();
+    // A form the walk came to finish may ask nothing but its confirm (an order to pay as it stands).
+    const auto readsAsMeant = [&] {
+      const Screen shown = Screen::read(random_);
+      return shown.isForm() || !shown.confirms.empty();
+    };
+    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && readsAsMeant();
     if (!meant && !starts(screen)) return std::nullopt;
     ++planned_[screen];
     if (meant && meantPlans_++ == 0) meantAt_ = history_.size();
@@ -424,6 +483,7 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
       // Taken again after a way back: as if it had come back to it after the last confirm.
       plan_->returns = meantReturns_;
       plan_->changeOne = meantReturns_ == 2;
+      plan_->leaveAtOnce = meantReturns_ == 1;
     }
   }
   Plan& plan = *plan_;
@@ -532,11 +592,20 @@ std::optional<std::string> ExploreForms::choose(Screen& shown, const std::string
     plan.picked = true;
     return "pick " + shown.pick;
   }
-  if (!shown.rows.empty()) {
-    auto& pick = plan.filled[plan.choosingFrom].picks[plan.choosingFor + "|" + screen];
+  // A chooser that also asks for a text (a plate: its province's rows, its number): once a row was
+  // picked on this opening and the chooser stays, its fields are filled and it is confirmed as a form.
+  auto& from = plan.filled[plan.choosingFrom];
+  const bool rowPicked = !from.chosen.insert("row|" + plan.choosingFor + "|" + screen + "|" +
+                                             std::to_string(from.opened[plan.choosingFor]))
+                              .second;
+  if (!shown.rows.empty() && (shown.fields.empty() || !rowPicked)) {
+    auto& pick = from.picks[plan.choosingFor + "|" + screen];
     const bool same = !plan.choosingAnew && std::find(shown.rows.begin(), shown.rows.end(), pick) != shown.rows.end();
     if (!same) pick = shown.rows[random_.below(shown.rows.size())];
     return pick;
+  }
+  if (!shown.fields.empty()) {
+    if (auto line = fill(shown, screen)) return line;
   }
   if (!shown.choosers.empty()) return shown.choosers[random_.below(shown.choosers.size())].mark;
   if (!shown.confirms.empty()) return shown.confirms.front();
@@ -553,11 +622,17 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   if (isForm && plan.away) {
     // Back on the form after a confirm led off it: the same values first, then one changed.
     plan.away = false;
-    ++plan.returns;
-    if (plan.returns >= 3) return std::nullopt;
-    plan.changeOne = plan.returns == 2;
-    plan.refusedAsked = false;
-    plan.leaveAtOnce = plan.meant ? false : random_.percent(35);
+    // A meant form's second road first leaves the screen after the confirm at once (back from the
+    // pay screen): the same form is confirmed anew, and that road then goes to its end.
+    if (std::exchange(plan.leftAtOnce, false)) {
+      plan.leaveAtOnce = false;
+    } else {
+      ++plan.returns;
+      if (plan.returns >= 3) return std::nullopt;
+      plan.changeOne = plan.returns == 2;
+      plan.refusedAsked = false;
+      plan.leaveAtOnce = plan.meant ? plan.returns == 1 : random_.percent(35);
+    }
   }
   if (isForm && plan.changeOne) {
     plan.changeOne = false;
@@ -612,7 +687,14 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
       ++filled.attempt[field.name];
       again = true;
     }
-    if (!field.text.empty()) return "clear " + field.name;
+    if (!field.text.empty()) {
+      // A field that kept its text through a clear takes no typing (a chooser shows its choice there).
+      if (plan.lastLine == "clear " + field.name && plan.lastScreen == screen) {
+        filled.retype.erase(field.name);
+        continue;
+      }
+      return "clear " + field.name;
+    }
     filled.retype.erase(field.name);
     // After a return the field gets what it had; a refused or changed one the next of its kind.
     std::string value = !again && typed != filled.typed.end()
@@ -645,8 +727,13 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   }
   if (shown.confirms.empty()) {
     if (!shown.closer.empty()) return shown.closer;
-    return shown.keypadUp ? std::optional<std::string>("press hide") : std::nullopt;
+    if (shown.keypadUp) return "press hide";
+    // The system keyboard over the confirm: its return key, as a user closes it.
+    return shown.returnKeyUp ? std::optional<std::string>("press return") : std::nullopt;
   }
+  // The amount pad up hides what lies under it (下一步 among it): a user closes it before confirming.
+  if (shown.amountPadUp) return "press hide";
+  if (shown.returnKeyUp && plan.lastLine != "press return") return "press return";
   // Before a confirm: now and then the server refuses what a confirm of this form asked before; the
   // user then waits a moment for what the form says.
   const auto& methods = methods_[screen];
@@ -654,7 +741,8 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   if (isForm && !plan.refusedAsked && !methods.empty() &&
       (plan.meant ? plan.returns == 2 : random_.percent(plan.confirms > 0 ? 35 : 15))) {
     plan.refusedAsked = true;
-    const auto& [method, bare] = methods[random_.below(methods.size())];
+    // A form the walk came to finish has each of them refused in turn, one a confirm.
+    const auto& [method, bare] = methods[plan.meant ? plan.refusedNext++ % methods.size() : random_.below(methods.size())];
     if (auto refusal = refusalOf(random_, method, bare)) return refusal;
   }
   plan.patience = plan.lastLine.starts_with("refuse next ") ? 3 : 0;
@@ -689,14 +777,24 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     plan.confirms = 0;
     return fill(shown, screen);
   }
-  if (first && plan.leaveAtOnce && !shown.back.empty()) return shown.back;
+  if (first && plan.leaveAtOnce && !shown.back.empty()) {
+    plan.leftAtOnce = plan.meant;
+    return shown.back;
+  }
   if (shown.isForm() || (!shown.fields.empty() && shown.keypadUp)) {
     auto& filled = plan.filled[screen];
-    if (filled.confirms < 3) return fill(shown, screen);
+    if (filled.confirms < 3 * (plan.returns + 1)) return fill(shown, screen);
   }
   if (!shown.goOn.empty()) return shown.goOn.front();
-  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) return shown.confirms.front();
+  // Each road through the form may pass the screen (a choice of how to pay) once more.
+  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2 * (plan.returns + 1)) return shown.confirms.front();
   if (!shown.back.empty()) return shown.back;
+  // A page without a bar's way back (a receipt): its own 返回 leaves it, and the road ends there.
+  for (const auto& [mark, words] : shown.buttons) {
+    if (!words.starts_with("返回")) continue;
+    plan.sameLine = 99;
+    return mark;
+  }
   return std::nullopt;
 }
 

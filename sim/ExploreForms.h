@@ -51,8 +51,9 @@ class ExploreForms {
   // Whether form mode is taking the steps now.
   bool active() const { return plan_ != nullptr; }
   // The walk means to finish this form (its road ends on it): the first time it is in front, form
-  // mode takes it, through its road to the end twice (the second time with the same values), and
-  // then once more with one field changed and a reply its confirms asked for refused.
+  // mode takes it, through its road to the end twice (the second time with the same values, once
+  // back at once from the screen after the confirm and confirmed anew first), and then once more
+  // with one field changed and the replies its confirms asked for refused in turn.
   // When the first road through it ended elsewhere (a receipt's way home), the walk comes back to it
   // the way it first came, from the first screen of that way it stands on again, and takes it once
   // more.

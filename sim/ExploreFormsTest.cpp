@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "sim/Explorer.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+#include "sim/testing/BundledScript.h"
 #include "sim/testing/ClientOnStandinsTest.h"
 
 namespace nvx::sim {
@@ -71,6 +74,7 @@ class ExploreFormsTest : public ClientOnStandinsTest {
       simulator.perform(line);
       forms.after(line, front.empty() ? std::string() : front.back());
     }
+    roadRequests = standins.mainApi().http().requests().size();
     for (int i = 0; i < steps; ++i) {
       const auto front = screensInFront();
       const std::string screen = front.empty() ? std::string() : front.back();
@@ -80,11 +84,12 @@ class ExploreFormsTest : public ClientOnStandinsTest {
     }
   }
 
-  // How many requests of the main API carried the business code.
-  int sent(const std::string& busid, const char* method) {
+  // How many requests of the main API carried the business code (after the first `from`).
+  int sent(const std::string& busid, const char* method, size_t from = 0) {
     int count = 0;
-    for (const auto& request : standins.mainApi().http().requests()) {
-      if (request.path.find(method) != std::string::npos && request.formValue("busid") == busid) ++count;
+    const auto requests = standins.mainApi().http().requests();
+    for (size_t i = from; i < requests.size(); ++i) {
+      if (requests[i].path.find(method) != std::string::npos && requests[i].formValue("busid") == busid) ++count;
     }
     return count;
   }
@@ -96,6 +101,7 @@ class ExploreFormsTest : public ClientOnStandinsTest {
   }
 
   std::vector<std::string> lines;
+  size_t roadRequests = 0;   // the requests the road of walkMeaning made
   ExploreForms::Scripted scripted_;
 };
 
@@ -139,6 +145,46 @@ TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
                           "\ntap 积分管家\ntype 请输入归集账号") == 0)
       << all;
 }
+
+// Forms of its roads the walk means to finish, each asking a user's reading that form mode knows
+// in general: a date picker kept by its bar's 确定 (its 取消 throws the date away), a number of the
+// length its placeholder states ("请输入15-18位决定书号"), a chooser that also asks for a text (a
+// plate's province and number); the system keyboard over the confirm closed by its return key; the
+// amount pad over 下一步 closed before the confirm (not the other button it leaves in sight); a
+// collection whose item is paid from a sheet, the sheet answered again on the way back.
+struct MeantForm {
+  const char* road;   // of sim/explorer-roads, whose "# form:" the walk means
+  const char* busid;
+  const char* method;
+  int commits;        // at least
+};
+
+class ExploreMeantForms : public ExploreFormsTest, public ::testing::WithParamInterface<MeantForm> {};
+
+TEST_P(ExploreMeantForms, AreCompletedFromWhatTheyShow) {
+  const auto& roads = explorerRoads();
+  const auto road = std::find_if(roads.begin(), roads.end(), [](const Road& r) { return r.name == GetParam().road; });
+  ASSERT_NE(road, roads.end());
+  // What the bundled scripts type (a plate's number): the walk's own knowledge of values.
+  std::vector<std::vector<std::string>> scripts;
+  for (const auto& name : platform::fs::list(bundledScriptsFolder())) {
+    std::ifstream in(bundledScriptsFolder() / name);
+    scripts.emplace_back();
+    for (std::string line; std::getline(in, line);) scripts.back().push_back(line);
+  }
+  scripted_ = ExploreForms::scriptedValues(scripts);
+  std::string lines;
+  for (const auto& line : road->lines) lines += line + "\n";
+  walkMeaning(lines, road->form, 140);
+  EXPECT_GE(sent(GetParam().busid, GetParam().method, roadRequests), GetParam().commits) << walked();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ExploreMeantForms,
+                         ::testing::Values(MeantForm{"TVSelfManageViewController", "M80003", "commitTransaction", 1},
+                                           MeantForm{"QRCodeGoPayViewController", "17M", "commitRemitTransaction", 1},
+                                           MeantForm{"CMBSwipeTransferViewController", "17R", "commitRemitTransaction", 2},
+                                           MeantForm{"ReceivableViewController", "M80002", "commitRemitTransaction", 2}),
+                         [](const auto& info) { return std::string(info.param.road); });
 
 }  // namespace
 }  // namespace nvx::sim

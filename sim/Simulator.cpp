@@ -43,6 +43,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
@@ -319,6 +320,7 @@ std::string Simulator::position(const std::string& verb, const std::string& arg)
 }
 
 std::string Simulator::press(const std::string& keys) {
+  if (keys == "return") return pressReturn();
   auto inspector = this->inspector();
   settle();
   auto found = inspector.findAll(isKeypad);
@@ -328,6 +330,26 @@ std::string Simulator::press(const std::string& keys) {
     if (auto error = pressKey(inspector, *keypad, key); !error.empty()) return error;
     settle();
   }
+  return {};
+}
+
+std::string Simulator::pressReturn() {
+  settle();
+  // The system keyboard's own key, for the field or text view it serves (the client's keypads
+  // have none: their "hide" and "done" close them).
+  const auto system = platform::ui::Keyboard::system();
+  if (!platform::ui::Keyboard::isVisible() || platform::ui::Keyboard::activeInputView() != system) {
+    return "the system keyboard is not up";
+  }
+  auto responder = platform::ui::Keyboard::responder();
+  auto* text = dynamic_cast<platform::ui::EditableText*>(responder.get());
+  if (!text) return "the system keyboard serves no text";
+  if (rehearsal_) {
+    rehearsal_->push_back(system);
+    return {};
+  }
+  // Whatever the field answers (a field may keep the keyboard up), the key was pressed.
+  text->insertText("\n");
   return {};
 }
 
