@@ -217,6 +217,15 @@ struct ExploreForms::Screen {
         continue;
       }
       const auto cell = rowCellOf(view);
+      // A web page's links: one whose words confirm is a confirm, another a choice the page offers.
+      if (mark.starts_with("link ")) {
+        if (const size_t rank = confirmRank(mark.substr(5)); rank < kConfirmWords.size()) {
+          confirms.emplace_back(rank, mark);
+        } else {
+          s.choosers.push_back({mark, mark.substr(5), false});
+        }
+        continue;
+      }
       if (mark.starts_with("type ")) {
         Field field{mark.substr(5), mark.substr(5), {}, false};
         if (auto text = std::dynamic_pointer_cast<platform::ui::TextField>(view)) {
@@ -314,6 +323,9 @@ struct ExploreForms::Plan {
     std::set<std::string> press;
     // The row picked for each chooser ("<chooser>|<its screen>"): picked again after a return.
     std::map<std::string, std::string> picks;
+    // The way on taken off the form where the screen offers several (by card or without): the
+    // same on every road.
+    std::string way;
     int confirms = 0;
   };
   std::map<std::string, Filled> filled;
@@ -338,6 +350,10 @@ struct ExploreForms::Plan {
   std::string toldOn;
   // How often each prompt was heard.
   std::map<std::string, int> heard;
+  // The confirms of the screen in front as its visit began and as steps brought more: one a step
+  // brought alive (a way to pay opened, a section expanded) is what that step was for.
+  std::set<std::string> confirmsSeen;
+  std::vector<std::string> confirmsBrought;
 };
 
 ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted)
@@ -412,7 +428,11 @@ bool ExploreForms::starts(const std::string& screen) {
 std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (!plan_) {
     if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) return std::nullopt;
-    const bool meant = screen == meant_ && planned_[screen] == 0 && Screen::read(random_).isForm();
+    // A form the walk came to finish may be a page that only confirms (an accepted plan to pay).
+    const bool meant = screen == meant_ && planned_[screen] == 0 && [&] {
+      const Screen s = Screen::read(random_);
+      return s.isForm() || !s.confirms.empty();
+    }();
     if (!meant && !starts(screen)) return std::nullopt;
     ++planned_[screen];
     plan_ = std::make_unique<Plan>();
@@ -468,6 +488,13 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   }
   plan.patience = 0;
   Screen shown = Screen::read(random_);
+  if (screen != plan.lastScreen) {
+    plan.confirmsSeen = {shown.confirms.begin(), shown.confirms.end()};
+    plan.confirmsBrought.clear();
+  }
+  for (const auto& mark : shown.confirms) {
+    if (plan.confirmsSeen.insert(mark).second) plan.confirmsBrought.push_back(mark);
+  }
   std::optional<std::string> line;
   if (!plan.choosingFrom.empty() && screen != plan.choosingFrom && plan.choosingSteps < 6) {
     ++plan.choosingSteps;
@@ -628,8 +655,30 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   }
   plan.lastConfirmScreen = screen;
   plan.confirmedJustNow = true;
+  if (!isForm) {
+    if (auto way = wayOn(shown, screen)) return way;
+  }
   // Mostly the likeliest confirm; now and then another the screen offers (the wallet's way to pay).
   return random_.percent(80) ? shown.confirms.front() : shown.confirms[random_.below(shown.confirms.size())];
+}
+
+// Off the form: the confirm a step brought alive first; where a walk that came to finish the form
+// finds several ways on, one at random the first time and the same on its later roads.
+std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  auto& filled = plan.filled[screen];
+  const auto offered = [&](const std::string& mark) {
+    return std::find(shown.confirms.begin(), shown.confirms.end(), mark) != shown.confirms.end();
+  };
+  for (auto it = plan.confirmsBrought.begin(); it != plan.confirmsBrought.end(); ++it) {
+    if (!offered(*it)) continue;
+    std::string mark = *it;
+    plan.confirmsBrought.erase(it);
+    return mark;
+  }
+  if (!plan.meant || shown.confirms.size() < 2) return std::nullopt;
+  if (filled.way.empty() || !offered(filled.way)) filled.way = shown.confirms[random_.below(shown.confirms.size())];
+  return filled.way;
 }
 
 // Off the form after a confirm: the road taken on (its forms filled, its questions answered), or
@@ -658,7 +707,10 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     if (filled.confirms < 3) return fill(shown, screen);
   }
   if (!shown.goOn.empty()) return shown.goOn.front();
-  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) return shown.confirms.front();
+  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) {
+    if (auto way = wayOn(shown, screen)) return way;
+    return shown.confirms.front();
+  }
   if (!shown.back.empty()) return shown.back;
   return std::nullopt;
 }

@@ -72,6 +72,7 @@ class ExploreForms {
   std::optional<std::string> fill(Screen& shown, const std::string& screen);
   std::optional<std::string> choose(Screen& shown, const std::string& screen);
   std::optional<std::string> away(Screen& shown, const std::string& screen);
+  std::optional<std::string> wayOn(const Screen& shown, const std::string& screen);
   std::string validValue(const std::string& field, const std::string& description, bool keypad, size_t attempt);
   void learn(const Screen& shown, const std::string& screen);
   // Whether form mode takes the screen in front now.
