@@ -102,7 +102,7 @@ constexpr std::initializer_list<const char*> kConfirmWords = {
     "下一步", "确认付款", "立即付款", "刷卡", "立即支付", "付款", "支付", "提交", "确认", "确定", "充值", "缴费", "还款",
     "转账", "汇款", "提现", "提款", "购买", "投注", "保存", "开通", "登录", "注册", "完成", "查询", "办理"};
 // The words of an alert's button that goes on.
-constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "继续", "是", "好", "开通", "知道",
+constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "继续", "是", "好", "开通", "激活", "知道",
                                                           "重试", "允许", "去付款", "同意", "立即"};
 
 size_t confirmRank(const std::string& title) {
@@ -324,8 +324,9 @@ struct ExploreForms::Plan {
     // The row picked for each chooser ("<chooser>|<its screen>"): picked again after a return.
     std::map<std::string, std::string> picks;
     // The way on taken off the form where the screen offers several (by card or without): the
-    // same on every road.
+    // same on every road; and the confirm that way brought alive.
     std::string way;
+    std::string wayThen;
     int confirms = 0;
   };
   std::map<std::string, Filled> filled;
@@ -674,9 +675,12 @@ std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::s
     if (!offered(*it)) continue;
     std::string mark = *it;
     plan.confirmsBrought.erase(it);
+    if (!filled.way.empty()) filled.wayThen = mark;
     return mark;
   }
   if (!plan.meant || shown.confirms.size() < 2) return std::nullopt;
+  // Back on the screen with the way still open (from a gate it passed): what the way brought.
+  if (!filled.wayThen.empty() && offered(filled.wayThen)) return filled.wayThen;
   if (filled.way.empty() || !offered(filled.way)) filled.way = shown.confirms[random_.below(shown.confirms.size())];
   return filled.way;
 }
@@ -707,7 +711,7 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     if (filled.confirms < 3) return fill(shown, screen);
   }
   if (!shown.goOn.empty()) return shown.goOn.front();
-  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) {
+  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 3) {
     if (auto way = wayOn(shown, screen)) return way;
     return shown.confirms.front();
   }
