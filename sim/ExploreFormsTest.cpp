@@ -48,10 +48,11 @@ class ExploreFormsTest : public ClientOnStandinsTest {
     ExploreForms forms(random, standins, scripted_);
     for (int i = 0; i < steps; ++i) {
       const auto front = screensInFront();
-      const auto line = forms.next(front.empty() ? std::string() : front.back());
+      const std::string screen = front.empty() ? std::string() : front.back();
+      const auto line = forms.next(screen);
       lines.push_back(line.value_or("wait 1"));
       simulator.perform(lines.back());
-      forms.after(lines.back());
+      forms.after(lines.back(), screen);
     }
   }
 
