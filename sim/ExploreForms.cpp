@@ -527,14 +527,15 @@ void ExploreForms::endPlan() {
   plan_.reset();
 }
 
-// The way back to the meant form: the lines that first led to it from the screen in front (from its
-// last stay in front before the form), each taken on the screen it was taken on; a line whose screen is
+// The way back to the meant form: the lines that first led to it from the screen in front (from the
+// stay there where it last acted before the form), each taken on the screen it was taken on; a line whose screen is
 // not in front now was a gate passed then (a login) and is left out.
 std::optional<std::string> ExploreForms::wayBack(const std::string& screen) {
   if (comeBack_ && screen != meant_) {
     for (size_t i = meantAt_; i-- > 0;) {
-      if (history_[i].first != screen) continue;
-      // From the first line of that last stay on the screen (a tab chosen, a wait, the tap).
+      // The last action taken there (a wait there may only have seen the screen go), from the first
+      // line of that stay on the screen (a tab chosen, a wait, the tap).
+      if (history_[i].first != screen || history_[i].second.starts_with("wait")) continue;
       while (i > 0 && history_[i - 1].first == screen) --i;
       wayBack_.assign(history_.begin() + static_cast<std::ptrdiff_t>(i), history_.begin() + static_cast<std::ptrdiff_t>(meantAt_));
       comeBack_ = false;
