@@ -355,6 +355,7 @@ struct ExploreForms::Plan {
   // brought alive (a way to pay opened, a section expanded) is what that step was for.
   std::set<std::string> confirmsSeen;
   std::vector<std::string> confirmsBrought;
+  std::string confirmsOn;   // the screen those confirms are of
 };
 
 ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted)
@@ -449,6 +450,7 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
     }
   }
   Plan& plan = *plan_;
+  if (screen != plan.confirmsOn) plan.confirmsOn.clear();
   // A plan that has gone on long enough, or is stuck on one line, gives the walk back.
   if (++plan.steps > (plan.meant ? 140 : 70) || plan.sameLine >= 4) {
     endPlan();
@@ -496,7 +498,10 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   }
   plan.patience = 0;
   Screen shown = Screen::read(random_);
-  if (screen != plan.lastScreen) {
+  // A visit begins when the screen comes to the front, whatever steps there came before its first
+  // read (a prompt read, a spinner waited under).
+  if (screen != plan.confirmsOn) {
+    plan.confirmsOn = screen;
     plan.confirmsSeen = {shown.confirms.begin(), shown.confirms.end()};
     plan.confirmsBrought.clear();
   }
@@ -584,6 +589,10 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     plan.away = false;
     ++plan.returns;
     if (plan.returns >= 3) return std::nullopt;
+    // The road after it is taken anew: its screens' confirms counted from none.
+    for (auto& [on, road] : plan.filled) {
+      if (on != screen) road.confirms = 0;
+    }
     plan.changeOne = plan.returns == 2;
     plan.refusedAsked = false;
     plan.leaveAtOnce = plan.meant ? false : random_.percent(35);

@@ -140,5 +140,17 @@ TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
       << all;
 }
 
+TEST_F(ExploreFormsTest, AWayToPayOpenedOnThePayScreenIsTakenOnAfterAGateAndOnEveryRoad) {
+  // The repayment without a card: its pay screen opens the way ("无卡还款") whose confirm asks to
+  // activate the wallet first; back from the activation the walk confirms the way it opened, not
+  // another, and the next road through the form pays the same way again.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap 信用卡还款\nwait for type 手机号码\ntype 手机号码 = 13800000000\n"
+      "type 登录密码 = Test1234\ntap 登录\nwait for type 输入卡号\ntype 输入卡号 = 6259000000000005\n"
+      "type 再次确认卡号 = 6259000000000005\nwait for type 输入金额";
+  walkMeaning(road, "CCRepayInputViewController", 60);
+  EXPECT_GE(sent("18M", "commitTransaction"), 2) << walked();
+}
+
 }  // namespace
 }  // namespace nvx::sim
