@@ -429,7 +429,14 @@ bool ExploreForms::starts(const std::string& screen) {
 
 std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (!plan_) {
-    if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) return std::nullopt;
+    if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) {
+      // An alert or a sheet the way back passed is answered as it was then; another is the walk's.
+      const auto on = std::find_if(wayBack_.begin(), wayBack_.end(), [&](const auto& step) { return step.first == screen; });
+      const bool answers = on != wayBack_.end() && (on->second.starts_with("alert ") || on->second.starts_with("sheet ") ||
+                                                    on->second.starts_with("wait for alert ") ||
+                                                    on->second.starts_with("wait for sheet "));
+      return answers ? wayBack(screen) : std::nullopt;
+    }
     if (auto line = wayBack(screen)) return line;
     // A form the walk came to finish may be a page that only confirms (an accepted plan to pay).
     const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && [&] {

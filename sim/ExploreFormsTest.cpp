@@ -152,5 +152,20 @@ TEST_F(ExploreFormsTest, AWayToPayOpenedOnThePayScreenIsTakenOnAfterAGateAndOnEv
   EXPECT_GE(sent("18M", "commitTransaction"), 2) << walked();
 }
 
+TEST_F(ExploreFormsTest, TheWayBackAnswersTheSheetItPassed) {
+  // The repayment of an instalment record opens from a sheet of the record's menu: the way back
+  // from the receipt's home screen chooses in that sheet as the first way did, and pays again.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10231\nwait for tap 账单分期\ntap 账单分期\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for tap 申请分期\ntap 申请分期\n"
+      "wait for tap 发卡银行\ntap 发卡银行\nwait for tap 中国建设银行\ntap 中国建设银行\nwait for type 请输入信用卡卡号\n"
+      "type 请输入信用卡卡号 = 6225880000000001\ntype 再次输入信用卡卡号 = 6225880000000001\npress hide\ntap 下一步\n"
+      "wait for type 请输入密码\ntype 请输入密码 = 123456\ntap 下一步\nwait for tap 稍后还款\ntap 稍后还款\n"
+      "wait for tap 账单分期\ntap 账单分期\nwait for tap 分期记录\ntap 分期记录\nwait for tap >\ntap >\n"
+      "wait for sheet 信用卡还款\nsheet 信用卡还款\nwait for tap 历史\n";
+  walkMeaning(road, "CreditCardRepaymentViewController", 80);
+  EXPECT_GE(sent("M90000", "commitTransaction"), 2) << walked();
+}
+
 }  // namespace
 }  // namespace nvx::sim
