@@ -736,6 +736,13 @@ std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::s
   // Back on the screen with the way still open (from a gate it passed): what the way brought.
   if (!filled.wayThen.empty() && offered(filled.wayThen)) return filled.wayThen;
   if (filled.way.empty() || !offered(filled.way)) filled.way = shown.confirms[random_.below(shown.confirms.size())];
+  // The way taken just now brought nothing to confirm (a section shown or hidden): the likeliest
+  // other confirm goes on.
+  if (plan.lastLine == filled.way && plan.lastScreen == screen) {
+    for (const auto& mark : shown.confirms) {
+      if (mark != filled.way) return mark;
+    }
+  }
   return filled.way;
 }
 

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "sim/Explorer.h"
+#include "sim/FormsCompleted.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/ClientOnStandinsTest.h"
@@ -165,6 +167,27 @@ TEST_F(ExploreFormsTest, TheWayBackAnswersTheSheetItPassed) {
       "wait for sheet 信用卡还款\nsheet 信用卡还款\nwait for tap 历史\n";
   walkMeaning(road, "CreditCardRepaymentViewController", 80);
   EXPECT_GE(sent("M90000", "commitTransaction"), 2) << walked();
+}
+
+TEST_F(ExploreFormsTest, AWayToPayThatOpensNothingGivesWayToTheConfirm) {
+  // The lottery's bet paid from the wallet: the pay screen's header "钱包支付" reads as a way to
+  // pay but only shows or hides its section; a walk that chose it goes on with 确认付款 instead of
+  // tapping it until it gives up, on its first road as on the way back.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10234\nwait for tap 转账\ntap 转账\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 支付密码\ntype 支付密码 = 123456\n"
+      "tap 确定\nwait for tap image:back_btn_normal.png\ntap image:back_btn_normal.png\n"
+      "wait for tap #10233\ntap #10233\nwait for tap 彩票\ntap 彩票\n"
+      "wait for tap image:btn3_0.png\ntap image:btn3_0.png\nwait for text ¥ 120.50\nwait for tap 刷新\n"
+      "wait for tap image:btn1_0.png\ntap image:btn1_0.png\nwait for tap image:Buy0.png\n"
+      "tap image:Buy0.png\nwait for tap 01 #1\ntap 01 #1\ntap #1 #1\ntap #2 #1\ntap #3 #1\ntap #4 #1\n"
+      "tap #5 #1\ntap #6 #1\ntap 01 #2\ntap 确认\nwait for tap 确认购买\n";
+  walkMeaning(road, "ColorBallBuyController", 100);
+  const auto verdicts = standins.mainApi().verdicts();
+  EXPECT_GE(std::count_if(verdicts.begin(), verdicts.end(),
+                          [](const auto& verdict) { return verdict.method == kLotteryPaymentMethod; }),
+            2)
+      << walked();
 }
 
 }  // namespace
