@@ -364,6 +364,7 @@ ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const S
 ExploreForms::Scripted ExploreForms::scriptedValues(const std::vector<std::vector<std::string>>& scripts) {
   Scripted values;
   for (const auto& script : scripts) {
+    std::vector<std::pair<std::string, std::string>> typed;
     for (std::string line : script) {
       for (std::string_view prefix : {"[reader] ", "[box] "}) {
         if (line.starts_with(prefix)) line = line.substr(prefix.size());
@@ -371,9 +372,15 @@ ExploreForms::Scripted ExploreForms::scriptedValues(const std::vector<std::vecto
       if (!line.starts_with("type ")) continue;
       const auto eq = line.find(" = ");
       if (eq == std::string::npos) continue;
-      auto& list = values[line.substr(5, eq - 5)];
-      const std::string value = line.substr(eq + 3);
-      if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+      typed.emplace_back(line.substr(5, eq - 5), line.substr(eq + 3));
+      auto& list = values.values[typed.back().first];
+      if (std::find(list.begin(), list.end(), typed.back().second) == list.end()) list.push_back(typed.back().second);
+    }
+    for (const auto& [field, value] : typed) {
+      auto& beside = values.beside[field + " = " + value];
+      for (const auto& other : typed) {
+        if (other.first != field) beside.insert(other.first);
+      }
     }
   }
   return values;
@@ -381,9 +388,18 @@ ExploreForms::Scripted ExploreForms::scriptedValues(const std::vector<std::vecto
 ExploreForms::~ExploreForms() = default;
 
 std::string ExploreForms::validValue(const std::string& field, const std::string& description, bool keypad,
-                                     size_t attempt) {
+                                     size_t attempt, const std::vector<std::string>& onScreen) {
   std::vector<std::string> values;
-  if (auto it = scripted_.find(field); it != scripted_.end()) values = it->second;
+  if (auto it = scripted_.values.find(field); it != scripted_.values.end()) values = it->second;
+  // The value of the script that typed the most of the other fields on the screen first: the road
+  // through this form rather than through another that names a field alike.
+  const auto besideHere = [&](const std::string& value) {
+    const auto beside = scripted_.beside.find(field + " = " + value);
+    if (beside == scripted_.beside.end()) return std::ptrdiff_t{0};
+    return std::count_if(onScreen.begin(), onScreen.end(), [&](const auto& other) { return beside->second.count(other) > 0; });
+  };
+  std::stable_sort(values.begin(), values.end(),
+                   [&](const std::string& a, const std::string& b) { return besideHere(a) > besideHere(b); });
   const FieldKind* kind = kindOf(description);
   for (const auto& v : (kind ? *kind : anyText()).valid) {
     if (std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
@@ -395,7 +411,7 @@ std::string ExploreForms::validValue(const std::string& field, const std::string
 
 std::string ExploreForms::typedValue(const std::string& field, bool keypad) {
   std::vector<std::string> values;
-  if (auto it = scripted_.find(field); it != scripted_.end() && random_.percent(60)) values = it->second;
+  if (auto it = scripted_.values.find(field); it != scripted_.values.end() && random_.percent(60)) values = it->second;
   if (values.empty()) {
     const FieldKind* kind = kindOf(field);
     const FieldKind& of = kind ? *kind : anyText();
@@ -636,6 +652,8 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     plan.choosingAnew = anew;
     return chooser.mark;
   }
+  std::vector<std::string> names;
+  for (const auto& field : shown.fields) names.push_back(field.name);
   for (size_t i = 0; i < shown.fields.size(); ++i) {
     const auto& field = shown.fields[i];
     // The field a repeating field repeats: the last one before it of the same kind.
@@ -662,7 +680,7 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     // After a return the field gets what it had; a refused or changed one the next of its kind.
     std::string value = !again && typed != filled.typed.end()
                             ? typed->second
-                            : validValue(field.name, field.description, field.keypad, filled.attempt[field.name]);
+                            : validValue(field.name, field.description, field.keypad, filled.attempt[field.name], names);
     if (repeated) {
       const auto first = filled.typed.find(repeated->name);
       value = bare(first != filled.typed.end() ? first->second : repeated->text);

@@ -190,5 +190,21 @@ TEST_F(ExploreFormsTest, AWayToPayThatOpensNothingGivesWayToTheConfirm) {
       << walked();
 }
 
+TEST_F(ExploreFormsTest, AFieldNamedAlikeOnTwoFormsGetsTheValueOfTheScriptThroughTheFormInFront) {
+  // The bank transfer's script sends 100 of "转账金额", the wallet transfer's 20.00 of the test
+  // wallet's 100.00: the wallet's form takes the value its own script typed beside its other fields,
+  // and so has money left to transfer again.
+  scripted_ = ExploreForms::scriptedValues({
+      {"type 输入卡号 = 6227001234567890123", "type 姓名 = 张三", "type 转账金额 = 100", "type 备注(选填) = 房租"},
+      {"type 输入收款人手机号码 = 13800000001", "type 转账金额 = 20.00", "press hide", "type 转账说明 = 午饭"},
+  });
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10234\nwait for tap 转账\ntap 转账\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 支付密码\n"
+      "type 支付密码 = 123456\ntap 确定\nwait for type 输入收款人手机号码";
+  walkMeaning(road, "TransferViewController", 40);
+  EXPECT_GE(sent("800004", "commitTransaction"), 2) << walked();
+}
+
 }  // namespace
 }  // namespace nvx::sim
