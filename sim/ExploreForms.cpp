@@ -107,7 +107,8 @@ constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "�
 
 size_t confirmRank(const std::string& title) {
   // A button that leaves, undoes or deletes confirms nothing ("退出登录", "取消订单").
-  if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新"})) return kConfirmWords.size();
+  // Nor does one that puts it off ("稍后还款").
+  if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新", "稍后"})) return kConfirmWords.size();
   size_t rank = 0;
   for (const char* word : kConfirmWords) {
     if (title.find(word) != std::string::npos) return rank;
@@ -795,6 +796,10 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     return shown.confirms.front();
   }
   if (!shown.back.empty()) return shown.back;
+  // A page without a back in its bar (a receipt) is left by its own button that goes back.
+  for (const auto& [mark, words] : shown.buttons) {
+    if (hasWord(words, {"返回"})) return mark;
+  }
   return std::nullopt;
 }
 

@@ -60,10 +60,10 @@ class ExploreFormsTest : public ClientOnStandinsTest {
 
   // The road's lines performed one by one as a walk's are (form mode sees each), the walk meaning to
   // finish the form, then what form mode chooses.
-  void walkMeaning(const std::string& road, const std::string& form, int steps) {
+  void walkMeaning(const std::string& road, const std::string& form, int steps, uint64_t seed = 3) {
     std::ostringstream out;
     Simulator simulator(out, &standins);
-    ExploreRandom random(3);
+    ExploreRandom random(seed);
     ExploreForms forms(random, standins, scripted_);
     forms.mean(form);
     std::istringstream in(road);
@@ -204,6 +204,29 @@ TEST_F(ExploreFormsTest, AFieldNamedAlikeOnTwoFormsGetsTheValueOfTheScriptThroug
       "type 支付密码 = 123456\ntap 确定\nwait for type 输入收款人手机号码";
   walkMeaning(road, "TransferViewController", 40);
   EXPECT_GE(sent("800004", "commitTransaction"), 2) << walked();
+}
+
+// The instalment plan's road: the plan chosen and proved by the code, to its confirm.
+constexpr const char* kInstalmentPlanRoad =
+      "wait for guide\nwait 1\nguide\ntap #10231\nwait for tap 账单分期\ntap 账单分期\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for tap 申请分期\ntap 申请分期\n"
+      "wait for tap 发卡银行\ntap 发卡银行\nwait for tap 广发银行\ntap 广发银行\nwait for type 请输入信用卡卡号\n"
+      "type 请输入信用卡卡号 = 6225880000000001\ntype 再次输入信用卡卡号 = 6225880000000001\npress hide\ntap 下一步\n"
+      "wait for type 请输入密码\ntype 请输入密码 = 123456\ntap 下一步\nwait for tap 确定\n";
+
+TEST_F(ExploreFormsTest, AReceiptWithoutABackInItsBarIsLeftByItsOwnButton) {
+  // The instalment plan paid: its receipt has no back in its bar, only "返回" and "返回首页"; form
+  // mode leaves by one of them and takes the plan again.
+  walkMeaning(kInstalmentPlanRoad, "VerifyStageViewController", 120);
+  EXPECT_GE(sent("16X", "commitTransaction"), 2) << walked();
+}
+
+TEST_F(ExploreFormsTest, AButtonThatPutsOffConfirmsNothing) {
+  // The accepted plan's page offers to pay the rest now ("立即还款") or later ("稍后还款"): a walk
+  // that came to finish the plan pays now.
+  walkMeaning(kInstalmentPlanRoad, "VerifyStageViewController", 120, 2);
+  EXPECT_GE(sent("16X", "commitTransaction"), 2) << walked();
+  EXPECT_EQ(walked().find("tap 稍后还款"), std::string::npos) << walked();
 }
 
 }  // namespace
