@@ -495,7 +495,8 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
       if (hasWord(title, kYesWords)) yes.push_back(title);
     }
     if (all.empty()) return std::nullopt;
-    const auto& among = !yes.empty() && random_.percent(85) ? yes : all;
+    // A walk that came to finish the form goes on; another now and then answers otherwise.
+    const auto& among = !yes.empty() && (plan.meant || random_.percent(85)) ? yes : all;
     return decided("alert " + among[random_.below(among.size())]);
   }
   if (auto sheets = platform::ui::ActionSheet::visible(); !sheets.empty()) {
