@@ -511,6 +511,37 @@ TEST_F(AppRouterTest, AnotherAppsCallClosesAScreenPresentedInFrontOfIt) {
   }
 }
 
+// A screen that presents one of its own whenever it shows, as the scanner does its camera: taken
+// home by another app's call, it must not come up again on the way and leave its presentation over
+// the call's road.
+class PresentsWhenShown : public OtherScreen {
+ public:
+  void viewDidAppear(bool animated) override {
+    OtherScreen::viewDidAppear(animated);
+    if (!presented->presentingViewController()) presentModal(presented, false);
+  }
+  std::shared_ptr<platform::ui::NavigationController> presented =
+      platform::ui::NavigationController::create(std::make_shared<OtherScreen>());
+};
+
+TEST_F(AppRouterTest, AnotherAppsCallLeavesNothingPresentedByAScreenThatPresentsWhenShown) {
+  logIn();
+  ASSERT_NO_FATAL_FAILURE(signTerminals());
+  passReaderGate();
+  auto navigation = delegate->navigationController();
+  auto inFront = std::make_shared<PresentsWhenShown>();
+  navigation->push(inFront, false);
+  settle();
+  ASSERT_EQ(navigation->presentedViewController(), inFront->presented);
+
+  ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe);
+  settle();
+  EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the presented screen stays over the call's road";
+  EXPECT_TRUE(swipe->isOnScreen() && swipe->view()->window()) << "the call's screen is not in front";
+}
+
 TEST_F(AppRouterTest, ALoggedOutOlderCheckoutAsksForItsBillOnceAfterTheLogin) {
   passReaderGate();
   ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));

@@ -468,9 +468,12 @@ std::optional<std::string> NVXAppDelegate::boxTitleOfScreenClass(const std::stri
 
 void NVXAppDelegate::popToRoot() {
   if (navigationController_) {
-    // A screen presented over the stack (a lottery game, say) would hide the home screen's road.
-    if (navigationController_->presentedViewController()) navigationController_->dismissModal(false);
+    // A screen presented over the stack (a lottery game, say) would hide the home screen's road. It
+    // is closed once the stack is back at its root: closed first, the screen it covered would show
+    // for a moment, and one that presents whenever it shows (the scanner's camera) would present
+    // again over the home screen.
     navigationController_->popToRoot(false);
+    if (navigationController_->presentedViewController()) navigationController_->dismissModal(false);
   }
   hideSpinnersOfLeftScreens();
 }

@@ -119,12 +119,13 @@ constexpr std::initializer_list<const char*> kConfirmWords = {
     "下一步", "确认付款", "立即付款", "刷卡", "立即支付", "付款", "支付", "提交", "确认", "确定", "充值", "缴费", "缴纳", "还款",
     "转账", "汇款", "提现", "提款", "购买", "投注", "保存", "开通", "登录", "注册", "完成", "查询", "办理"};
 // The words of an alert's button that goes on.
-constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "继续", "是", "好", "开通", "知道",
+constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "继续", "是", "好", "开通", "激活", "知道",
                                                           "重试", "允许", "去付款", "同意", "立即"};
 
 size_t confirmRank(const std::string& title) {
   // A button that leaves, undoes or deletes confirms nothing ("退出登录", "取消订单").
-  if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新"})) return kConfirmWords.size();
+  // Nor does one that puts it off ("稍后还款").
+  if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新", "稍后"})) return kConfirmWords.size();
   size_t rank = 0;
   for (const char* word : kConfirmWords) {
     if (title.find(word) != std::string::npos) return rank;
@@ -240,6 +241,15 @@ struct ExploreForms::Screen {
         continue;
       }
       const auto cell = rowCellOf(view);
+      // A web page's links: one whose words confirm is a confirm, another a choice the page offers.
+      if (mark.starts_with("link ")) {
+        if (const size_t rank = confirmRank(mark.substr(5)); rank < kConfirmWords.size()) {
+          confirms.emplace_back(rank, mark);
+        } else {
+          s.choosers.push_back({mark, mark.substr(5), false});
+        }
+        continue;
+      }
       if (mark.starts_with("type ")) {
         Field field{mark.substr(5), mark.substr(5), {}, false};
         if (auto text = std::dynamic_pointer_cast<platform::ui::TextField>(view)) {
@@ -350,6 +360,10 @@ struct ExploreForms::Plan {
     std::set<std::string> press;
     // The row picked for each chooser ("<chooser>|<its screen>"): picked again after a return.
     std::map<std::string, std::string> picks;
+    // The way on taken off the form where the screen offers several (by card or without): the
+    // same on every road; and the confirm that way brought alive.
+    std::string way;
+    std::string wayThen;
     int confirms = 0;
   };
   std::map<std::string, Filled> filled;
@@ -374,6 +388,11 @@ struct ExploreForms::Plan {
   std::string toldOn;
   // How often each prompt was heard.
   std::map<std::string, int> heard;
+  // The confirms of the screen in front as its visit began and as steps brought more: one a step
+  // brought alive (a way to pay opened, a section expanded) is what that step was for.
+  std::set<std::string> confirmsSeen;
+  std::vector<std::string> confirmsBrought;
+  std::string confirmsOn;   // the screen those confirms are of
 };
 
 ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted)
@@ -382,6 +401,7 @@ ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const S
 ExploreForms::Scripted ExploreForms::scriptedValues(const std::vector<std::vector<std::string>>& scripts) {
   Scripted values;
   for (const auto& script : scripts) {
+    std::vector<std::pair<std::string, std::string>> typed;
     for (std::string line : script) {
       for (std::string_view prefix : {"[reader] ", "[box] "}) {
         if (line.starts_with(prefix)) line = line.substr(prefix.size());
@@ -389,9 +409,15 @@ ExploreForms::Scripted ExploreForms::scriptedValues(const std::vector<std::vecto
       if (!line.starts_with("type ")) continue;
       const auto eq = line.find(" = ");
       if (eq == std::string::npos) continue;
-      auto& list = values[line.substr(5, eq - 5)];
-      const std::string value = line.substr(eq + 3);
-      if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+      typed.emplace_back(line.substr(5, eq - 5), line.substr(eq + 3));
+      auto& list = values.values[typed.back().first];
+      if (std::find(list.begin(), list.end(), typed.back().second) == list.end()) list.push_back(typed.back().second);
+    }
+    for (const auto& [field, value] : typed) {
+      auto& beside = values.beside[field + " = " + value];
+      for (const auto& other : typed) {
+        if (other.first != field) beside.insert(other.first);
+      }
     }
   }
   return values;
@@ -399,9 +425,18 @@ ExploreForms::Scripted ExploreForms::scriptedValues(const std::vector<std::vecto
 ExploreForms::~ExploreForms() = default;
 
 std::string ExploreForms::validValue(const std::string& field, const std::string& description, bool keypad,
-                                     size_t attempt) {
+                                     size_t attempt, const std::vector<std::string>& onScreen) {
   std::vector<std::string> values;
-  if (auto it = scripted_.find(field); it != scripted_.end()) values = it->second;
+  if (auto it = scripted_.values.find(field); it != scripted_.values.end()) values = it->second;
+  // The value of the script that typed the most of the other fields on the screen first: the road
+  // through this form rather than through another that names a field alike.
+  const auto besideHere = [&](const std::string& value) {
+    const auto beside = scripted_.beside.find(field + " = " + value);
+    if (beside == scripted_.beside.end()) return std::ptrdiff_t{0};
+    return std::count_if(onScreen.begin(), onScreen.end(), [&](const auto& other) { return beside->second.count(other) > 0; });
+  };
+  std::stable_sort(values.begin(), values.end(),
+                   [&](const std::string& a, const std::string& b) { return besideHere(a) > besideHere(b); });
   // What the field itself says (its placeholder) before the words of its row ("付款人" beside "请输入姓名").
   const FieldKind* kind = kindOf(field);
   if (!kind) kind = kindOf(description);
@@ -425,7 +460,7 @@ std::string ExploreForms::validValue(const std::string& field, const std::string
 
 std::string ExploreForms::typedValue(const std::string& field, bool keypad) {
   std::vector<std::string> values;
-  if (auto it = scripted_.find(field); it != scripted_.end() && random_.percent(60)) values = it->second;
+  if (auto it = scripted_.values.find(field); it != scripted_.values.end() && random_.percent(60)) values = it->second;
   if (values.empty()) {
     const FieldKind* kind = kindOf(field);
     const FieldKind& of = kind ? *kind : anyText();
@@ -460,18 +495,19 @@ bool ExploreForms::starts(const std::string& screen) {
 std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (!plan_) {
     if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) {
-      // On the way back, the answer it gave there (the sheet's choice that led on to the form).
-      const bool answer = !wayBack_.empty() && wayBack_.front().first == screen &&
-                          (wayBack_.front().second.starts_with("alert ") || wayBack_.front().second.starts_with("sheet "));
-      return answer ? wayBack(screen) : std::nullopt;
+      // An alert or a sheet the way back passed is answered as it was then; another is the walk's.
+      const auto on = std::find_if(wayBack_.begin(), wayBack_.end(), [&](const auto& step) { return step.first == screen; });
+      const bool answers = on != wayBack_.end() && (on->second.starts_with("alert ") || on->second.starts_with("sheet ") ||
+                                                    on->second.starts_with("wait for alert ") ||
+                                                    on->second.starts_with("wait for sheet "));
+      return answers ? wayBack(screen) : std::nullopt;
     }
     if (auto line = wayBack(screen)) return line;
-    // A form the walk came to finish may ask nothing but its confirm (an order to pay as it stands).
-    const auto readsAsMeant = [&] {
-      const Screen shown = Screen::read(random_);
-      return shown.isForm() || !shown.confirms.empty();
-    };
-    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && readsAsMeant();
+    // A form the walk came to finish may be a page that only confirms (an accepted plan to pay).
+    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && [&] {
+      const Screen s = Screen::read(random_);
+      return s.isForm() || !s.confirms.empty();
+    }();
     if (!meant && !starts(screen)) return std::nullopt;
     ++planned_[screen];
     if (meant && meantPlans_++ == 0) meantAt_ = history_.size();
@@ -487,6 +523,7 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
     }
   }
   Plan& plan = *plan_;
+  if (screen != plan.confirmsOn) plan.confirmsOn.clear();
   // A plan that has gone on long enough, or is stuck on one line, gives the walk back.
   if (++plan.steps > (plan.meant ? 140 : 70) || plan.sameLine >= 4) {
     endPlan();
@@ -507,7 +544,8 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
       if (hasWord(title, kYesWords)) yes.push_back(title);
     }
     if (all.empty()) return std::nullopt;
-    const auto& among = !yes.empty() && random_.percent(85) ? yes : all;
+    // A walk that came to finish the form goes on; another now and then answers otherwise.
+    const auto& among = !yes.empty() && (plan.meant || random_.percent(85)) ? yes : all;
     return decided("alert " + among[random_.below(among.size())]);
   }
   if (auto sheets = platform::ui::ActionSheet::visible(); !sheets.empty()) {
@@ -534,6 +572,16 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   }
   plan.patience = 0;
   Screen shown = Screen::read(random_);
+  // A visit begins when the screen comes to the front, whatever steps there came before its first
+  // read (a prompt read, a spinner waited under).
+  if (screen != plan.confirmsOn) {
+    plan.confirmsOn = screen;
+    plan.confirmsSeen = {shown.confirms.begin(), shown.confirms.end()};
+    plan.confirmsBrought.clear();
+  }
+  for (const auto& mark : shown.confirms) {
+    if (plan.confirmsSeen.insert(mark).second) plan.confirmsBrought.push_back(mark);
+  }
   std::optional<std::string> line;
   if (!plan.choosingFrom.empty() && screen != plan.choosingFrom && plan.choosingSteps < 6) {
     ++plan.choosingSteps;
@@ -629,6 +677,10 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     } else {
       ++plan.returns;
       if (plan.returns >= 3) return std::nullopt;
+      // The road after it is taken anew: its screens' confirms counted from none.
+      for (auto& [on, road] : plan.filled) {
+        if (on != screen) road.confirms = 0;
+      }
       plan.changeOne = plan.returns == 2;
       plan.refusedAsked = false;
       plan.leaveAtOnce = plan.meant ? plan.returns == 1 : random_.percent(35);
@@ -666,6 +718,8 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     plan.choosingAnew = anew;
     return chooser.mark;
   }
+  std::vector<std::string> names;
+  for (const auto& field : shown.fields) names.push_back(field.name);
   for (size_t i = 0; i < shown.fields.size(); ++i) {
     const auto& field = shown.fields[i];
     // The field a repeating field repeats: the last one before it of the same kind.
@@ -699,7 +753,7 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     // After a return the field gets what it had; a refused or changed one the next of its kind.
     std::string value = !again && typed != filled.typed.end()
                             ? typed->second
-                            : validValue(field.name, field.description, field.keypad, filled.attempt[field.name]);
+                            : validValue(field.name, field.description, field.keypad, filled.attempt[field.name], names);
     if (repeated) {
       const auto first = filled.typed.find(repeated->name);
       value = bare(first != filled.typed.end() ? first->second : repeated->text);
@@ -753,8 +807,40 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   }
   plan.lastConfirmScreen = screen;
   plan.confirmedJustNow = true;
+  if (!isForm) {
+    if (auto way = wayOn(shown, screen)) return way;
+  }
   // Mostly the likeliest confirm; now and then another the screen offers (the wallet's way to pay).
   return random_.percent(80) ? shown.confirms.front() : shown.confirms[random_.below(shown.confirms.size())];
+}
+
+// Off the form: the confirm a step brought alive first; where a walk that came to finish the form
+// finds several ways on, one at random the first time and the same on its later roads.
+std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  auto& filled = plan.filled[screen];
+  const auto offered = [&](const std::string& mark) {
+    return std::find(shown.confirms.begin(), shown.confirms.end(), mark) != shown.confirms.end();
+  };
+  for (auto it = plan.confirmsBrought.begin(); it != plan.confirmsBrought.end(); ++it) {
+    if (!offered(*it)) continue;
+    std::string mark = *it;
+    plan.confirmsBrought.erase(it);
+    if (!filled.way.empty()) filled.wayThen = mark;
+    return mark;
+  }
+  if (!plan.meant || shown.confirms.size() < 2) return std::nullopt;
+  // Back on the screen with the way still open (from a gate it passed): what the way brought.
+  if (!filled.wayThen.empty() && offered(filled.wayThen)) return filled.wayThen;
+  if (filled.way.empty() || !offered(filled.way)) filled.way = shown.confirms[random_.below(shown.confirms.size())];
+  // The way taken just now brought nothing to confirm (a section shown or hidden): the likeliest
+  // other confirm goes on.
+  if (plan.lastLine == filled.way && plan.lastScreen == screen) {
+    for (const auto& mark : shown.confirms) {
+      if (mark != filled.way) return mark;
+    }
+  }
+  return filled.way;
 }
 
 // Off the form after a confirm: the road taken on (its forms filled, its questions answered), or
@@ -783,17 +869,17 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   }
   if (shown.isForm() || (!shown.fields.empty() && shown.keypadUp)) {
     auto& filled = plan.filled[screen];
-    if (filled.confirms < 3 * (plan.returns + 1)) return fill(shown, screen);
+    if (filled.confirms < 3) return fill(shown, screen);
   }
   if (!shown.goOn.empty()) return shown.goOn.front();
-  // Each road through the form may pass the screen (a choice of how to pay) once more.
-  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2 * (plan.returns + 1)) return shown.confirms.front();
+  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 3) {
+    if (auto way = wayOn(shown, screen)) return way;
+    return shown.confirms.front();
+  }
   if (!shown.back.empty()) return shown.back;
-  // A page without a bar's way back (a receipt): its own 返回 leaves it, and the road ends there.
+  // A page without a back in its bar (a receipt) is left by its own button that goes back.
   for (const auto& [mark, words] : shown.buttons) {
-    if (!words.starts_with("返回")) continue;
-    plan.sameLine = 99;
-    return mark;
+    if (hasWord(words, {"返回"})) return mark;
   }
   return std::nullopt;
 }

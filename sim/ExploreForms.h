@@ -30,8 +30,12 @@ class SimStandins;
 class ExploreForms {
  public:
   // The values the bundled scripts type, by field: a road through each form as its author took
-  // it, and so values the form accepts.
-  using Scripted = std::map<std::string, std::vector<std::string>>;
+  // it, and so values the form accepts. Two forms may name a field alike: the fields each script
+  // typed beside a value ("field = value") tell which form's road the value is of.
+  struct Scripted {
+    std::map<std::string, std::vector<std::string>> values;
+    std::map<std::string, std::set<std::string>> beside;
+  };
   static Scripted scriptedValues(const std::vector<std::vector<std::string>>& scripts);
 
   ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted);
@@ -77,7 +81,9 @@ class ExploreForms {
   std::optional<std::string> fill(Screen& shown, const std::string& screen);
   std::optional<std::string> choose(Screen& shown, const std::string& screen);
   std::optional<std::string> away(Screen& shown, const std::string& screen);
-  std::string validValue(const std::string& field, const std::string& description, bool keypad, size_t attempt);
+  std::optional<std::string> wayOn(const Screen& shown, const std::string& screen);
+  std::string validValue(const std::string& field, const std::string& description, bool keypad, size_t attempt,
+                         const std::vector<std::string>& onScreen = {});
   void learn(const Screen& shown, const std::string& screen);
   // Whether form mode takes the screen in front now.
   bool starts(const std::string& screen);

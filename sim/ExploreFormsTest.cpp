@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/Explorer.h"
+#include "sim/FormsCompleted.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/BundledScript.h"
@@ -61,10 +62,10 @@ class ExploreFormsTest : public ClientOnStandinsTest {
 
   // The road's lines performed one by one as a walk's are (form mode sees each), the walk meaning to
   // finish the form, then what form mode chooses.
-  void walkMeaning(const std::string& road, const std::string& form, int steps) {
+  void walkMeaning(const std::string& road, const std::string& form, int steps, uint64_t seed = 3) {
     std::ostringstream out;
     Simulator simulator(out, &standins);
-    ExploreRandom random(3);
+    ExploreRandom random(seed);
     ExploreForms forms(random, standins, scripted_);
     forms.mean(form);
     std::istringstream in(road);
@@ -185,6 +186,104 @@ INSTANTIATE_TEST_SUITE_P(Roads, ExploreMeantForms,
                                            MeantForm{"CMBSwipeTransferViewController", "17R", "commitRemitTransaction", 2},
                                            MeantForm{"ReceivableViewController", "M80002", "commitRemitTransaction", 2}),
                          [](const auto& info) { return std::string(info.param.road); });
+TEST_F(ExploreFormsTest, AWayToPayOpenedOnThePayScreenIsTakenOnAfterAGateAndOnEveryRoad) {
+  // The repayment without a card: its pay screen opens the way ("无卡还款") whose confirm asks to
+  // activate the wallet first; back from the activation the walk confirms the way it opened, not
+  // another, and the next road through the form pays the same way again.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap 信用卡还款\nwait for type 手机号码\ntype 手机号码 = 13800000000\n"
+      "type 登录密码 = Test1234\ntap 登录\nwait for type 输入卡号\ntype 输入卡号 = 6259000000000005\n"
+      "type 再次确认卡号 = 6259000000000005\nwait for type 输入金额";
+  walkMeaning(road, "CCRepayInputViewController", 60);
+  EXPECT_GE(sent("18M", "commitTransaction"), 2) << walked();
+}
+
+TEST_F(ExploreFormsTest, TheWayBackAnswersTheSheetItPassed) {
+  // The repayment of an instalment record opens from a sheet of the record's menu: the way back
+  // from the receipt's home screen chooses in that sheet as the first way did, and pays again.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10231\nwait for tap 账单分期\ntap 账单分期\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for tap 申请分期\ntap 申请分期\n"
+      "wait for tap 发卡银行\ntap 发卡银行\nwait for tap 中国建设银行\ntap 中国建设银行\nwait for type 请输入信用卡卡号\n"
+      "type 请输入信用卡卡号 = 6225880000000001\ntype 再次输入信用卡卡号 = 6225880000000001\npress hide\ntap 下一步\n"
+      "wait for type 请输入密码\ntype 请输入密码 = 123456\ntap 下一步\nwait for tap 稍后还款\ntap 稍后还款\n"
+      "wait for tap 账单分期\ntap 账单分期\nwait for tap 分期记录\ntap 分期记录\nwait for tap >\ntap >\n"
+      "wait for sheet 信用卡还款\nsheet 信用卡还款\nwait for tap 历史\n";
+  walkMeaning(road, "CreditCardRepaymentViewController", 80);
+  EXPECT_GE(sent("M90000", "commitTransaction"), 2) << walked();
+}
+
+TEST_F(ExploreFormsTest, AWayToPayThatOpensNothingGivesWayToTheConfirm) {
+  // The lottery's bet paid from the wallet: the pay screen's header "钱包支付" reads as a way to
+  // pay but only shows or hides its section; a walk that chose it goes on with 确认付款 instead of
+  // tapping it until it gives up, on its first road as on the way back.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10234\nwait for tap 转账\ntap 转账\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 支付密码\ntype 支付密码 = 123456\n"
+      "tap 确定\nwait for tap image:back_btn_normal.png\ntap image:back_btn_normal.png\n"
+      "wait for tap #10233\ntap #10233\nwait for tap 彩票\ntap 彩票\n"
+      "wait for tap image:btn3_0.png\ntap image:btn3_0.png\nwait for text ¥ 120.50\nwait for tap 刷新\n"
+      "wait for tap image:btn1_0.png\ntap image:btn1_0.png\nwait for tap image:Buy0.png\n"
+      "tap image:Buy0.png\nwait for tap 01 #1\ntap 01 #1\ntap #1 #1\ntap #2 #1\ntap #3 #1\ntap #4 #1\n"
+      "tap #5 #1\ntap #6 #1\ntap 01 #2\ntap 确认\nwait for tap 确认购买\n";
+  walkMeaning(road, "ColorBallBuyController", 100);
+  const auto verdicts = standins.mainApi().verdicts();
+  EXPECT_GE(std::count_if(verdicts.begin(), verdicts.end(),
+                          [](const auto& verdict) { return verdict.method == kLotteryPaymentMethod; }),
+            2)
+      << walked();
+}
+
+TEST_F(ExploreFormsTest, AFieldNamedAlikeOnTwoFormsGetsTheValueOfTheScriptThroughTheFormInFront) {
+  // The bank transfer's script sends 100 of "转账金额", the wallet transfer's 20.00 of the test
+  // wallet's 100.00: the wallet's form takes the value its own script typed beside its other fields,
+  // and so has money left to transfer again.
+  scripted_ = ExploreForms::scriptedValues({
+      {"type 输入卡号 = 6227001234567890123", "type 姓名 = 张三", "type 转账金额 = 100", "type 备注(选填) = 房租"},
+      {"type 输入收款人手机号码 = 13800000001", "type 转账金额 = 20.00", "press hide", "type 转账说明 = 午饭"},
+  });
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10234\nwait for tap 转账\ntap 转账\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 支付密码\n"
+      "type 支付密码 = 123456\ntap 确定\nwait for type 输入收款人手机号码";
+  walkMeaning(road, "TransferViewController", 40);
+  EXPECT_GE(sent("800004", "commitTransaction"), 2) << walked();
+}
+
+// The instalment plan's road: the plan chosen and proved by the code, to its confirm.
+constexpr const char* kInstalmentPlanRoad =
+      "wait for guide\nwait 1\nguide\ntap #10231\nwait for tap 账单分期\ntap 账单分期\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for tap 申请分期\ntap 申请分期\n"
+      "wait for tap 发卡银行\ntap 发卡银行\nwait for tap 广发银行\ntap 广发银行\nwait for type 请输入信用卡卡号\n"
+      "type 请输入信用卡卡号 = 6225880000000001\ntype 再次输入信用卡卡号 = 6225880000000001\npress hide\ntap 下一步\n"
+      "wait for type 请输入密码\ntype 请输入密码 = 123456\ntap 下一步\nwait for tap 确定\n";
+
+TEST_F(ExploreFormsTest, AReceiptWithoutABackInItsBarIsLeftByItsOwnButton) {
+  // The instalment plan paid: its receipt has no back in its bar, only "返回" and "返回首页"; form
+  // mode leaves by one of them and takes the plan again.
+  walkMeaning(kInstalmentPlanRoad, "VerifyStageViewController", 120);
+  EXPECT_GE(sent("16X", "commitTransaction"), 2) << walked();
+}
+
+TEST_F(ExploreFormsTest, AButtonThatPutsOffConfirmsNothing) {
+  // The accepted plan's page offers to pay the rest now ("立即还款") or later ("稍后还款"): a walk
+  // that came to finish the plan pays now.
+  walkMeaning(kInstalmentPlanRoad, "VerifyStageViewController", 120, 2);
+  EXPECT_GE(sent("16X", "commitTransaction"), 2) << walked();
+  EXPECT_EQ(walked().find("tap 稍后还款"), std::string::npos) << walked();
+}
+
+TEST_F(ExploreFormsTest, AWalkThatCameToFinishTheFormAnswersItsAlertsToGoOn) {
+  // The repayment without a card asks to activate the wallet ("激活钱包" or "取消"): a walk that came
+  // to finish the form activates it, and so pays on its first road and again on the next.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap 信用卡还款\nwait for type 手机号码\ntype 手机号码 = 13800000000\n"
+      "type 登录密码 = Test1234\ntap 登录\nwait for type 输入卡号\ntype 输入卡号 = 6259000000000005\n"
+      "type 再次确认卡号 = 6259000000000005\nwait for type 输入金额";
+  walkMeaning(road, "CCRepayInputViewController", 40, 11);
+  EXPECT_EQ(walked().find("alert 取消"), std::string::npos) << walked();
+  EXPECT_GE(sent("18M", "commitTransaction"), 2) << walked();
+}
 
 }  // namespace
 }  // namespace nvx::sim
