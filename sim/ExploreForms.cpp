@@ -58,7 +58,7 @@ const std::vector<FieldKind>& fieldKinds() {
       {{"卡号", "账号", "卡"}, {std::string(standin::fixture::kCardPan), "6225880000000001", "4367420000000009"},
        {"1234", "abc"}},
       {{"姓名", "户名", "名字", "持卡人", "收件人", "收款人", "联系人"}, {"张三", "李四"}, {"abc", "😀", std::string(120, 'x')}},
-      {{"账单", "单号", "编号", "户号", "条码", "交易号"}, {"88001234", "0571000001", "2026121300017"}, {"0", "abc"}},
+      {{"账单", "单号", "编号", "户号", "条码", "交易号", "号码"}, {"88001234", "0571000001", "2026121300017"}, {"0", "abc"}},
       {{"邮编", "邮政"}, {"510000", "100080"}, {"1"}},
       {{"邮箱", "mail"}, {"a@b.cn"}, {"abc"}},
       {{"地址", "街道"}, {"北京市海淀区中关村大街1号"}, {"😀", std::string(200, 'x')}},
@@ -108,6 +108,9 @@ constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "�
 size_t confirmRank(const std::string& title) {
   // A button that leaves, undoes or deletes confirms nothing ("退出登录", "取消订单").
   if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新"})) return kConfirmWords.size();
+  // "确认<what>" ("确认缴费", "确认购买") is the last step of what the screen holds: it goes before a
+  // way to pay the screen offers to choose ("刷卡支付", "钱包支付"), as "确认付款" does.
+  if (title.starts_with("确认") && title.size() > std::strlen("确认")) return 1;
   size_t rank = 0;
   for (const char* word : kConfirmWords) {
     if (title.find(word) != std::string::npos) return rank;

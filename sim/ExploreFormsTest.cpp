@@ -98,5 +98,17 @@ TEST_F(ExploreFormsTest, AValueTheFormRefusesIsReplacedByAnotherOfItsKind) {
   EXPECT_GE(sent("M20013", "commitTransaction"), 1) << walked();
 }
 
+TEST_F(ExploreFormsTest, ABillLookedUpByItsNumberIsPaidOnTheScreenThatOffersWaysToPay) {
+  // The utility bill of an area that looks its bills up: the number field's label says only
+  // "缴费号码" and its prompt asks for ten digits; the pay screen offers "钱包支付" and "刷卡支付"
+  // to choose before its "确认缴费".
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 缴费\ntap 缴费\nwait for tap 水费\ntap 水费\n"
+      "wait for type 手机号码\ntype 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\n"
+      "wait for tap 缴费地区\ntap 缴费地区\nwait for tap       上海\ntap       上海\nwait for type 请输入缴费号码\n";
+  walk(road, 60);
+  EXPECT_GE(sent("M80003", "commitTransaction"), 1) << walked();
+}
+
 }  // namespace
 }  // namespace nvx::sim
