@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerView.h"
@@ -134,6 +135,13 @@ void labelsWithin(const View& view, std::string& out) {
   for (const auto& sub : view.subviews()) labelsWithin(*sub, out);
 }
 
+// A label that shows nothing yet: in a row that opens another screen, the place of a choice to make.
+bool showsAnEmptyLabel(const View& view) {
+  if (!view.isEffectivelyVisible()) return false;
+  if (auto label = dynamic_cast<const platform::ui::Label*>(&view); label && label->text().empty()) return true;
+  return std::any_of(view.subviews().begin(), view.subviews().end(), [](const auto& sub) { return showsAnEmptyLabel(*sub); });
+}
+
 // A text field the user does not type into: a chooser's, showing what was chosen.
 std::shared_ptr<platform::ui::TextField> shownChoice(const View& view) {
   if (auto field = std::dynamic_pointer_cast<platform::ui::TextField>(std::const_pointer_cast<View>(view.shared_from_this()));
@@ -201,6 +209,8 @@ struct ExploreForms::Screen {
   // The other buttons, with the words on and beside them.
   std::vector<std::pair<std::string, std::string>> buttons;
   bool keypadUp = false;
+  // The system keyboard is up for a field: its return key closes it on most forms.
+  bool systemKeyboardUp = false;
   // Fields and a confirm (maybe under the keyboard its bar closes).
   bool isForm() const { return (!fields.empty() || !choosers.empty()) && (!confirms.empty() || !closer.empty()); }
 
@@ -266,7 +276,9 @@ struct ExploreForms::Screen {
         std::string description;
         labelsWithin(*cell, description);
         const auto choice = shownChoice(*cell);
-        if (choice || description.find("请选择") != std::string::npos) {
+        const bool opensAChoice = cell->accessoryType() == platform::ui::TableViewCellAccessoryType::DisclosureIndicator &&
+                                  showsAnEmptyLabel(*cell);
+        if (choice || opensAChoice || description.find("请选择") != std::string::npos) {
           s.choosers.push_back({mark, description, choice && !choice->text().empty()});
         } else {
           s.rows.push_back(mark);
@@ -286,6 +298,9 @@ struct ExploreForms::Screen {
       }
     }
     for (const auto& view : inspector.findAll(isClientKeypad)) s.keypadUp = s.keypadUp || view->isEffectivelyVisible();
+    s.systemKeyboardUp = platform::ui::Keyboard::isVisible() &&
+                         platform::ui::Keyboard::activeInputView() == platform::ui::Keyboard::system() &&
+                         std::dynamic_pointer_cast<platform::ui::TextField>(platform::ui::Keyboard::responder()) != nullptr;
     return s;
   }
 };
@@ -611,6 +626,7 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   }
   if (shown.confirms.empty()) {
     if (!shown.closer.empty()) return shown.closer;
+    if (!shown.keypadUp && shown.systemKeyboardUp) return "press return";
     return shown.keypadUp ? std::optional<std::string>("press hide") : std::nullopt;
   }
   // Before a confirm: now and then the server refuses what a confirm of this form asked before; the
@@ -656,12 +672,18 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     return fill(shown, screen);
   }
   if (first && plan.leaveAtOnce && !shown.back.empty()) return shown.back;
-  if (shown.isForm() || (!shown.fields.empty() && shown.keypadUp)) {
+  if (shown.isForm() || (!shown.fields.empty() && (shown.keypadUp || shown.systemKeyboardUp))) {
     auto& filled = plan.filled[screen];
     if (filled.confirms < 3) return fill(shown, screen);
   }
+  // A prompt its confirm brought (a box to tick before going on): learnt from as on a form.
+  if (!plan.told.empty() && plan.toldOn == screen) return fill(shown, screen);
   if (!shown.goOn.empty()) return shown.goOn.front();
-  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) return shown.confirms.front();
+  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) {
+    plan.lastConfirmScreen = screen;
+    plan.confirmedJustNow = true;
+    return shown.confirms.front();
+  }
   if (!shown.back.empty()) return shown.back;
   return std::nullopt;
 }

@@ -110,5 +110,18 @@ TEST_F(ExploreFormsTest, ABillLookedUpByItsNumberIsPaidOnTheScreenThatOffersWays
   EXPECT_GE(sent("M80003", "commitTransaction"), 1) << walked();
 }
 
+TEST_F(ExploreFormsTest, AFormUnderTheSystemKeyboardWithARowToChooseAndABoxToTickIsPaid) {
+  // The insured person's form: its area row shows an empty value until one is chosen, the system
+  // keyboard covers its 下一步 once the e-mail is typed (its return key closes it), and the dates'
+  // screen after it refuses to go on until the terms' box is ticked, which its prompt names.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10232\nwait for tap 保险理财\ntap 保险理财\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for tap 保险专区\ntap 保险专区\n"
+      "wait for tap image:logo_bx_tpy.png\ntap image:logo_bx_tpy.png\nwait for tap 出行意外伤害保障，最高赔付十万元\n"
+      "tap 出行意外伤害保障，最高赔付十万元\nwait for tap 立即投保\ntap 立即投保\nwait for type 请输入被保险人姓名\n";
+  walk(road, 60);
+  EXPECT_GE(sent("173", "commitTransaction"), 1) << walked();
+}
+
 }  // namespace
 }  // namespace nvx::sim

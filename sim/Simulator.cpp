@@ -43,8 +43,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -322,6 +324,7 @@ std::string Simulator::press(const std::string& keys) {
   auto inspector = this->inspector();
   settle();
   auto found = inspector.findAll(isKeypad);
+  if (found.empty() && keys == "return") return pressReturn();
   if (found.empty()) return "no keypad of the client is up";
   auto keypad = found.back();
   for (const auto& key : keyNames(keys)) {
@@ -329,6 +332,18 @@ std::string Simulator::press(const std::string& keys) {
     settle();
   }
   return {};
+}
+
+// The system keyboard's return key, as the field it serves takes it: the field's delegate decides
+// what it does (closes the keyboard, goes to the next field, or nothing).
+std::string Simulator::pressReturn() {
+  auto field = std::dynamic_pointer_cast<platform::ui::TextField>(platform::ui::Keyboard::responder());
+  if (!field || platform::ui::Keyboard::activeInputView() != platform::ui::Keyboard::system()) {
+    return "no text field is being typed into on the system keyboard";
+  }
+  auto status = inspector().type(*field, "\n");
+  settle();
+  return status ? std::string() : status.message();
 }
 
 std::string Simulator::pick(const std::string& title) {

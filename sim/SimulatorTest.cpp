@@ -61,6 +61,7 @@
 #include "platform/ui/Inspector.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -561,6 +562,21 @@ TEST(SimulatorRehearsal, WaitForDragsNoListOfTheClient) {
   EXPECT_EQ(simulator.run(tap), 0) << out.str();
   EXPECT_EQ(taps, 1);
   EXPECT_GT(drags, 0);
+}
+
+// The system keyboard's return key reaches the field typed into, whose screen answers it (here it
+// closes the keyboard); with no field on the system keyboard it is refused.
+TEST_F(SimulatorForms, TheReturnKeyOfTheSystemKeyboardGoesToTheFieldTypedInto) {
+  int returns = 0;
+  form->phone->addTarget(form.get(), platform::ui::ControlEvent::EditingDidEndOnExit,
+                         [&returns](platform::ui::Control&) { ++returns; });
+  EXPECT_EQ(run("press return\n"), 1) << out.str();
+  EXPECT_NE(out.str().find("! no text field is being typed into on the system keyboard"), std::string::npos) << out.str();
+  EXPECT_EQ(run("type 手机号码 = 138\npress return\n"), 1) << "no more failures than the one before: " << out.str();
+  EXPECT_EQ(returns, 1);
+  EXPECT_FALSE(form->phone->isEditing());
+  EXPECT_EQ(form->phone->text(), "138");
+  EXPECT_FALSE(platform::ui::Keyboard::isVisible());
 }
 
 TEST_F(SimulatorForms, FormMistakesAreReported) {
