@@ -430,19 +430,26 @@ bool ExploreForms::starts(const std::string& screen) {
 std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (!plan_) {
     if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) return std::nullopt;
-    const bool meant = screen == meant_ && planned_[screen] == 0 && Screen::read(random_).isForm();
+    if (auto line = wayBack(screen)) return line;
+    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && Screen::read(random_).isForm();
     if (!meant && !starts(screen)) return std::nullopt;
     ++planned_[screen];
+    if (meant && meantPlans_++ == 0) meantAt_ = history_.size();
     plan_ = std::make_unique<Plan>();
     plan_->form = screen;
     plan_->meant = meant;
     plan_->leaveAtOnce = !meant && random_.percent(35);
+    if (meant) {
+      // Taken again after a way back: as if it had come back to it after the last confirm.
+      plan_->returns = meantReturns_;
+      plan_->changeOne = meantReturns_ == 2;
+    }
   }
   Plan& plan = *plan_;
   // A plan that has gone on long enough, or is stuck on one line, gives the walk back.
   if (++plan.steps > (plan.meant ? 140 : 70) || plan.sameLine >= 4) {
-    plan_.reset();
-    return std::nullopt;
+    endPlan();
+    return wayBack(screen);
   }
   const auto decided = [&](std::string line) -> std::optional<std::string> {
     plan.sameLine = line == plan.lastLine && screen == plan.lastScreen ? plan.sameLine + 1 : 0;
@@ -496,10 +503,41 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
     line = screen == plan.form ? fill(shown, screen) : away(shown, screen);
   }
   if (!line) {
-    plan_.reset();
-    return std::nullopt;
+    endPlan();
+    return wayBack(screen);
   }
   return decided(*line);
+}
+
+void ExploreForms::endPlan() {
+  if (plan_->meant) {
+    meantReturns_ = plan_->returns + (plan_->confirms > 0 ? 1 : 0);
+    comeBack_ = meantReturns_ < 3 && meantPlans_ < 3;
+  }
+  plan_.reset();
+}
+
+// The way back to the meant form: the lines that first led to it from the screen in front (from the
+// stay there where it last acted before the form), each taken on the screen it was taken on; a line whose screen is
+// not in front now was a gate passed then (a login) and is left out.
+std::optional<std::string> ExploreForms::wayBack(const std::string& screen) {
+  if (comeBack_ && screen != meant_) {
+    for (size_t i = meantAt_; i-- > 0;) {
+      // The last action taken there (a wait there may only have seen the screen go), from the first
+      // line of that stay on the screen (a tab chosen, a wait, the tap).
+      if (history_[i].first != screen || history_[i].second.starts_with("wait")) continue;
+      while (i > 0 && history_[i - 1].first == screen) --i;
+      wayBack_.assign(history_.begin() + static_cast<std::ptrdiff_t>(i), history_.begin() + static_cast<std::ptrdiff_t>(meantAt_));
+      comeBack_ = false;
+      break;
+    }
+  }
+  // Elsewhere (an alert answered, a screen the way does not pass) the walk takes a free step.
+  const auto on = std::find_if(wayBack_.begin(), wayBack_.end(), [&](const auto& step) { return step.first == screen; });
+  if (on == wayBack_.end()) return std::nullopt;
+  std::string line = on->second;
+  wayBack_.erase(wayBack_.begin(), on + 1);
+  return line;
 }
 
 // In a chooser the form opened: a row, a picker's row and its 确定, else back.
@@ -688,7 +726,7 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   return std::nullopt;
 }
 
-void ExploreForms::after(const std::string& line) {
+void ExploreForms::after(const std::string& line, const std::string& screen) {
   const auto& http = standins_.mainApi().http();
   const size_t count = http.requestCount();
   const bool confirmed = plan_ && plan_->confirmedJustNow;
@@ -712,6 +750,7 @@ void ExploreForms::after(const std::string& line) {
     }
   }
   requestsSeen_ = count;
+  history_.emplace_back(screen, line);
   if (!plan_) return;
   // A prompt or an alert after a confirm (or while its spinner turned): the checks or the server
   // refused a value.

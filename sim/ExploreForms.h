@@ -45,13 +45,17 @@ class ExploreForms {
   // The line form mode takes now, or nothing when the walk chooses freely (no form in front, or
   // the explorer does not mean to finish this one now). screen: the screen in front.
   std::optional<std::string> next(const std::string& screen);
-  // After a line was performed (whoever chose it): the prompt it brought, the screen it led to.
-  void after(const std::string& line);
+  // After a line was performed (whoever chose it) on the screen that was in front before it: the
+  // prompt it brought, the screen it led to.
+  void after(const std::string& line, const std::string& screen);
   // Whether form mode is taking the steps now.
   bool active() const { return plan_ != nullptr; }
   // The walk means to finish this form (its road ends on it): the first time it is in front, form
   // mode takes it, through its road to the end twice (the second time with the same values), and
   // then once more with one field changed and a reply its confirms asked for refused.
+  // When the first road through it ended elsewhere (a receipt's way home), the walk comes back to it
+  // the way it first came, from the first screen of that way it stands on again, and takes it once
+  // more.
   void mean(const std::string& form) { meant_ = form; }
 
   // Whether a card is awaited: the box or the "0002" reader waits for one (both tell), or another
@@ -88,6 +92,16 @@ class ExploreForms {
   const Scripted& scripted_;
   size_t requestsSeen_ = 0;
   std::string meant_;
+  int meantPlans_ = 0;
+  int meantReturns_ = 0;   // the meant form's returns after a confirm, over its plans
+  // Every line of the walk with the screen in front before it, and where the meant form was first
+  // taken: the lines before that are the way to it.
+  std::vector<std::pair<std::string, std::string>> history_;
+  size_t meantAt_ = 0;
+  bool comeBack_ = false;
+  std::vector<std::pair<std::string, std::string>> wayBack_;
+  std::optional<std::string> wayBack(const std::string& screen);
+  void endPlan();
 };
 
 }  // namespace nvx::sim

@@ -48,10 +48,35 @@ class ExploreFormsTest : public ClientOnStandinsTest {
     ExploreForms forms(random, standins, scripted_);
     for (int i = 0; i < steps; ++i) {
       const auto front = screensInFront();
-      const auto line = forms.next(front.empty() ? std::string() : front.back());
+      const std::string screen = front.empty() ? std::string() : front.back();
+      const auto line = forms.next(screen);
       lines.push_back(line.value_or("wait 1"));
       simulator.perform(lines.back());
-      forms.after(lines.back());
+      forms.after(lines.back(), screen);
+    }
+  }
+
+  // The road's lines performed one by one as a walk's are (form mode sees each), the walk meaning to
+  // finish the form, then what form mode chooses.
+  void walkMeaning(const std::string& road, const std::string& form, int steps) {
+    std::ostringstream out;
+    Simulator simulator(out, &standins);
+    ExploreRandom random(3);
+    ExploreForms forms(random, standins, scripted_);
+    forms.mean(form);
+    std::istringstream in(road);
+    for (std::string line; std::getline(in, line);) {
+      const auto front = screensInFront();
+      lines.push_back(line);
+      simulator.perform(line);
+      forms.after(line, front.empty() ? std::string() : front.back());
+    }
+    for (int i = 0; i < steps; ++i) {
+      const auto front = screensInFront();
+      const std::string screen = front.empty() ? std::string() : front.back();
+      lines.push_back(forms.next(screen).value_or("wait 1"));
+      simulator.perform(lines.back());
+      forms.after(lines.back(), screen);
     }
   }
 
@@ -121,6 +146,23 @@ TEST_F(ExploreFormsTest, AFormUnderTheSystemKeyboardWithARowToChooseAndABoxToTic
       "tap 出行意外伤害保障，最高赔付十万元\nwait for tap 立即投保\ntap 立即投保\nwait for type 请输入被保险人姓名\n";
   walk(road, 60);
   EXPECT_GE(sent("173", "commitTransaction"), 1) << walked();
+}
+
+TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
+  // The points card's receipt closes to the home screen: the walk comes back by the box it came by
+  // (the login already passed is not asked again) and confirms the form twice more.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 积分管家\ntap 积分管家\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入归集账号";
+  walkMeaning(road, "MemberCardInputViewController", 140);
+  EXPECT_GE(sent("17E", "commitTransaction"), 2) << walked();
+  // Back on the box, the form opens at once: the login is not typed again.
+  const std::string all = walked();
+  const auto box = all.find("\ntap 积分管家\n", all.find("\ntap 积分管家\n") + 1);
+  ASSERT_NE(box, std::string::npos) << all;
+  EXPECT_TRUE(all.compare(box, std::string("\ntap 积分管家\ntype 请输入归集账号").size(),
+                          "\ntap 积分管家\ntype 请输入归集账号") == 0)
+      << all;
 }
 
 }  // namespace

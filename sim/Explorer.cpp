@@ -1247,7 +1247,7 @@ bool Explorer::step() {
   const std::string now = after.empty() ? std::string("(none)") : after.back();
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
-  forms_.after(line);
+  forms_.after(line, screen);
   finding_ = checks_.afterStep(line, simulator_.takeSeen());
   return !finding_;
 }
