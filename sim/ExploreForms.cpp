@@ -716,12 +716,13 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   }
   // A prompt its confirm brought (a box to tick before going on): learnt from as on a form.
   if (!plan.told.empty() && plan.toldOn == screen) return fill(shown, screen);
-  if (!shown.goOn.empty()) return shown.goOn.front();
-  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) {
+  // A confirm off the form is listened to as one on it: the prompt it brings is learnt from.
+  if (shown.goOn.empty() && !shown.confirms.empty() && plan.filled[screen].confirms < 2) {
     plan.lastConfirmScreen = screen;
     plan.confirmedJustNow = true;
-    return shown.confirms.front();
   }
+  if (!shown.goOn.empty()) return shown.goOn.front();
+  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) return shown.confirms.front();
   if (!shown.back.empty()) return shown.back;
   return std::nullopt;
 }
