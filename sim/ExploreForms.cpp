@@ -574,6 +574,10 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     plan.away = false;
     ++plan.returns;
     if (plan.returns >= 3) return std::nullopt;
+    // The road after it is taken anew: its screens' confirms counted from none.
+    for (auto& [on, road] : plan.filled) {
+      if (on != screen) road.confirms = 0;
+    }
     plan.changeOne = plan.returns == 2;
     plan.refusedAsked = false;
     plan.leaveAtOnce = plan.meant ? false : random_.percent(35);

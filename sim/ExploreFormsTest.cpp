@@ -111,6 +111,14 @@ TEST_F(ExploreFormsTest, AFormOfChoosersIsCompletedPaidAndConfirmedAgain) {
   EXPECT_GE(sent("M20015", "commitTransaction"), 1) << walked();
 }
 
+TEST_F(ExploreFormsTest, AFormTheWalkCameToFinishTakesThePayScreenAnewOnEachRoad) {
+  // The game card is paid on the multi-pay screen, whose way to pay is chosen before its confirm;
+  // back on the form from the receipt's 继续购买, the second road confirms there as the first did,
+  // rather than leaving it and coming back the long way.
+  walkMeaning(kLogin, "GameCardRechargeViewController", 40);
+  EXPECT_GE(sent("M20015", "commitTransaction"), 2) << walked();
+}
+
 TEST_F(ExploreFormsTest, AValueTheFormRefusesIsReplacedByAnotherOfItsKind) {
   // The bill form with a bill number and a phone number the form's check refuses: the prompt names
   // the phone number, which gets a valid one; then the bill is paid.
