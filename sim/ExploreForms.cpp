@@ -318,6 +318,7 @@ struct ExploreForms::Plan {
   bool leaveAtOnce = false;
   bool changeOne = false;   // one field gets another value before the next confirm
   bool refusedAsked = false;
+  bool wentHome = false;    // a page that offered no other way (a receipt) was left for home
   int refusals = 0;         // prompts of the form's checks learnt from
   // Per screen of the road (the form, the pay screen...): what each field got, how far through
   // its kind's values it is, the fields and choosers to take anew.
@@ -698,6 +699,9 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
 std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& screen) {
   Plan& plan = *plan_;
   if (plan.confirms == 0) return std::nullopt;   // the walk left the form before confirming it
+  // Home from a page that offered no other way: the plan ends there, and a walk that came to
+  // finish the form comes back to it the way it first came.
+  if (plan.wentHome) return std::nullopt;
   const bool first = !plan.away;
   plan.away = true;
   // A login in front of the form (a password typed, the next screen a form asking none) is a gate,
@@ -728,6 +732,12 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   if (!shown.goOn.empty()) return shown.goOn.front();
   if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) return shown.confirms.front();
   if (!shown.back.empty()) return shown.back;
+  for (const auto& [mark, words] : shown.buttons) {
+    if (plan.meant && hasWord(words, {"首页"})) {
+      plan.wentHome = true;
+      return mark;
+    }
+  }
   return std::nullopt;
 }
 

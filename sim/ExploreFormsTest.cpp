@@ -173,5 +173,15 @@ TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
       << all;
 }
 
+TEST_F(ExploreFormsTest, AReceiptThatOnlyLeadsHomeIsLeftForHomeAndTheFormTakenAgain) {
+  // The bill number's receipt offers 返回首页 alone: a walk that came to pay the bill leaves it
+  // so (its record let go as the page's own way) and comes back to the form by the box it came by.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 账单号付款\ntap 账单号付款\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入账单号\n";
+  walkMeaning(road, "BillNumberRemittanceVeiwController", 60);
+  EXPECT_GE(sent("M20013", "commitTransaction"), 2) << walked();
+}
+
 }  // namespace
 }  // namespace nvx::sim
