@@ -545,6 +545,18 @@ TEST_F(InstalmentEntryTest, TheEntryShowsItsDescriptionAndTheRecordsButtonOnlyWi
   ASSERT_TRUE(entry->instalmentInfo());
   EXPECT_TRUE(entry->instalmentInfo()->empty());
 
+  // A refused description leaves the page empty and says why, in the instalment's own words.
+  for (const auto& [failure, told] : std::vector<std::pair<Scripted, std::string>>{
+           {Scripted::error("3001", "暂无说明"), "暂无说明"},
+           {Scripted::dropConnection(), Strings::localized("NetWord_Failed")}}) {
+    services->navigation->popToRoot(false);
+    server->script("getBusiDesc", failure, 1);
+    push(InstalmentViewController::create());
+    ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 10)) << told;
+    EXPECT_EQ(prompt(), told);
+    settle();
+  }
+
   // A list that fails or is no list: silent, still disabled.
   for (const Scripted& failure : {Scripted::error("5001", "系统繁忙"), Scripted::success(Json::object()), Scripted::badJson()}) {
     services->navigation->popToRoot(false);

@@ -41,7 +41,12 @@ void InstalmentViewController::startLoad() {
   BusiDescOperations::queryBusiDesc(kBusid, [weak](Reply<std::optional<std::string>> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply.isOk() && reply.data() && self->webView_) self->webView_->loadHTMLString(*reply.data());
+    if (reply.isOk()) {
+      if (reply.data() && self->webView_) self->webView_->loadHTMLString(*reply.data());
+    } else if (reply.shouldPrompt() && !reply.text().empty()) {
+      // The description a refusal leaves empty says why, as the bank's own offer page does.
+      self->showPrompt(InstalmentOperations::failurePrompt(reply.text()));
+    }
   });
 }
 

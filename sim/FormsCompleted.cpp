@@ -70,7 +70,8 @@ const std::vector<MoneyForm>& moneyForms() {
        {"CCRepayInputViewController"}},
       {"BillChooseViewController", "16X", "commitTransaction", {"InstalmentCurrentPeriod"}, {"BillChooseViewController"}},
       {"BillBrigeViewControler", "16X", "commitTransaction", {"InstalmentRest"}, {"BillBrigeViewControler"}},
-      {"VerifyStageViewController", "16X", "commitTransaction", {"InstalmentConfirmedPlan"}, {"VerifyStageViewController"}},
+      {"VerifyStageViewController", "16X", "commitTransaction", {"InstalmentConfirmedPlan"},
+       {"VerifyStageViewController", "VerifyStageViewController>BillBrigeViewControler"}},
       {"RepayloanViewController", "169", "commitRemitTransaction", {"LoanRepayment"}, {"RepayloanViewController"}},
       // Orders paid on the multi-pay screen, and the merchants' checkouts.
       {"MallCreatBillViewController", "M20013", "commitTransaction", {"Mall"},
@@ -98,6 +99,13 @@ void FormsLedger::noteStep(const std::vector<std::string>& front, const std::str
   for (const auto& form : forms_) {
     for (const auto& mark : form.marks) {
       if (mark.starts_with(kLineMark) && line.starts_with(mark.substr(kLineMark.size()))) markSeen_[mark] = step_ + 1;
+      if (const auto then = mark.find('>'); then != std::string::npos) {
+        const auto passed = markSeen_.find(mark.substr(0, then));
+        if (passed != markSeen_.end() && passed->second > lastAnyCommit_ &&
+            std::find(front.begin(), front.end(), mark.substr(then + 1)) != front.end()) {
+          markSeen_[mark] = step_;
+        }
+      }
     }
   }
 }
@@ -107,13 +115,17 @@ std::vector<FormsLedger::Event> FormsLedger::noteCommit(const std::string& busid
   // business code is matched by its method alone).
   std::optional<size_t> form;
   long formSeen = 0;
+  bool formPassed = false;   // by a mark of a page passed on the way
   for (size_t i = 0; i < forms_.size(); ++i) {
     if (forms_[i].method != method || (!busid.empty() && forms_[i].busid != busid)) continue;
     for (const auto& mark : forms_[i].marks) {
       auto seen = markSeen_.find(mark);
-      if (seen != markSeen_.end() && seen->second > formSeen) {
+      if (seen == markSeen_.end()) continue;
+      const bool passed = mark.find('>') != std::string::npos;
+      if (seen->second > formSeen || (seen->second == formSeen && passed && !formPassed)) {
         form = i;
         formSeen = seen->second;
+        formPassed = passed;
       }
     }
   }
@@ -130,6 +142,7 @@ std::vector<FormsLedger::Event> FormsLedger::noteCommit(const std::string& busid
   ++sent;
   // Sent during the step, after what was in front before it and the line it took.
   lastCommitStep_[*form] = step_ + 1;
+  lastAnyCommit_ = step_ + 1;
   return events;
 }
 

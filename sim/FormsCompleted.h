@@ -21,8 +21,10 @@ struct MoneyForm {
   std::string busid;     // the commit's business code
   std::string method;    // the main-API method of the commit
   std::vector<std::string> rows;   // the commit table's rows of this form, by their names
-  // What shows the user is on the form: a screen in front (its class name), or a line the walk
-  // took that opens it ("line:open shop://" for a merchant app's checkout link).
+  // What shows the user is on the form: a screen in front (its class name), a line the walk took
+  // that opens it ("line:open shop://" for a merchant app's checkout link), or a screen in front
+  // after another passed since the last commit ("A>B": a form whose commit its next page sends,
+  // told from a road to that page that does not pass it; it counts before a bare mark of B).
   std::vector<std::string> marks;
 };
 
@@ -54,6 +56,7 @@ class FormsLedger {
   long step_ = 0;
   // The step at which each mark was last seen.
   std::map<std::string, long> markSeen_;
+  long lastAnyCommit_ = 0;
   // Per form (by index): the commits sent, and the step of the last one.
   std::map<size_t, int> commits_;
   std::map<size_t, long> lastCommitStep_;

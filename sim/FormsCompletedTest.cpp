@@ -211,6 +211,9 @@ std::vector<MoneyForm> testForms() {
       {"Link", "M1", "commitTransaction", {"LinkRow"}, {"line:open shop://"}},
       {"Wallet", "W1", "commitRemitTransaction", {"WalletRow"}, {"WalletForm"}},
       {"Bet", "B1", "commitLotteryPayment", {"BetRow"}, {"BetList"}},
+      // A plan accepted on its own page, paid from the page a road without it reaches too.
+      {"Rest", "P1", "commitTransaction", {"RestRow"}, {"RestPay"}},
+      {"Plan", "P1", "commitTransaction", {"PlanRow"}, {"PlanPage", "PlanPage>RestPay"}},
   };
 }
 
@@ -275,7 +278,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"front BillForm", "line open shop://M001;O7", "front SwipeScreen", "commit M1 commitTransaction"},
                    {"completed Link"}},
         // A payment that names no business code is matched by its method.
-        LedgerCase{"ByItsMethodAlone", {"front BetList", "commit - commitLotteryPayment"}, {"completed Bet"}}),
+        LedgerCase{"ByItsMethodAlone", {"front BetList", "commit - commitLotteryPayment"}, {"completed Bet"}},
+        // The page paying the rest sends both: the plan's when the plan's page was passed since the
+        // last commit, and only then.
+        LedgerCase{"ThroughThePagePassedOnTheWay",
+                   {"front RestPay", "commit P1 commitTransaction", "front PlanPage", "front RestPay",
+                    "commit P1 commitTransaction", "front RestPay", "commit P1 commitTransaction", "front PlanPage",
+                    "front RestPay", "commit P1 commitTransaction"},
+                   {"completed Rest", "completed Plan", "again Rest", "again Plan"}}),
     [](const ::testing::TestParamInfo<LedgerCase>& info) { return std::string(info.param.name); });
 
 // --- the tally -----------------------------------------------------------------------------------------

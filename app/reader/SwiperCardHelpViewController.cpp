@@ -26,6 +26,8 @@ void SwiperCardHelpViewController::viewDidLoad() {
     auto screen = weak.lock();
     if (!screen || !screen->webView_) return;
     screen->webView_->loadHTMLString(reply.isOk() ? reply.data().value_or("") : "");
+    // A help page a refusal leaves empty says why, or the user reads the blank page as the help.
+    if (!reply.isOk() && reply.shouldPrompt() && !reply.text().empty()) screen->showPrompt(reply.text());
   });
 }
 

@@ -17,6 +17,7 @@
 #include "reader/SwiperDriverFactory.h"
 #include "app/reader/ReaderScreens.h"
 #include "app/reader/SwiperCardHelpViewController.h"
+#include "platform/ui/Hud.h"
 
 namespace nvx::reader {
 namespace {
@@ -236,6 +237,20 @@ TEST_F(ChooserTest, TheHelpPageShowsTheServiceDescription) {
   EXPECT_TRUE(verdict->identityOk);
   auto request = server->http().lastRequest();
   EXPECT_NE(request->query.find("busId=B00001_1"), std::string::npos) << request->query;
+}
+
+TEST_F(ChooserTest, ARefusedHelpPageSaysWhyOverItsEmptyPage) {
+  server->script("getBusiDesc", standin::MainApiStandin::Scripted::error("3001", "暂无说明"), 1);
+  auto screen = SwiperCardHelpViewController::create();
+  services->navigation->push(screen, false);
+  std::optional<std::string> told;
+  ASSERT_TRUE(await([&] {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow))
+      if (hud->mode() == platform::ui::Hud::Mode::Text) told = hud->label();
+    return told.has_value();
+  }));
+  EXPECT_EQ(told, "暂无说明");
+  EXPECT_FALSE(screen->webView()->hasPage() && !screen->webView()->pageText().empty());
 }
 
 TEST_F(ChooserTest, AHelpPagePoppedBeforeItsTextArrivesIsReleased) {
