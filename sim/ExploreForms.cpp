@@ -432,7 +432,11 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (!plan_) {
     if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) return std::nullopt;
     if (auto line = wayBack(screen)) return line;
-    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && Screen::read(random_).isForm();
+    // A form the walk came to finish may be a page that only confirms (an accepted plan to pay).
+    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && [&] {
+      const Screen s = Screen::read(random_);
+      return s.isForm() || !s.confirms.empty();
+    }();
     if (!meant && !starts(screen)) return std::nullopt;
     ++planned_[screen];
     if (meant && meantPlans_++ == 0) meantAt_ = history_.size();

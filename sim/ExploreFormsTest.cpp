@@ -183,5 +183,16 @@ TEST_F(ExploreFormsTest, AReceiptThatOnlyLeadsHomeIsLeftForHomeAndTheFormTakenAg
   EXPECT_GE(sent("M20013", "commitTransaction"), 2) << walked();
 }
 
+TEST_F(ExploreFormsTest, AScannedBillThatOnlyConfirmsIsPaidAndPaidAgain) {
+  // The scanned bill's page shows the bill and 下一步, nothing to fill: a walk that came to pay it
+  // takes it as a form all the same.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10232\nwait for tap 扫一扫\ntap 扫一扫\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\n"
+      "wait for text 将二维码图案放在取景框内，即可自动扫描\nscan bill 8800123 1999\nwait for tap 下一步\n";
+  walkMeaning(road, "QRCodeBillPayViewController", 60);
+  EXPECT_GE(sent("M20013", "commitTransaction"), 2) << walked();
+}
+
 }  // namespace
 }  // namespace nvx::sim
