@@ -109,6 +109,8 @@ constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "�
 size_t confirmRank(const std::string& title) {
   // A button that leaves, undoes or deletes confirms nothing ("退出登录", "取消订单").
   if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新"})) return kConfirmWords.size();
+  // Nor does one that explains what the screen does ("支付宝充值业务说明", "购买须知").
+  if (hasWord(title, {"说明", "须知", "帮助"})) return kConfirmWords.size();
   // "确认<what>" ("确认缴费", "确认购买") is the last step of what the screen holds: it goes before a
   // way to pay the screen offers to choose ("刷卡支付", "钱包支付"), as "确认付款" does.
   if (title.starts_with("确认") && title.size() > std::strlen("确认")) return 1;

@@ -194,5 +194,17 @@ TEST_F(ExploreFormsTest, AScannedBillThatOnlyConfirmsIsPaidAndPaidAgain) {
   EXPECT_GE(sent("M20013", "commitTransaction"), 2) << walked();
 }
 
+TEST_F(ExploreFormsTest, AButtonThatExplainsTheFormConfirmsNothing) {
+  // The Alipay code's form holds "支付宝充值业务说明" beside its 下一步: its words are a top-up's and
+  // a payment's, yet it only opens the business's description; no road of the form taps it.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 充值\ntap 充值\nwait for tap 支付宝充值\n"
+      "tap 支付宝充值\nwait for type 手机号码\ntype 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\n"
+      "wait for type 请输入充值金额\n";
+  walkMeaning(road, "ZhiFubaoRechargeViewController", 140);
+  EXPECT_GE(sent("M20011", "commitTransaction"), 2) << walked();
+  EXPECT_EQ(walked().find("tap 支付宝充值业务说明"), std::string::npos) << walked();
+}
+
 }  // namespace
 }  // namespace nvx::sim
