@@ -46,7 +46,6 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -321,10 +320,10 @@ std::string Simulator::position(const std::string& verb, const std::string& arg)
 }
 
 std::string Simulator::press(const std::string& keys) {
+  if (keys == "return") return pressReturn();
   auto inspector = this->inspector();
   settle();
   auto found = inspector.findAll(isKeypad);
-  if (found.empty() && keys == "return") return pressReturn();
   if (found.empty()) return "no keypad of the client is up";
   auto keypad = found.back();
   for (const auto& key : keyNames(keys)) {
@@ -334,16 +333,24 @@ std::string Simulator::press(const std::string& keys) {
   return {};
 }
 
-// The system keyboard's return key, as the field it serves takes it: the field's delegate decides
-// what it does (closes the keyboard, goes to the next field, or nothing).
 std::string Simulator::pressReturn() {
-  auto field = std::dynamic_pointer_cast<platform::ui::TextField>(platform::ui::Keyboard::responder());
-  if (!field || platform::ui::Keyboard::activeInputView() != platform::ui::Keyboard::system()) {
-    return "no text field is being typed into on the system keyboard";
-  }
-  auto status = inspector().type(*field, "\n");
   settle();
-  return status ? std::string() : status.message();
+  // The system keyboard's own key, for the field or text view it serves (the client's keypads
+  // have none: their "hide" and "done" close them).
+  const auto system = platform::ui::Keyboard::system();
+  if (!platform::ui::Keyboard::isVisible() || platform::ui::Keyboard::activeInputView() != system) {
+    return "the system keyboard is not up";
+  }
+  auto responder = platform::ui::Keyboard::responder();
+  auto* text = dynamic_cast<platform::ui::EditableText*>(responder.get());
+  if (!text) return "the system keyboard serves no text";
+  if (rehearsal_) {
+    rehearsal_->push_back(system);
+    return {};
+  }
+  // Whatever the field answers (a field may keep the keyboard up), the key was pressed.
+  text->insertText("\n");
+  return {};
 }
 
 std::string Simulator::pick(const std::string& title) {

@@ -34,8 +34,8 @@
 //                     character by character (on the client's keypad where it has one)
 //   press <keys>      press keys of the client's keypad that is up (PIN pad, amount pad):
 //                     digits and "." one key each ("press 123456"), and the keys named "00",
-//                     "done", "delete", "clear" and "hide" ("press 12.5 hide"); with none up,
-//                     "press return" is the system keyboard's return key for the field typed into
+//                     "done", "delete", "clear" and "hide" ("press 12.5 hide"); "press return"
+//                     presses the return key of the system keyboard while it is up
 //   pick <title>      spin the picker on the screen to the row with that title
 //   wait <seconds>    let the client run for that long
 //   wait for <action> let the client run until the action (tap, type, press, pick, alert, sheet,
@@ -185,6 +185,7 @@ class Simulator {
   std::string typeInto(const std::string& arg);
   std::string clearField(const std::string& name);
   std::string press(const std::string& keys);
+  // "press return": the system keyboard's return key.
   std::string pressReturn();
   std::string pick(const std::string& title);
   // The phone's position: "locate <lat> <lon> [age]", "heading <deg>", "location denied|allowed".

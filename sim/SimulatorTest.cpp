@@ -59,9 +59,9 @@
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -564,21 +564,6 @@ TEST(SimulatorRehearsal, WaitForDragsNoListOfTheClient) {
   EXPECT_GT(drags, 0);
 }
 
-// The system keyboard's return key reaches the field typed into, whose screen answers it (here it
-// closes the keyboard); with no field on the system keyboard it is refused.
-TEST_F(SimulatorForms, TheReturnKeyOfTheSystemKeyboardGoesToTheFieldTypedInto) {
-  int returns = 0;
-  form->phone->addTarget(form.get(), platform::ui::ControlEvent::EditingDidEndOnExit,
-                         [&returns](platform::ui::Control&) { ++returns; });
-  EXPECT_EQ(run("press return\n"), 1) << out.str();
-  EXPECT_NE(out.str().find("! no text field is being typed into on the system keyboard"), std::string::npos) << out.str();
-  EXPECT_EQ(run("type 手机号码 = 138\npress return\n"), 1) << "no more failures than the one before: " << out.str();
-  EXPECT_EQ(returns, 1);
-  EXPECT_FALSE(form->phone->isEditing());
-  EXPECT_EQ(form->phone->text(), "138");
-  EXPECT_FALSE(platform::ui::Keyboard::isVisible());
-}
-
 TEST_F(SimulatorForms, FormMistakesAreReported) {
   const int failed = run(
       "press 1\n"                  // no keypad up yet
@@ -597,6 +582,29 @@ TEST_F(SimulatorForms, FormMistakesAreReported) {
     EXPECT_NE(out.str().find(message), std::string::npos) << message << "\n" << out.str();
   }
   EXPECT_EQ(form->amount->text(), "100.00") << "the keys before the bad one were pressed, then the pad was hidden";
+}
+
+// The system keyboard's return key: what the field does on it (here: closes the keyboard, as a form
+// does to show what the keyboard covered), pressed only while that keyboard is up.
+TEST_F(SimulatorForms, ReturnPressesTheSystemKeyboardsKeyForTheFieldItServes) {
+  int returns = 0;
+  form->phone->addTarget(form.get(), platform::ui::ControlEvent::EditingDidEndOnExit,
+                         [&](platform::ui::Control&) { ++returns; });
+  EXPECT_EQ(run("type 手机号码 = 13800000000\npress return\n"), 0) << out.str();
+  EXPECT_EQ(returns, 1);
+  EXPECT_FALSE(form->phone->isEditing());
+  EXPECT_FALSE(platform::ui::Keyboard::isVisible());
+  EXPECT_EQ(form->phone->text(), "13800000000") << "the return key types nothing";
+  // No keyboard up, or the client's own keypad (it has no return key): the line fails.
+  EXPECT_EQ(run("press return\ntype 请输入金额 = 1\npress return\n"), 2) << out.str();
+  EXPECT_EQ(returns, 1);
+  EXPECT_NE(out.str().find("! the system keyboard is not up"), std::string::npos) << out.str();
+  // `wait for` waits for the key as for any other (the failures counted are the run's so far).
+  form->bill->addTarget(form.get(), platform::ui::ControlEvent::EditingDidEndOnExit,
+                        [&](platform::ui::Control&) { ++returns; });
+  EXPECT_EQ(run("press hide\ntype 请输入账单号 = 1\nwait for press return\npress return\n"), 2) << out.str();
+  EXPECT_EQ(returns, 2);
+  EXPECT_FALSE(form->bill->isEditing());
 }
 
 // A shake reaches the screen listening to the accelerometer, one sample per update interval, all
