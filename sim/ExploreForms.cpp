@@ -60,7 +60,7 @@ const std::vector<FieldKind>& fieldKinds() {
       {{"卡号", "账号", "卡"}, {std::string(standin::fixture::kCardPan), "6225880000000001", "4367420000000009"},
        {"1234", "abc"}},
       {{"姓名", "户名", "名字", "持卡人", "收件人", "收款人", "联系人"}, {"张三", "李四"}, {"abc", "😀", std::string(120, 'x')}},
-      {{"账单", "单号", "编号", "户号", "条码", "交易号"}, {"88001234", "0571000001", "2026121300017"}, {"0", "abc"}},
+      {{"账单", "单号", "编号", "户号", "条码", "交易号", "号码"}, {"88001234", "0571000001", "2026121300017"}, {"0", "abc"}},
       {{"邮编", "邮政"}, {"510000", "100080"}, {"1"}},
       {{"邮箱", "mail"}, {"a@b.cn"}, {"abc"}},
       {{"地址", "街道"}, {"北京市海淀区中关村大街1号"}, {"😀", std::string(200, 'x')}},
@@ -126,6 +126,11 @@ size_t confirmRank(const std::string& title) {
   // A button that leaves, undoes or deletes confirms nothing ("退出登录", "取消订单").
   // Nor does one that puts it off ("稍后还款").
   if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新", "稍后"})) return kConfirmWords.size();
+  // Nor does one that explains what the screen does ("支付宝充值业务说明", "购买须知").
+  if (hasWord(title, {"说明", "须知", "帮助"})) return kConfirmWords.size();
+  // "确认<what>" ("确认缴费", "确认购买") is the last step of what the screen holds: it goes before a
+  // way to pay the screen offers to choose ("刷卡支付", "钱包支付"), as "确认付款" does.
+  if (title.starts_with("确认") && title.size() > std::strlen("确认")) return 1;
   size_t rank = 0;
   for (const char* word : kConfirmWords) {
     if (title.find(word) != std::string::npos) return rank;
@@ -147,6 +152,13 @@ void labelsWithin(const View& view, std::string& out) {
     out += " " + label->text();
   }
   for (const auto& sub : view.subviews()) labelsWithin(*sub, out);
+}
+
+// A label that shows nothing yet: in a row that opens another screen, the place of a choice to make.
+bool showsAnEmptyLabel(const View& view) {
+  if (!view.isEffectivelyVisible()) return false;
+  if (auto label = dynamic_cast<const platform::ui::Label*>(&view); label && label->text().empty()) return true;
+  return std::any_of(view.subviews().begin(), view.subviews().end(), [](const auto& sub) { return showsAnEmptyLabel(*sub); });
 }
 
 // A text field the user does not type into: a chooser's, showing what was chosen.
@@ -300,7 +312,9 @@ struct ExploreForms::Screen {
         std::string description;
         labelsWithin(*cell, description);
         const auto choice = shownChoice(*cell);
-        if (choice || description.find("请选择") != std::string::npos) {
+        const bool opensAChoice = cell->accessoryType() == platform::ui::TableViewCellAccessoryType::DisclosureIndicator &&
+                                  showsAnEmptyLabel(*cell);
+        if (choice || opensAChoice || description.find("请选择") != std::string::npos) {
           s.choosers.push_back({mark, description, choice && !choice->text().empty()});
         } else {
           s.rows.push_back(mark);
@@ -346,6 +360,7 @@ struct ExploreForms::Plan {
   size_t refusedNext = 0;    // a meant form's method to refuse next, of those its confirms asked
   bool changeOne = false;   // one field gets another value before the next confirm
   bool refusedAsked = false;
+  bool wentHome = false;    // a page that offered no other way (a receipt) was left for home
   int refusals = 0;         // prompts of the form's checks learnt from
   // Per screen of the road (the form, the pay screen...): what each field got, how far through
   // its kind's values it is, the fields and choosers to take anew.
@@ -848,6 +863,9 @@ std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::s
 std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& screen) {
   Plan& plan = *plan_;
   if (plan.confirms == 0) return std::nullopt;   // the walk left the form before confirming it
+  // Home from a page that offered no other way: the plan ends there, and a walk that came to
+  // finish the form comes back to it the way it first came.
+  if (plan.wentHome) return std::nullopt;
   const bool first = !plan.away;
   plan.away = true;
   // A login in front of the form (a password typed, the next screen a form asking none) is a gate,
@@ -867,9 +885,16 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     plan.leftAtOnce = plan.meant;
     return shown.back;
   }
-  if (shown.isForm() || (!shown.fields.empty() && shown.keypadUp)) {
+  if (shown.isForm() || (!shown.fields.empty() && (shown.keypadUp || shown.returnKeyUp))) {
     auto& filled = plan.filled[screen];
     if (filled.confirms < 3) return fill(shown, screen);
+  }
+  // A prompt its confirm brought (a box to tick before going on): learnt from as on a form.
+  if (!plan.told.empty() && plan.toldOn == screen) return fill(shown, screen);
+  // A confirm off the form is listened to as one on it: the prompt it brings is learnt from.
+  if (shown.goOn.empty() && !shown.confirms.empty() && plan.filled[screen].confirms < 2) {
+    plan.lastConfirmScreen = screen;
+    plan.confirmedJustNow = true;
   }
   if (!shown.goOn.empty()) return shown.goOn.front();
   if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 3) {
@@ -877,7 +902,14 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     return shown.confirms.front();
   }
   if (!shown.back.empty()) return shown.back;
-  // A page without a back in its bar (a receipt) is left by its own button that goes back.
+  // A walk that came to finish the form leaves a page that offers home (a receipt) for home, and
+  // comes back to the form from there; another walk leaves it by its own button that goes back.
+  for (const auto& [mark, words] : shown.buttons) {
+    if (plan.meant && hasWord(words, {"首页"})) {
+      plan.wentHome = true;
+      return mark;
+    }
+  }
   for (const auto& [mark, words] : shown.buttons) {
     if (hasWord(words, {"返回"})) return mark;
   }

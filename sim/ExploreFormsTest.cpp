@@ -118,6 +118,14 @@ TEST_F(ExploreFormsTest, AFormOfChoosersIsCompletedPaidAndConfirmedAgain) {
   EXPECT_GE(sent("M20015", "commitTransaction"), 1) << walked();
 }
 
+TEST_F(ExploreFormsTest, AFormTheWalkCameToFinishTakesThePayScreenAnewOnEachRoad) {
+  // The game card is paid on the multi-pay screen, whose way to pay is chosen before its confirm;
+  // back on the form from the receipt's 继续购买, the second road confirms there as the first did,
+  // rather than leaving it and coming back the long way.
+  walkMeaning(kLogin, "GameCardRechargeViewController", 40);
+  EXPECT_GE(sent("M20015", "commitTransaction"), 2) << walked();
+}
+
 TEST_F(ExploreFormsTest, AValueTheFormRefusesIsReplacedByAnotherOfItsKind) {
   // The bill form with a bill number and a phone number the form's check refuses: the prompt names
   // the phone number, which gets a valid one; then the bill is paid.
@@ -128,6 +136,31 @@ TEST_F(ExploreFormsTest, AValueTheFormRefusesIsReplacedByAnotherOfItsKind) {
   walk(road, 120);
   EXPECT_GE(sent("M50005", "queryTrans"), 1) << walked();
   EXPECT_GE(sent("M20013", "commitTransaction"), 1) << walked();
+}
+
+TEST_F(ExploreFormsTest, ABillLookedUpByItsNumberIsPaidOnTheScreenThatOffersWaysToPay) {
+  // The utility bill of an area that looks its bills up: the number field's label says only
+  // "缴费号码" and its prompt asks for ten digits; the pay screen offers "钱包支付" and "刷卡支付"
+  // to choose before its "确认缴费".
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 缴费\ntap 缴费\nwait for tap 水费\ntap 水费\n"
+      "wait for type 手机号码\ntype 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\n"
+      "wait for tap 缴费地区\ntap 缴费地区\nwait for tap       上海\ntap       上海\nwait for type 请输入缴费号码\n";
+  walk(road, 60);
+  EXPECT_GE(sent("M80003", "commitTransaction"), 1) << walked();
+}
+
+TEST_F(ExploreFormsTest, AFormUnderTheSystemKeyboardWithARowToChooseAndABoxToTickIsPaid) {
+  // The insured person's form: its area row shows an empty value until one is chosen, the system
+  // keyboard covers its 下一步 once the e-mail is typed (its return key closes it), and the dates'
+  // screen after it refuses to go on until the terms' box is ticked, which its prompt names.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10232\nwait for tap 保险理财\ntap 保险理财\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for tap 保险专区\ntap 保险专区\n"
+      "wait for tap image:logo_bx_tpy.png\ntap image:logo_bx_tpy.png\nwait for tap 出行意外伤害保障，最高赔付十万元\n"
+      "tap 出行意外伤害保障，最高赔付十万元\nwait for tap 立即投保\ntap 立即投保\nwait for type 请输入被保险人姓名\n";
+  walk(road, 60);
+  EXPECT_GE(sent("173", "commitTransaction"), 1) << walked();
 }
 
 TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
@@ -283,6 +316,39 @@ TEST_F(ExploreFormsTest, AWalkThatCameToFinishTheFormAnswersItsAlertsToGoOn) {
   walkMeaning(road, "CCRepayInputViewController", 40, 11);
   EXPECT_EQ(walked().find("alert 取消"), std::string::npos) << walked();
   EXPECT_GE(sent("18M", "commitTransaction"), 2) << walked();
+}
+
+TEST_F(ExploreFormsTest, AReceiptThatOnlyLeadsHomeIsLeftForHomeAndTheFormTakenAgain) {
+  // The bill number's receipt offers 返回首页 alone: a walk that came to pay the bill leaves it
+  // so (its record let go as the page's own way) and comes back to the form by the box it came by.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 账单号付款\ntap 账单号付款\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入账单号\n";
+  walkMeaning(road, "BillNumberRemittanceVeiwController", 60);
+  EXPECT_GE(sent("M20013", "commitTransaction"), 2) << walked();
+}
+
+TEST_F(ExploreFormsTest, AScannedBillThatOnlyConfirmsIsPaidAndPaidAgain) {
+  // The scanned bill's page shows the bill and 下一步, nothing to fill: a walk that came to pay it
+  // takes it as a form all the same.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10232\nwait for tap 扫一扫\ntap 扫一扫\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\n"
+      "wait for text 将二维码图案放在取景框内，即可自动扫描\nscan bill 8800123 1999\nwait for tap 下一步\n";
+  walkMeaning(road, "QRCodeBillPayViewController", 60);
+  EXPECT_GE(sent("M20013", "commitTransaction"), 2) << walked();
+}
+
+TEST_F(ExploreFormsTest, AButtonThatExplainsTheFormConfirmsNothing) {
+  // The Alipay code's form holds "支付宝充值业务说明" beside its 下一步: its words are a top-up's and
+  // a payment's, yet it only opens the business's description; no road of the form taps it.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 充值\ntap 充值\nwait for tap 支付宝充值\n"
+      "tap 支付宝充值\nwait for type 手机号码\ntype 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\n"
+      "wait for type 请输入充值金额\n";
+  walkMeaning(road, "ZhiFubaoRechargeViewController", 140);
+  EXPECT_GE(sent("M20011", "commitTransaction"), 2) << walked();
+  EXPECT_EQ(walked().find("tap 支付宝充值业务说明"), std::string::npos) << walked();
 }
 
 }  // namespace

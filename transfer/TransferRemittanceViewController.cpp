@@ -472,8 +472,9 @@ void TransferRemittanceViewController::limitAnswered(const ServerReply& server, 
       showPrompt(reply.text());
       break;
     default:
-      // A connection lost on the way says so; a reply that cannot be judged says no, without a word.
-      if (reply.text() == localized("NetworkConnectionFailed")) showPrompt(reply.text());
+      // A connection lost on the way, or a reply that cannot be judged (the gateway's error page), says
+      // so: Next stops, and a user left without a word would take the form for one that did nothing.
+      if (reply.shouldPrompt()) showPrompt(reply.text());
       break;
   }
   // Handled here: the form's road stops without a prompt of its own.

@@ -377,18 +377,20 @@ TEST_F(TransferRemittanceViewControllerTest, TheDayLimitStopsNextWithItsPromptOr
   next(*form);
   EXPECT_EQ(prompt(), Strings::localized("TransferBalance") + "超出当日累计转账限额");
   EXPECT_FALSE(confirmation());
-  // A reply without a status says no without a word.
-  server->script("checkAmountLimit", Scripted::rawBody(R"({"retData":{}})"), 1);
-  settle();
-  next(*form);
-  EXPECT_FALSE(prompt());
-  EXPECT_FALSE(confirmation());
-  // A connection lost on the way says so.
-  server->script("checkAmountLimit", Scripted::dropAfterProcessing(), 1);
-  settle();
-  next(*form);
-  EXPECT_EQ(prompt(), Strings::localized("NetworkConnectionFailed"));
-  EXPECT_FALSE(confirmation());
+  // A reply that cannot be judged stops Next and says so: a body without a status or the
+  // gateway's error page with the client's text, a connection lost on the way with its own.
+  const std::vector<std::pair<Scripted, std::string>> unjudged = {
+      {Scripted::rawBody(R"({"retData":{}})"), Strings::localized("Error_Data")},
+      {Scripted::htmlErrorPage(504), Strings::localized("Error_Data")},
+      {Scripted::dropAfterProcessing(), Strings::localized("NetworkConnectionFailed")},
+  };
+  for (const auto& [answer, told] : unjudged) {
+    server->script("checkAmountLimit", answer, 1);
+    settle();
+    next(*form);
+    EXPECT_EQ(prompt(), told);
+    EXPECT_FALSE(confirmation());
+  }
   // "1023": the re-login alert with the server's text; the form goes no further.
   server->script("checkAmountLimit", Scripted::error("1023", "您的账号已在别处登录"), 1);
   settle();
