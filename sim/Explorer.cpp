@@ -40,6 +40,7 @@
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "standin/ServiceRefusals.h"
+#include "standin/mainapi/PayRoutes.h"
 #include "standin/StandinFixture.h"
 
 namespace nvx::sim {
@@ -662,14 +663,31 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
       }
       s.commitsSent[key] = !verdict || verdict->retCode.empty() || verdict->retCode == "0000" ||
                            verdict->retCode == "1030";
+      // What the service charged the card for this commit: a business may send the sum less a fee
+      // its inquiry named, which the service adds, while the user is shown the whole price.
+      const auto charged = [&]() -> std::optional<int64_t> {
+        auto& api = s.standins.mainApi();
+        auto lock = api.lock();
+        const auto& accepted = api.feature<standin::PayState>().commits;
+        for (auto c = accepted.rbegin(); c != accepted.rend(); ++c) {
+          if (c->method == method && c->busid == fields["busid"] && c->srcsid == fields["srcsid"]) return c->amountFen;
+        }
+        return std::nullopt;
+      };
       for (const char* money : {"amount", "fee"}) {
         auto it = fields.find(money);
         if (it == fields.end()) continue;
         const auto fen = fenOfWire(it->second);
         if (!fen || *fen == 0) continue;
         const std::string yuan = yuanText(*fen);
-        const bool shown = (confirmedOn && amountAmong(confirmedOn->texts, *fen)) ||
-                           (cameFrom && amountAmong(cameFrom->texts, *fen));
+        const auto shownOn = [&](int64_t sum) {
+          return (confirmedOn && amountAmong(confirmedOn->texts, sum)) || (cameFrom && amountAmong(cameFrom->texts, sum));
+        };
+        const bool asFee = fields.count("fee") == 0 && fields.count("srcsid") > 0 && std::string_view(money) == "amount";
+        const bool shown = shownOn(*fen) || (asFee && [&] {
+                             const auto total = charged();
+                             return total && *total > *fen && shownOn(*total);
+                           }());
         if (!shown) {
           s.requestsSeen = requests.size();
           pushShown();

@@ -2,6 +2,7 @@
 // makes after every step (each shown on a screen made to fail it), a walk that repeats itself for
 // its seed, and every finding saved under sim/findings replayed through the simulator.
 #include "sim/Explorer.h"
+#include "standin/mainapi/PayRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,9 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
     std::vector<std::string> earlier;   // a pay screen shown before the form was changed
     std::vector<std::string> pay;       // the pay screen the commit is confirmed on
     bool found;
+    // The commit names its inquiry and no fee, and the service charged the card this (the fee the
+    // inquiry named added to the sum sent).
+    std::optional<int64_t> chargedFen = std::nullopt;
   };
   const std::vector<Case> cases = {
       {"the pay screen shows both", {"付款金额"}, {}, {"金额 120.50元", "手续费 2.00元"}, false},
@@ -266,6 +270,9 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
       // The user went back from a pay screen of the sums and changed the form: the commit must
       // carry the new sums, not the ones shown before.
       {"only on a screen since left", {"付款金额"}, {"金额 120.50元", "手续费 2.00元"}, {"金额 99.00元", "手续费 2.00元"}, true},
+      // A sum sent less the fee its inquiry named, the card charged the whole price shown.
+      {"the whole price charged and shown", {"付款金额"}, {}, {"金额 122.50元"}, false, 12250},
+      {"a whole price charged but not shown", {"付款金额"}, {}, {"金额 122.49元"}, true, 12250},
   };
   for (const auto& c : cases) {
     ExploreChecks checks(standins);
@@ -285,7 +292,14 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
     auto commit = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + "commitTransaction.json", true);
     commit->setNeedPostBody(true);
     commit->setMethod("POST");
-    commit->setBody("busid=M20013&amount=000000012050&fee=000000000200&rnd=" + std::to_string(&c - cases.data()),
+    const std::string rnd = std::to_string(&c - cases.data());
+    if (c.chargedFen) {
+      auto lock = standins.mainApi().lock();
+      standins.mainApi().feature<standin::PayState>().commits.push_back(
+          {"commitTransaction", "M20013", "", *c.chargedFen, "Q" + rnd, true});
+    }
+    commit->setBody(c.chargedFen ? "busid=M20013&amount=000000012050&srcsid=Q" + rnd + "&rnd=" + rnd
+                                 : "busid=M20013&amount=000000012050&fee=000000000200&rnd=" + rnd,
                     "application/x-www-form-urlencoded");
     commit->setTimeout(std::chrono::seconds(10));
     commit->startSynchronous();
