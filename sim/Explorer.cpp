@@ -1003,8 +1003,9 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   // short walk. The first seeds take the scripts in turn, so that a few seeds start on every
   // road; the next as many seeds start from the home screen's entries instead, each from one
   // tab's entry of the seed's choosing, half of them logged in as the test user first; the next
-  // take the explorer's own roads in turn, each performed whole, and the next the closed
-  // screens, each presented; later seeds do any of these.
+  // take the explorer's own roads in turn, each performed whole, the next the closed screens,
+  // each presented, and the next the roads that end on a money form once more; later seeds do any
+  // of these.
   const auto& all = scripts().scripts;
   const auto& roads = explorerRoads();
   const auto& presented = presentWalks();
@@ -1013,6 +1014,13 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   const bool roadInTurn = !inTurn && !entryInTurn && seed <= 2 * all.size() + roads.size();
   const bool presentInTurn =
       !inTurn && !entryInTurn && !roadInTurn && seed <= 2 * all.size() + roads.size() + presented.size();
+  // The roads that end on a money form, once more each: a second walk through every form.
+  std::vector<const Road*> formRoads;
+  for (const auto& r : roads) {
+    if (!r.form.empty()) formRoads.push_back(&r);
+  }
+  const size_t formsFrom = 2 * all.size() + roads.size() + presented.size();
+  const bool formInTurn = !inTurn && !entryInTurn && !roadInTurn && !presentInTurn && seed <= formsFrom + formRoads.size();
   enum class Start { Script, Entry, Road } start = Start::Entry;
   if (road) {
     start = Start::Road;
@@ -1024,6 +1032,9 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   } else if (presentInTurn) {
     start = Start::Road;
     road = &presented[seed - 1 - 2 * all.size() - roads.size()];
+  } else if (formInTurn) {
+    start = Start::Road;
+    road = formRoads[seed - 1 - formsFrom];
   } else if (!entryInTurn) {
     // 40 % a script, 25 % a road, 5 % a closed screen presented, the rest an entry.
     const size_t pick = random_.below(100);

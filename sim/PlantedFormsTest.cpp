@@ -1,5 +1,5 @@
 // Faults planted behind a filled money form are found by the explorer's walk of the CI budget
-// (seeds 1 to 190, 150 steps each, as ExplorerSeeds walks): a crash on a form's second confirm,
+// (seeds 1 to 240, 150 steps each, as ExplorerSeeds walks): a crash on a form's second confirm,
 // after the user came back to it, a crash on its first, and a refused inquiry that ends with
 // nothing shown. Each is planted in a copy of a form (sim/testing/PlantedForms.h) that the program
 // planted-walk registers in place of the real one; it walks the seeds in order and the test stops
@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFirstSeed = 1;
-constexpr int kLastSeed = 190;
+constexpr int kLastSeed = 240;
 constexpr int kSteps = 150;
 
 fs::path plantedWalkProgram() {
