@@ -119,6 +119,11 @@ class Simulator {
   // user's touch is made, but nothing is acted on. "" when it would act on the marked view, else
   // what goes wrong.
   std::string rehearse(const std::string& mark, const platform::ui::View& marked);
+  // Whether the line could be done now, judged as `wait for` judges it (a rehearsal: every check
+  // of a user's touch, nothing acted on): "" when it could, else why not. A scroll, pull or drag
+  // is judged so too (a list a finger reaches, a pager not at its end). A line that touches
+  // nothing on screen (a wait, a phone event, a refusal of the server) is not judged: "".
+  std::string whyNot(const std::string& line);
 
   // What happens to the phone's files while the client is not running, in a restart (tests: a
   // record removed behind the client's back); it hears the home folder.
