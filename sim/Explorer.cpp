@@ -1220,13 +1220,16 @@ bool Explorer::step() {
   const auto started = std::chrono::steady_clock::now();
   const auto clientTime = platform::clock().now();
   const int failed = simulator_.failures();
+  const int changes = simulator_.screenChanges();
   simulator_.perform(line);
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (took > ExploreChecks::kStepRealLimit) {
     finding_ = Finding{"hang", screen, "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
     return false;
   }
-  if (simulator_.failures() != failed) leaveOut(line, platform::clock().now() - clientTime);
+  if (simulator_.failures() != failed) {
+    leaveOut(line, platform::clock().now() - clientTime, simulator_.screenChanges() != changes);
+  }
   seen_.note();
   noteUserMethods(line);
   const auto after = screensInFront();
@@ -1238,12 +1241,17 @@ bool Explorer::step() {
   return !finding_;
 }
 
-void Explorer::leaveOut(const std::string& line, platform::Duration took) {
+void Explorer::leaveOut(const std::string& line, platform::Duration took, bool changedScreen) {
   ++refused_;
-  // The step did nothing but, perhaps, let the client's time pass (a `wait for` that waited in
-  // vain): in the trace a comment names the line, and a wait stands for that time.
+  // A refused line that let the client's time pass only waited (a `wait for` that waited in vain,
+  // whatever the screen did meanwhile): a wait stands for it. One that took no time and changed
+  // the screen did something all the same (a tap a field would not begin editing on, whose
+  // neighbour prompted): it stays, and a replay stops there. Else it did nothing. A comment names
+  // the line either way.
+  const double seconds = platform::toSecs(took);
+  if (seconds <= 0 && changedScreen) return;
   std::vector<std::string> instead{kRefused + line};
-  if (const double seconds = platform::toSecs(took); seconds > 0) {
+  if (seconds > 0) {
     std::ostringstream wait;
     wait << "wait " << seconds;
     instead.push_back(wait.str());

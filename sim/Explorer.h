@@ -201,15 +201,15 @@ class Explorer {
   std::optional<Finding> walk(int steps, const std::function<void(const std::string& line)>& each = {},
                               const std::function<void(const std::vector<std::string>& instead)>& refused = {});
 
-  // The lines walked. A line the simulator refused (it named nothing it could do there) did
-  // nothing: it stands as a comment (kRefused and the line), followed by a wait for the client's
-  // time that passed meanwhile if any, so that a replay of the trace does what the walk did, line
-  // for line, and reaches its end.
+  // The lines walked. A line the simulator refused (it named nothing it could do there) stands as
+  // a comment (kRefused and the line) when it did nothing, or only let the client's time pass (a
+  // wait for that time follows it), so that a replay of the trace does what the walk did, line for
+  // line, and reaches its end; one that changed the screen at once stays.
   const std::vector<std::string>& trace() const { return trace_; }
   // The lines a step could choose among on the screen in front now (a form's plan aside).
   std::vector<std::string> offers();
   static constexpr const char* kRefused = "# refused: ";
-  // How many steps the simulator refused.
+  // How many steps the simulator refused (those that changed the screen too).
   int refusedSteps() const { return refused_; }
   const std::optional<Finding>& finding() const { return finding_; }
   // Reach so far; registered filled from the screen registry.
@@ -225,7 +225,7 @@ class Explorer {
   // One of the candidates, the less taken on this screen the likelier.
   std::string chosen(const std::string& screen);
   // The trace after a refused line; took: the client's time the step took.
-  void leaveOut(const std::string& line, platform::Duration took);
+  void leaveOut(const std::string& line, platform::Duration took, bool changedScreen);
   // Notes the main-API methods the line called, if a user's action.
   void noteUserMethods(const std::string& line);
 

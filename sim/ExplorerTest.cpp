@@ -432,6 +432,22 @@ TEST_F(ExploreChecksTest, TheExplorerOffersNoDragTheSimulatorRefuses) {
   EXPECT_TRUE(offered("scroll")) << "the pager is the list a finger reaches";
 }
 
+// A line the simulator refuses and that left the screen as it was did nothing: the trace names it
+// in a comment, and a wait stands for the time it let pass, so the trace replays to its end.
+TEST_F(ExploreChecksTest, ARefusedLineStandsInTheTraceAsWhatItDid) {
+  const Road road{"refusing", {"tap 没有这个按钮", "wait for tap 也没有这个", "wait 1"}, {}, {}};
+  Explorer explorer(simulator, standins, 1, &road);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(explorer.step()) << *explorer.finding()->detail.c_str();
+  const std::string waited = "wait " + std::to_string(static_cast<int>(Simulator::kWaitForSeconds));
+  EXPECT_EQ(explorer.trace(), (std::vector<std::string>{"seed 1", "# refused: tap 没有这个按钮",
+                                                        "# refused: wait for tap 也没有这个", waited, "wait 1"}));
+  EXPECT_EQ(explorer.stepsTaken(), 4);
+  EXPECT_EQ(explorer.refusedSteps(), 2);
+  std::optional<ExploreChecks::Stop> stopped;
+  EXPECT_FALSE(ExploreChecks::replay(simulator, standins, explorer.trace(), {}, &stopped));
+  EXPECT_FALSE(stopped) << stopped->text;
+}
+
 class CommitCheckTest : public ClientOnStandinsTest {
  protected:
   std::ostringstream out;

@@ -509,6 +509,7 @@ void Simulator::watch() {
   const std::string screen = platform::ui::Inspector().render();
   if (screen == lastScreen_) return;
   lastScreen_ = screen;
+  ++screenChanges_;
   out_ << "= screen\n" << screen;
   noteSeen();
 }

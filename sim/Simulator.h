@@ -111,6 +111,9 @@ class Simulator {
   // Performs every line of in until quit or the end. Returns the count of failed actions.
   int run(std::istream& in);
   int failures() const { return failures_; }
+  // How many times the screen looked different after an action or during a wait: a line in whose
+  // step it changed did something, refused or not.
+  int screenChanges() const { return screenChanges_; }
   // Stop at the first failed action (scripts), instead of going on (a person at the prompt).
   void setStopOnFailure(bool on) { stopOnFailure_ = on; }
 
@@ -200,6 +203,7 @@ class Simulator {
   std::ostream& out_;
   SimStandins* standins_;
   int failures_ = 0;
+  int screenChanges_ = 0;
   bool stopOnFailure_ = false;
   std::string reader_;
   std::string readerName_;
