@@ -1202,11 +1202,10 @@ bool Explorer::step() {
   lastScreen_ = screen;
   if (line.empty()) {
     // Back in the foreground before anything else: a user returns to the client; then a form in
-    // front may be taken to its end (by a line the simulator would do: a button under the
-    // keyboard waits); else a choice among what the screen offers.
+    // front may be taken to its end; else a choice among what the screen offers.
     if (platform::ui::Application::shared().state() == platform::ui::ApplicationState::Background) {
       line = "foreground";
-    } else if (auto planned = entryPick_ ? std::nullopt : forms_.next(screen); planned && simulator_.whyNot(*planned).empty()) {
+    } else if (auto planned = entryPick_ ? std::nullopt : forms_.next(screen)) {
       line = *planned;
     } else {
       line = chosen(screen);
