@@ -138,10 +138,11 @@ TEST_F(CinemaChoiceTest, ADistrictIsChosenInThePanelAndCancellingReturnsToNearby
       << lastPairs("getCinemas");
   EXPECT_TRUE(screen->orderTbLoc()->isHidden());
 
-  // District errors leave only the whole city.
+  // District errors leave only the whole city, and say why.
   server->script("getDistrictByCityId", standin::MainApiStandin::Scripted::error("9999", "失败"), 1);
   ASSERT_TRUE(inspector().tapControl(*screen->areaBt()).isOk());
   ASSERT_TRUE(settleUntil([&] { return screen->picker()->disArray().size() == 1; }));
+  EXPECT_EQ(prompt(), "失败");
 }
 
 TEST_F(CinemaChoiceTest, WithoutLocationTheDistrictsOfTheWholeCityShowAtOnce) {

@@ -190,6 +190,8 @@ void SelectCinemaViewController::showDistrictPicker() {
       self->view()->bringSubviewToFront(*self->picker_);
       self->picker_->raise();
     }
+    // A refused list still offers the whole city, but the user is told why no district shows.
+    if (reply.shouldPrompt()) HudExt::prompt(reply.text());
   });
 }
 

@@ -165,10 +165,19 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
       FormsWatch forms(standins, [&](const std::string& event) {
         std::ofstream(reachPath, std::ios::app) << event << "\n";
       });
+      // A refused line is written over by what stands for it (longer than the line, so nothing
+      // of it is left).
+      std::streampos lastLine = trace.tellp();
       const auto finding = explorer.walk(run.steps, [&](const std::string& line) {
         forms.noteStep(line);
         const auto front = screensInFront();
-        trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
+        trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n";
+        lastLine = trace.tellp();
+        trace << line << std::endl;
+      }, [&](const std::vector<std::string>& instead) {
+        trace.seekp(lastLine);
+        for (const auto& line : instead) trace << line << "\n";
+        trace.flush();
       });
       steps = explorer.stepsTaken();
       forms.noteStep({});

@@ -1085,7 +1085,7 @@ std::vector<Explorer::Choice> Explorer::candidates() {
   if (auto alert = platform::ui::AlertView::top()) {
     for (int i = 0; i < alert->numberOfButtons(); ++i) {
       const std::string title = alert->buttonTitleAtIndex(i);
-      if (!title.empty()) out.push_back({"alert " + title, 1});
+      if (!title.empty() && simulator_.whyNot("alert " + title).empty()) out.push_back({"alert " + title, 1});
     }
     if (!out.empty()) return out;
   }
@@ -1093,7 +1093,7 @@ std::vector<Explorer::Choice> Explorer::candidates() {
     const auto& sheet = sheets.back();
     for (int i = 0; i < sheet->numberOfButtons(); ++i) {
       const std::string title = sheet->buttonTitleAtIndex(i);
-      if (!title.empty()) out.push_back({"sheet " + title, 1});
+      if (!title.empty() && simulator_.whyNot("sheet " + title).empty()) out.push_back({"sheet " + title, 1});
     }
     if (!out.empty()) return out;
   }
@@ -1122,13 +1122,16 @@ std::vector<Explorer::Choice> Explorer::candidates() {
       // Typing appends: a field that holds a text is emptied first, as a user does, or now and
       // then typed on.
       const bool holdsText = textField && !textField->text().empty();
-      out.push_back({value.empty() ? mark + " =" : mark + " = " + value, holdsText ? 0.3 : 2.0});
-      if (holdsText) out.push_back({"clear " + field, 1.5});
+      // (A code of a text message none has brought is refused.)
+      if (const std::string line = value.empty() ? mark + " =" : mark + " = " + value; simulator_.whyNot(line).empty()) {
+        out.push_back({line, holdsText ? 0.3 : 2.0});
+      }
+      if (holdsText && simulator_.whyNot("clear " + field).empty()) out.push_back({"clear " + field, 1.5});
     } else {
       out.push_back({mark, 3});
     }
   }
-  // A picker on the screen turns to one of its rows.
+  // A picker on the screen turns to one of its rows, where a touch reaches it (and it is the only one).
   for (const auto& view : inspector.findAll([](const View& v) { return dynamic_cast<const platform::ui::PickerView*>(&v); })) {
     auto& picker = static_cast<platform::ui::PickerView&>(*view);
     const int components = picker.numberOfComponents();
@@ -1137,26 +1140,14 @@ std::vector<Explorer::Choice> Explorer::candidates() {
     const int rows = picker.numberOfRows(component);
     if (rows <= 0) continue;
     const std::string title = picker.titleForRow(static_cast<int>(random_.below(static_cast<size_t>(rows))), component);
-    if (!title.empty()) out.push_back({"pick " + title, 2});
+    if (!title.empty() && simulator_.whyNot("pick " + title).empty()) out.push_back({"pick " + title, 2});
     break;   // `pick` wants the one picker on the screen
   }
-  // Lists and pagers are dragged.
-  bool vertical = false;
-  bool sideways = false;
-  for (const auto& view : inspector.findAll([](const View& v) { return dynamic_cast<const platform::ui::ScrollView*>(&v); })) {
-    auto& scroll = static_cast<const platform::ui::ScrollView&>(*view);
-    if (!scroll.isScrollEnabled()) continue;
-    if (scroll.contentSize().width > scroll.bounds().width + 1) sideways = true;
-    vertical = true;
-  }
-  if (vertical) {
-    out.push_back({"scroll", 0.5});
-    out.push_back({"pull down", 0.3});
-    out.push_back({"pull up", 0.3});
-  }
-  if (sideways) {
-    out.push_back({"drag left", 0.5});
-    out.push_back({"drag right", 0.3});
+  // Lists and pagers are dragged where a finger reaches one that moves so: the simulator refuses
+  // any other drag, and a line it refuses would stop the walk's replay there.
+  for (const auto& [line, weight] : {std::pair<const char*, double>{"scroll", 0.5}, {"pull down", 0.3}, {"pull up", 0.3},
+                                     {"drag left", 0.5}, {"drag right", 0.3}}) {
+    if (simulator_.whyNot(line).empty()) out.push_back({line, weight});
   }
   // The user waits, the more so under a spinner.
   if (anySpinner()) {
@@ -1189,6 +1180,12 @@ std::vector<Explorer::Choice> Explorer::candidates() {
     if (auto refusal = ExploreForms::refusalOf(random_, method, bareMethods_.count(method) > 0)) out.push_back({*refusal, 0.2});
   }
   return out;
+}
+
+std::vector<std::string> Explorer::offers() {
+  std::vector<std::string> lines;
+  for (const auto& choice : candidates()) lines.push_back(choice.line);
+  return lines;
 }
 
 std::string Explorer::chosen(const std::string& screen) {
@@ -1244,17 +1241,55 @@ bool Explorer::step() {
     }
   }
   ++taken_[screen + "|" + actionOf(line)];
+  ++steps_;
   trace_.push_back(line);
   if (each_) each_(line);
   checks_.beforeStep(line);
   const auto started = std::chrono::steady_clock::now();
+  const auto clientTime = platform::clock().now();
+  const int failed = simulator_.failures();
+  const int changes = simulator_.screenChanges();
   simulator_.perform(line);
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (took > ExploreChecks::kStepRealLimit) {
     finding_ = Finding{"hang", screen, "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
     return false;
   }
+  if (simulator_.failures() != failed) {
+    leaveOut(line, platform::clock().now() - clientTime, simulator_.screenChanges() != changes);
+  }
   seen_.note();
+  noteUserMethods(line);
+  const auto after = screensInFront();
+  const std::string now = after.empty() ? std::string("(none)") : after.back();
+  ledTo_[screen + "|" + actionOf(line)] = now;
+  ++visits_[now];
+  forms_.after(line, screen);
+  finding_ = checks_.afterStep(line, simulator_.takeSeen());
+  return !finding_;
+}
+
+void Explorer::leaveOut(const std::string& line, platform::Duration took, bool changedScreen) {
+  ++refused_;
+  // A refused line that let the client's time pass only waited (a `wait for` that waited in vain,
+  // whatever the screen did meanwhile): a wait stands for it. One that took no time and changed
+  // the screen did something all the same (a tap a field would not begin editing on, whose
+  // neighbour prompted): it stays, and a replay stops there. Else it did nothing. A comment names
+  // the line either way.
+  const double seconds = platform::toSecs(took);
+  if (seconds <= 0 && changedScreen) return;
+  std::vector<std::string> instead{kRefused + line};
+  if (seconds > 0) {
+    std::ostringstream wait;
+    wait << "wait " << seconds;
+    instead.push_back(wait.str());
+  }
+  trace_.pop_back();
+  trace_.insert(trace_.end(), instead.begin(), instead.end());
+  if (refusedHook_) refusedHook_(instead);
+}
+
+void Explorer::noteUserMethods(const std::string& line) {
   // The methods a user's action called: those the server may be made to refuse next time.
   const auto& http = standins_.mainApi().http();
   if (const size_t count = http.requestCount(); count != requestsSeen_) {
@@ -1272,20 +1307,16 @@ bool Explorer::step() {
     }
     requestsSeen_ = count;
   }
-  const auto after = screensInFront();
-  const std::string now = after.empty() ? std::string("(none)") : after.back();
-  ledTo_[screen + "|" + actionOf(line)] = now;
-  ++visits_[now];
-  forms_.after(line, screen);
-  finding_ = checks_.afterStep(line, simulator_.takeSeen());
-  return !finding_;
 }
 
-std::optional<Finding> Explorer::walk(int steps, const std::function<void(const std::string&)>& each) {
+std::optional<Finding> Explorer::walk(int steps, const std::function<void(const std::string&)>& each,
+                                      const std::function<void(const std::vector<std::string>&)>& refused) {
   each_ = each;
+  refusedHook_ = refused;
   for (int i = 0; i < steps && step(); ++i) {
   }
   each_ = nullptr;
+  refusedHook_ = nullptr;
   return finding_;
 }
 

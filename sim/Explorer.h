@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "sim/ExploreForms.h"
 #include "sim/Simulator.h"
 
@@ -195,13 +196,25 @@ class Explorer {
   bool step();
   // Up to steps steps; the finding that ended the walk, if one did. each (if given) hears every
   // line as it is chosen, before it is performed (a crash leaves the lines written so far).
-  std::optional<Finding> walk(int steps, const std::function<void(const std::string& line)>& each = {});
+  // refused (if given) hears, after a line the simulator refused, the lines that stand for it in
+  // the trace instead (see trace()); they are longer than the line.
+  std::optional<Finding> walk(int steps, const std::function<void(const std::string& line)>& each = {},
+                              const std::function<void(const std::vector<std::string>& instead)>& refused = {});
 
+  // The lines walked. A line the simulator refused (it named nothing it could do there) stands as
+  // a comment (kRefused and the line) when it did nothing, or only let the client's time pass (a
+  // wait for that time follows it), so that a replay of the trace does what the walk did, line for
+  // line, and reaches its end; one that changed the screen at once stays.
   const std::vector<std::string>& trace() const { return trace_; }
+  // The lines a step could choose among on the screen in front now (a form's plan aside).
+  std::vector<std::string> offers();
+  static constexpr const char* kRefused = "# refused: ";
+  // How many steps the simulator refused (those that changed the screen too).
+  int refusedSteps() const { return refused_; }
   const std::optional<Finding>& finding() const { return finding_; }
   // Reach so far; registered filled from the screen registry.
   Reach reach() const;
-  int stepsTaken() const { return static_cast<int>(trace_.size()); }
+  int stepsTaken() const { return steps_; }
   const ScreensSeen& seen() const { return seen_; }
   // The road this walk started on, if it started on one.
   const Road* road() const { return road_; }
@@ -211,6 +224,10 @@ class Explorer {
   std::vector<Choice> candidates();
   // One of the candidates, the less taken on this screen the likelier.
   std::string chosen(const std::string& screen);
+  // The trace after a refused line; took: the client's time the step took.
+  void leaveOut(const std::string& line, platform::Duration took, bool changedScreen);
+  // Notes the main-API methods the line called, if a user's action.
+  void noteUserMethods(const std::string& line);
 
   Simulator& simulator_;
   SimStandins& standins_;
@@ -244,6 +261,9 @@ class Explorer {
   std::string lastScreen_;
   int sameScreenSteps_ = 0;
   std::function<void(const std::string& line)> each_;
+  std::function<void(const std::vector<std::string>&)> refusedHook_;
+  int refused_ = 0;
+  int steps_ = 0;
 };
 
 // Delta debugging over a list of lines: the shortest list still found whose every removal of a

@@ -28,6 +28,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -104,11 +105,12 @@ class ExploreChecksTest : public ClientOnStandinsTest {
  protected:
   void SetUp() override {
     ClientOnStandinsTest::SetUp();
-    std::ostringstream out;
-    Simulator simulator(out, &standins);
     std::istringstream launch("wait 3\nguide\n");
     ASSERT_EQ(simulator.run(launch), 0) << out.str();
   }
+
+  std::ostringstream out;
+  Simulator simulator{out, &standins};
 
   // Shows a screen filled by fill on top of the home screen, settled.
   void show(std::function<void(platform::ui::View&)> fill) {
@@ -213,8 +215,6 @@ TEST_F(ExploreChecksTest, APageShownInsideItsHostCountsAsSeenWhileVisible) {
 // A screen `present` pushed, and one opened over it, is no user's reach: only what the user's own
 // steps show counts as reached.
 TEST_F(ExploreChecksTest, AScreenOnlyPresentedIsNotReachedByAUser) {
-  std::ostringstream out;
-  Simulator simulator(out, &standins);
   ScreensSeen seen;
   seen.note();
   ASSERT_TRUE(seen.names().count("HomeViewController")) << out.str();
@@ -414,6 +414,54 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
 
 // A wrong PIN refused outright, then the same swipe confirmed again with the PIN typed anew (as
 // pay-bill-retry.txt does): a confirm of the user's, not a commit sent twice.
+// The explorer offers only what the simulator would do: a line it refuses would stand in the
+// walk's trace and stop its replay there. A list under a cover, or under the screen in front,
+// takes no drag; a pager at its last page turns only back.
+TEST_F(ExploreChecksTest, TheExplorerOffersNoDragTheSimulatorRefuses) {
+  std::shared_ptr<platform::ui::ScrollView> pager;
+  show([&](platform::ui::View& view) {
+    auto list = std::make_shared<platform::ui::ScrollView>(platform::ui::Rect{0, 40, 320, 200});
+    list->setContentSize({320, 800});
+    view.addSubview(list);
+    view.addSubview(std::make_shared<platform::ui::View>(platform::ui::Rect{0, 40, 320, 200}));   // a cover
+    pager = std::make_shared<platform::ui::ScrollView>(platform::ui::Rect{0, 260, 320, 150});
+    pager->setContentSize({640, 150});
+    pager->setPagingEnabled(true);
+    pager->setHidden(true);
+    view.addSubview(pager);
+  });
+  Explorer explorer(simulator, standins, 1);
+  const auto offered = [&](const std::string& line) {
+    const auto lines = explorer.offers();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  for (const char* line : {"scroll", "pull down", "pull up", "drag left", "drag right"}) {
+    EXPECT_FALSE(offered(line)) << line << ": no list a finger reaches";
+    EXPECT_FALSE(simulator.whyNot(line).empty()) << line;
+  }
+  pager->setHidden(false);
+  pager->setContentOffset({320, 0});
+  EXPECT_TRUE(offered("drag right"));
+  EXPECT_FALSE(offered("drag left")) << "the pager shows its last page";
+  EXPECT_TRUE(offered("scroll")) << "the pager is the list a finger reaches";
+}
+
+// A line the simulator refuses and that left the screen as it was did nothing: the trace names it
+// in a comment, and a wait stands for the time it let pass, so the trace replays to its end.
+TEST_F(ExploreChecksTest, ARefusedLineStandsInTheTraceAsWhatItDid) {
+  const Road road{"refusing", {"tap 没有这个按钮", "wait for tap 也没有这个", "wait 1"}, {}, {}};
+  Explorer explorer(simulator, standins, 1, &road);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(explorer.step()) << *explorer.finding()->detail.c_str();
+  const std::string waited = "wait " + std::to_string(static_cast<int>(Simulator::kWaitForSeconds));
+  EXPECT_EQ(explorer.trace(), (std::vector<std::string>{"seed 1", "# refused: tap 没有这个按钮",
+                                                        "# refused: wait for tap 也没有这个", waited, "wait 1"}));
+  EXPECT_EQ(explorer.stepsTaken(), 4);
+  EXPECT_EQ(explorer.refusedSteps(), 2);
+  std::optional<ExploreChecks::Stop> stopped;
+  EXPECT_FALSE(ExploreChecks::replay(simulator, standins, explorer.trace(), {}, &stopped));
+  EXPECT_FALSE(stopped) << stopped->text;
+}
+
 class CommitCheckTest : public ClientOnStandinsTest {
  protected:
   std::ostringstream out;

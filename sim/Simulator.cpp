@@ -425,6 +425,18 @@ std::string Simulator::rehearseLine(const std::string& line, std::vector<std::sh
   return {};
 }
 
+std::string Simulator::whyNot(const std::string& line) {
+  // Only a touch of what the screen shows is rehearsed: any other line would act (a wait lets time
+  // pass, a refusal is set up).
+  static constexpr std::string_view kTouches[] = {"tap",    "type",    "press",  "pick",  "alert", "sheet",
+                                                  "link",   "toggle",  "segment", "callout", "guide", "clear",
+                                                  "scroll", "pull",    "drag"};
+  const std::string verb = trimmed(line).substr(0, trimmed(line).find(' '));
+  if (std::find(std::begin(kTouches), std::end(kTouches), verb) == std::end(kTouches)) return {};
+  std::vector<std::shared_ptr<platform::ui::View>> acted;
+  return rehearseLine(line, acted);
+}
+
 std::string Simulator::rehearse(const std::string& mark, const platform::ui::View& marked) {
   const std::string verb = mark.substr(0, mark.find(' '));
   if (verb != "tap" && verb != "type" && verb != "toggle" && verb != "segment" && verb != "link" && verb != "callout") {
@@ -519,6 +531,7 @@ void Simulator::watch() {
   const std::string screen = platform::ui::Inspector().render();
   if (screen == lastScreen_) return;
   lastScreen_ = screen;
+  ++screenChanges_;
   out_ << "= screen\n" << screen;
   noteSeen();
 }

@@ -112,6 +112,9 @@ class Simulator {
   // Performs every line of in until quit or the end. Returns the count of failed actions.
   int run(std::istream& in);
   int failures() const { return failures_; }
+  // How many times the screen looked different after an action or during a wait: a line in whose
+  // step it changed did something, refused or not.
+  int screenChanges() const { return screenChanges_; }
   // Stop at the first failed action (scripts), instead of going on (a person at the prompt).
   void setStopOnFailure(bool on) { stopOnFailure_ = on; }
 
@@ -120,6 +123,11 @@ class Simulator {
   // user's touch is made, but nothing is acted on. "" when it would act on the marked view, else
   // what goes wrong.
   std::string rehearse(const std::string& mark, const platform::ui::View& marked);
+  // Whether the line could be done now, judged as `wait for` judges it (a rehearsal: every check
+  // of a user's touch, nothing acted on): "" when it could, else why not. A scroll, pull or drag
+  // is judged so too (a list a finger reaches, a pager not at its end). A line that touches
+  // nothing on screen (a wait, a phone event, a refusal of the server) is not judged: "".
+  std::string whyNot(const std::string& line);
 
   // What happens to the phone's files while the client is not running, in a restart (tests: a
   // record removed behind the client's back); it hears the home folder.
@@ -198,6 +206,7 @@ class Simulator {
   std::ostream& out_;
   SimStandins* standins_;
   int failures_ = 0;
+  int screenChanges_ = 0;
   bool stopOnFailure_ = false;
   std::string reader_;
   std::string readerName_;

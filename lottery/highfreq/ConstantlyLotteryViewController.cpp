@@ -1,7 +1,5 @@
 #include "lottery/highfreq/ConstantlyLotteryViewController.h"
 
-#include <random>
-
 #include "lottery/core/BetMenu.h"
 #include "lottery/core/CountdownView.h"
 #include "lottery/core/HelpsView.h"
@@ -15,6 +13,7 @@
 #include "net/DataStatistics.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Process.h"
+#include "platform/foundation/Random.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
@@ -33,9 +32,9 @@ using platform::ui::Rect;
 constexpr std::array<const char*, 5> kPlaceCaptions = {"万位", "千位", "百位", "十位", "个位"};
 constexpr std::array<const char*, 4> kAttributeTitles = {"大", "小", "单", "双"};
 
+// The platform's numbers, as the other games' random picks take them: seeded, a run repeats them.
 int32_t highFreqDrawBelow(int32_t bound) {
-  static std::mt19937 engine{std::random_device{}()};
-  return std::uniform_int_distribution<int32_t>(0, bound - 1)(engine);
+  return static_cast<int32_t>(platform::Random::uniform32() % static_cast<uint32_t>(bound));
 }
 
 }  // namespace

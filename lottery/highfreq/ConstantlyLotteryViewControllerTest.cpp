@@ -11,6 +11,7 @@
 #include "lottery/highfreq/HighFreqPlays.h"
 #include "lottery/highfreq/HighFreqScreens.h"
 #include "platform/device/Accelerometer.h"
+#include "platform/foundation/Random.h"
 
 namespace nvx::lottery::highfreq {
 namespace {
@@ -171,6 +172,23 @@ TEST_F(ConstantlyLotteryViewControllerTest, AShakePicksForThePlayOnScreen) {
   screen->back();
   settle();
   EXPECT_FALSE(screen->isShakeListener());
+}
+
+// The random picks are the platform's numbers: seeded alike, they repeat (a walk of the simulator
+// through them replays).
+TEST_F(ConstantlyLotteryViewControllerTest, ARandomPickRepeatsForItsSeed) {
+  screen->selectPlayWay(kThreeStarDirect);
+  settle();
+  std::set<int32_t> picks[2];
+  for (auto& pick : picks) {
+    platform::Random::seed(93);
+    platform::RunLoop::main().advance(3);
+    platform::Accelerometer::shared().shake(5);
+    settle();
+    pick = screen->selectNumberArray();
+  }
+  EXPECT_EQ(picks[0].size(), 3u);
+  EXPECT_EQ(picks[0], picks[1]);
 }
 
 TEST_F(ConstantlyLotteryViewControllerTest, AnEntryIsChangedInPlace) {

@@ -630,6 +630,7 @@ Status Inspector::drag(Drag kind) {
     }
   }
   if (!list) return Status::error("nothing on the screen scrolls");
+  if (rehearsed(*list)) return Status::success();
   auto keep = list;
   if (kind == Drag::Scroll) {
     if (!list->scrollBy(0, list->frame().height)) return Status::error("the list takes no drag");

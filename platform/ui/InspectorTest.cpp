@@ -259,6 +259,18 @@ TEST_F(InspectorTest, APullDragsOnlyAListAFingerReaches) {
   EXPECT_EQ(underPulls, 0);
   EXPECT_EQ(under->contentOffset(), Point{});
 
+  // A rehearsal finds the list and drags nothing.
+  const Point rest = list->contentOffset();
+  std::vector<std::shared_ptr<View>> acted;
+  inspector.rehearse(&acted);
+  for (auto drag : {Inspector::Drag::PullDown, Inspector::Drag::PullUp, Inspector::Drag::Scroll}) {
+    EXPECT_TRUE(inspector.drag(drag).isOk());
+  }
+  inspector.rehearse(nullptr);
+  EXPECT_EQ(acted, (std::vector<std::shared_ptr<View>>{list, list, list}));
+  EXPECT_EQ(pulls, 3);
+  EXPECT_EQ(list->contentOffset(), rest);
+
   front->addSubview(View::create({0, 0, 320, 548}));  // a cover over everything
   EXPECT_EQ(inspector.drag(Inspector::Drag::PullDown).message(), "nothing on the screen scrolls");
   EXPECT_EQ(pulls, 3);
