@@ -185,7 +185,10 @@ TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
 // length its placeholder states ("请输入15-18位决定书号"), a chooser that also asks for a text (a
 // plate's province and number); the system keyboard over the confirm closed by its return key; the
 // amount pad over 下一步 closed before the confirm (not the other button it leaves in sight); a
-// collection whose item is paid from a sheet, the sheet answered again on the way back.
+// collection whose item is paid from a sheet, the sheet answered again on the way back; a looked-up
+// bill larger than the wallet holds, whose wallet payment is refused ("余额不足"): the card is
+// taken instead, its reader waited for while its row says "等待设备...", and the bill paid again on
+// the next road.
 struct MeantForm {
   const char* road;   // of sim/explorer-roads, whose "# form:" the walk means
   const char* busid;
@@ -217,8 +220,13 @@ INSTANTIATE_TEST_SUITE_P(Roads, ExploreMeantForms,
                          ::testing::Values(MeantForm{"TVSelfManageViewController", "M80003", "commitTransaction", 1},
                                            MeantForm{"QRCodeGoPayViewController", "17M", "commitRemitTransaction", 1},
                                            MeantForm{"CMBSwipeTransferViewController", "17R", "commitRemitTransaction", 2},
-                                           MeantForm{"ReceivableViewController", "M80002", "commitRemitTransaction", 2}),
-                         [](const auto& info) { return std::string(info.param.road); });
+                                           MeantForm{"ReceivableViewController", "M80002", "commitRemitTransaction", 2},
+                                           MeantForm{"PublicServiceViewController-inquired", "M80003", "commitTransaction", 2}),
+                         [](const auto& info) {
+                           std::string name = info.param.road;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 TEST_F(ExploreFormsTest, AWayToPayOpenedOnThePayScreenIsTakenOnAfterAGateAndOnEveryRoad) {
   // The repayment without a card: its pay screen opens the way ("无卡还款") whose confirm asks to
   // activate the wallet first; back from the activation the walk confirms the way it opened, not
