@@ -171,13 +171,14 @@ TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
       "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入归集账号";
   walkMeaning(road, "MemberCardInputViewController", 140);
   EXPECT_GE(sent("17E", "commitTransaction"), 2) << walked();
-  // Back on the box, the form opens at once: the login is not typed again.
+  // Back on the box, the form opens at once (its reader waited for while it says "等待设备..."):
+  // the login is not typed again.
   const std::string all = walked();
   const auto box = all.find("\ntap 积分管家\n", all.find("\ntap 积分管家\n") + 1);
   ASSERT_NE(box, std::string::npos) << all;
-  EXPECT_TRUE(all.compare(box, std::string("\ntap 积分管家\ntype 请输入归集账号").size(),
-                          "\ntap 积分管家\ntype 请输入归集账号") == 0)
-      << all;
+  const auto form = all.find("\ntype 请输入归集账号", box);
+  ASSERT_NE(form, std::string::npos) << all;
+  EXPECT_EQ(all.substr(box, form - box).find("手机号码"), std::string::npos) << all;
 }
 
 // Forms of its roads the walk means to finish, each asking a user's reading that form mode knows
