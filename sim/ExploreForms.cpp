@@ -922,7 +922,8 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   }
   // A prompt its confirm brought (a box to tick before going on): learnt from as on a form.
   if (!plan.told.empty() && plan.toldOn == screen) return fill(shown, screen);
-  // A confirm off the form is listened to as one on it: the prompt it brings is learnt from.
+  // A confirm off the form is listened to as one on it (each of its tries there): the prompt it
+  // brings is learnt from.
   if (shown.goOn.empty() && !shown.confirms.empty() && plan.filled[screen].confirms < 3) {
     plan.lastConfirmScreen = screen;
     plan.confirmedJustNow = true;
