@@ -184,6 +184,16 @@ std::string promptShown() {
   return text;
 }
 
+// A field that tells the user to wait ("等待设备...": a reader still connecting): the screen is not
+// ready for what it asks next.
+bool waitingShown() {
+  auto fields = platform::ui::Inspector().findAll([](const View& v) {
+    const auto* field = dynamic_cast<const platform::ui::TextField*>(&v);
+    return field && field->text().starts_with("等待");
+  });
+  return std::any_of(fields.begin(), fields.end(), [](const auto& v) { return v->isEffectivelyVisible(); });
+}
+
 bool spinnerShown() {
   auto spinners = platform::ui::Inspector().findAll([](const View& v) { return Simulator::isSpinner(v); });
   return std::any_of(spinners.begin(), spinners.end(), [](const auto& v) { return v->isEffectivelyVisible(); });
@@ -379,6 +389,10 @@ struct ExploreForms::Plan {
     // same on every road; and the confirm that way brought alive.
     std::string way;
     std::string wayThen;
+    // Ways the service refused (a wallet short of the sum): another is taken while one is left.
+    std::set<std::string> refusedWays;
+    std::string wayAgain;   // the confirm the refused way brought: it goes on once another is taken
+    std::string wayNext;    // ...and that other way is taken now
     int confirms = 0;
   };
   std::map<std::string, Filled> filled;
@@ -393,6 +407,7 @@ struct ExploreForms::Plan {
   std::string lastScreen;
   int sameLine = 0;
   int waits = 0;   // steps waited under the spinner in a row
+  int readying = 0;   // steps waited while a field told the user to wait
   // Steps to wait after a confirm the server was made to refuse, while nothing tells of it.
   int patience = 0;
   bool confirmedJustNow = false;
@@ -581,6 +596,7 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (cardAwaited(standins_, screen)) return decided("swipe");
   // A prompt over the screen is read to its end: what it covers takes no touch meanwhile.
   if (!promptShown().empty()) return decided("wait 1");
+  if (waitingShown() && plan.readying++ < 10) return decided("wait 1");
   if (plan.patience > 0 && screen == plan.lastConfirmScreen && plan.told.empty()) {
     --plan.patience;
     return decided("wait 1");
@@ -808,7 +824,7 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   const auto& methods = methods_[screen];
   // A form the walk came to finish: the third confirm, after two roads to the end.
   if (isForm && !plan.refusedAsked && !methods.empty() &&
-      (plan.meant ? plan.returns == 2 : random_.percent(plan.confirms > 0 ? 35 : 15))) {
+      (plan.meant ? plan.returns == 2 && plan.refusedNext < methods.size() : random_.percent(plan.confirms > 0 ? 35 : 15))) {
     plan.refusedAsked = true;
     // A form the walk came to finish has each of them refused in turn, one a confirm.
     const auto& [method, bare] = methods[plan.meant ? plan.refusedNext++ % methods.size() : random_.below(methods.size())];
@@ -837,6 +853,13 @@ std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::s
   const auto offered = [&](const std::string& mark) {
     return std::find(shown.confirms.begin(), shown.confirms.end(), mark) != shown.confirms.end();
   };
+  // Another way taken after one refused: the confirm the refused one went on with (the way's own
+  // button, now showing its choice, is no confirm).
+  if (!filled.wayNext.empty() && offered(filled.wayNext)) {
+    plan.confirmsBrought.clear();
+    filled.wayThen = std::exchange(filled.wayNext, {});
+    return filled.wayThen;
+  }
   for (auto it = plan.confirmsBrought.begin(); it != plan.confirmsBrought.end(); ++it) {
     if (!offered(*it)) continue;
     std::string mark = *it;
@@ -847,7 +870,15 @@ std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::s
   if (!plan.meant || shown.confirms.size() < 2) return std::nullopt;
   // Back on the screen with the way still open (from a gate it passed): what the way brought.
   if (!filled.wayThen.empty() && offered(filled.wayThen)) return filled.wayThen;
-  if (filled.way.empty() || !offered(filled.way)) filled.way = shown.confirms[random_.below(shown.confirms.size())];
+  if (filled.way.empty() || !offered(filled.way)) {
+    std::vector<std::string> ways;
+    for (const auto& mark : shown.confirms) {
+      if (!filled.refusedWays.count(mark) && mark != filled.wayAgain) ways.push_back(mark);
+    }
+    if (ways.empty()) ways = shown.confirms;
+    filled.way = ways[random_.below(ways.size())];
+    filled.wayNext = std::exchange(filled.wayAgain, {});
+  }
   // The way taken just now brought nothing to confirm (a section shown or hidden): the likeliest
   // other confirm goes on.
   if (plan.lastLine == filled.way && plan.lastScreen == screen) {
@@ -891,8 +922,9 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   }
   // A prompt its confirm brought (a box to tick before going on): learnt from as on a form.
   if (!plan.told.empty() && plan.toldOn == screen) return fill(shown, screen);
-  // A confirm off the form is listened to as one on it: the prompt it brings is learnt from.
-  if (shown.goOn.empty() && !shown.confirms.empty() && plan.filled[screen].confirms < 2) {
+  // A confirm off the form is listened to as one on it (each of its tries there): the prompt it
+  // brings is learnt from.
+  if (shown.goOn.empty() && !shown.confirms.empty() && plan.filled[screen].confirms < 3) {
     plan.lastConfirmScreen = screen;
     plan.confirmedJustNow = true;
   }
@@ -984,6 +1016,16 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
   for (const auto& [mark, words] : shown.buttons) named.push_back({What::Button, mark, sharedRun(told, telling(words))});
   std::erase_if(named, [](const Named& n) { return n.run < 2; });
   std::stable_sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.run > b.run; });
+  if (named.empty() && screen != plan.form && !filled.way.empty()) {
+    // A prompt that names nothing off the form after the way on chosen there (a wallet short of
+    // the sum): the user takes another way, on this road and the later ones, with its own tries.
+    filled.refusedWays.insert(filled.way);
+    filled.way.clear();
+    filled.wayAgain = std::exchange(filled.wayThen, {});
+    filled.confirms = 0;
+    plan.confirmsBrought.clear();
+    return;
+  }
   if (named.empty()) {
     // A prompt that names nothing on the form: one of its fields gets another value.
     if (shown.fields.empty()) return;

@@ -171,13 +171,14 @@ TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
       "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入归集账号";
   walkMeaning(road, "MemberCardInputViewController", 140);
   EXPECT_GE(sent("17E", "commitTransaction"), 2) << walked();
-  // Back on the box, the form opens at once: the login is not typed again.
+  // Back on the box, the form opens at once (its reader waited for while it says "等待设备..."):
+  // the login is not typed again.
   const std::string all = walked();
   const auto box = all.find("\ntap 积分管家\n", all.find("\ntap 积分管家\n") + 1);
   ASSERT_NE(box, std::string::npos) << all;
-  EXPECT_TRUE(all.compare(box, std::string("\ntap 积分管家\ntype 请输入归集账号").size(),
-                          "\ntap 积分管家\ntype 请输入归集账号") == 0)
-      << all;
+  const auto form = all.find("\ntype 请输入归集账号", box);
+  ASSERT_NE(form, std::string::npos) << all;
+  EXPECT_EQ(all.substr(box, form - box).find("手机号码"), std::string::npos) << all;
 }
 
 // Forms of its roads the walk means to finish, each asking a user's reading that form mode knows
@@ -185,7 +186,10 @@ TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
 // length its placeholder states ("请输入15-18位决定书号"), a chooser that also asks for a text (a
 // plate's province and number); the system keyboard over the confirm closed by its return key; the
 // amount pad over 下一步 closed before the confirm (not the other button it leaves in sight); a
-// collection whose item is paid from a sheet, the sheet answered again on the way back.
+// collection whose item is paid from a sheet, the sheet answered again on the way back; a looked-up
+// bill larger than the wallet holds, whose wallet payment is refused ("余额不足"): the card is
+// taken instead, its reader waited for while its row says "等待设备...", and the bill paid again on
+// the next road.
 struct MeantForm {
   const char* road;   // of sim/explorer-roads, whose "# form:" the walk means
   const char* busid;
@@ -217,8 +221,13 @@ INSTANTIATE_TEST_SUITE_P(Roads, ExploreMeantForms,
                          ::testing::Values(MeantForm{"TVSelfManageViewController", "M80003", "commitTransaction", 1},
                                            MeantForm{"QRCodeGoPayViewController", "17M", "commitRemitTransaction", 1},
                                            MeantForm{"CMBSwipeTransferViewController", "17R", "commitRemitTransaction", 2},
-                                           MeantForm{"ReceivableViewController", "M80002", "commitRemitTransaction", 2}),
-                         [](const auto& info) { return std::string(info.param.road); });
+                                           MeantForm{"ReceivableViewController", "M80002", "commitRemitTransaction", 2},
+                                           MeantForm{"PublicServiceViewController-inquired", "M80003", "commitTransaction", 2}),
+                         [](const auto& info) {
+                           std::string name = info.param.road;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 TEST_F(ExploreFormsTest, AWayToPayOpenedOnThePayScreenIsTakenOnAfterAGateAndOnEveryRoad) {
   // The repayment without a card: its pay screen opens the way ("无卡还款") whose confirm asks to
   // activate the wallet first; back from the activation the walk confirms the way it opened, not
