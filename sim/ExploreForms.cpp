@@ -822,6 +822,9 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   }
   plan.lastConfirmScreen = screen;
   plan.confirmedJustNow = true;
+  // Off the form, a value typed just now (the card's PIN on the way it chose) is confirmed: the
+  // likeliest confirm goes on, not another way.
+  if (!isForm && plan.lastScreen == screen && plan.lastLine.starts_with("type ")) return shown.confirms.front();
   if (!isForm) {
     if (auto way = wayOn(shown, screen)) return way;
   }
@@ -952,6 +955,9 @@ void ExploreForms::after(const std::string& line, const std::string& screen) {
       plan_->listening = false;
       plan_->told = told;
       plan_->toldOn = plan_->lastConfirmScreen;
+      // A confirm refused off the form (a wallet short of money) is no try of the road there: the
+      // user goes on another way (the card: a swipe, its PIN, the confirm).
+      if (auto& tries = plan_->filled[plan_->toldOn].confirms; plan_->toldOn != plan_->form && tries > 0) --tries;
     }
   } else if (!line.starts_with("wait ")) {
     plan_->listening = false;
