@@ -638,10 +638,24 @@ std::optional<std::string> ExploreForms::wayBack(const std::string& screen) {
   }
   // Elsewhere (an alert answered, a screen the way does not pass) the walk takes a free step.
   const auto on = std::find_if(wayBack_.begin(), wayBack_.end(), [&](const auto& step) { return step.first == screen; });
-  if (on == wayBack_.end()) return std::nullopt;
+  if (on == wayBack_.end()) return madeOnTheWay();
   std::string line = on->second;
   wayBack_.erase(wayBack_.begin(), on + 1);
   return line;
+}
+
+// A list the way back did not pass, which now shows what the way made then (the card it added): the
+// row that shows a value typed on the way is taken, as a user picks what they made.
+std::optional<std::string> ExploreForms::madeOnTheWay() {
+  if (wayBack_.empty()) return std::nullopt;
+  const Screen shown = Screen::read(random_);
+  for (const auto& [on, step] : wayBack_) {
+    const auto at = step.find(" = ");
+    if (!step.starts_with("type ") || at == std::string::npos) continue;
+    const std::string row = "tap " + step.substr(at + 3);
+    if (std::find(shown.rows.begin(), shown.rows.end(), row) != shown.rows.end()) return row;
+  }
+  return std::nullopt;
 }
 
 // In a chooser the form opened: a row, a picker's row and its 确定, else back.
