@@ -654,10 +654,24 @@ std::optional<std::string> ExploreForms::wayBack(const std::string& screen) {
   }
   // Elsewhere (an alert answered, a screen the way does not pass) the walk takes a free step.
   const auto on = std::find_if(wayBack_.begin(), wayBack_.end(), [&](const auto& step) { return step.first == screen; });
-  if (on == wayBack_.end()) return std::nullopt;
+  if (on == wayBack_.end()) return madeOnTheWay();
   std::string line = on->second;
   wayBack_.erase(wayBack_.begin(), on + 1);
   return line;
+}
+
+// A list the way back did not pass, which now shows what the way made then (the card it added): the
+// row that shows a value typed on the way is taken, as a user picks what they made.
+std::optional<std::string> ExploreForms::madeOnTheWay() {
+  if (wayBack_.empty()) return std::nullopt;
+  const Screen shown = Screen::read(random_);
+  for (const auto& [on, step] : wayBack_) {
+    const auto at = step.find(" = ");
+    if (!step.starts_with("type ") || at == std::string::npos) continue;
+    const std::string row = "tap " + step.substr(at + 3);
+    if (std::find(shown.rows.begin(), shown.rows.end(), row) != shown.rows.end()) return row;
+  }
+  return std::nullopt;
 }
 
 // In a chooser the form opened: a row, a picker's row and its 确定, else back.
@@ -838,6 +852,9 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   }
   plan.lastConfirmScreen = screen;
   plan.confirmedJustNow = true;
+  // Off the form, a value typed just now (the card's PIN on the way it chose) is confirmed: the
+  // likeliest confirm goes on, not another way.
+  if (!isForm && plan.lastScreen == screen && plan.lastLine.starts_with("type ")) return shown.confirms.front();
   if (!isForm) {
     if (auto way = wayOn(shown, screen)) return way;
   }
@@ -984,6 +1001,9 @@ void ExploreForms::after(const std::string& line, const std::string& screen) {
       plan_->listening = false;
       plan_->told = told;
       plan_->toldOn = plan_->lastConfirmScreen;
+      // A confirm refused off the form (a wallet short of money) is no try of the road there: the
+      // user goes on another way (the card: a swipe, its PIN, the confirm).
+      if (auto& tries = plan_->filled[plan_->toldOn].confirms; plan_->toldOn != plan_->form && tries > 0) --tries;
     }
   } else if (!line.starts_with("wait ")) {
     plan_->listening = false;

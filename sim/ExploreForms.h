@@ -108,6 +108,7 @@ class ExploreForms {
   bool comeBack_ = false;
   std::vector<std::pair<std::string, std::string>> wayBack_;
   std::optional<std::string> wayBack(const std::string& screen);
+  std::optional<std::string> madeOnTheWay();
   void endPlan();
 };
 

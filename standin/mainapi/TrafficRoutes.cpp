@@ -181,6 +181,7 @@ Json& ordersOf(TrafficState& state, const std::string& login) {
     const std::string n = std::to_string(state.orders.size());
     it->second.push_back(orderOf("JFP" + n, "粤A12345", "215", "1", "2", 1764547200000));
     it->second.push_back(orderOf("JFU" + n, "粤A12345", "215", "0", "1", 1764633600000));
+    it->second.push_back(orderOf("JFV" + n, "粤A12345", "215", "0", "1", 1764640800000));
     it->second.push_back(orderOf("JFH" + n, "粤A12345", "100", "0", "4", 1764720000000));
     it->second.push_back(orderOf("JFX" + n, "粤A12345", "100", "2", "1", 1764806400000));
   }

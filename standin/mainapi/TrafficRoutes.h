@@ -21,7 +21,7 @@
 //     the plate sent (its province character the city's: "粤", "浙"; none when none was sent), its
 //     violation's place the city's own ("广东广州", "浙江杭州");
 //   - a fine order saved is made at the time of the call;
-//   - every user's orders start with one paid, one unpaid, one unpaid in handling ("orderState"
+//   - every user's orders start with one paid, two unpaid, one unpaid in handling ("orderState"
 //     4) and one of "state" 2; an order paid becomes paid ("state" 1, "orderState" 2);
 //   - an order's violations carry its processing state as "dealResult": "1" unpaid, "2" paid and
 //     in hand, "3" done ("orderState" 2), "7" an order neither unpaid nor paid.
