@@ -71,9 +71,11 @@ TEST_F(TVMyOrdersTest, AnUnpaidOrderIsListedOnceAndPaidWithItsOwnCommit) {
     settle(0.5);
     return orders->segControl() != nullptr;
   })) << callLog();
-  ASSERT_EQ(orders->unpayArray().size(), 1u);
+  // The test user's two unpaid orders, each once.
+  ASSERT_EQ(orders->unpayArray().size(), 2u);
   ASSERT_EQ(orders->payedArray().size(), 1u);
   EXPECT_EQ(TVMyOrdersViewController::amountText(orders->unpayArray()[0]), "215.0元");
+  EXPECT_NE(orders->unpayArray()[0].orderId, orders->unpayArray()[1].orderId);
   EXPECT_EQ(TVMyOrdersViewController::stateText(orders->payedArray()[0]), "已完成");
 
   services->navigation->pop(false);
