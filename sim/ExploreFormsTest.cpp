@@ -228,15 +228,17 @@ INSTANTIATE_TEST_SUITE_P(Roads, ExploreMeantForms,
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+// The repayment of a card the user has no reader for: the home box, the login, the card twice.
+constexpr const char* kNoCardRepaymentRoad =
+    "wait for guide\nwait 1\nguide\ntap 信用卡还款\nwait for type 手机号码\ntype 手机号码 = 13800000000\n"
+    "type 登录密码 = Test1234\ntap 登录\nwait for type 输入卡号\ntype 输入卡号 = 6259000000000005\n"
+    "type 再次确认卡号 = 6259000000000005\nwait for type 输入金额";
+
 TEST_F(ExploreFormsTest, AWayToPayOpenedOnThePayScreenIsTakenOnAfterAGateAndOnEveryRoad) {
   // The repayment without a card: its pay screen opens the way ("无卡还款") whose confirm asks to
   // activate the wallet first; back from the activation the walk confirms the way it opened, not
   // another, and the next road through the form pays the same way again.
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap 信用卡还款\nwait for type 手机号码\ntype 手机号码 = 13800000000\n"
-      "type 登录密码 = Test1234\ntap 登录\nwait for type 输入卡号\ntype 输入卡号 = 6259000000000005\n"
-      "type 再次确认卡号 = 6259000000000005\nwait for type 输入金额";
-  walkMeaning(road, "CCRepayInputViewController", 60);
+  walkMeaning(kNoCardRepaymentRoad, "CCRepayInputViewController", 60);
   EXPECT_GE(sent("18M", "commitTransaction"), 2) << walked();
 }
 
@@ -318,11 +320,7 @@ TEST_F(ExploreFormsTest, AButtonThatPutsOffConfirmsNothing) {
 TEST_F(ExploreFormsTest, AWalkThatCameToFinishTheFormAnswersItsAlertsToGoOn) {
   // The repayment without a card asks to activate the wallet ("激活钱包" or "取消"): a walk that came
   // to finish the form activates it, and so pays on its first road and again on the next.
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap 信用卡还款\nwait for type 手机号码\ntype 手机号码 = 13800000000\n"
-      "type 登录密码 = Test1234\ntap 登录\nwait for type 输入卡号\ntype 输入卡号 = 6259000000000005\n"
-      "type 再次确认卡号 = 6259000000000005\nwait for type 输入金额";
-  walkMeaning(road, "CCRepayInputViewController", 40, 11);
+  walkMeaning(kNoCardRepaymentRoad, "CCRepayInputViewController", 40, 11);
   EXPECT_EQ(walked().find("alert 取消"), std::string::npos) << walked();
   EXPECT_GE(sent("18M", "commitTransaction"), 2) << walked();
 }
