@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "account/LoginViewController.h"
+#include "app/ui/HudExt.h"
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
@@ -71,6 +72,9 @@ void loginAgain(NVXViewController& screen) {
   if (!navigation) navigation = AppServices::current().navigationController();
   if (!navigation) return;
   navigation->push(LoginViewController::create(), true);
+  // A login screen that comes back without a word (just after the user logged in, even) reads as a
+  // login that failed: say that the server ended the session.
+  HudExt::prompt(platform::Strings::localized("Error_Token_Effectiveness"));
 }
 
 std::shared_ptr<platform::ui::Label> rowLabel(std::string text) {

@@ -78,7 +78,7 @@ void requestSmsCode(NVXViewController& screen, const std::string& phone, std::st
 
 // An expired login on an account screen: unless the request layer's re-login alert has taken it
 // over, the login screen is pushed over the screen at once (on the application's stack when the
-// screen is on none). true when the reply was one.
+// screen is on none), with the expired-login prompt. true when the reply was one.
 void loginAgain(NVXViewController& screen);
 template <class T>
 bool loginAgainIfExpired(NVXViewController& screen, const Reply<T>& reply) {

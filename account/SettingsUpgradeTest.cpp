@@ -91,8 +91,9 @@ TEST_F(SettingsUpgradeTest, TheIdentityStateDecidesBetweenTheAlertAndTheQuery) {
   }
 }
 
-// The login expired and no screen is tracked for the re-login alert: the entry, on an object that
-// is on no stack, still leads the user to the login screen, on the application's stack.
+// The login expired and no screen is tracked for the re-login alert (the login screen the user just
+// left was the last one tracked): the entry, on an object that is on no stack, still leads the user
+// to the login screen, on the application's stack, and says why.
 TEST_F(SettingsUpgradeTest, AnExpiredLoginNobodyTookOverLeadsToTheLoginScreen) {
   setStates("PASS", "");
   NVXContext::sharedContext().setVisibleViewController(nullptr);
@@ -100,6 +101,7 @@ TEST_F(SettingsUpgradeTest, AnExpiredLoginNobodyTookOverLeadsToTheLoginScreen) {
   startUpgrade();
   EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
   EXPECT_FALSE(alert());
+  EXPECT_EQ(prompt(), Strings::localized("Error_Token_Effectiveness"));
   EXPECT_EQ(calls("securityLevelUpQuery"), 0u);
 }
 
