@@ -64,7 +64,7 @@ void requestSmsCode(NVXViewController& screen, const std::string& phone, std::st
   });
 }
 
-void loginAgain(NVXViewController& screen) {
+void loginAgain(NVXViewController& screen, std::string_view code) {
   if (NVXResponseErrorHandler::isReloginAlertShown()) return;
   // A screen on no stack (the upgrade entry that a pay screen's card-limit alert starts) logs in
   // on the application's stack, rather than leaving the user with nothing.
@@ -72,9 +72,10 @@ void loginAgain(NVXViewController& screen) {
   if (!navigation) navigation = AppServices::current().navigationController();
   if (!navigation) return;
   navigation->push(LoginViewController::create(), true);
-  // A login screen that comes back without a word (just after the user logged in, even) reads as a
-  // login that failed: say that the server ended the session.
-  HudExt::prompt(platform::Strings::localized("Error_Token_Effectiveness"));
+  // "1012" opens the login screen at once; "1023" asks the user with the expiry's text, and nobody
+  // could show that alert: the text comes with the login screen, which would otherwise come back
+  // without a word (just after the user logged in, even) and read as a login that failed.
+  if (code == "1023") HudExt::prompt(platform::Strings::localized("Error_Token_Effectiveness"));
 }
 
 std::shared_ptr<platform::ui::Label> rowLabel(std::string text) {

@@ -78,12 +78,13 @@ void requestSmsCode(NVXViewController& screen, const std::string& phone, std::st
 
 // An expired login on an account screen: unless the request layer's re-login alert has taken it
 // over, the login screen is pushed over the screen at once (on the application's stack when the
-// screen is on none), with the expired-login prompt. true when the reply was one.
-void loginAgain(NVXViewController& screen);
+// screen is on none); an expiry that asks the user ("1023") comes with its text. true when the
+// reply was one.
+void loginAgain(NVXViewController& screen, std::string_view code);
 template <class T>
 bool loginAgainIfExpired(NVXViewController& screen, const Reply<T>& reply) {
   if (!reply.isExpired()) return false;
-  loginAgain(screen);
+  loginAgain(screen, reply.code());
   return true;
 }
 

@@ -94,15 +94,23 @@ TEST_F(SettingsUpgradeTest, TheIdentityStateDecidesBetweenTheAlertAndTheQuery) {
 // The login expired and no screen is tracked for the re-login alert (the login screen the user just
 // left was the last one tracked): the entry, on an object that is on no stack, still leads the user
 // to the login screen, on the application's stack, and says why.
+// The expiry that opens the login screen at once ("1012") needs no word; the one that asks the user
+// first ("1023") comes with its text.
 TEST_F(SettingsUpgradeTest, AnExpiredLoginNobodyTookOverLeadsToTheLoginScreen) {
   setStates("PASS", "");
-  NVXContext::sharedContext().setVisibleViewController(nullptr);
-  server->expireSession(testing::kTestUser);
-  startUpgrade();
-  EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
-  EXPECT_FALSE(alert());
-  EXPECT_EQ(prompt(), Strings::localized("Error_Token_Effectiveness"));
-  EXPECT_EQ(calls("securityLevelUpQuery"), 0u);
+  for (const std::string code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    logInTestUser();  // the login screen ends the session it finds as it loads
+    NVXContext::sharedContext().setVisibleViewController(nullptr);
+    server->script("getUserInfo", Scripted::tokenExpired(code), 1);
+    startUpgrade();
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
+    EXPECT_FALSE(alert());
+    EXPECT_EQ(prompt(), code == "1023" ? std::optional(Strings::localized("Error_Token_Effectiveness")) : std::nullopt);
+    EXPECT_EQ(calls("securityLevelUpQuery"), 0u);
+    navigation().popToRoot(false);
+    settle(3);
+  }
 }
 
 // Logged out, the entry opens the login; a user who leaves it ends the entry: the object that

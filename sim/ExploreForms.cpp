@@ -348,8 +348,7 @@ struct ExploreForms::Screen {
       s.amountPadUp = s.amountPadUp || view->isEffectivelyVisible();
     }
     // (A text view's return key types a new line: only a field's closes anything.)
-    s.returnKeyUp = platform::ui::Keyboard::isVisible() &&
-                    platform::ui::Keyboard::activeInputView() == platform::ui::Keyboard::system() &&
+    s.returnKeyUp = Simulator::whyNoReturnKey().empty() &&
                     std::dynamic_pointer_cast<platform::ui::TextField>(platform::ui::Keyboard::responder()) != nullptr;
     return s;
   }
@@ -1007,6 +1006,14 @@ void ExploreForms::after(const std::string& line, const std::string& screen) {
     }
   } else if (!line.starts_with("wait ")) {
     plan_->listening = false;
+    // A field's own check as the user leaves it for the next (a new password the same as the old):
+    // learnt from as a confirm's, on this screen.
+    if (line.starts_with("type ")) {
+      if (std::string told = promptShown(); !told.empty()) {
+        plan_->told = told;
+        plan_->toldOn = screen;
+      }
+    }
   }
 }
 

@@ -713,13 +713,16 @@ std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& 
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto& line = lines[i];
     if (each) each(line);
-    checks.beforeStep(trimmedLine(line));
+    // A line the walk tried in vain, though it acted: done again, refused again, and no stop.
+    const bool tried = line.starts_with(Explorer::kTried);
+    const std::string done = trimmedLine(tried ? line.substr(std::string_view(Explorer::kTried).size()) : line);
+    checks.beforeStep(done);
     const auto started = std::chrono::steady_clock::now();
     const int failedBefore = simulator.failures();
-    if (!simulator.perform(line)) break;
+    if (!simulator.perform(done)) break;
     // A line that names nothing on screen: the script no longer goes where it went, and what
     // follows would not reach what it once did.
-    if (simulator.failures() != failedBefore) {
+    if (simulator.failures() != failedBefore && !tried) {
       if (stopped && !*stopped) *stopped = Stop{i + 1, trimmedLine(line)};
       if (!goOn) return std::nullopt;
     }
@@ -729,7 +732,7 @@ std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& 
       return Finding{"hang", front.empty() ? "(none)" : front.back(),
                      "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
     }
-    if (auto finding = checks.afterStep(trimmedLine(line), simulator.takeSeen())) return finding;
+    if (auto finding = checks.afterStep(done, simulator.takeSeen())) return finding;
   }
   return std::nullopt;
 }
@@ -1274,11 +1277,10 @@ void Explorer::leaveOut(const std::string& line, platform::Duration took, bool c
   // A refused line that let the client's time pass only waited (a `wait for` that waited in vain,
   // whatever the screen did meanwhile): a wait stands for it. One that took no time and changed
   // the screen did something all the same (a tap a field would not begin editing on, whose
-  // neighbour prompted): it stays, and a replay stops there. Else it did nothing. A comment names
-  // the line either way.
+  // neighbour prompted): it stays, marked as tried, so that a replay does it and goes on. Else it
+  // did nothing, and a comment names it.
   const double seconds = platform::toSecs(took);
-  if (seconds <= 0 && changedScreen) return;
-  std::vector<std::string> instead{kRefused + line};
+  std::vector<std::string> instead{(seconds <= 0 && changedScreen ? kTried : kRefused) + line};
   if (seconds > 0) {
     std::ostringstream wait;
     wait << "wait " << seconds;

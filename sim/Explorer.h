@@ -203,12 +203,14 @@ class Explorer {
 
   // The lines walked. A line the simulator refused (it named nothing it could do there) stands as
   // a comment (kRefused and the line) when it did nothing, or only let the client's time pass (a
-  // wait for that time follows it), so that a replay of the trace does what the walk did, line for
-  // line, and reaches its end; one that changed the screen at once stays.
+  // wait for that time follows it); one that changed the screen at once all the same stands as
+  // kTried and the line, which a replay does without stopping at its refusal: so a replay of the
+  // trace does what the walk did, line for line, and reaches its end.
   const std::vector<std::string>& trace() const { return trace_; }
   // The lines a step could choose among on the screen in front now (a form's plan aside).
   std::vector<std::string> offers();
   static constexpr const char* kRefused = "# refused: ";
+  static constexpr const char* kTried = "tried ";
   // How many steps the simulator refused (those that changed the screen too).
   int refusedSteps() const { return refused_; }
   const std::optional<Finding>& finding() const { return finding_; }

@@ -333,19 +333,28 @@ std::string Simulator::press(const std::string& keys) {
   return {};
 }
 
-std::string Simulator::pressReturn() {
-  settle();
+std::string Simulator::whyNoReturnKey() {
   // The system keyboard's own key, for the field or text view it serves (the client's keypads
-  // have none: their "hide" and "done" close them).
-  const auto system = platform::ui::Keyboard::system();
-  if (!platform::ui::Keyboard::isVisible() || platform::ui::Keyboard::activeInputView() != system) {
+  // have none: their "hide" and "done" close them; nor have the phone's number pads).
+  if (!platform::ui::Keyboard::isVisible() || platform::ui::Keyboard::activeInputView() != platform::ui::Keyboard::system()) {
     return "the system keyboard is not up";
   }
-  auto responder = platform::ui::Keyboard::responder();
-  auto* text = dynamic_cast<platform::ui::EditableText*>(responder.get());
+  auto* text = dynamic_cast<platform::ui::EditableText*>(platform::ui::Keyboard::responder().get());
   if (!text) return "the system keyboard serves no text";
+  using platform::ui::KeyboardType;
+  const auto type = text->keyboardType();
+  if (type == KeyboardType::NumberPad || type == KeyboardType::PhonePad || type == KeyboardType::DecimalPad) {
+    return "the number pad has no return key";
+  }
+  return {};
+}
+
+std::string Simulator::pressReturn() {
+  settle();
+  if (auto why = whyNoReturnKey(); !why.empty()) return why;
+  auto* text = dynamic_cast<platform::ui::EditableText*>(platform::ui::Keyboard::responder().get());
   if (rehearsal_) {
-    rehearsal_->push_back(system);
+    rehearsal_->push_back(platform::ui::Keyboard::system());
     return {};
   }
   // Whatever the field answers (a field may keep the keyboard up), the key was pressed.

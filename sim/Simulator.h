@@ -163,6 +163,9 @@ class Simulator {
   // Whether the view itself is a spinner the user waits under: the client's Hud in spinner mode,
   // or the lottery's loading overlay, which blocks the screen the same way.
   static bool isSpinner(const platform::ui::View& view);
+  // Why the system keyboard's return key cannot be pressed now ("" when it can): the keyboard is
+  // down, another keypad is in front, or it is a number pad, which has no such key.
+  static std::string whyNoReturnKey();
   // Whether the screen was pushed by `present`: nothing a user does opened it.
   static bool wasPresented(const platform::ui::ViewController& screen);
 

@@ -607,6 +607,12 @@ TEST_F(SimulatorForms, ReturnPressesTheSystemKeyboardsKeyForTheFieldItServes) {
   EXPECT_EQ(run("press hide\ntype 请输入账单号 = 1\nwait for press return\npress return\n"), 2) << out.str();
   EXPECT_EQ(returns, 2);
   EXPECT_FALSE(form->bill->isEditing());
+  // The phone's number pads have no return key: a user closes them otherwise.
+  form->phone->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+  EXPECT_EQ(run("type 手机号码 = 13800000001\npress return\n"), 3) << out.str();
+  EXPECT_EQ(returns, 2);
+  EXPECT_TRUE(form->phone->isEditing());
+  EXPECT_NE(out.str().find("! the number pad has no return key"), std::string::npos) << out.str();
 }
 
 // A shake reaches the screen listening to the accelerometer, one sample per update interval, all

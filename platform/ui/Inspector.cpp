@@ -265,7 +265,7 @@ std::string Inspector::render(const Note& note) const {
 }
 
 void Inspector::reveal(View& view) {
-  std::shared_ptr<View> inner = view.weak_from_this().lock();
+  std::vector<std::pair<std::shared_ptr<ScrollView>, Point>> scrolled;
   for (auto sup = view.superview(); sup; sup = sup->superview()) {
     auto scroll = std::dynamic_pointer_cast<ScrollView>(sup);
     if (!scroll || !scroll->isScrollEnabled()) continue;
@@ -274,7 +274,19 @@ void Inspector::reveal(View& view) {
     Point o = scroll->contentOffset();
     Rect inContent{target.x - port.x + o.x, target.y - port.y + o.y, target.width, target.height};
     Point next = scroll->offsetRevealing(inContent);
-    if (next != o) scroll->scrollTo(next);
+    if (next == o) continue;
+    scrolled.emplace_back(scroll, o);
+    scroll->scrollTo(next);
+  }
+  if (scrolled.empty()) return;
+  // Scrolled into the port but still under something (a keyboard's window): no scroll shows it, so
+  // a user would not have scrolled, and the action that fails on it leaves the screen as it was.
+  auto w = view.window();
+  if (!w) return;
+  const Rect f = view.frameInWindow();
+  auto hit = Window::hitTestScreen(Point{w->frame().x + f.midX(), w->frame().y + f.midY()});
+  if (hit && hit->window() != w) {
+    for (auto it = scrolled.rbegin(); it != scrolled.rend(); ++it) it->first->setContentOffset(it->second, false);
   }
 }
 

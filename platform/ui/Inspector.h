@@ -191,7 +191,8 @@ class Inspector {
  private:
   Status tapButtonOf(View& container, std::string_view title, const std::string& what);
   void layout() const;
-  // Scrolls the scroll views around the view (innermost first) until it shows.
+  // Scrolls the scroll views around the view (innermost first) until it shows; back as they were
+  // when it would still be under another window (a keyboard), which no scroll moves.
   static void reveal(View& view);
   // An error unless a touch at p (screen coordinates) reaches target (or a view inside it that is
   // not a control, unless allowControls).
