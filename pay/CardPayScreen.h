@@ -214,6 +214,9 @@ class CardPayScreen : public Base,
   // --- the status row, the keypad and the PIN field ---
   void cardSwiperStatusViewAfreshSwipeButtonPressed(CardSwipeStatusView&) override {
     passwordTextField_->setText("");
+    // Swiping again drops the last card with the PIN: Done waits for the new swipe instead of
+    // paying with a card the row no longer shows.
+    clearSwipe();
     if (auto h = hub()) h->startCSwiper();
   }
   void swipeAnimationViewDidPressed(SwipeAnimationView&) override { passwordTextField_->resignFirstResponder(); }

@@ -206,6 +206,21 @@ TEST_F(SwipeScreenTest, ReaderEventsMoveTheStatusRowAndAGoodSwipeKeepsTracksAndS
   EXPECT_EQ(screen->randomNumber(), kRandom);
   EXPECT_TRUE(screen->passwordTextField()->isEditing());
 
+  // The user's 重新刷卡 drops the card the row showed: Done waits for the next swipe rather than
+  // paying with a card no longer shown.
+  typePin(*screen, "123456");
+  const size_t sent = commits().size();
+  ASSERT_TRUE(row->afreshSwipeButton()->tap());
+  EXPECT_TRUE(screen->track().empty());
+  EXPECT_TRUE(screen->randomNumber().empty());
+  typePin(*screen, "123456");
+  done(*screen);
+  EXPECT_EQ(prompt(), "请先刷卡");
+  EXPECT_EQ(commits().size(), sent);
+  RunLoop::main().advance(2);
+  swipe();
+  EXPECT_EQ(screen->track(), kTracks);
+
   services->hub->onTimeout();
   EXPECT_EQ(row->text(), "      超时，请在30秒内刷卡");
   EXPECT_EQ(prompt(), "超时，请在30秒内刷卡");

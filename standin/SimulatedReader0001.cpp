@@ -66,7 +66,8 @@ Reader0001Card Reader0001Card::testCard() {
 
 SimulatedReader0001::SimulatedReader0001() : SimulatedReader0001(Config{}) {}
 
-SimulatedReader0001::SimulatedReader0001(Config config) : config_(std::move(config)), noise_(config_.seed) {}
+SimulatedReader0001::SimulatedReader0001(Config config)
+    : config_(std::move(config)), noise_(config_.seed), swipeRandom_(config_.seed ^ 0x5A0123456789ABCDull) {}
 
 // ---------------------------------------------------------------------------------- the packets
 
@@ -280,6 +281,17 @@ bool SimulatedReader0001::swipe(const Reader0001Card& card) {
   say(Said::CardPacket, cardPacket(card), config_.swipePreamble,
       queueEnd + static_cast<uint64_t>(config_.swipeGap * rate_), rate_);
   return true;
+}
+
+bool SimulatedReader0001::swipe() {
+  Reader0001Card card = Reader0001Card::testCard();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!armed_) return false;
+    const uint64_t drawn = swipeRandom_.next();
+    for (size_t i = 0; i < card.random.size(); ++i) card.random[i] = static_cast<uint8_t>(drawn >> (8 * i));
+  }
+  return swipe(card);
 }
 
 bool SimulatedReader0001::report(uint8_t code) {

@@ -86,7 +86,10 @@ class SimulatedReader0001 final : public platform::media::Peer, private LockedFi
 
   // --- the user and the test (any thread) ---
   // A card swiped through the armed reader; false (and nothing said) when it is not armed.
-  bool swipe(const Reader0001Card& card = Reader0001Card::testCard());
+  bool swipe(const Reader0001Card& card);
+  // The test card swiped, with the random number the reader draws for each swipe (a real one never
+  // sends one twice, so no two payments carry the same card message).
+  bool swipe();
   // A one-byte report (F0, FF, FE, FD ...) instead of a card; false when not armed.
   bool report(uint8_t code);
   bool isArmed() const;
@@ -146,6 +149,7 @@ class SimulatedReader0001 final : public platform::media::Peer, private LockedFi
   uint64_t spokenSamples_ = 0;
   std::deque<float> out_;
   LineNoise noise_;
+  LineNoise swipeRandom_;
 
   std::vector<Heard> heard_;
   std::vector<Utterance> said_;

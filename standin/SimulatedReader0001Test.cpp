@@ -87,7 +87,20 @@ TEST_F(SimulatedReader0001Test, SendsACardOrAReportOnlyWhenArmedAndOnce) {
   play({}, {}, 1.5);
   ASSERT_EQ(reader_->said().size(), 2u);
   EXPECT_EQ(reader_->said()[1].what, Said::CardPacket);
-  EXPECT_EQ(reader_->said()[1].packet, SimulatedReader0001::cardPacket(Reader0001Card::testCard()));
+  // The test card, with a random number of the swipe's own where the card's packet carries one
+  // (format 0x39: after the format, the PAN's length and ends, and the expiry).
+  const Bytes first = reader_->said()[1].packet;
+  const Bytes card = SimulatedReader0001::cardPacket(Reader0001Card::testCard());
+  ASSERT_EQ(first.size(), card.size());
+  const auto randomOf = [](const Bytes& packet) { return Bytes(packet.begin() + 9, packet.begin() + 17); };
+  EXPECT_EQ(Bytes(first.begin(), first.begin() + 9), Bytes(card.begin(), card.begin() + 9));
+  EXPECT_EQ(Bytes(first.begin() + 17, first.end() - 1), Bytes(card.begin() + 17, card.end() - 1));
+  // The next swipe's card message is not the last one's.
+  play(square(5000, 0.2));
+  ASSERT_TRUE(reader_->swipe());
+  play({}, {}, 1.5);
+  ASSERT_EQ(reader_->said().back().what, Said::CardPacket);
+  EXPECT_NE(randomOf(reader_->said().back().packet), randomOf(first));
 
   play(square(5000, 0.2));
   EXPECT_TRUE(reader_->report(0xFF));
