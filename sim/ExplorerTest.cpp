@@ -693,6 +693,8 @@ TEST(ExplorerFindings, AScriptThatStopsBeforeItsLastLineFails) {
     const auto fault = replayFault(write("early.txt", head + (open ? "# open\n" : "") + road + "tap 没有这个按钮\nwait 1\n"));
     EXPECT_NE(fault.find("stopped\t5\ttap 没有这个按钮"), std::string::npos) << (open ? "open" : "mended") << ": " << fault;
   }
+  // A line the walk tried and the simulator refused, though it acted, is done again and passed.
+  EXPECT_EQ(replayFault(write("tried.txt", head + road + "tried tap 没有这个按钮\nwait 1\n")), "");
 }
 
 // A replay the client crashes in prints its finding, as a walk's crash is found: here the replay's

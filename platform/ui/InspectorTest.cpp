@@ -113,6 +113,26 @@ TEST_F(InspectorTest, TapsOnlyWhatAUserCouldTap) {
   EXPECT_EQ(okTaps, 3);
 }
 
+// A button down a list under a keyboard's window: no scroll of the list shows it above the keyboard,
+// so the tap is refused and the list stays where the screen put it (beyond its end, as a form lifts
+// the field in editing), as a user would leave it.
+TEST_F(InspectorTest, ATapUnderAnotherWindowLeavesTheListWhereItWas) {
+  auto list = ScrollView::create({0, 0, 320, 500});
+  list->setContentSize({320, 400});
+  form->addSubview(list);
+  auto next = Button::create({10, 356, 300, 44});
+  next->setTitle("下一步");
+  list->addSubview(next);
+  list->setContentOffset({0, 124}, false);
+  auto keyboard = Window::create({0, 240, 320, 328});
+  keyboard->setWindowLevel(1000);
+  keyboard->setHidden(false);
+  const auto refused = inspector.tap("下一步");
+  EXPECT_NE(refused.message().find("is covered"), std::string::npos) << refused.message();
+  EXPECT_EQ(list->contentOffset().y, 124);
+  keyboard->setHidden(true);
+}
+
 // A rehearsal makes every check of a user's touch but does not act: it names what would have been
 // acted on and refuses what a real tap would refuse.
 TEST_F(InspectorTest, ARehearsalChecksWithoutActing) {
