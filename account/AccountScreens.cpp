@@ -17,8 +17,8 @@ namespace nvx::account {
 
 namespace {
 
-// The upgrade runs on a settings object made for it (never shown), which keeps itself alive
-// until its flow has ended.
+// The upgrade runs on a settings object made for it (never shown), kept alive by what its flow
+// waits on until the flow has ended.
 class SettingsServiceUpgrade : public ServiceUpgrade {
  public:
   void gotoWhiteList() override { SettingListViewController::create()->gotoWhiteList(); }

@@ -84,7 +84,6 @@ void SettingListViewController::pushLogin(const char* boxTitle) {
 
 void SettingListViewController::gotoViewOfBoxTitle(const std::string& boxTitle) {
   if (boxTitle == kInfomation) {
-    keepAlive_.reset();
     pushOnApp(UserInfomationViewController::create());
   } else if (boxTitle == kUpgrade) {
     loadIdentityState();
@@ -101,11 +100,9 @@ void SettingListViewController::gotoWhiteList() {
 
 void SettingListViewController::loadIdentityState() {
   auto self = me();
-  keepAlive_ = self;
   AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<account::UserIdentityInfo> reply) {
-    if (account::loginAgainIfExpired(*self, reply)) return self->keepAlive_.reset();
+    if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
-      self->keepAlive_.reset();
       if (reply.isNotSent() || reply.isOutcomeUnknown()) self->showPrompt(kFetchFailed);
       else if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -118,6 +115,9 @@ void SettingListViewController::loadIdentityState() {
     auto alert = platform::ui::AlertView::create("提示", kIncompleteMessage, std::string(kLater), {kComplete});
     alert->setTag(kIncompleteAlertTag);
     alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self));
+    // The alert keeps the entry until it has been answered and is gone; an alert that goes
+    // unanswered (the client ends) takes the entry with it.
+    alert->setOnDismissed([self](platform::ui::AlertView&, int) {});
     alert->show();
   });
 }
@@ -127,7 +127,6 @@ void SettingListViewController::alertViewClickedButtonAtIndex(platform::ui::Aler
     NVXViewController::alertViewClickedButtonAtIndex(alertView, index);
     return;
   }
-  auto hold = std::move(keepAlive_);
   if (index != 1) return;  // "以后再说"
   if (User::currentUser().isLogined()) {
     pushOnApp(UserInfomationViewController::create());
@@ -139,7 +138,6 @@ void SettingListViewController::alertViewClickedButtonAtIndex(platform::ui::Aler
 void SettingListViewController::queryUpgradeState() {
   auto self = me();
   AccountOperations::securityLevelUpQuery(User::currentUser().loginName(), [self](Reply<WhiteListQuery> reply) {
-    self->keepAlive_.reset();
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());

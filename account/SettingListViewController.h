@@ -3,8 +3,9 @@
 // card-count alert): the identity state decides between the incomplete-data alert and the
 // upgrade-state query, which decides between its two alerts and the application form.
 //
-// A settings object running the upgrade entry keeps itself alive until its flow has ended (its
-// requests, its alert, the login screen it opened).
+// A settings object running the upgrade entry is kept alive by what its flow waits on (its
+// requests, its alert, the login screen it opened), never by itself: whatever ends unanswered
+// takes it along.
 #pragma once
 #include <memory>
 #include <optional>
@@ -66,9 +67,6 @@ class SettingListViewController : public NVXViewController,
   void pushOnApp(const std::shared_ptr<platform::ui::ViewController>& screen);
   void loadIdentityState();
   void queryUpgradeState();
-  // Set while the entry's requests and its alert run: the object keeps itself alive until they
-  // have ended (while the login is up, the login screen keeps it).
-  std::shared_ptr<SettingListViewController> keepAlive_;
 };
 
 }  // namespace nvx

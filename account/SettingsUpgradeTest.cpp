@@ -10,6 +10,7 @@
 #include "app/ui/NVXContext.h"
 #include "core/session/User.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/Testing.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/MainApiStandin.h"
@@ -160,6 +161,38 @@ TEST_F(SettingsUpgradeTest, IncompleteDataLeadsToTheProfile) {
   alert()->dismissWithClickedButtonIndex(1, false);  // "马上补充"
   settle(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<UserInfomationViewController>(top()));
+}
+
+// The alert that asks for the missing data is what keeps the entry while it waits: answered, the
+// entry ends with it; a run of the client that ends with the alert unanswered leaves nothing
+// behind either (the entry kept itself for good).
+TEST_F(SettingsUpgradeTest, TheIncompleteDataAlertIsAllThatKeepsTheEntry) {
+  setStates("REJECT", "");
+  auto entryUpToItsAlert = [&] {
+    std::weak_ptr<Settings> entry;
+    {
+      auto settings = Settings::create();
+      entry = settings;
+      settings->gotoWhiteList();
+    }
+    EXPECT_TRUE(await([&] {
+      settle(0.1);
+      return alert() != nullptr;
+    })) << callLog();
+    EXPECT_EQ(alert() ? alert()->tag() : 0, Settings::kIncompleteAlertTag);
+    EXPECT_FALSE(entry.expired()) << "the entry waits for the answer";
+    return entry;
+  };
+  auto answered = entryUpToItsAlert();
+  ASSERT_TRUE(alert());
+  alert()->dismissWithClickedButtonIndex(0, false);  // "以后再说"
+  settle(1);
+  EXPECT_TRUE(answered.expired());
+  EXPECT_EQ(top(), root);
+
+  auto unanswered = entryUpToItsAlert();
+  platform::testing::restart();
+  EXPECT_TRUE(unanswered.expired());
 }
 
 TEST_F(SettingsUpgradeTest, AnApplicationIsSentWithItsReasonAndConfirmed) {
