@@ -117,6 +117,12 @@ void DHSwiperController::setSwiper(std::shared_ptr<CTSwiperController> driver) {
   if (!old || old == swiper_) return;
   readingKsn_ = false;  // a read or a start of the old driver ends with it
   startUnanswered_ = false;
+  // A driver shared over the process lives on after the switch: a start or read it still ran
+  // would keep the audio from the new driver and end, later, with a failure this hub would take
+  // for the new driver's. It is stopped, unheard.
+  old->setDelegate({});
+  old->setDetectDeviceChange(false);
+  old->stopCSwiper();
   if (eventDepth_ > 0) platform::dispatchMain([old = std::move(old)] {});
 }
 

@@ -135,7 +135,8 @@ class DHSwiperController final : public CSwiperControllerDelegate,
   DHSwiperController() = default;
   void init();
 
-  // Makes driver the one in use. The one before is let go at once, or, while an event is being
+  // Makes driver the one in use. The one before is stopped and no longer heard (a shared one lives
+  // on), and let go at once, or, while an event is being
   // handled (its driver may be the caller), on the main loop's next pass.
   void setSwiper(std::shared_ptr<CTSwiperController> driver);
   // The chosen model's family is not built into the client: a start or a serial-number request

@@ -261,6 +261,31 @@ TEST_F(DHSwiperControllerTest, EachModelGetsItsDriverAndTheChoiceIsStored) {
   }
 }
 
+// A shared driver left while it still runs (the user chose another model in the chooser) is
+// stopped, and what it says afterwards reaches nobody: the new driver's read is not ended by it.
+TEST_F(DHSwiperControllerTest, ASharedDriverLeftIsStoppedAndNoLongerHeard) {
+  hub().initSwiperSDkWithUnitId("0004");
+  auto shared = std::dynamic_pointer_cast<TestDriver>(hub().swiper());
+  ASSERT_TRUE(shared);
+  hub().startCSwiper();
+  hub().initSwiperSDkWithUnitId("0001");
+  EXPECT_EQ(shared->calls, (Names{"startCSwiper", "stopCSwiper"}));
+  EXPECT_FALSE(shared->detectDeviceChange());
+
+  receiver_->clear();
+  hub().getCSwiperKsn();
+  shared->raise([](auto& d) { d.onError(kReaderErrorBusy, "刷卡器启动失败"); });
+  EXPECT_TRUE(receiver_->names().empty());
+  driver()->raise([](auto& d) { d.onGetKsnCompleted("0001000000000001"); });
+  EXPECT_EQ(receiver_->names(), Names{"onGetKsnCompleted"});
+
+  // Chosen again, it is heard again.
+  hub().initSwiperSDkWithUnitId("0005");
+  EXPECT_EQ(driver(), shared.get());
+  EXPECT_EQ(shared->delegate().lock().get(), static_cast<CSwiperControllerDelegate*>(&hub()));
+  EXPECT_TRUE(shared->detectDeviceChange());
+}
+
 TEST_F(DHSwiperControllerTest, ChoosingTheModelInUseDoesNothing) {
   hub().initSwiperSDkWithUnitId("0002");
   auto first = hub().swiper();
@@ -368,7 +393,8 @@ TEST_F(DHSwiperControllerTest, AnAudioModelWhoseFamilyIsNotBuiltHasNoDriverAndFi
   hub().getCSwiperKsn();
   platform::RunLoop::main().runUntilIdle();
   EXPECT_TRUE(receiver_->events.empty());
-  EXPECT_EQ(driver()->calls, Names{"getCSwiperKsn"});
+  // (It was stopped when "0001" replaced it.)
+  EXPECT_EQ(driver()->calls, (Names{"stopCSwiper", "getCSwiperKsn"}));
 }
 
 TEST_F(DHSwiperControllerTest, TheLastAudioModelComesBackAfterARestartNeverTheBox) {

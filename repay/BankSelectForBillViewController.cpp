@@ -34,7 +34,12 @@ void BankSelectForBillViewController::viewDidLoad() {
   std::weak_ptr<BankSelectForBillViewController> weak = self;
   InstalmentOperations::queryBanks([weak](Reply<std::vector<BankForBillStage>> reply) {
     auto self = weak.lock();
-    if (!self || !reply.isOk()) return;
+    if (!self) return;
+    if (!reply.isOk()) {
+      // An empty chooser alone leaves the user no way on and no reason: the failure is told.
+      if (reply.shouldPrompt()) self->showPrompt(InstalmentOperations::failurePrompt(reply.text()));
+      return;
+    }
     self->bankArray_ = std::move(reply).data();
     if (self->contentTableView_) self->contentTableView_->reloadData();
   });

@@ -1,5 +1,5 @@
 // The instalment banks, one row each with its logo and name; a tap hands the bank to the delegate
-// (not owned) and closes the chooser. A list that fails leaves it empty, without a word.
+// (not owned) and closes the chooser. A list that fails leaves it empty and says why.
 #pragma once
 #include <memory>
 #include <optional>

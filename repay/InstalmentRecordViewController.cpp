@@ -39,8 +39,12 @@ void InstalmentRecordViewController::getBankList() {
   InstalmentOperations::queryBanks([weak](Reply<std::vector<BankForBillStage>> reply) {
     auto self = weak.lock();
     if (!self) return;
-    // The records show only with the banks (their logos); a failed list leaves the table empty.
-    if (!reply.isOk()) return;
+    // The records show only with the banks (their logos); a failed list leaves the table empty
+    // and says why, as the bank chooser does.
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(InstalmentOperations::failurePrompt(reply.text()));
+      return;
+    }
     self->allBank_ = std::move(reply).data();
     self->instalmentInfo_.clear();
     if (self->instalmentInfoArr_.is_array()) {

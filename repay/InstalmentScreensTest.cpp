@@ -6,6 +6,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/MapView.h"
+#include "repay/BankSelectForBillViewController.h"
 #include "repay/BillBrigeViewControler.h"
 #include "repay/BillSelectItem.h"
 #include "repay/CreditCardRepaymentViewController.h"
@@ -120,6 +121,28 @@ TEST_F(InstalmentScreensTest, ChoosingABankEmptiesBothNumbersAndBringsTheLinkToI
   form->goToBusiIntroduction();
   pump([&] { return prompt().has_value(); }, 10);
   EXPECT_EQ(prompt(), Strings::localized("NetWord_Failed"));
+}
+
+// The chooser's list that fails leaves it empty and says why: the server's words for a refusal,
+// the client's own for a broken connection or a reply that is no list.
+TEST_F(InstalmentScreensTest, ABankListThatFailsSaysWhyOverTheEmptyChooser) {
+  auto form = openForm();
+  for (const auto& [failure, told] : std::vector<std::pair<Scripted, std::string>>{
+           {Scripted::error("5001", "系统繁忙"), "系统繁忙"},
+           {Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
+           {Scripted::success(Json::object()), Strings::localized("Error_Data")}}) {
+    services->navigation->popTo(*form, false);
+    settle();
+    server->script("getZDFQCredits", failure, 1);
+    form->chooseBank();
+    ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 10)) << told;
+    EXPECT_EQ(prompt(), told);
+    auto chooser = topAs<BankSelectForBillViewController>();
+    ASSERT_TRUE(chooser) << told;
+    EXPECT_TRUE(chooser->bankArray().empty());
+    settle();
+  }
+  EXPECT_FALSE(form->selectedBank());
 }
 
 TEST_F(InstalmentScreensTest, TheApplicationSendsItsFieldsInOrderWithTheNoticeOrWithout) {
@@ -601,7 +624,12 @@ TEST_F(InstalmentEntryTest, RecordsShowOnlyWithTheBanksAndTakeTheLastMatchingLog
   }
   auto entry = openEntry();
   server->script("getZDFQCredits", Scripted::error("5001", "系统繁忙"), 1);
-  auto failed = openRecords(*entry);
+  entry->gotoInstalmentRecord();
+  // The empty list says why.
+  ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 5));
+  EXPECT_EQ(prompt(), "系统繁忙");
+  settle();
+  auto failed = topAs<InstalmentRecordViewController>();
   ASSERT_TRUE(failed);
   EXPECT_TRUE(failed->instalmentInfo().empty());
   EXPECT_FALSE(inspector().byText("6222 0212 **** 0123"));

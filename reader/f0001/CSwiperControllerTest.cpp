@@ -377,6 +377,37 @@ TEST_F(CSwiperControllerTest, NoReaderOrAFailingSessionIsNoDevice) {
   EXPECT_FALSE(h_.c0()->isRunning());
 }
 
+// A capture that cannot start (another stream holds the audio at its own rate, the input is
+// refused) hears nothing, so no time-out would ever come: the cycle ends at once with the audio
+// path's failure, and the next one reads as ever.
+TEST_F(CSwiperControllerTest, ACaptureThatCannotStartEndsTheCycleAtOnce) {
+  h_.plugReader();
+  struct Case {
+    const char* call;
+    bool swipe;
+    Names told;
+  };
+  for (const Case& c : {Case{"InputQueue::start", false, Names{"onError"}},
+                        Case{"InputQueue::create", false, Names{"onError"}},
+                        Case{"InputQueue::start", true, Names{"onWaitingForDevice", "onError"}}}) {
+    events().clear();
+    AudioSession::sharedInstance().failNext(c.call, -50);
+    c.swipe ? h_.c0()->startCSwiper() : h_.c0()->getCSwiperKsn();
+    h_.pumpUntil([] { return false; }, 0.1);
+    EXPECT_EQ(events().sessionNames(), c.told) << c.call;
+    if (events().has("onError")) {
+      EXPECT_EQ(events().last("onError")->value, kReaderErrorAudioPath);
+      EXPECT_EQ(events().last("onError")->text, "Initialization fail");
+    }
+    EXPECT_FALSE(h_.c0()->isRunning()) << c.call;
+    EXPECT_EQ(h_.c0()->getCSwiperState(), 0) << c.call;
+
+    events().clear();
+    h_.c0()->getCSwiperKsn();
+    ASSERT_TRUE(h_.pumpUntil([&] { return events().has("onGetKsnCompleted"); }, 10)) << c.call;
+  }
+}
+
 TEST_F(CSwiperControllerTest, ASessionSetUpFailureIsToldOnceAndTheWaitForASwipeOnce) {
   struct Case {
     const char* call;

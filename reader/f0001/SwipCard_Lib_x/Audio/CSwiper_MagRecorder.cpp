@@ -179,8 +179,15 @@ void CSwiper_MagRecorder::Track2Decoding() {
   if (systemAtLeast5() && session.isInputGainSettable()) (void)session.setInputGain(1.0f);
 
   wavBuffer_->reset();
-  // A capture that cannot start has been reported; the recording runs on without buffers.
-  (void)recorderAq_->start();
+  // A capture that cannot start (reported to the log) would hear nothing: its time-out counts
+  // buffers, so such a recording would never end and the reader's caller would wait for good.
+  // It ends here as a failed set-up, which the driver tells its listener.
+  if (recorderAq_->start()) {
+    recorderAq_->stop();
+    (void)session.setActive(false);
+    MakeNotify(MAGRECORDER_FAIL_INIT);
+    return;
+  }
 
   flagIndicateDecodeStart_ = false;
   flagManchesterPartDecode_ = false;

@@ -39,7 +39,7 @@ class CSwiper_MagRecorder : public std::enable_shared_from_this<CSwiper_MagRecor
     MAGRECORDER_TERMINATED_TIMEOUT = 3,
     MAGRECORDER_TERMINATED_INTERRUPT = 4,
     MAGRECORDER_FAIL_TO_START = 5,
-    MAGRECORDER_FAIL_INIT = 6,
+    MAGRECORDER_FAIL_INIT = 6,  // the session set-up at creation, or a capture that would not start
     MAGRECORDER_FAIL_AUDIO_SESSION_SET_ACTIVE = 7,
     MAGRECORDER_END_FAIL = 8,
     MAGRECORDER_NON_HEADSET = 9,
