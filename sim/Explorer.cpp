@@ -664,14 +664,16 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
       s.commitsSent[key] = !verdict || verdict->retCode.empty() || verdict->retCode == "0000" ||
                            verdict->retCode == "1030";
       // What the service charged the card for this commit: a business may send the sum less a fee
-      // its inquiry named, which the service adds, while the user is shown the whole price.
+      // its inquiry named, which the service adds, while the user is shown the whole price. A commit
+      // the service did not take (refused, timed out) is judged by the price its inquiry quoted.
       const auto charged = [&]() -> std::optional<int64_t> {
         auto& api = s.standins.mainApi();
         auto lock = api.lock();
-        const auto& accepted = api.feature<standin::PayState>().commits;
-        for (auto c = accepted.rbegin(); c != accepted.rend(); ++c) {
+        const auto& pay = api.feature<standin::PayState>();
+        for (auto c = pay.commits.rbegin(); c != pay.commits.rend(); ++c) {
           if (c->method == method && c->busid == fields["busid"] && c->srcsid == fields["srcsid"]) return c->amountFen;
         }
+        if (auto quoted = pay.quotedPrices.find(fields["srcsid"]); quoted != pay.quotedPrices.end()) return quoted->second;
         return std::nullopt;
       };
       for (const char* money : {"amount", "fee"}) {

@@ -261,6 +261,8 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
     // The commit names its inquiry and no fee, and the service charged the card this (the fee the
     // inquiry named added to the sum sent).
     std::optional<int64_t> chargedFen = std::nullopt;
+    // Instead, the service took no commit (refused, timed out) and the inquiry quoted this price.
+    bool onlyQuoted = false;
   };
   const std::vector<Case> cases = {
       {"the pay screen shows both", {"付款金额"}, {}, {"金额 120.50元", "手续费 2.00元"}, false},
@@ -273,6 +275,8 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
       // A sum sent less the fee its inquiry named, the card charged the whole price shown.
       {"the whole price charged and shown", {"付款金额"}, {}, {"金额 122.50元"}, false, 12250},
       {"a whole price charged but not shown", {"付款金额"}, {}, {"金额 122.49元"}, true, 12250},
+      {"the whole price quoted, the commit not taken", {"付款金额"}, {}, {"金额 122.50元"}, false, 12250, true},
+      {"another price quoted, the commit not taken", {"付款金额"}, {}, {"金额 122.50元"}, true, 12251, true},
   };
   for (const auto& c : cases) {
     ExploreChecks checks(standins);
@@ -295,8 +299,12 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
     const std::string rnd = std::to_string(&c - cases.data());
     if (c.chargedFen) {
       auto lock = standins.mainApi().lock();
-      standins.mainApi().feature<standin::PayState>().commits.push_back(
-          {"commitTransaction", "M20013", "", *c.chargedFen, "Q" + rnd, true});
+      auto& pay = standins.mainApi().feature<standin::PayState>();
+      if (c.onlyQuoted) {
+        pay.quotedPrices["Q" + rnd] = *c.chargedFen;
+      } else {
+        pay.commits.push_back({"commitTransaction", "M20013", "", *c.chargedFen, "Q" + rnd, true});
+      }
     }
     commit->setBody(c.chargedFen ? "busid=M20013&amount=000000012050&srcsid=Q" + rnd + "&rnd=" + rnd
                                  : "busid=M20013&amount=000000012050&fee=000000000200&rnd=" + rnd,

@@ -7,6 +7,7 @@
 // "1030", a dropped connection after processing ...) is scripted with script().
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct PayState {
     bool withPin = false;      // a PIN block came and was well formed
   };
   std::vector<Commit> commits;
+  // The whole price an inquiry quoted, by its serial ("sid"), where its business's commit names the
+  // inquiry and sends the price less the fee the service adds: what the card is charged for it.
+  std::map<std::string, int64_t> quotedPrices;
   // The data the next successful commits answer with besides the fields the route fills.
   platform::Json extraData = platform::Json::object();
 };

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/UtilityRoutes.h"
 
 namespace standin {
@@ -459,6 +460,7 @@ HttpStandin::Reply fineInquiry(Call& call) {
   }
   const std::string sid = "JFQ" + std::to_string(++state.serial);
   state.inquiries[sid] = inquiry;
+  call.feature<PayState>().quotedPrices[sid] = inquiry.priceFen;
   return call.ok(Json::object({{"sid", sid},
                                {"billno", billno},
                                {"price", std::to_string(inquiry.priceFen)},

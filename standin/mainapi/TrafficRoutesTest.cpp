@@ -102,6 +102,8 @@ TEST_F(TrafficRoutesTest, ADecisionNumberIsInquiredUnderItsCitysSubBusinessAndOt
   {
     auto lock = server->lock();
     EXPECT_EQ(server->feature<PayState>().commits.back().amountFen, 20000);
+    // The price the inquiry quoted stands for the card's charge of a commit the service does not take.
+    EXPECT_EQ(server->feature<PayState>().quotedPrices.at(inquiry["retData"]["sid"].get<std::string>()), 20000);
   }
 
   // A sub-business of the utility bills: their inquiry knows no such bill.
