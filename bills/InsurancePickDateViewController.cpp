@@ -197,10 +197,8 @@ void InsurancePickDateViewController::sendInquiry(ReplyCallback<InquiredPolicy> 
     if (reply.isOk() && reply.data().sid.empty()) {
       return std::move(*shared)(Reply<InquiredPolicy>::outcomeUnknown(L("Error_Data")));
     }
-    // The server's refusal is shown; a request that got no answer only ends the spinner.
-    if (reply.isNotSent() || reply.isOutcomeUnknown()) {
-      return std::move(*shared)(Reply<InquiredPolicy>::notSent(reply.text(), /*cancelled=*/true));
-    }
+    // A refusal shows the server's text and a request without an answer the client's own, as on
+    // every other form: the user waited under the spinner and is told why nothing follows.
     std::move(*shared)(std::move(reply));
   });
 }

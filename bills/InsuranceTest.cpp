@@ -533,17 +533,22 @@ TEST_F(InsuranceTest, AnInquiryRefusalOrAReplyWithoutSerialNumberOpensNoPayScree
   }
 }
 
-TEST_F(InsuranceTest, AnInquiryWithoutAnAnswerOnlyEndsTheSpinnerAndNextAsksAgain) {
+// The user waited under the spinner: a lost connection or a reply that is no answer is told in the
+// client's own words, and the form stays ready for another try.
+TEST_F(InsuranceTest, AnInquiryWithoutAnAnswerSaysSoAndNextAsksAgain) {
   startBox();
-  for (const Scripted& answer : {Scripted::dropConnection(), Scripted::htmlErrorPage(502)}) {
+  for (const auto& [answer, told] : std::vector<std::pair<Scripted, std::string>>{
+           {Scripted::dropConnection(), key("NetworkConnectionFailed")},
+           {Scripted::htmlErrorPage(502), key("Error_Data")}}) {
+    SCOPED_TRACE(told);
     server->script("queryTrans", answer, 1);
     const size_t before = calls("queryTrans");
     auto screen = dates(product("INS001"));
     screen->buttonSelected();
     ASSERT_TRUE(screen->nextButton()->tap());
     ASSERT_TRUE(pump([&] { return calls("queryTrans") > before && !spinnerShown() && !screen->isInquiryRunning(); }));
+    EXPECT_EQ(prompt(), told);
     settle();
-    EXPECT_FALSE(prompt());
     EXPECT_EQ(top(), screen);
     EXPECT_FALSE(handedOrder());
 

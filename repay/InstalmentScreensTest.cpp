@@ -1,10 +1,13 @@
 // The bill-instalment screens against the main-API stand-in: the application's checks and its
 // request, the option list and the code, the routes the choice's answer takes, the plan
 // confirmation, the result page, and the entry with its records.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/MapView.h"
 #include "repay/BankSelectForBillViewController.h"
 #include "repay/BillBrigeViewControler.h"
@@ -574,19 +577,53 @@ TEST_F(InstalmentEntryTest, TheEntryShowsItsDescriptionAndTheRecordsButtonOnlyWi
            {Scripted::dropConnection(), Strings::localized("NetWord_Failed")}}) {
     services->navigation->popToRoot(false);
     server->script("getBusiDesc", failure, 1);
-    push(InstalmentViewController::create());
-    ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 10)) << told;
+    auto entry = push(InstalmentViewController::create());
+    // Its list answered too, so that no reply of this page meets what the next case scripts.
+    ASSERT_TRUE(pump([&] { return prompt().has_value() && !entry->isListLoading(); }, 10)) << told;
     EXPECT_EQ(prompt(), told);
     settle();
   }
 
-  // A list that fails or is no list: silent, still disabled.
-  for (const Scripted& failure : {Scripted::error("5001", "系统繁忙"), Scripted::success(Json::object()), Scripted::badJson()}) {
+  // A list that fails or is no list keeps the button disabled and says why (the user waited under
+  // the spinner, and a disabled button alone reads as no records).
+  for (const auto& [failure, told] : std::vector<std::pair<Scripted, std::string>>{
+           {Scripted::error("5001", "系统繁忙"), "系统繁忙"},
+           {Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
+           {Scripted::success(Json::object()), Strings::localized("Error_Data")},
+           {Scripted::badJson(), Strings::localized("Error_Data")}}) {
+    SCOPED_TRACE(told);
     services->navigation->popToRoot(false);
     server->script("getZDFQRecords", failure, 1);
-    auto again = openEntry();
+    auto again = push(InstalmentViewController::create());
+    ASSERT_TRUE(pump([&] { return !again->isListLoading() && prompt().has_value(); }, 10));
+    EXPECT_EQ(prompt(), told);
     EXPECT_FALSE(again->navRightBarItem()->isEnabled());
-    EXPECT_FALSE(prompt());
+    settle();
+  }
+
+  // The description and the list both failing are told once: the description's refusal, coming
+  // after the list's was shown, does not put a second prompt over it.
+  {
+    services->navigation->popToRoot(false);
+    server->script("getBusiDesc", Scripted::error("3001", "暂无说明").heldUntilReleased(), 1);
+    server->script("getZDFQRecords", Scripted::error("5001", "系统繁忙"), 1);
+    const size_t before = server->verdicts().size();
+    auto both = push(InstalmentViewController::create());
+    std::vector<std::string> shown;
+    auto record = [&] {   // every prompt up, a later one over an earlier one included
+      for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+        if (hud->mode() != platform::ui::Hud::Mode::Text) continue;
+        if (std::find(shown.begin(), shown.end(), hud->label()) == shown.end()) shown.push_back(hud->label());
+      }
+    };
+    ASSERT_TRUE(pump([&] { return record(), !both->isListLoading() && !shown.empty(); }, 10));
+    ASSERT_TRUE(server->http().awaitHeld(1, std::chrono::seconds(10)));
+    server->http().releaseHeld();
+    ASSERT_TRUE(pump([&] { return record(), server->verdicts().size() >= before + 2 && !spinnerShown(); }, 10));
+    pump([&] { return record(), false; }, 1);
+    EXPECT_EQ(shown, std::vector<std::string>{"系统繁忙"});
+    EXPECT_FALSE(both->navRightBarItem()->isEnabled());
+    settle();
   }
 
   services->navigation->popToRoot(false);

@@ -43,9 +43,9 @@ void InstalmentViewController::startLoad() {
     if (!self) return;
     if (reply.isOk()) {
       if (reply.data() && self->webView_) self->webView_->loadHTMLString(*reply.data());
-    } else if (reply.shouldPrompt() && !reply.text().empty()) {
+    } else {
       // The description a refusal leaves empty says why, as the bank's own offer page does.
-      self->showPrompt(InstalmentOperations::failurePrompt(reply.text()));
+      self->tellFailure(reply.shouldPrompt(), reply.text());
     }
   });
 }
@@ -57,11 +57,22 @@ void InstalmentViewController::getInstalmentList() {
     auto self = weak.lock();
     if (!self) return;
     self->listLoading_ = false;
-    // A failure shows nothing: the button simply stays disabled.
-    if (reply.isOk()) self->instalmentInfo_ = std::move(reply).data();
+    // A failed list leaves the button disabled and says why: the user waited under the spinner, and
+    // a disabled button alone reads as having no records.
+    if (reply.isOk()) {
+      self->instalmentInfo_ = std::move(reply).data();
+    } else {
+      self->tellFailure(reply.shouldPrompt(), reply.text());
+    }
     const bool any = self->instalmentInfo_ && !self->instalmentInfo_->empty();
     if (self->navRightBarItem()) self->navRightBarItem()->setEnabled(any);
   });
+}
+
+void InstalmentViewController::tellFailure(bool shouldPrompt, const std::string& text) {
+  if (!shouldPrompt || text.empty() || told_) return;
+  told_ = true;
+  showPrompt(InstalmentOperations::failurePrompt(text));
 }
 
 void InstalmentViewController::gotoInstalmentRecord() {

@@ -1,6 +1,6 @@
 // The entry of bill instalments (the home box "账单分期", business code "16L"): the business's
 // description, a button that starts an application, and the records button, which stays disabled
-// until the user's records have arrived and are not empty.
+// until the user's records have arrived and are not empty (a list that failed says why).
 #pragma once
 #include <memory>
 #include <optional>
@@ -36,8 +36,12 @@ class InstalmentViewController : public NVXBaseViewController, public ButtonReDi
   const std::shared_ptr<platform::ui::WebView>& descriptionView() const { return webView_; }
 
  private:
+  // A failed description or list says why, once for both: they are asked together as the page loads.
+  void tellFailure(bool shouldPrompt, const std::string& text);
+
   std::optional<platform::Json> instalmentInfo_;
   bool listLoading_ = false;
+  bool told_ = false;
   std::shared_ptr<platform::ui::WebView> webView_;
 };
 
