@@ -8,7 +8,7 @@
 namespace nvx::insurance {
 
 const platform::Json* dataOrPrompt(NVXViewController& screen, const Reply<platform::Json>& reply) {
-  if (reply.isRefused()) screen.showPrompt(refusalText(reply));
+  promptFailure(screen, reply);
   return reply.isOk() ? &reply.data() : nullptr;
 }
 

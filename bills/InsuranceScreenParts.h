@@ -9,20 +9,24 @@
 
 #include "app/ui/NVXViewController.h"
 #include "bills/InsuranceOperations.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/ViewController.h"
 
 namespace nvx::insurance {
 
-// The reply's data, when the server answered "0000"; a refusal is shown as a prompt on the screen;
-// nothing is shown for a lost answer or an expired login.
+// The reply's data, when the server answered "0000"; a failure is shown as promptFailure shows it
+// (nothing after an expired login or a cancellation).
 const platform::Json* dataOrPrompt(NVXViewController& screen, const Reply<platform::Json>& reply);
 // A refusal's text (the server's, else "Error_Unknown").
 std::string refusalText(const Reply<platform::Json>& reply);
 std::string refusalText(const std::string& serverText);
-// Whether the server answered "0000", for a typed reply; a refusal is shown as dataOrPrompt shows it.
+// Whether the server answered "0000", for a typed reply; a failure is shown as promptFailure shows it
+// (the user waited under the indicator for it).
 template <class T>
 bool okOrPrompt(NVXViewController& screen, const Reply<T>& reply) {
-  if (reply.isRefused()) screen.showPrompt(refusalText(reply.text()));
+  if (reply.shouldPrompt()) {
+    screen.showPrompt(reply.isRefused() ? refusalText(reply.text()) : platform::Strings::localized("NetWord_Failed"));
+  }
   return reply.isOk();
 }
 // A failed reply shown on the screen: a refusal's text, "NetWord_Failed" when no answer came;

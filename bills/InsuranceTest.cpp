@@ -181,6 +181,7 @@ TEST_F(InsuranceTest, ThePlainListAsksWithOneThePromotionListWithZeroAndShowsFor
   EXPECT_FALSE(prompt());
 }
 
+// A failed list says why (the user waited under the indicator); an empty one leaves the table as it was.
 TEST_F(InsuranceTest, AnEmptyListOrAFailedOneLeavesTheTableAsItWas) {
   struct Case {
     const char* name;
@@ -189,7 +190,7 @@ TEST_F(InsuranceTest, AnEmptyListOrAFailedOneLeavesTheTableAsItWas) {
   };
   const std::vector<Case> cases = {
       {"an empty list", Scripted::success(Json::array()), std::nullopt},
-      {"no answer", Scripted::dropConnection(), std::nullopt},
+      {"no answer", Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
       {"a refusal", Scripted::error("3999", "产品维护中"), std::string("产品维护中")},
   };
   for (const Case& c : cases) {
