@@ -493,7 +493,7 @@ EXEMPT_REPLY_READS = {
     "records/NVXMapViewController.cpp": ("keeps the map's city list",
                                          ("NVXMapViewController::getAllCities: if (self && reply.isOk()) self->allCitiesDic_ = std::move(reply).data();",)),
     "repay/InstalmentViewController.cpp": ("keeps the instalment records for its list",
-                                           ("InstalmentViewController::getInstalmentList: if (reply.isOk()) self->instalmentInfo_ = std::move(reply).data();",)),
+                                           ("InstalmentViewController::getInstalmentList: self->instalmentInfo_ = std::move(reply).data();",)),
     "repay/LoanLoadingViewController.cpp": ("keeps the loan banks (BankCenter::setBanks) for the loan pages",
                                             ("LoanLoadingViewController::startLoad: if (reply.isOk()) BankCenter::sharedCenter().setBanks(reply.data());",)),
     "repay/LoanPages.cpp": ("keeps the loan banks (BankCenter::setBanks) for the loan pages",
