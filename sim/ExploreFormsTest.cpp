@@ -37,6 +37,13 @@ TEST(ExploreFormsWords, APromptNamesItsFieldByTheCharactersTheyShare) {
   for (const auto& c : cases) EXPECT_EQ(ExploreForms::sharedRun(c.a, c.b), c.run) << c.a << " / " << c.b;
 }
 
+// The first-run guide, then a box on a tab that asks for the login, and the test user's login; what
+// follows is the road's own.
+std::string loggedInFrom(const std::string& tab, const std::string& box, const std::string& after) {
+  return "wait for guide\nwait 1\nguide\ntap " + tab + "\nwait for tap " + box + "\ntap " + box +
+         "\nwait for type 手机号码\ntype 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\n" + after;
+}
+
 class ExploreFormsTest : public ClientOnStandinsTest {
  protected:
   // The form's road: the lines of road performed, then only what form mode chooses (a wait where
@@ -106,9 +113,7 @@ class ExploreFormsTest : public ClientOnStandinsTest {
   ExploreForms::Scripted scripted_;
 };
 
-constexpr const char* kLogin =
-    "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 游戏充值卡\ntap 游戏充值卡\nwait for type 手机号码\n"
-    "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait 2\n";
+const std::string kLogin = loggedInFrom("#10233", "游戏充值卡", "wait 2\n");
 
 TEST_F(ExploreFormsTest, AFormOfChoosersIsCompletedPaidAndConfirmedAgain) {
   // The game card's form: two choosers, the second refused until the first is chosen, and a phone
@@ -129,10 +134,8 @@ TEST_F(ExploreFormsTest, AFormTheWalkCameToFinishTakesThePayScreenAnewOnEachRoad
 TEST_F(ExploreFormsTest, AValueTheFormRefusesIsReplacedByAnotherOfItsKind) {
   // The bill form with a bill number and a phone number the form's check refuses: the prompt names
   // the phone number, which gets a valid one; then the bill is paid.
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 账单号付款\ntap 账单号付款\nwait for type 手机号码\n"
-      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入账单号\n"
-      "type 请输入账单号 = 88001234\nclear 手机号码\ntype 手机号码 = 1380000\n";
+  const std::string road = loggedInFrom("#10233", "账单号付款",
+      "wait for type 请输入账单号\ntype 请输入账单号 = 88001234\nclear 手机号码\ntype 手机号码 = 1380000\n");
   walk(road, 120);
   EXPECT_GE(sent("M50005", "queryTrans"), 1) << walked();
   EXPECT_GE(sent("M20013", "commitTransaction"), 1) << walked();
@@ -154,11 +157,10 @@ TEST_F(ExploreFormsTest, AFormUnderTheSystemKeyboardWithARowToChooseAndABoxToTic
   // The insured person's form: its area row shows an empty value until one is chosen, the system
   // keyboard covers its 下一步 once the e-mail is typed (its return key closes it), and the dates'
   // screen after it refuses to go on until the terms' box is ticked, which its prompt names.
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap #10232\nwait for tap 保险理财\ntap 保险理财\nwait for type 手机号码\n"
-      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for tap 保险专区\ntap 保险专区\n"
-      "wait for tap image:logo_bx_tpy.png\ntap image:logo_bx_tpy.png\nwait for tap 出行意外伤害保障，最高赔付十万元\n"
-      "tap 出行意外伤害保障，最高赔付十万元\nwait for tap 立即投保\ntap 立即投保\nwait for type 请输入被保险人姓名\n";
+  const std::string road = loggedInFrom("#10232", "保险理财",
+      "wait for tap 保险专区\ntap 保险专区\nwait for tap image:logo_bx_tpy.png\ntap image:logo_bx_tpy.png\n"
+      "wait for tap 出行意外伤害保障，最高赔付十万元\ntap 出行意外伤害保障，最高赔付十万元\nwait for tap 立即投保\ntap 立即投保\n"
+      "wait for type 请输入被保险人姓名\n");
   walk(road, 60);
   EXPECT_GE(sent("173", "commitTransaction"), 1) << walked();
 }
@@ -166,9 +168,7 @@ TEST_F(ExploreFormsTest, AFormUnderTheSystemKeyboardWithARowToChooseAndABoxToTic
 TEST_F(ExploreFormsTest, AFormWhoseReceiptLeadsHomeIsTakenAgainTheWayItCame) {
   // The points card's receipt closes to the home screen: the walk comes back by the box it came by
   // (the login already passed is not asked again) and confirms the form twice more.
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 积分管家\ntap 积分管家\nwait for type 手机号码\n"
-      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入归集账号";
+  const std::string road = loggedInFrom("#10233", "积分管家", "wait for type 请输入归集账号");
   walkMeaning(road, "MemberCardInputViewController", 140);
   EXPECT_GE(sent("17E", "commitTransaction"), 2) << walked();
   // Back on the box, the form opens at once (its reader waited for while it says "等待设备..."):
@@ -245,14 +245,12 @@ TEST_F(ExploreFormsTest, AWayToPayOpenedOnThePayScreenIsTakenOnAfterAGateAndOnEv
 TEST_F(ExploreFormsTest, TheWayBackAnswersTheSheetItPassed) {
   // The repayment of an instalment record opens from a sheet of the record's menu: the way back
   // from the receipt's home screen chooses in that sheet as the first way did, and pays again.
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap #10231\nwait for tap 账单分期\ntap 账单分期\nwait for type 手机号码\n"
-      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for tap 申请分期\ntap 申请分期\n"
-      "wait for tap 发卡银行\ntap 发卡银行\nwait for tap 中国建设银行\ntap 中国建设银行\nwait for type 请输入信用卡卡号\n"
-      "type 请输入信用卡卡号 = 6225880000000001\ntype 再次输入信用卡卡号 = 6225880000000001\npress hide\ntap 下一步\n"
-      "wait for type 请输入密码\ntype 请输入密码 = 123456\ntap 下一步\nwait for tap 稍后还款\ntap 稍后还款\n"
-      "wait for tap 账单分期\ntap 账单分期\nwait for tap 分期记录\ntap 分期记录\nwait for tap >\ntap >\n"
-      "wait for sheet 信用卡还款\nsheet 信用卡还款\nwait for tap 历史\n";
+  const std::string road = loggedInFrom("#10231", "账单分期",
+      "wait for tap 申请分期\ntap 申请分期\nwait for tap 发卡银行\ntap 发卡银行\nwait for tap 中国建设银行\ntap 中国建设银行\n"
+      "wait for type 请输入信用卡卡号\ntype 请输入信用卡卡号 = 6225880000000001\ntype 再次输入信用卡卡号 = 6225880000000001\n"
+      "press hide\ntap 下一步\nwait for type 请输入密码\ntype 请输入密码 = 123456\ntap 下一步\nwait for tap 稍后还款\n"
+      "tap 稍后还款\nwait for tap 账单分期\ntap 账单分期\nwait for tap 分期记录\ntap 分期记录\nwait for tap >\ntap >\n"
+      "wait for sheet 信用卡还款\nsheet 信用卡还款\nwait for tap 历史\n");
   walkMeaning(road, "CreditCardRepaymentViewController", 80);
   EXPECT_GE(sent("M90000", "commitTransaction"), 2) << walked();
 }
@@ -261,15 +259,13 @@ TEST_F(ExploreFormsTest, AWayToPayThatOpensNothingGivesWayToTheConfirm) {
   // The lottery's bet paid from the wallet: the pay screen's header "钱包支付" reads as a way to
   // pay but only shows or hides its section; a walk that chose it goes on with 确认付款 instead of
   // tapping it until it gives up, on its first road as on the way back.
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap #10234\nwait for tap 转账\ntap 转账\nwait for type 手机号码\n"
-      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 支付密码\ntype 支付密码 = 123456\n"
-      "tap 确定\nwait for tap image:back_btn_normal.png\ntap image:back_btn_normal.png\n"
-      "wait for tap #10233\ntap #10233\nwait for tap 彩票\ntap 彩票\n"
+  const std::string road = loggedInFrom("#10234", "转账",
+      "wait for type 支付密码\ntype 支付密码 = 123456\ntap 确定\nwait for tap image:back_btn_normal.png\n"
+      "tap image:back_btn_normal.png\nwait for tap #10233\ntap #10233\nwait for tap 彩票\ntap 彩票\n"
       "wait for tap image:btn3_0.png\ntap image:btn3_0.png\nwait for text ¥ 120.50\nwait for tap 刷新\n"
       "wait for tap image:btn1_0.png\ntap image:btn1_0.png\nwait for tap image:Buy0.png\n"
       "tap image:Buy0.png\nwait for tap 01 #1\ntap 01 #1\ntap #1 #1\ntap #2 #1\ntap #3 #1\ntap #4 #1\n"
-      "tap #5 #1\ntap #6 #1\ntap 01 #2\ntap 确认\nwait for tap 确认购买\n";
+      "tap #5 #1\ntap #6 #1\ntap 01 #2\ntap 确认\nwait for tap 确认购买\n");
   walkMeaning(road, "ColorBallBuyController", 100);
   const auto verdicts = standins.mainApi().verdicts();
   EXPECT_GE(std::count_if(verdicts.begin(), verdicts.end(),
@@ -286,21 +282,17 @@ TEST_F(ExploreFormsTest, AFieldNamedAlikeOnTwoFormsGetsTheValueOfTheScriptThroug
       {"type 输入卡号 = 6227001234567890123", "type 姓名 = 张三", "type 转账金额 = 100", "type 备注(选填) = 房租"},
       {"type 输入收款人手机号码 = 13800000001", "type 转账金额 = 20.00", "press hide", "type 转账说明 = 午饭"},
   });
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap #10234\nwait for tap 转账\ntap 转账\nwait for type 手机号码\n"
-      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 支付密码\n"
-      "type 支付密码 = 123456\ntap 确定\nwait for type 输入收款人手机号码";
+  const std::string road = loggedInFrom("#10234", "转账",
+      "wait for type 支付密码\ntype 支付密码 = 123456\ntap 确定\nwait for type 输入收款人手机号码");
   walkMeaning(road, "TransferViewController", 40);
   EXPECT_GE(sent("800004", "commitTransaction"), 2) << walked();
 }
 
 // The instalment plan's road: the plan chosen and proved by the code, to its confirm.
-constexpr const char* kInstalmentPlanRoad =
-      "wait for guide\nwait 1\nguide\ntap #10231\nwait for tap 账单分期\ntap 账单分期\nwait for type 手机号码\n"
-      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for tap 申请分期\ntap 申请分期\n"
-      "wait for tap 发卡银行\ntap 发卡银行\nwait for tap 广发银行\ntap 广发银行\nwait for type 请输入信用卡卡号\n"
-      "type 请输入信用卡卡号 = 6225880000000001\ntype 再次输入信用卡卡号 = 6225880000000001\npress hide\ntap 下一步\n"
-      "wait for type 请输入密码\ntype 请输入密码 = 123456\ntap 下一步\nwait for tap 确定\n";
+const std::string kInstalmentPlanRoad = loggedInFrom("#10231", "账单分期",
+    "wait for tap 申请分期\ntap 申请分期\nwait for tap 发卡银行\ntap 发卡银行\nwait for tap 广发银行\ntap 广发银行\n"
+    "wait for type 请输入信用卡卡号\ntype 请输入信用卡卡号 = 6225880000000001\ntype 再次输入信用卡卡号 = 6225880000000001\n"
+    "press hide\ntap 下一步\nwait for type 请输入密码\ntype 请输入密码 = 123456\ntap 下一步\nwait for tap 确定\n");
 
 TEST_F(ExploreFormsTest, AReceiptWithoutABackInItsBarIsLeftByItsOwnButton) {
   // The instalment plan paid: its receipt has no back in its bar, only "返回" and "返回首页"; form
@@ -328,9 +320,7 @@ TEST_F(ExploreFormsTest, AWalkThatCameToFinishTheFormAnswersItsAlertsToGoOn) {
 TEST_F(ExploreFormsTest, AReceiptThatOnlyLeadsHomeIsLeftForHomeAndTheFormTakenAgain) {
   // The bill number's receipt offers 返回首页 alone: a walk that came to pay the bill leaves it
   // so (its record let go as the page's own way) and comes back to the form by the box it came by.
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 账单号付款\ntap 账单号付款\nwait for type 手机号码\n"
-      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入账单号\n";
+  const std::string road = loggedInFrom("#10233", "账单号付款", "wait for type 请输入账单号\n");
   walkMeaning(road, "BillNumberRemittanceVeiwController", 60);
   EXPECT_GE(sent("M20013", "commitTransaction"), 2) << walked();
 }
@@ -338,10 +328,8 @@ TEST_F(ExploreFormsTest, AReceiptThatOnlyLeadsHomeIsLeftForHomeAndTheFormTakenAg
 TEST_F(ExploreFormsTest, AScannedBillThatOnlyConfirmsIsPaidAndPaidAgain) {
   // The scanned bill's page shows the bill and 下一步, nothing to fill: a walk that came to pay it
   // takes it as a form all the same.
-  const std::string road =
-      "wait for guide\nwait 1\nguide\ntap #10232\nwait for tap 扫一扫\ntap 扫一扫\nwait for type 手机号码\n"
-      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\n"
-      "wait for text 将二维码图案放在取景框内，即可自动扫描\nscan bill 8800123 1999\nwait for tap 下一步\n";
+  const std::string road = loggedInFrom("#10232", "扫一扫",
+      "wait for text 将二维码图案放在取景框内，即可自动扫描\nscan bill 8800123 1999\nwait for tap 下一步\n");
   walkMeaning(road, "QRCodeBillPayViewController", 60);
   EXPECT_GE(sent("M20013", "commitTransaction"), 2) << walked();
 }
