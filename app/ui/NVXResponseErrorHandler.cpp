@@ -83,8 +83,14 @@ void NVXResponseErrorHandler::alertViewClickedButtonAtIndex(platform::ui::AlertV
   if (alert.tag() != kReloginAlertTag) return;
   NVXContext& context = NVXContext::sharedContext();
   auto screen = context.visibleViewController();
-  context.setReloginToViewController(screen);
   auto navigation = screen ? screen->navigationController() : nullptr;
+  if (!navigation) {
+    // The screen of the expired reply went while the alert was up: the login still comes, over
+    // the screen the user is on, and returns there.
+    navigation = AppServices::current().navigationController();
+    screen = navigation ? navigation->topViewController() : nullptr;
+  }
+  context.setReloginToViewController(screen);
   if (!navigation) {
     platform::log::warning(kResponseErrorTag, "the screen of the expired reply is gone; no login screen");
     return;

@@ -368,6 +368,27 @@ TEST_F(NetServiceUiTest, AnotherScreensReleaseLeavesTheReloginToTheScreenOnTop) 
   EXPECT_EQ(reloginAlerts().size(), 1u);
 }
 
+// The screen of the expired reply goes while the alert is up (another road took the user back):
+// the button still brings the login, over the screen the user is on, and the login returns there.
+TEST_F(NetServiceUiTest, TheReloginButtonWorksAfterTheScreenOfTheExpiredReplyWent) {
+  auto second = std::make_shared<PlainScreen>();
+  nav_->push(second, false);
+  {
+    auto gone = std::make_shared<PlainScreen>();
+    nav_->push(gone, false);
+    ASSERT_TRUE(NVXResponseErrorHandler::sharedHandler().handleUserTokenErrorWithReloginViewController(gone));
+    nav_->popTo(*root_, false);
+  }
+  auto alerts = reloginAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  alerts[0]->dismissWithClickedButtonIndex(0, false);
+  auto login = std::dynamic_pointer_cast<NetUiLoginScreen>(nav_->topViewController());
+  ASSERT_TRUE(login) << "the button did nothing";
+  ASSERT_TRUE(login->success_);
+  login->success_();
+  EXPECT_EQ(nav_->topViewController(), root_);
+}
+
 TEST_F(NetServiceUiTest, HandlerAnswersNoWithoutANavigationStack) {
   auto loose = std::make_shared<PlainScreen>();
   auto& handler = NVXResponseErrorHandler::sharedHandler();
