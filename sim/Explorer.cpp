@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
@@ -17,9 +18,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Process.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/Jack.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -347,6 +350,68 @@ class ScreensLoaded {
   int watchedAt_ = 0;
 };
 
+// The main API's method a request's address calls ("getGrhdRecod" of ".../iphone/getGrhdRecod/
+// 138.json?groupId=1"), as the server names it; "" for an address elsewhere.
+std::string apiMethodOf(const std::string& url) {
+  const std::string_view api = standin::MainApiStandin::kApiPath;
+  const auto at = url.find(api);
+  if (at == std::string::npos) return {};
+  std::string_view call = std::string_view(url).substr(at + api.size());
+  call = call.substr(0, call.find_first_of("?#"));
+  while (call.starts_with('/')) call.remove_prefix(1);
+  call = call.substr(0, call.find('/'));
+  if (call.ends_with(".json")) call.remove_suffix(5);
+  return std::string(call);
+}
+
+// Whether an address asks for a picture: a row shows its default one while it loads or when it
+// does not come, so nobody waits on it.
+bool asksForPicture(const std::string& url) {
+  std::string path = url.substr(0, url.find_first_of("?#"));
+  std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+  return path.ends_with(".png") || path.ends_with(".jpg") || path.ends_with(".jpeg") || path.ends_with(".gif");
+}
+
+// The requests the client started, by method: whether the user waits on the latest of each. One
+// started under a spinner is waited on, and so is one started off the main thread (the work a
+// spinner turns over); one the client starts on its own with none up (a screen refreshing behind
+// a receipt the commit's spinner gave way to) and a picture are not. Watched anew after a restart
+// dropped the client's hooks.
+class RequestsStarted {
+ public:
+  void watch() {
+    if (const int resets = platform::Process::current().resetCount(); starts_ && resets == watchedAt_) return;
+    starts_ = std::make_shared<Starts>();
+    watchedAt_ = platform::Process::current().resetCount();
+    platform::net::HttpRequest::addPreStartHook([weak = std::weak_ptr<Starts>(starts_)](platform::net::HttpRequest& request) {
+      const auto starts = weak.lock();
+      const std::string method = starts ? apiMethodOf(request.url()) : std::string();
+      if (method.empty()) return;
+      const bool waited = !asksForPicture(request.url()) && (!platform::RunLoop::main().isMainThread() || anySpinner());
+      std::lock_guard lock(starts->mutex);
+      starts->waited[method] = waited;
+    });
+  }
+
+  // Whether the user waits on the latest request of the method; nothing when none was started
+  // since the watch began.
+  std::optional<bool> waited(const std::string& method) {
+    if (!starts_) return std::nullopt;
+    std::lock_guard lock(starts_->mutex);
+    const auto at = starts_->waited.find(method);
+    if (at == starts_->waited.end()) return std::nullopt;
+    return at->second;
+  }
+
+ private:
+  struct Starts {
+    std::mutex mutex;
+    std::map<std::string, bool> waited;
+  };
+  std::shared_ptr<Starts> starts_;
+  int watchedAt_ = 0;
+};
+
 // Whether a text tells the user a request failed: the refusal's own words, or the client's words
 // for a failure (a transport fault has no words of the service's).
 bool tellsFailure(const std::string& text, const std::string& refusalText) {
@@ -445,6 +510,7 @@ struct ExploreChecks::State {
   // in the background while a screen may refresh under a spinner of its own; which of the two a
   // refusal met cannot be told apart, and a page the event opens tells by itself.
   bool ownRequests = false;
+  RequestsStarted requests;
   explicit State(SimStandins& s) : standins(s) {}
 };
 
@@ -453,6 +519,7 @@ ExploreChecks::ExploreChecks(SimStandins& standins) : state_(std::make_unique<St
   state_->requestsSeen = standins.mainApi().http().requestCount();
   state_->verdictRequests = state_->requestsSeen;
   state_->verdictsSeen = standins.mainApi().verdicts().size();
+  state_->requests.watch();
 }
 
 ExploreChecks::~ExploreChecks() = default;
@@ -466,6 +533,7 @@ void ExploreChecks::beforeStep(const std::string& line) {
                           line.starts_with("plug") || line == "unplug";
   const bool becomesActive = line == "foreground" || (line.starts_with("push ") && line.ends_with(" background"));
   state_->ownRequests = becomesActive || (phoneEvent && anySpinner());
+  state_->requests.watch();
   if (line != "restart") return;
   // What the journal holds as the client is ended: each of these is named at the next start.
   state_->leftUnnamed = paymentsInJournal();
@@ -567,8 +635,10 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
   }
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
     // The messages' count is asked on the client's own (after a login, on the home screen), even
-    // while a spinner of the user's request turns: no user waits on it.
-    const bool background = verdicts[i].method == "getTotalMsg";
+    // while a spinner of the user's request turns: no user waits on it, nor on a request started
+    // with no spinner up.
+    const auto waited = s.requests.waited(verdicts[i].method);
+    const bool background = verdicts[i].method == "getTotalMsg" || (waited && !*waited);
     if (verdicts[i].scripted && !background && !s.refused && !s.ownRequests && (meanwhile.spinner || anySpinner())) {
       const auto text = s.refusalTexts.find(verdicts[i].method);
       // A step that opened a screen (one loaded and now in front) may have sent the refused

@@ -125,6 +125,18 @@ class ExploreChecksTest : public ClientOnStandinsTest {
     label->setText(text);
     return label;
   }
+
+  // Asks the main API's call (its address under the API), as a screen does that the user waits
+  // on (under its spinner, as the step's own request) or on its own (no spinner up).
+  void ask(const std::string& call, bool underSpinner = true) {
+    auto window = AppServices::current().window();
+    ASSERT_TRUE(window);
+    auto spinner = underSpinner ? platform::ui::Hud::showOn(*window, true) : nullptr;
+    auto asked = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + call, true);
+    asked->setTimeout(std::chrono::seconds(10));
+    asked->startSynchronous();
+    if (spinner) spinner->hide(true);
+  }
 };
 
 TEST_F(ExploreChecksTest, ASoundScreenPassesEveryCheck) {
@@ -339,9 +351,7 @@ TEST_F(ExploreChecksTest, ARefusalOfTheRequestOfAScreenJustOpenedMustBeTold) {
     ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", "bill").isOk());
     EXPECT_FALSE(checks.afterStep("refuse next getParameter bill")) << c.name;
     show([&](platform::ui::View& view) {
-      auto asked = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + "getParameter.json", true);
-      asked->setTimeout(std::chrono::seconds(10));
-      asked->startSynchronous();
+      ask("getParameter.json");
       view.addSubview(label(c.shownAfter));
     });
     // The step showed a spinner while it waited for the reply.
@@ -364,11 +374,7 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
     using ShownScreen::ShownScreen;
     std::string className() const override { return "FormScreen"; }
   };
-  const auto refusedReply = [this] {
-    auto asked = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + "getParameter.json", true);
-    asked->setTimeout(std::chrono::seconds(10));
-    asked->startSynchronous();
-  };
+  const auto refusedReply = [this] { ask("getParameter.json"); };
   struct Case {
     const char* name;
     bool replyOpensPage;   // else the refusal is swallowed and the user taps on
@@ -416,6 +422,38 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
       EXPECT_EQ(finding->screen, "FormScreen") << c.name;
     }
     nav->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+// Only a request the user waits on must be told when refused: one started under a spinner. What
+// the client asks on its own with no spinner up (a screen refreshing behind a receipt), and a
+// picture (a row shows its default one), may fail in silence, even while another spinner turns.
+TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
+  struct Case {
+    const char* name;
+    const char* refused;  // method
+    const char* call;     // the address asked under the API
+    bool underSpinner;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"started under a spinner", "getParameter", "getParameter.json", true, true},
+      {"started with no spinner up", "getParameter", "getParameter.json", false, false},
+      {"a picture under a spinner", "moviePoster", "moviePoster/F1001-l.png", true, false},
+  };
+  for (const auto& c : cases) {
+    ExploreChecks checks(standins);
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), c.refused, "bill").isOk());
+    EXPECT_FALSE(checks.afterStep(std::string("refuse next ") + c.refused + " bill")) << c.name;
+    show([](platform::ui::View& view) { view.addSubview(label("手机号汇款")); });
+    EXPECT_FALSE(checks.afterStep("tap 手机号汇款")) << c.name;
+    ask(c.call, c.underSpinner);
+    // A spinner of another request turned during the step all the same.
+    auto finding = checks.afterStep("wait 1", Simulator::Seen{false, true});
+    for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("tap 下一步");
+    EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
+    AppServices::current().navigationController()->popToRoot(false);
     platform::RunLoop::main().advance(1);
   }
 }
