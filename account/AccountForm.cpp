@@ -69,13 +69,16 @@ void loginAgain(NVXViewController& screen, std::string_view code) {
   // A screen on no stack (the upgrade entry that a pay screen's card-limit alert starts) logs in
   // on the application's stack, rather than leaving the user with nothing.
   auto navigation = screen.navigationController();
+  const bool onAStack = navigation != nullptr;
   if (!navigation) navigation = AppServices::current().navigationController();
   if (!navigation) return;
   navigation->push(LoginViewController::create(), true);
-  // "1012" opens the login screen at once; "1023" asks the user with the expiry's text, and nobody
-  // could show that alert: the text comes with the login screen, which would otherwise come back
-  // without a word (just after the user logged in, even) and read as a login that failed.
-  if (code == "1023") HudExt::prompt(platform::Strings::localized("Error_Token_Effectiveness"));
+  // "1012" opens the login screen at once over the screen; "1023" asks the user with the expiry's
+  // text, and nobody could show that alert. The text comes with the login screen for "1023", and
+  // for any expiry of a screen on no stack (the login comes on the application's stack, over
+  // whatever the user looks at, just after they logged in, even): without a word it would read as
+  // a login that failed.
+  if (code == "1023" || !onAStack) HudExt::prompt(platform::Strings::localized("Error_Token_Effectiveness"));
 }
 
 std::shared_ptr<platform::ui::Label> rowLabel(std::string text) {

@@ -78,8 +78,8 @@ void requestSmsCode(NVXViewController& screen, const std::string& phone, std::st
 
 // An expired login on an account screen: unless the request layer's re-login alert has taken it
 // over, the login screen is pushed over the screen at once (on the application's stack when the
-// screen is on none); an expiry that asks the user ("1023") comes with its text. true when the
-// reply was one.
+// screen is on none); an expiry that asks the user ("1023"), and any expiry of a screen on no
+// stack, comes with its text. true when the reply was one.
 void loginAgain(NVXViewController& screen, std::string_view code);
 template <class T>
 bool loginAgainIfExpired(NVXViewController& screen, const Reply<T>& reply) {

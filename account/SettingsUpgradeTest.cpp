@@ -94,9 +94,9 @@ TEST_F(SettingsUpgradeTest, TheIdentityStateDecidesBetweenTheAlertAndTheQuery) {
 
 // The login expired and no screen is tracked for the re-login alert (the login screen the user just
 // left was the last one tracked): the entry, on an object that is on no stack, still leads the user
-// to the login screen, on the application's stack, and says why.
-// The expiry that opens the login screen at once ("1012") needs no word; the one that asks the user
-// first ("1023") comes with its text.
+// to the login screen, on the application's stack, and says why, whichever the expiry: the login
+// comes over whatever the user looks at, just after they logged in, and without a word it reads as
+// a login that failed.
 TEST_F(SettingsUpgradeTest, AnExpiredLoginNobodyTookOverLeadsToTheLoginScreen) {
   setStates("PASS", "");
   for (const std::string code : {"1012", "1023"}) {
@@ -107,7 +107,7 @@ TEST_F(SettingsUpgradeTest, AnExpiredLoginNobodyTookOverLeadsToTheLoginScreen) {
     startUpgrade();
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
     EXPECT_FALSE(alert());
-    EXPECT_EQ(prompt(), code == "1023" ? std::optional(Strings::localized("Error_Token_Effectiveness")) : std::nullopt);
+    EXPECT_EQ(prompt(), Strings::localized("Error_Token_Effectiveness"));
     EXPECT_EQ(calls("securityLevelUpQuery"), 0u);
     navigation().popToRoot(false);
     settle(3);
