@@ -350,18 +350,13 @@ class ScreensLoaded {
   int watchedAt_ = 0;
 };
 
-// The main API's method a request's address calls ("getGrhdRecod" of ".../iphone/getGrhdRecod/
-// 138.json?groupId=1"), as the server names it; "" for an address elsewhere.
+// The main API's method a request's address calls, as the server names it ("getGrhdRecod" of
+// ".../iphone/getGrhdRecod/138.json?groupId=1"); "" for an address elsewhere.
 std::string apiMethodOf(const std::string& url) {
-  const std::string_view api = standin::MainApiStandin::kApiPath;
-  const auto at = url.find(api);
+  const auto at = url.find(standin::MainApiStandin::kApiPath);
   if (at == std::string::npos) return {};
-  std::string_view call = std::string_view(url).substr(at + api.size());
-  call = call.substr(0, call.find_first_of("?#"));
-  while (call.starts_with('/')) call.remove_prefix(1);
-  call = call.substr(0, call.find('/'));
-  if (call.ends_with(".json")) call.remove_suffix(5);
-  return std::string(call);
+  const std::string_view path = std::string_view(url).substr(at, url.find_first_of("?#", at) - at);
+  return std::string(standin::MainApiStandin::methodOf(path));
 }
 
 // Whether an address asks for a picture: a row shows its default one while it loads or when it
@@ -380,9 +375,10 @@ bool asksForPicture(const std::string& url) {
 class RequestsStarted {
  public:
   void watch() {
-    if (const int resets = platform::Process::current().resetCount(); starts_ && resets == watchedAt_) return;
+    const int resets = platform::Process::current().resetCount();
+    if (starts_ && resets == watchedAt_) return;
     starts_ = std::make_shared<Starts>();
-    watchedAt_ = platform::Process::current().resetCount();
+    watchedAt_ = resets;
     platform::net::HttpRequest::addPreStartHook([weak = std::weak_ptr<Starts>(starts_)](platform::net::HttpRequest& request) {
       const auto starts = weak.lock();
       const std::string method = starts ? apiMethodOf(request.url()) : std::string();

@@ -489,15 +489,23 @@ const RsaKeyPair& MainApiStandin::passwordKey() const {
 
 // --- one call ---
 
+std::string_view MainApiStandin::callOf(std::string_view path) {
+  std::string_view call = path.substr(std::min(kApiPath.size(), path.size()));
+  while (call.starts_with('/')) call.remove_prefix(1);
+  if (call.ends_with(".json")) call.remove_suffix(5);
+  return call;
+}
+
+std::string_view MainApiStandin::methodOf(std::string_view path) {
+  const std::string_view call = callOf(path);
+  return call.substr(0, call.find('/'));
+}
+
 MainApiStandin::RouteContext::RouteContext(MainApiStandin& server, const HttpStandin::Request& request)
     : server_(server), request_(request), fields_(request.queryFields) {
   // Query first: GET calls carry everything in the query.
   fields_.insert(fields_.end(), request.formFields.begin(), request.formFields.end());
-  std::string_view call = std::string_view(request.path).substr(kApiPath.size());
-  // A doubled "/" before the method (an address made from a base that ends in "/") names the
-  // same method, as on the web servers the main API runs on.
-  while (call.starts_with('/')) call.remove_prefix(1);
-  if (call.ends_with(".json")) call.remove_suffix(5);
+  const std::string_view call = callOf(request.path);
   for (size_t at = 0;;) {
     size_t slash = call.find('/', at);
     segments_.emplace_back(call.substr(at, slash == std::string_view::npos ? slash : slash - at));

@@ -62,6 +62,12 @@ namespace standin {
 class MainApiStandin final : public StandinServer, public ServiceCodes {
  public:
   static constexpr std::string_view kApiPath = "/iphone/";
+  // What a path under the API calls, without the API's folder and ".json": "getGrhdRecod/138" of
+  // "/iphone/getGrhdRecod/138.json". A doubled "/" before the method (an address made from a base
+  // that ends in "/") names the same method, as on the web servers the main API runs on.
+  static std::string_view callOf(std::string_view path);
+  // The method a path under the API calls, as the verdicts name it: the call's first segment.
+  static std::string_view methodOf(std::string_view path);
 
   // Codes of this server's own refusals besides the shared ones (the client shows their "errMsg").
   static constexpr std::string_view kTokenExpired = "1012";
