@@ -552,6 +552,12 @@ std::vector<HttpStandin::Request> HttpStandin::requests() const {
   return impl_->log;
 }
 
+std::vector<HttpStandin::Request> HttpStandin::requestsSince(size_t from) const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  if (from >= impl_->log.size()) return {};
+  return {impl_->log.begin() + static_cast<std::ptrdiff_t>(from), impl_->log.end()};
+}
+
 size_t HttpStandin::requestCount() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->log.size();

@@ -105,6 +105,8 @@ class HttpStandin {
 
   // The requests received so far, oldest first.
   std::vector<Request> requests() const;
+  // The requests received after the first `from`, oldest first (none when there are not so many).
+  std::vector<Request> requestsSince(size_t from) const;
   size_t requestCount() const;
   std::optional<Request> lastRequest() const;
   void clearRequests();

@@ -419,6 +419,12 @@ std::vector<MainApiStandin::Verdict> MainApiStandin::verdicts() const {
   return state_->verdicts;
 }
 
+std::vector<MainApiStandin::Verdict> MainApiStandin::verdictsSince(size_t from) const {
+  std::lock_guard lock(state_->mutex);
+  if (from >= state_->verdicts.size()) return {};
+  return {state_->verdicts.begin() + static_cast<std::ptrdiff_t>(from), state_->verdicts.end()};
+}
+
 std::optional<MainApiStandin::Verdict> MainApiStandin::lastVerdict(std::string_view method) const {
   std::lock_guard lock(state_->mutex);
   for (auto it = state_->verdicts.rbegin(); it != state_->verdicts.rend(); ++it) {

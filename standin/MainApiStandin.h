@@ -315,6 +315,8 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   // --- inspection ---
   std::optional<IssuedKeys> issuedKeys(const std::string& termid) const;
   std::vector<Verdict> verdicts() const;
+  // The verdicts given after the first `from` (none when there are not so many).
+  std::vector<Verdict> verdictsSince(size_t from) const;
   std::optional<Verdict> lastVerdict(std::string_view method) const;
 
   // --- the server's own computations (OpenSSL), public for tests ---
