@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "app/ui/HudExt.h"
 #include "core/crypto/EncryptTool.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
@@ -255,7 +256,8 @@ TEST(PayTableHeaderViewTest, OpenAndClosedLooksAndTheKinds) {
 
 // --- the pay-method state ------------------------------------------------------------------------
 
-class WalletManagerTest : public ::testing::Test {
+// The screen services without a reader: the manager's prompts on the window.
+class WalletManagerTest : public testing::PayScreenTest {
  protected:
   void SetUp() override {
     services = std::make_shared<PayTestServices>();
@@ -267,13 +269,12 @@ class WalletManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     ops.stop();
-    AppServices::install(nullptr);
+    PayScreenTest::TearDown();
   }
   void run(const std::string& busid = "M20013") {
     manager->queryPayInfosWithBusid(busid, "0401");
     ops.settle();
   }
-  std::shared_ptr<PayTestServices> services;
   MultiPayStandin ops;
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
   std::shared_ptr<WalletManager> manager;
@@ -300,6 +301,38 @@ TEST_F(WalletManagerTest, TheChainStopsWhereItsAnswersSay) {
   run();
   EXPECT_EQ(delegate->events, std::vector<std::string>{"failed"});
   EXPECT_EQ(ops.walletInfoCalls(), 1);
+}
+
+// A failed pay-method query tells why, as the wallet's other queries do (the network's failure, the
+// server's refusal); the query's own words only where nothing readable came back. The screen is
+// told either way and nothing further is asked.
+TEST_F(WalletManagerTest, AFailedPayMethodQueryPromptsWhatWentWrong) {
+  using testing::Scripted;
+  struct Case {
+    const char* name;
+    Scripted answer;
+    std::string prompt;
+  };
+  const std::string unknown = WalletManager::kPayTypeFailed;
+  const Case cases[] = {
+      {"the connection dropped", Scripted::dropConnection(), Strings::localized("NetworkConnectionFailed")},
+      {"a refusal", Scripted::error("5001", "该商户暂不支持此业务"), "该商户暂不支持此业务"},
+      {"a refusal without words", Scripted::error("5001", " "), unknown},
+      {"a body that is not JSON", Scripted::badJson(), unknown},
+      {"data that is not a list", Scripted::success(Json{{"cardPay", true}}), unknown},
+      {"an empty list", Scripted::success(Json::array()), unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delegate->events.clear();
+    ops.api.answer("queryPayType", c.answer);
+    run();
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"failed"});
+    EXPECT_TRUE(ops.redPacketCalls().empty());
+    RunLoop::main().advance(HudExt::kPromptSeconds + 0.1);
+    EXPECT_FALSE(prompt());
+  }
 }
 
 TEST_F(WalletManagerTest, RedPacketsNeedTheGiftPayFlagAndAFailedQuerySkipsTheBalance) {

@@ -4,6 +4,7 @@
 #include "core/session/User.h"
 #include "core/text/MoneyFormat.h"
 #include "pay/PayMoney.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
@@ -28,6 +29,18 @@ std::shared_ptr<platform::ui::Label> label(Rect frame, std::string text, double 
   return l;
 }
 
+// What a failed pay-method query tells the user: the reply's own text, as the wallet queries do (the
+// server's refusal, the network's failure), but the query's own words where that text says only
+// that nothing could be read: an empty list, data that cannot be read, a refusal without words.
+std::string payTypeFailureText(const Reply<std::vector<PaySupportTypeEntity>>& reply) {
+  if (reply.isOk()) return WalletManager::kPayTypeFailed;
+  const std::string& text = reply.text();
+  if (text.empty() || text == unreadableDataText() || text == platform::Strings::localized("Error_Unknown")) {
+    return WalletManager::kPayTypeFailed;
+  }
+  return text;
+}
+
 // Money shown in the wallet rows (display only: the fen amount is exact in a double).
 std::string money(int64_t fen) { return text::formatCNMoney(static_cast<double>(fen) / 100.0); }
 
@@ -41,10 +54,7 @@ void WalletManager::queryPayInfosWithBusid(const std::string& busid, const std::
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk() || reply.data().empty()) {
-      // The server's own refusal is shown; anything else reads as the pay methods being unknown.
-      if (reply.shouldPrompt() || reply.isOk()) {
-        HudExt::prompt(reply.isRefused() && !reply.text().empty() ? reply.text() : kPayTypeFailed);
-      }
+      if (reply.isOk() || reply.shouldPrompt()) HudExt::prompt(payTypeFailureText(reply));
       if (auto d = self->delegate()) d->onQueryPayInfosFailed();
       return;
     }

@@ -27,10 +27,16 @@ TEST(LoanMoneyTest, TheFeeIsHeldBetweenItsBoundsInWholeFenAndNothingCostsNothing
     int64_t feeFen;
   };
   for (const Case& c : {Case{"100", 200}, Case{"10000", 1000}, Case{"100000", 5000}, Case{"", 0}, Case{"0", 0},
-                        Case{"0.01", 200}, Case{"3333.33", 333}}) {
+                        Case{"0.01", 200}, Case{"3333.33", 333},
+                        // A fee of exactly half a fen goes up; just below half goes down.
+                        Case{"2345", 235}, Case{"2344.99", 234}}) {
     const int64_t fen = loan::fenOfYuanText(c.amount).value_or(0);
     EXPECT_EQ(loan::feeFen(fen, &r), c.feeFen) << c.amount;
   }
+  // The same with a rate of four decimals: 2010.00 at 1.5 per mille is 301.5 fen.
+  const CheckRule fast = rule("3", "0.0015", 300, 5000);
+  EXPECT_EQ(loan::feeFen(2010'00, &fast), 302);
+  EXPECT_EQ(loan::feeFen(2009'99, &fast), 301);
   EXPECT_EQ(loan::yuanText(loan::feeFen(10'000'00, &r)), "10.00");
   // A rate of 0 is never raised to the minimum; no rule costs nothing.
   EXPECT_EQ(loan::feeFen(10'000'00, std::make_unique<CheckRule>(rule("1", "0", 200, 5000)).get()), 0);

@@ -235,6 +235,13 @@ TEST_F(LoanScreensTest, ModesFollowTheBankFlagsAndTheFeeFollowsTheChosenMode) {
   EXPECT_EQ(pay->feeField()->textField()->text(), "10.00元");   // 0.001, 2.00 .. 25.00
   pay->chooseMode("3");                                          // 0.0015, 3.00 .. 50.00
   EXPECT_EQ(pay->feeField()->textField()->text(), "15.00元");
+  auto retype = [&](const std::string& amount) {
+    pay->amountField()->textField()->setText("");
+    typeInto(*pay->amountField(), amount);
+  };
+  retype("2010");                                                // 3.015: half a fen goes up
+  EXPECT_EQ(pay->feeField()->textField()->text(), "3.02元");
+  retype("10000");
   pay->chooseMode("3");
   EXPECT_EQ(pay->payInfo()->tranType, "3");
   ASSERT_TRUE(inspector().tapCellWithText("普通到账").isOk());

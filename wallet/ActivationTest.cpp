@@ -61,6 +61,16 @@ TEST_F(ActivationTest, NothingGoesOutUntilTheAgreementIsTickedAndThePasswordIsSi
   EXPECT_FALSE(User::currentUser().status());
 }
 
+TEST_F(ActivationTest, ThePasswordRowIsFiftyPointsHigh) {
+  auto screen = openActivation("ChargeView");
+  const platform::ui::Rect row = screen->tableView()->rectForRow({0, 0});
+  EXPECT_EQ(row.height, 50);
+  // The field lies wholly inside its row.
+  const platform::ui::Rect field = screen->payTextFiled()->frame();
+  EXPECT_GE(field.y, 0);
+  EXPECT_LE(field.y + field.height, row.height);
+}
+
 TEST_F(ActivationTest, ActivationWithAPasswordReturnsByItsTag) {
   struct Case {
     const char* tag;
@@ -187,6 +197,40 @@ TEST_F(PayPwdTest, SavingSignsTheNewWalletInSetsThePasswordAndAsksForALogin) {
   settle(1);
   EXPECT_EQ(top(), login);
   EXPECT_TRUE(login->passwordField()->isFirstResponder());
+}
+
+// The screen's prompts are the window's two-second prompts, not the base screen's shorter ones.
+TEST_F(PayPwdTest, ItsPromptsStayTwoSeconds) {
+  struct Case {
+    const char* typed;
+    const char* prompt;
+  };
+  for (const Case& c : {Case{"", PayPwdViewController::kEnterPassword}, Case{"12345", PayPwdViewController::kEnterSixDigits}}) {
+    SCOPED_TRACE(c.prompt);
+    screen->payPwdField()->setText("");
+    typeDigits(*screen, *screen->payPwdField(), c.typed);
+    tap("保存");
+    ASSERT_TRUE(prompted(c.prompt));
+    settle(1.9);
+    EXPECT_EQ(prompt(), c.prompt);
+    settle(0.2);
+    EXPECT_FALSE(prompt());
+  }
+}
+
+// Done on the pad closes it and brings the table back to its top. The table is made shorter than
+// its content (as on a short window), so that the user's scroll outlives the pad's closing.
+TEST_F(PayPwdTest, DoneOnThePadScrollsTheTableBackToTheTop) {
+  auto table = screen->tableView();
+  table->setFrame({0, 0, 320, 200});
+  auto field = screen->payPwdField();
+  ASSERT_TRUE(inspector().tapControl(*field).isOk());
+  ASSERT_TRUE(field->isFirstResponder());
+  ASSERT_TRUE(table->scrollTo({0, table->maxContentOffset().y}));
+  ASSERT_GT(table->contentOffset().y, 0);
+  ASSERT_TRUE(inspector().tapTag(NVXKeyboardView::kDoneTag).isOk()) << inspector().render();
+  EXPECT_FALSE(field->isFirstResponder());
+  EXPECT_EQ(table->contentOffset().y, 0);
 }
 
 TEST_F(PayPwdTest, SkippingLeavesTheLoginAsRegistrationLeftIt) {

@@ -3,6 +3,7 @@
 // tagged with where it was opened from, and returning there when the wallet is active.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ui/NVXKeyboardView.h"
@@ -30,6 +31,7 @@ class ActivationWalletViewController : public NVXTableViewController,
   static constexpr const char* kPasswordManage = "PasswordManageViewController";
   static constexpr int kShowPasswordTag = 4321;
   static constexpr int kAgreementTag = 4322;
+  static constexpr double kRowHeight = 50;
 
   static std::shared_ptr<ActivationWalletViewController> create();
   std::string className() const override { return kClassName; }
@@ -58,6 +60,8 @@ class ActivationWalletViewController : public NVXTableViewController,
   int numberOfRows(platform::ui::TableView& tableView, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
                                                           platform::ui::IndexPath indexPath) override;
+  // The password row is taller than a plain row: the field sits 10 points from either edge.
+  std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override { return kRowHeight; }
 
   const std::shared_ptr<platform::ui::TextField>& payTextFiled() const { return payTextFiled_; }
   bool isAgree() const { return isAgree_; }

@@ -4,6 +4,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
+#include "app/ui/ViewExt.h"
 #include "core/session/User.h"
 #include "net/TerminalManager.h"
 #include "platform/ui/Image.h"
@@ -91,11 +92,11 @@ void PayPwdViewController::save() {
   payPwdField_->resignFirstResponder();
   const std::string password = payPwdField_->text();
   if (password.empty()) {
-    showPrompt(kEnterPassword);
+    HudExt::prompt(kEnterPassword);
     return;
   }
   if (password.size() != walletui::kPayPasswordLength) {
-    showPrompt(kEnterSixDigits);
+    HudExt::prompt(kEnterSixDigits);
     return;
   }
   if (sending_) return;
@@ -103,7 +104,7 @@ void PayPwdViewController::save() {
   // password is not sent when that fails.
   TerminalManager manager;
   if (!manager.virtualTermSignWithViewController(self(), nullptr)) {
-    if (!manager.error().empty()) showPrompt(manager.error());
+    if (!manager.error().empty()) HudExt::prompt(manager.error());
     return;
   }
   sending_ = true;
@@ -119,10 +120,10 @@ void PayPwdViewController::save() {
     if (!self) return;
     self->sending_ = false;
     if (!reply.isOk()) {
-      if (reply.shouldPrompt()) self->showPrompt(reply.text());
+      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
-    self->showPrompt(kSaved);
+    HudExt::prompt(kSaved);
     self->leave();
   });
 }
@@ -146,7 +147,13 @@ void PayPwdViewController::keyboadView(NVXKeyboardView&, int numberPressed) {
   walletui::typeDigit(*payPwdField_, numberPressed);
 }
 
-void PayPwdViewController::keyboadViewdoneButtonPressed(NVXKeyboardView&) { payPwdField_->resignFirstResponder(); }
+void PayPwdViewController::keyboadViewdoneButtonPressed(NVXKeyboardView&) {
+  payPwdField_->resignFirstResponder();
+  // The whole table shows again, its note on top, once the pad no longer covers it.
+  ViewExt::animateQuickCurveEaseIn([table = tableView()] {
+    if (table) table->setContentOffset({0, 0});
+  });
+}
 
 void PayPwdViewController::keyboadViewdeleteButtonPressed(NVXKeyboardView&) {
   if (payPwdField_->isFirstResponder()) walletui::deleteDigit(*payPwdField_);
