@@ -1,7 +1,7 @@
 #include "bills/InsuranceRullViewController.h"
 
+#include "app/ui/ServerTextPage.h"
 #include "app/ui/TableCellExt.h"
-#include "bills/InsuranceScreenParts.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Hud.h"
@@ -60,7 +60,7 @@ void InsuranceRullViewController::replied(const Reply<platform::Json>& reply) {
     const platform::Json& rules = reply.data();
     if (rules.is_array() && !rules.empty()) webView_->loadHTMLString(InsuranceOperations::text(rules.front(), "aContent"));
   } else {
-    insurance::promptFailure(*this, reply);
+    ServerTextPage::tell(*this, reply, platform::Strings::localized("NetWord_Failed"));
   }
 }
 

@@ -332,6 +332,15 @@ TEST_F(TicketRechargeTest, TheRulesTextOfTheLotterySessionIsShownAndItsLinksOpen
   ASSERT_TRUE(platform::ui::AlertView::top());
   EXPECT_EQ(platform::ui::AlertView::top()->message(), "暂无说明");
   EXPECT_FALSE(second->remindStr()->hasPage());
+  platform::ui::AlertView::dismissAll();
+
+  // A dropped connection is told too, in the form's own words, and nothing is asked again.
+  server->script("getBusiDesc", Scripted::dropConnection(), 1);
+  const size_t sent = calls("getBusiDesc");
+  auto third = openForm();
+  EXPECT_EQ(prompt(), std::optional<std::string>(NVXViewController::kNetworkFailedMessage));
+  EXPECT_FALSE(third->remindStr()->hasPage());
+  EXPECT_EQ(calls("getBusiDesc"), sent + 1);
 }
 
 TEST_F(TicketRechargeTest, BackLeavesTheModalPresentationAndTheAmountSurvivesTheReaderChooser) {

@@ -1,6 +1,7 @@
 #include "bills/TicketRechargeViewController.h"
 
 #include "app/ui/ButtonCreater.h"
+#include "app/ui/ServerTextPage.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
 #include "lottery/core/StaticVariable.h"
@@ -213,9 +214,10 @@ void TicketRechargeViewController::send() {
       const auto& rules = reply.data();
       if (rules.html) screen->remindStr_->loadHTMLString(*rules.html, rules.address);
     } else if (reply.isRefused()) {
-      platform::ui::AlertView::create("", reply.text(), std::string("确认"))->show();
-    } else if (reply.shouldPrompt()) {
-      screen->showPrompt(NVXViewController::kNetworkFailedMessage);
+      // A refusal stays up until the user has read it.
+      platform::ui::AlertView::create("", *ServerTextPage::why(reply), std::string("确认"))->show();
+    } else {
+      ServerTextPage::tell(*screen, reply, NVXViewController::kNetworkFailedMessage);
     }
   });
 }

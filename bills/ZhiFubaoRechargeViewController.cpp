@@ -1,6 +1,7 @@
 #include "bills/ZhiFubaoRechargeViewController.h"
 
 #include "app/ui/BusiDescOperations.h"
+#include "app/ui/ServerTextPage.h"
 #include "bills/BillFormParts.h"
 #include "bills/BillsIdentityShapes.h"
 #include "pay/PayMoney.h"
@@ -130,11 +131,7 @@ void ZhiFuBaoIntroViewController::startLoad() {
   BusiDescOperations::queryBusiDesc("M50003", [weak](Reply<std::optional<std::string>> reply) {
     auto page = weak.lock();
     if (!page) return;
-    if (reply.isOk()) {
-      if (reply.data()) page->webview_->loadHTMLString(*reply.data());
-    } else if (reply.shouldPrompt()) {
-      page->showPrompt(reply.text());
-    }
+    if (auto text = ServerTextPage::textOrTell(*page, reply)) page->webview_->loadHTMLString(*text);
   });
 }
 

@@ -1,10 +1,10 @@
 #include "repay/BankBusiIntroViewController.h"
 
 #include "app/ui/BusiDescOperations.h"
+#include "app/ui/ServerTextPage.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
-#include "repay/InstalmentOperations.h"
 
 namespace nvx {
 
@@ -37,10 +37,9 @@ void BankBusiIntroViewController::viewDidLoad() {
   BusiDescOperations::queryBusiDesc(bank_.bankcode(), [weak](Reply<std::optional<std::string>> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply.isOk()) {
-      if (reply.data()) self->webView_->loadHTMLString(*reply.data());
-    } else if (reply.shouldPrompt()) {
-      self->showPrompt(InstalmentOperations::failurePrompt(reply.text()));
+    // A failed connection is told in the instalment's own words.
+    if (auto text = ServerTextPage::textOrTell(*self, reply, platform::Strings::localized("NetWord_Failed"))) {
+      self->webView_->loadHTMLString(*text);
     }
   });
 }

@@ -3,6 +3,7 @@
 #include "app/ui/BusiDescOperations.h"
 #include "app/ui/ImageViewExt.h"
 #include "app/ui/LabelExt.h"
+#include "app/ui/ServerTextPage.h"
 #include "app/ui/WebViewExt.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
@@ -43,10 +44,11 @@ void InstalmentViewController::startLoad() {
     if (!self) return;
     if (reply.isOk()) {
       if (reply.data() && self->webView_) self->webView_->loadHTMLString(*reply.data());
-    } else {
-      // The description a refusal leaves empty says why, as the bank's own offer page does.
-      self->tellFailure(reply.shouldPrompt(), reply.text());
+      return;
     }
+    // The description a failure leaves empty says why, as every page of a server text does (once
+    // for the page: its list may have told already).
+    if (auto why = ServerTextPage::why(reply, Strings::localized("NetWord_Failed"))) self->tellFailure(true, *why);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "repay/LoanLoadingViewController.h"
 
 #include "app/ui/ButtonCreater.h"
+#include "app/ui/ServerTextPage.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -83,7 +84,8 @@ void LoanLoadingViewController::startLoad() {
         me->adContent_ = *reply.data();
         if (me->webView_) me->webView_->loadHTMLString(*me->adContent_);
       }
-      me->tellFailure(reply.shouldPrompt(), reply.text());
+      // The description a failure leaves empty says why, as every page of a server text does.
+      if (auto why = ServerTextPage::why(reply)) me->tellFailure(true, *why);
       me->removeRequest();
     });
   }

@@ -1,5 +1,6 @@
 #include "traffic/NVXRullDisplayViewController.h"
 
+#include "app/ui/ServerTextPage.h"
 #include "app/ui/TableCellExt.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -62,14 +63,10 @@ void NVXRullDisplayViewController::viewDidLoad() {
 void NVXRullDisplayViewController::replied(const Reply<std::optional<std::string>>& reply) {
   request_.reset();
   platform::ui::Hud::hideAll(*view(), true);
-  if (reply.isOk()) {
-    if (!reply.data()) return;
-    content_ = *reply.data();
-    webView_->loadHTMLString(content_);
-    return;
-  }
-  if (!reply.shouldPrompt()) return;
-  showPrompt(reply.isRefused() ? reply.text() : platform::Strings::localized("NetWord_Failed"));
+  auto text = ServerTextPage::textOrTell(*this, reply, platform::Strings::localized("NetWord_Failed"));
+  if (!text) return;
+  content_ = *text;
+  webView_->loadHTMLString(content_);
 }
 
 int NVXRullDisplayViewController::numberOfRows(platform::ui::TableView&, int) { return 2; }

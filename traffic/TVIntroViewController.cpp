@@ -1,5 +1,6 @@
 #include "traffic/TVIntroViewController.h"
 
+#include "app/ui/ServerTextPage.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
@@ -41,15 +42,10 @@ void TVIntroViewController::viewDidLoad() {
     auto self = weak.lock();
     if (!self) return;
     self->request_.reset();
-    if (reply.isNotSent() || reply.isOutcomeUnknown()) {
-      if (!reply.wasCancelled() && reply.text() != unreadableDataText()) {
-        self->showPrompt(Strings::localized("NetworkConnectionFailed"));
-      }
-      return;
-    }
-    // A refusal or a list without a text shows nothing.
-    if (!reply.isOk() || !reply.data()) return;
-    self->content_ = *reply.data();
+    // A list without a text leaves the page empty; a failure says why.
+    auto text = ServerTextPage::textOrTell(*self, reply);
+    if (!text) return;
+    self->content_ = *text;
     self->webView_->loadHTMLString(self->content_);
   });
 }

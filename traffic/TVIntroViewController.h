@@ -1,5 +1,5 @@
 // The traffic fines' business description: the server's text of business "172" in a framed web
-// view. Only a failed connection is told; a reply without a text leaves the page empty.
+// view. A reply without a text leaves the page empty; a failed request says why.
 #pragma once
 #include <memory>
 #include <string>

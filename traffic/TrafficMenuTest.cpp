@@ -58,7 +58,9 @@ TEST_F(TrafficMenuTest, TheMenuOpensEachWayToPayAndTheOrders) {
   }
 }
 
-TEST_F(TrafficMenuTest, TheDescriptionShowsTheServersTextAndTellsOnlyAFailedConnection) {
+// The description shows the server's text; a page left without it says why (an entry without a
+// text is no failure: the page stays empty without a word).
+TEST_F(TrafficMenuTest, TheDescriptionShowsTheServersTextOrSaysWhyNot) {
   openMenu();
   tap("业务说明");
   auto intro = awaitTop<TVIntroViewController>();
@@ -73,9 +75,9 @@ TEST_F(TrafficMenuTest, TheDescriptionShowsTheServersTextAndTellsOnlyAFailedConn
     Scripted reply;
     std::optional<std::string> prompt;
   } cases[] = {
-      {"refused", Scripted::error("3001", "暂无说明"), std::nullopt},
+      {"refused", Scripted::error("3001", "暂无说明"), "暂无说明"},
       {"an entry without a text", Scripted::success(platform::Json::parse(R"([{"title":"t"}])")), std::nullopt},
-      {"not a list", Scripted::success(platform::Json::object()), std::nullopt},
+      {"not a list", Scripted::success(platform::Json::object()), Strings::localized("Error_Data")},
       {"connection lost", Scripted::dropConnection(), Strings::localized("NetworkConnectionFailed")},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "transfer/CheckRuleViewController.h"
 
+#include "app/ui/ServerTextPage.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "transfer/TransferOperations.h"
@@ -37,8 +38,8 @@ void CheckRuleViewController::viewDidLoad() {
       label->setBackgroundColor(std::nullopt);
       self->ruleLabel_ = label;
       self->view()->addSubview(label);
-    } else if (reply.shouldPrompt()) {
-      self->showPrompt(reply.text());
+    } else {
+      ServerTextPage::tell(*self, reply);
     }
   });
 }

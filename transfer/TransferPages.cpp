@@ -2,6 +2,7 @@
 
 #include "app/ui/BusiDescOperations.h"
 #include "app/ui/DownloadServerConfig.h"
+#include "app/ui/ServerTextPage.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 
@@ -35,14 +36,8 @@ void TransferProtocolViewController::startLoad() {
   BusiDescOperations::queryBusiDesc(kBusid, [weak](Reply<std::optional<std::string>> reply) {
     auto screen = weak.lock();
     if (!screen || !screen->webview_) return;
-    // A refusal leaves the page empty: the user is told why (an expired login tells by itself).
-    if (!reply.isOk()) {
-      if (reply.shouldPrompt()) screen->showPrompt(reply.text());
-      return;
-    }
-    // An empty description leaves the page empty.
-    if (!reply.data()) return;
-    screen->webview_->loadHTMLString(*reply.data());
+    // An empty description leaves the page empty; a failed one says why.
+    if (auto text = ServerTextPage::textOrTell(*screen, reply)) screen->webview_->loadHTMLString(*text);
   });
 }
 

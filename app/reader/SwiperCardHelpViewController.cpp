@@ -1,6 +1,7 @@
 #include "app/reader/SwiperCardHelpViewController.h"
 
 #include "app/ui/BusiDescOperations.h"
+#include "app/ui/ServerTextPage.h"
 #include "platform/foundation/WeakSelf.h"
 
 namespace nvx::reader {
@@ -25,9 +26,9 @@ void SwiperCardHelpViewController::viewDidLoad() {
   BusiDescOperations::queryBusiDesc(kBusinessId, [weak](Reply<std::optional<std::string>> reply) {
     auto screen = weak.lock();
     if (!screen || !screen->webView_) return;
-    screen->webView_->loadHTMLString(reply.isOk() ? reply.data().value_or("") : "");
-    // A refusal leaves the page empty: the user reads why rather than a blank help page.
-    if (!reply.isOk() && reply.shouldPrompt() && !reply.text().empty()) screen->showPrompt(reply.text());
+    // A failure leaves the page empty: the user reads why rather than a blank help page.
+    auto text = ServerTextPage::textOrTell(*screen, reply);
+    screen->webView_->loadHTMLString(text ? *text : "");
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/text/TextExt.h"
 #include "app/ui/BusiDescOperations.h"
+#include "app/ui/ServerTextPage.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Text16.h"
 #include "platform/foundation/WeakSelf.h"
@@ -34,9 +35,9 @@ void NVXBaseProtocolViewController::requestBussinessDescription() {
   BusiDescOperations::queryBusiDesc(bussinessId_, [weak](Reply<std::optional<std::string>> reply) {
     auto screen = weak.lock();
     if (!screen || !screen->webView()) return;
-    screen->webView()->loadHTMLString(reply.isOk() ? reply.data().value_or("") : "");
-    // The page a refusal leaves empty says why, or the user reads a blank agreement as the agreement.
-    if (reply.shouldPrompt() && !reply.text().empty()) screen->showPrompt(reply.text());
+    // The page a failure leaves empty says why, or the user reads a blank agreement as the agreement.
+    auto text = ServerTextPage::textOrTell(*screen, reply);
+    screen->webView()->loadHTMLString(text ? *text : "");
   });
 }
 

@@ -27,8 +27,6 @@ namespace {
 using platform::Strings;
 using platform::ui::Rect;
 
-constexpr const char* kSecurityFailure = "安全认证失败";
-
 std::shared_ptr<platform::ui::Label> topUpCaption(Rect frame, const char* text, double size, platform::ui::Color colour,
                                                   platform::ui::TextAlignment alignment) {
   auto label = platform::ui::Label::create(frame, Strings::localized(text));
@@ -195,8 +193,9 @@ void JVQChargeTwoViewController::send() {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
-      // Only the failed security check is told; any other answer leaves the box empty.
-      if (reply.text() == kSecurityFailure) AlertManager::alertMessage(reply.text());
+      // The box a failure leaves empty says why, as the account's other notices do (an expired
+      // login the re-login handling took over has been told already).
+      if (reply.shouldPrompt()) AlertManager::alertMessage(reply.text());
       return;
     }
     if (reply.data().html) self->remindStr_->loadHTMLString(*reply.data().html, reply.data().address);

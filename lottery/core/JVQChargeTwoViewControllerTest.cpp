@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "lottery/core/ChargeViewController.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "net/ServerConfig.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/foundation/Strings.h"
 #include "standin/MainApiStandin.h"
 #include "standin/mainapi/LotteryNotices.h"
 
@@ -16,6 +21,7 @@ namespace {
 
 using Fault = standin::LotteryStandin::Fault;
 using Scripted = standin::MainApiStandin::Scripted;
+using platform::Strings;
 
 class JVQChargeTwoViewControllerTest : public testing::LotteryScreenFixture {
  protected:
@@ -197,16 +203,22 @@ TEST_F(JVQChargeTwoViewControllerTest, AnUnknownOutcomeShowsOnlyThePendingPageAn
 }
 
 TEST_F(JVQChargeTwoViewControllerTest, PhoneCardModesSendNothingAndARefusedNoticeIsTold) {
-  // Another refusal leaves the box empty and says nothing.
-  mainApi->script("getBusiDesc", Scripted::error("3009", "暂无说明"), 1);
-  auto quiet = open();
-  ASSERT_TRUE(quiet);
-  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 1; }));
-  settle();
-  EXPECT_EQ(alertText(), "<none>");
-  EXPECT_FALSE(quiet->remindPage()->hasPage());
-  host->navigation->popToRoot(false);
-  settle();
+  // Every refusal leaves the box empty and says why, in the service's words; so does a dropped
+  // connection, in the client's.
+  for (const auto& [answer, told] : std::vector<std::pair<Scripted, std::string>>{
+           {Scripted::error("3009", "暂无说明"), "暂无说明"},
+           {Scripted::dropConnection(), Strings::localized("NetworkConnectionFailed")}}) {
+    SCOPED_TRACE(told);
+    mainApi->script("getBusiDesc", answer, 1);
+    auto refused = open();
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(await([] { return platform::ui::AlertView::top() != nullptr; }));
+    EXPECT_EQ(alertText(), told);
+    platform::ui::AlertView::dismissAll();
+    EXPECT_FALSE(refused->remindPage()->hasPage());
+    host->navigation->popToRoot(false);
+    settle();
+  }
 
   mainApi->script("getBusiDesc", Scripted::error("3001", "安全认证失败"), 1);
   auto form = open();

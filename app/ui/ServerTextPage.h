@@ -1,0 +1,52 @@
+// How a page that shows a text of the service (a business description, an agreement, rules, a
+// notice, a help text) tells that its text did not come. Every such page tells the same way, so
+// that an empty page never passes for the text: the user reads why, as the page's prompt.
+//   - refused: the service's own words (the client's "Error_Unknown" when it gave none);
+//   - dropped or timed out: the client's words for a failed connection, or the page's own words
+//     for it where the page has them; a reply that cannot be read: the client's words for that;
+//   - an expired login that no screen took over: the client's words for it;
+//   - nothing when nobody waits for it: the request was cancelled (the page left) or the
+//     expired-login handling took over. A text that came empty is no failure: nothing is told.
+// Nothing is sent again by itself: the user opens the page again.
+//
+//   BusiDescOperations::queryBusiDesc(id, [weak](Reply<std::optional<std::string>> reply) {
+//     auto page = weak.lock();
+//     if (!page) return;
+//     if (auto text = ServerTextPage::textOrTell(*page, reply)) page->webView()->loadHTMLString(*text);
+//   });
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/Reply.h"
+
+namespace nvx {
+
+class NVXViewController;
+
+class ServerTextPage {
+ public:
+  // The words that tell why no text came; nothing when it came or when nobody waits for them.
+  // ownConnectionWords: the page's own words for a failed connection (empty: the client's).
+  template <class T>
+  static std::optional<std::string> why(const Reply<T>& reply, std::string_view ownConnectionWords = {}) {
+    return whyOf(reply.kind(), reply.shouldPrompt(), reply.text(), ownConnectionWords);
+  }
+  // Tells why() as the page's prompt; whether anything was told.
+  template <class T>
+  static bool tell(NVXViewController& page, const Reply<T>& reply, std::string_view ownConnectionWords = {}) {
+    return tellWords(page, why(reply, ownConnectionWords));
+  }
+  // The text that came (in the reply); nothing when none came, after telling why when the request
+  // failed.
+  static const std::string* textOrTell(NVXViewController& page, const Reply<std::optional<std::string>>& reply,
+                                       std::string_view ownConnectionWords = {});
+
+ private:
+  static std::optional<std::string> whyOf(ReplyKind kind, bool shouldPrompt, const std::string& text,
+                                          std::string_view ownConnectionWords);
+  static bool tellWords(NVXViewController& page, const std::optional<std::string>& words);
+};
+
+}  // namespace nvx
