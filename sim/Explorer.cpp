@@ -1,49 +1,28 @@
 #include "sim/Explorer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <cstdio>
-#include <deque>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <utility>
 
 #include "core/shell/ScreenRegistry.h"
-#include "lottery/core/TabBarController.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/Process.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Sandbox.h"
-#include "platform/foundation/Strings.h"
-#include "platform/media/Jack.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
-#include "net/PaymentJournal.h"
 #include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
-#include "standin/ServiceRefusals.h"
-#include "standin/mainapi/PayRoutes.h"
 #include "standin/StandinFixture.h"
 
 namespace nvx::sim {
