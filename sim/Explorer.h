@@ -6,7 +6,8 @@
 // and unplug, a push, the bank app's call, a checkout link, the client sent to the background and
 // back). It favours the actions and screens it has taken least, and now and then goes back and
 // does the same again. Its choices come from its own generator seeded by the run's seed and from
-// what the screen shows, on the virtual clock: a seed walks the same road every time.
+// what the screen shows, on the virtual clock: a seed walks the same road every time. Only choosing
+// draws from the generator; reading what the screen offers never does.
 //
 // After every step it checks what a user would call a fault (ExploreChecks); the first one it
 // meets ends the walk, and the lines walked so far replay it (ExploreChecks::replay).

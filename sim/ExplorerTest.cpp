@@ -30,6 +30,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "sim/ExploreCommand.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/ClientOnStandinsTest.h"
@@ -664,6 +665,26 @@ std::pair<int, std::string> runSimulator(const std::string& arguments) {
   std::ifstream in(out);
   std::string text(std::istreambuf_iterator<char>(in), {});
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+// Reading what a screen offers draws no number: a walk that reads the offers before every step
+// (as a test or a tool may) takes the same steps as one that does not.
+TEST(ExplorerWalk, ReadingTheOffersShiftsNoChoice) {
+  std::vector<std::string> traces[2];
+  for (int reading = 0; reading < 2; ++reading) {
+    std::ostringstream out;
+    const int status = withExploreClient(out, [&](Simulator& simulator, SimStandins& standins) {
+      Explorer explorer(simulator, standins, 23);
+      explorer.walk(60, [&](const std::string&) {
+        for (int i = 0; i < reading * 3; ++i) explorer.offers();
+      });
+      traces[reading] = explorer.trace();
+      return 0;
+    });
+    ASSERT_EQ(status, 0) << out.str();
+  }
+  EXPECT_GT(traces[0].size(), 40u);
+  EXPECT_EQ(traces[0], traces[1]);
 }
 
 TEST(ExplorerWalk, RepeatsItsRoadForItsSeed) {
