@@ -162,15 +162,14 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     const int status = withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
       Explorer explorer(simulator, standins, seed, run.road);
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
-      FormsWatch forms(standins, [&](const std::string& event) {
-        std::ofstream(reachPath, std::ios::app) << event << "\n";
-      });
+      FormsWatch forms([&](const std::string& event) { std::ofstream(reachPath, std::ios::app) << event << "\n"; });
+      explorer.hearRecords([&](const StepRecord& record) { forms.noteRecord(record); });
       // A refused line is written over by what stands for it (longer than the line, so nothing
       // of it is left).
       std::streampos lastLine = trace.tellp();
       const auto finding = explorer.walk(run.steps, [&](const std::string& line) {
-        forms.noteStep(line);
         const auto front = screensInFront();
+        forms.noteStep(front, line);
         trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n";
         lastLine = trace.tellp();
         trace << line << std::endl;
@@ -180,7 +179,6 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
         trace.flush();
       });
       steps = explorer.stepsTaken();
-      forms.noteStep({});
       writeReach(reachPath, explorer.seen(), explorer.road());
       if (finding) {
         printFinding(*finding);
@@ -564,10 +562,8 @@ std::string walkOf(const std::string& trace, uint64_t seed) {
 
 std::string tenths(double value) { return std::to_string(static_cast<long>(value * 10) / 10) + "." + std::to_string(static_cast<long>(value * 10) % 10); }
 
-int explore(const Options& options) {
-  const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-run-");
-  std::error_code ec;
-  const auto known = knownFindings(options.known);
+// What the walks of a run reached, completed and found, summed from their children.
+struct RunTally {
   std::set<std::string> registered;
   std::set<std::string> reached;
   std::set<std::string> presented;   // shown on walks that began by presenting a closed screen
@@ -578,19 +574,115 @@ int explore(const Options& options) {
   std::map<std::string, int> byKind;
   long totalSteps = 0;
   long seedsWalked = 0;
+
+  // Takes a child's reach file. A road that leads elsewhere now (a screen changed on its way) is
+  // named: the walk from it explores what it no longer reaches. A walk that ended on a finding
+  // (not among finished) may not have got there.
+  void takeReach(const fs::path& reach, const std::set<uint64_t>& finished) {
+    uint64_t walkOfReach = 0;
+    std::string road;
+    std::set<std::string> walkReached;
+    std::vector<std::string> promised;
+    const auto judgeRoad = [&] {
+      if (!finished.count(walkOfReach)) return;
+      for (const auto& name : promised) {
+        if (!walkReached.count(name)) {
+          brokenRoads.push_back("road " + road + " (seed " + std::to_string(walkOfReach) + ") no longer shows " + name);
+        }
+      }
+    };
+    std::ifstream reachIn(reach);
+    for (std::string line; std::getline(reachIn, line);) {
+      if (line.starts_with("walk ")) {
+        judgeRoad();
+        walkOfReach = std::stoull(line.substr(5));
+        road.clear();
+        walkReached.clear();
+        promised.clear();
+      }
+      if (line.starts_with("registered ")) registered.insert(line.substr(11));
+      if (line.starts_with("reached ")) {
+        reached.insert(line.substr(8));
+        walkReached.insert(line.substr(8));
+      }
+      if (line.starts_with("presented ")) {
+        presented.insert(line.substr(10));
+        walkReached.insert(line.substr(10));
+      }
+      if (line.starts_with("road ")) road = line.substr(5);
+      if (line.starts_with("promised ")) promised.push_back(line.substr(9));
+      forms.take(line);
+    }
+    judgeRoad();
+  }
+};
+
+// The run's summary: its steps, its reach with the screens never reached, the money forms, the
+// findings by kind and the roads that broke; then the floors. The run's exit status.
+int summarize(const Options& options, const RunTally& tally, double totalSeconds) {
+  const auto reasons = unreachedReasons();
+  Reach all{tally.registered, tally.reached, {}, tally.presented};
+  for (const auto& [name, reason] : reasons) {
+    if (isClosedReason(reason)) all.closed.insert(name);
+  }
+  std::cout << "steps: " << tally.totalSteps << " in " << static_cast<long>(totalSeconds) << " s ("
+            << static_cast<int>(tally.totalSteps / std::max(totalSeconds, 0.001)) << " steps/s) over "
+            << tally.seedsWalked << " seeds\n";
+  std::cout << "reach: " << (tally.registered.size() - all.unreached().size()) << " of " << tally.registered.size()
+            << " registered screens (" << tenths(all.percent()) << " %); " << all.openReached() << " of the "
+            << all.openCount() << " a user can open (" << tenths(all.openPercent()) << " %); " << all.walked()
+            << " walked, the closed ones presented (" << tenths(all.walkedPercent()) << " %)\n";
+  for (const auto& name : all.unreached()) {
+    auto it = reasons.find(name);
+    std::cout << (tally.presented.count(name) ? "  reached only when presented: " : "  never reached: ") << name
+              << (it == reasons.end() ? "" : ": " + it->second) << "\n";
+  }
+  for (const auto& name : all.unregistered()) std::cout << "  reached, not registered: " << name << "\n";
+  for (const auto& line : tally.forms.summary(uncompletedReasons())) std::cout << line << "\n";
+  std::cout << "findings:";
+  if (tally.byKind.empty()) std::cout << " none";
+  for (const auto& [kind, count] : tally.byKind) std::cout << " " << kind << " " << count;
+  std::cout << " (" << tally.newFindings << " new)" << std::endl;
+  for (const auto& broken : tally.brokenRoads) std::cout << broken << "\n";
+  if (tally.newFindings > 0 || !tally.brokenRoads.empty()) return 1;
+  if (all.percent() < options.minReach) {
+    std::cout << "reach below " << options.minReach << " %" << std::endl;
+    return 1;
+  }
+  if (all.openPercent() < options.minOpenReach) {
+    std::cout << "reach of the screens a user can open below " << options.minOpenReach << " %" << std::endl;
+    return 1;
+  }
+  if (all.walkedPercent() < options.minWalked) {
+    std::cout << "screens walked, the presented ones included, below " << options.minWalked << " %" << std::endl;
+    return 1;
+  }
+  if (tally.forms.completedCount() < options.minForms || tally.forms.againCount() < options.minFormsAgain) {
+    std::cout << "money forms completed below " << options.minForms << ", or confirmed again below "
+              << options.minFormsAgain << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+int explore(const Options& options) {
+  const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-run-");
+  std::error_code ec;
+  const auto known = knownFindings(options.known);
+  RunTally tally;
   // The walk's own time, the children's starts and ends and the cutting of findings included.
   const auto runStarted = std::chrono::steady_clock::now();
   const auto sinceStart = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStarted).count();
   };
   const auto seedLine = [&](uint64_t seed, int steps, double seconds) {
-    ++seedsWalked;
-    totalSteps += steps;
+    ++tally.seedsWalked;
+    tally.totalSteps += steps;
     const double all = sinceStart();
     std::cout << "seed " << seed << ": " << steps << " steps in " << tenths(seconds) << " s ("
-              << static_cast<int>(steps / std::max(seconds, 0.001)) << " steps/s); " << seedsWalked << " seeds, "
-              << totalSteps << " steps in " << static_cast<long>(all) << " s ("
-              << static_cast<int>(totalSteps / std::max(all, 0.001)) << " steps/s)";
+              << static_cast<int>(steps / std::max(seconds, 0.001)) << " steps/s); " << tally.seedsWalked << " seeds, "
+              << tally.totalSteps << " steps in " << static_cast<long>(all) << " s ("
+              << static_cast<int>(tally.totalSteps / std::max(all, 0.001)) << " steps/s)";
   };
   const fs::path trace = work / "trace.txt";
   const fs::path reach = work / "reach.txt";
@@ -629,44 +721,7 @@ int explore(const Options& options) {
       std::cerr << "nvx-sim: cannot start " << self() << "\n";
       return 2;
     }
-    // A road that leads elsewhere now (a screen changed on its way) is named: the walk from it
-    // explores what it no longer reaches. A walk that ended on a finding may not have got there.
-    uint64_t walkOfReach = 0;
-    std::string road;
-    std::set<std::string> walkReached;
-    std::vector<std::string> promised;
-    const auto judgeRoad = [&] {
-      if (!finished.count(walkOfReach)) return;
-      for (const auto& name : promised) {
-        if (!walkReached.count(name)) {
-          brokenRoads.push_back("road " + road + " (seed " + std::to_string(walkOfReach) + ") no longer shows " + name);
-        }
-      }
-    };
-    std::ifstream reachIn(reach);
-    for (std::string line; std::getline(reachIn, line);) {
-      if (line.starts_with("walk ")) {
-        judgeRoad();
-        walkOfReach = std::stoull(line.substr(5));
-        road.clear();
-        walkReached.clear();
-        promised.clear();
-      }
-      if (line.starts_with("registered ")) registered.insert(line.substr(11));
-      if (line.starts_with("reached ")) {
-        reached.insert(line.substr(8));
-        walkReached.insert(line.substr(8));
-      }
-      if (line.starts_with("presented ")) {
-        presented.insert(line.substr(10));
-        walkReached.insert(line.substr(10));
-      }
-      if (line.starts_with("road ")) road = line.substr(5);
-      if (line.starts_with("promised ")) promised.push_back(line.substr(9));
-      forms.take(line);
-    }
-    judgeRoad();
-    reachIn.close();
+    tally.takeReach(reach, finished);
     const bool sound = !end.signaled && end.code == 0;
     const std::string walk = walkOf(readFile(trace), walking);
     const auto finding = judge(end, walk);
@@ -689,14 +744,14 @@ int explore(const Options& options) {
       std::cout << ", the walk's process ended with status " << end.code << std::endl;
       continue;
     }
-    ++byKind[finding->kind];
+    ++tally.byKind[finding->kind];
     std::cout << ", found " << finding->kind << " on " << finding->screen << ": " << finding->detail;
     if (auto it = known.find(finding->signature()); it != known.end()) {
       std::cout << " (known: " << it->second << ")" << std::endl;
       continue;
     }
     std::cout << std::endl;
-    ++newFindings;
+    ++tally.newFindings;
     const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
     // A walk after others in the same process might meet what they left behind: its lines must
     // find it again in a process of their own to be saved as its script.
@@ -715,51 +770,7 @@ int explore(const Options& options) {
     std::cout << "  written to " << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
   }
   fs::remove_all(work, ec);
-
-  const auto reasons = unreachedReasons();
-  Reach all{registered, reached, {}, presented};
-  for (const auto& [name, reason] : reasons) {
-    if (isClosedReason(reason)) all.closed.insert(name);
-  }
-  const double totalSeconds = sinceStart();
-  std::cout << "steps: " << totalSteps << " in " << static_cast<long>(totalSeconds) << " s ("
-            << static_cast<int>(totalSteps / std::max(totalSeconds, 0.001)) << " steps/s) over " << seedsWalked
-            << " seeds\n";
-  std::cout << "reach: " << (registered.size() - all.unreached().size()) << " of " << registered.size()
-            << " registered screens (" << tenths(all.percent()) << " %); " << all.openReached() << " of the "
-            << all.openCount() << " a user can open (" << tenths(all.openPercent()) << " %); " << all.walked()
-            << " walked, the closed ones presented (" << tenths(all.walkedPercent()) << " %)\n";
-  for (const auto& name : all.unreached()) {
-    auto it = reasons.find(name);
-    std::cout << (presented.count(name) ? "  reached only when presented: " : "  never reached: ") << name
-              << (it == reasons.end() ? "" : ": " + it->second) << "\n";
-  }
-  for (const auto& name : all.unregistered()) std::cout << "  reached, not registered: " << name << "\n";
-  for (const auto& line : forms.summary(uncompletedReasons())) std::cout << line << "\n";
-  std::cout << "findings:";
-  if (byKind.empty()) std::cout << " none";
-  for (const auto& [kind, count] : byKind) std::cout << " " << kind << " " << count;
-  std::cout << " (" << newFindings << " new)" << std::endl;
-  for (const auto& broken : brokenRoads) std::cout << broken << "\n";
-  if (newFindings > 0 || !brokenRoads.empty()) return 1;
-  if (all.percent() < options.minReach) {
-    std::cout << "reach below " << options.minReach << " %" << std::endl;
-    return 1;
-  }
-  if (all.openPercent() < options.minOpenReach) {
-    std::cout << "reach of the screens a user can open below " << options.minOpenReach << " %" << std::endl;
-    return 1;
-  }
-  if (all.walkedPercent() < options.minWalked) {
-    std::cout << "screens walked, the presented ones included, below " << options.minWalked << " %" << std::endl;
-    return 1;
-  }
-  if (forms.completedCount() < options.minForms || forms.againCount() < options.minFormsAgain) {
-    std::cout << "money forms completed below " << options.minForms << ", or confirmed again below "
-              << options.minFormsAgain << std::endl;
-    return 1;
-  }
-  return 0;
+  return summarize(options, tally, sinceStart());
 }
 
 bool number(const char* text, uint64_t& value) {

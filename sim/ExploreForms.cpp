@@ -22,7 +22,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "sim/Addresses.h"
-#include "sim/Explorer.h"
+#include "sim/ExploreRandom.h"
+#include "sim/ScreensInFront.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "standin/ServiceRefusals.h"
@@ -1071,6 +1072,8 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
 }
 
 bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& /*screen*/) { return standins.awaitsCard(); }
+
+void ExploreForms::after(const std::string& line, const std::string& screen, const StepRecord&) { after(line, screen); }
 
 std::string ExploreForms::methodOf(const std::string& path) {
   std::string method = path;

@@ -26,6 +26,7 @@ namespace nvx::sim {
 
 class ExploreRandom;
 class SimStandins;
+struct StepRecord;
 
 class ExploreForms {
  public:
@@ -52,6 +53,8 @@ class ExploreForms {
   // After a line was performed (whoever chose it) on the screen that was in front before it: the
   // prompt it brought, the screen it led to.
   void after(const std::string& line, const std::string& screen);
+  // The same, with the step's record of what the servers received.
+  void after(const std::string& line, const std::string& screen, const StepRecord& record);
   // Whether form mode is taking the steps now.
   bool active() const { return plan_ != nullptr; }
   // The walk means to finish this form (its road ends on it): the first time it is in front, form

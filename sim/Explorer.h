@@ -6,7 +6,8 @@
 // and unplug, a push, the bank app's call, a checkout link, the client sent to the background and
 // back). It favours the actions and screens it has taken least, and now and then goes back and
 // does the same again. Its choices come from its own generator seeded by the run's seed and from
-// what the screen shows, on the virtual clock: a seed walks the same road every time.
+// what the screen shows, on the virtual clock: a seed walks the same road every time. Only choosing
+// draws from the generator; reading what the screen offers never does.
 //
 // After every step it checks what a user would call a fault (ExploreChecks); the first one it
 // meets ends the walk, and the lines walked so far replay it (ExploreChecks::replay).
@@ -21,38 +22,21 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "sim/ExploreChecks.h"
 #include "sim/ExploreForms.h"
+#include "sim/ExploreRandom.h"
+#include "sim/ScreensInFront.h"
+#include "sim/SimFiles.h"
 #include "sim/Simulator.h"
+#include "sim/StepRecord.h"
+
+namespace platform::ui {
+class Inspector;
+}
 
 namespace nvx::sim {
 
 class SimStandins;
-
-// A small generator of our own (splitmix64): the same numbers for a seed on every machine and
-// standard library.
-class ExploreRandom {
- public:
-  explicit ExploreRandom(uint64_t seed) : state_(seed) {}
-  uint64_t next();
-  // A number in [0, n); 0 when n is 0.
-  size_t below(size_t n);
-  // True with the chance percent in 100.
-  bool percent(int chance) { return below(100) < static_cast<size_t>(chance); }
-
- private:
-  uint64_t state_;
-};
-
-// What the explorer found: its kind ("crash", "sanitizer", "hang", "spinner", "raw-key",
-// "english", "empty-page", "double-commit", "amount", "record-lost", "silent-refusal"), the
-// screen in front and what was seen.
-struct Finding {
-  std::string kind;
-  std::string screen;
-  std::string detail;
-  // The same fault met again: the kind and screen, not the detail (which may name the step).
-  std::string signature() const { return kind + " " + screen; }
-};
 
 // A finding saved as a script (sim/findings): its first line "# finding: <kind> on <screen>", its
 // comment lines after it, "# open" among them while the fault waits for its mend.
@@ -64,53 +48,6 @@ struct SavedFinding {
 };
 // What a saved finding's head says; nothing for a file that is not one.
 std::optional<SavedFinding> readSavedFinding(const std::string& path);
-
-// The screens on top now: the front screen of every window's stack, presentation and tab, by
-// class name (the container screens too), in order from the root.
-std::vector<std::string> screensInFront();
-
-// The checks made after every step of a walk or a replay. Each reads what the user sees and what
-// the stand-ins were sent since the last step.
-class ExploreChecks {
- public:
-  explicit ExploreChecks(SimStandins& standins);
-  ~ExploreChecks();
-
-  // The line about to be performed: a restart notes the payments the journal holds, each to be
-  // named at the next start ("record-lost" when one is not).
-  void beforeStep(const std::string& line);
-  // The line performed (for what it typed); a finding, or nothing when the step was sound.
-  // meanwhile: what was on screen during the step and may be gone (a prompt, a spinner).
-  std::optional<Finding> afterStep(const std::string& line, Simulator::Seen meanwhile = {});
-  // Texts the user typed: a screen may show them back, whatever their letters.
-  void noteTyped(const std::string& text);
-
-  // Where a replay stopped short: the line (counted from 1 among the lines given) that could not
-  // be done, as it reads.
-  struct Stop {
-    size_t line = 0;
-    std::string text;
-  };
-  // Performs the lines one by one with the checks after each: the first finding, or nothing. A
-  // line that cannot be done (what it names has gone) is not a finding, but the script no longer
-  // goes where it went: the replay ends there, unless goOn (the first such line then goes to
-  // stopped all the same). each (if given) hears every line before it is performed (a crash
-  // leaves what it wrote).
-  static std::optional<Finding> replay(Simulator& simulator, SimStandins& standins,
-                                       const std::vector<std::string>& lines,
-                                       const std::function<void(const std::string& line)>& each = {},
-                                       std::optional<Stop>* stopped = nullptr, bool goOn = false);
-
-  // How long a spinner may stay up, in virtual seconds: longer than the client's longest time-out
-  // of a request, with the time the stand-ins take.
-  static constexpr double kSpinnerLimit = 150;
-  // How long one step may take in real time before the run loop counts as stuck.
-  static constexpr double kStepRealLimit = 120;
-
- private:
-  struct State;
-  std::unique_ptr<State> state_;
-};
 
 // The screens shown on top so far: those in front after each step, and every screen whose view
 // was loaded while it is on screen (a tab's page shows inside its host, where no stack names it).
@@ -181,8 +118,6 @@ const Road* findRoad(const std::string& name);
 // beginning "closed: " names a screen nothing a user does opens, "closed, not walked: " one that is
 // not presented either (why follows).
 std::map<std::string, std::string> unreachedReasons();
-// A file of sim/ whose lines read "Name: reason" (comment lines begin with "#"), by name.
-std::map<std::string, std::string> reasonsFile(const std::string& fileName);
 bool isClosedReason(const std::string& reason);
 
 class Explorer {
@@ -201,16 +136,21 @@ class Explorer {
   std::optional<Finding> walk(int steps, const std::function<void(const std::string& line)>& each = {},
                               const std::function<void(const std::vector<std::string>& instead)>& refused = {});
 
+  // hear (if given) hears each step's record of what the servers received, once the step is done.
+  void hearRecords(std::function<void(const StepRecord&)> hear) { recordHook_ = std::move(hear); }
+
   // The lines walked. A line the simulator refused (it named nothing it could do there) stands as
   // a comment (kRefused and the line) when it did nothing, or only let the client's time pass (a
   // wait for that time follows it); one that changed the screen at once all the same stands as
   // kTried and the line, which a replay does without stopping at its refusal: so a replay of the
   // trace does what the walk did, line for line, and reaches its end.
   const std::vector<std::string>& trace() const { return trace_; }
-  // The lines a step could choose among on the screen in front now (a form's plan aside).
+  // The lines a step could choose among on the screen in front now (a form's plan aside); a line
+  // whose details are drawn only when it is taken stands as its action ("type 金额", "pick ",
+  // "plug "). Reading them draws no number: the walk goes on as if they were never read.
   std::vector<std::string> offers();
   static constexpr const char* kRefused = "# refused: ";
-  static constexpr const char* kTried = "tried ";
+  static constexpr const char* kTried = ExploreChecks::kTried;
   // How many steps the simulator refused (those that changed the screen too).
   int refusedSteps() const { return refused_; }
   const std::optional<Finding>& finding() const { return finding_; }
@@ -223,18 +163,24 @@ class Explorer {
 
  private:
   struct Choice;
+  // What the screen in front offers, read without drawing a number.
   std::vector<Choice> candidates();
+  void addressedChoices(const platform::ui::Inspector& inspector, std::vector<Choice>& out);
+  void pickerChoice(const platform::ui::Inspector& inspector, std::vector<Choice>& out);
+  void phoneEventChoices(std::vector<Choice>& out);
   // One of the candidates, the less taken on this screen the likelier.
   std::string chosen(const std::string& screen);
   // The trace after a refused line; took: the client's time the step took.
   void leaveOut(const std::string& line, platform::Duration took, bool changedScreen);
-  // Notes the main-API methods the line called, if a user's action.
-  void noteUserMethods(const std::string& line);
+  // Notes the main-API methods the step's line called, if a user's action.
+  void noteUserMethods(const StepRecord& record);
 
   Simulator& simulator_;
   SimStandins& standins_;
   ExploreRandom random_;
   ExploreChecks checks_;
+  // What the servers received, read once after each step for the checks, form mode and the hook.
+  ServerLog log_;
   // Forms taken to their end, now and then (form mode).
   ExploreForms forms_;
   std::vector<std::string> trace_;
@@ -246,12 +192,10 @@ class Explorer {
   std::map<std::string, int> visits_;
   // The screen each action led to the last time it was taken ("<screen>|<action>").
   std::map<std::string, std::string> ledTo_;
-  // The main-API methods the user's actions called, in the order first called, and how many
-  // requests the server had had after the last step.
+  // The main-API methods the user's actions called, in the order first called.
   std::vector<std::string> userMethods_;
   // Those of them whose reply is a bare body (a picture), without the service's envelope.
   std::set<std::string> bareMethods_;
-  size_t requestsSeen_ = 0;
   // The lines of a bundled script the walk begins with (a road into the client it then leaves).
   std::vector<std::string> prelude_;
   size_t preludeAt_ = 0;
@@ -264,6 +208,7 @@ class Explorer {
   int sameScreenSteps_ = 0;
   std::function<void(const std::string& line)> each_;
   std::function<void(const std::vector<std::string>&)> refusedHook_;
+  std::function<void(const StepRecord&)> recordHook_;
   int refused_ = 0;
   int steps_ = 0;
 };

@@ -30,6 +30,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "sim/ExploreCommand.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/ClientOnStandinsTest.h"
@@ -101,6 +102,20 @@ class ShownScreen : public platform::ui::ViewController {
   std::function<void(platform::ui::View&)> fill_;
 };
 
+// The checks as a walk runs them: each step's record of what the servers received read after it.
+class CheckedSteps {
+ public:
+  explicit CheckedSteps(SimStandins& standins) : checks_(standins), log_(standins) {}
+  std::optional<Finding> afterStep(const std::string& line, Simulator::Seen meanwhile = {}) {
+    return checks_.afterStep(log_.next(line, screenInFront()), meanwhile);
+  }
+  void noteTyped(const std::string& text) { checks_.noteTyped(text); }
+
+ private:
+  ExploreChecks checks_;
+  ServerLog log_;
+};
+
 class ExploreChecksTest : public ClientOnStandinsTest {
  protected:
   void SetUp() override {
@@ -139,8 +154,28 @@ class ExploreChecksTest : public ClientOnStandinsTest {
   }
 };
 
+// A step's record holds what the main API received during it, each request's method as the
+// stand-in reads it (a doubled "/" after the API's folder included), once: the next step's record
+// begins after it.
+TEST_F(ExploreChecksTest, AStepsRecordHoldsWhatTheServerReceivedInIt) {
+  ServerLog log(standins);
+  ask("/getBusiDesc.json", false);
+  ask("getGrhdRecod/138.json", false);
+  const auto first = log.next("tap 业务说明", "HomeViewController");
+  ASSERT_EQ(first.requests.size(), 2u);
+  EXPECT_EQ(first.requests[0].method, "getBusiDesc");
+  EXPECT_EQ(first.requests[0].path, "/iphone//getBusiDesc.json");
+  EXPECT_EQ(first.requests[1].method, "getGrhdRecod");
+  EXPECT_FALSE(first.requests[0].isCommit());
+  EXPECT_EQ(first.verdicts.size(), 2u);
+  const auto second = log.next("wait 1", "HomeViewController");
+  EXPECT_TRUE(second.requests.empty());
+  EXPECT_TRUE(second.verdicts.empty());
+  EXPECT_EQ(second.verdictsBefore, first.verdictsBefore + 2);
+}
+
 TEST_F(ExploreChecksTest, ASoundScreenPassesEveryCheck) {
-  ExploreChecks checks(standins);
+  CheckedSteps checks(standins);
   EXPECT_FALSE(checks.afterStep("wait 1"));
   // Latin words a Chinese screen legitimately shows, and what the user typed shown back.
   checks.noteTyped("abcdef");
@@ -165,7 +200,7 @@ TEST_F(ExploreChecksTest, EachFaultAUserWouldSeeIsFound) {
       {"empty-page", [](platform::ui::View&) {}},
   };
   for (const auto& c : cases) {
-    ExploreChecks checks(standins);
+    CheckedSteps checks(standins);
     show(c.fill);
     const auto finding = checks.afterStep("tap 下一步");
     ASSERT_TRUE(finding) << c.kind;
@@ -183,7 +218,7 @@ TEST_F(ExploreChecksTest, ASpinnerIsFoundOnceItOutlivesTheClientsTimeOuts) {
       {"lottery overlay", [](platform::ui::View& view) { lottery::LoadingView::loadingViewInView(view, "正在加载"); }},
   };
   for (const auto& [name, put] : spinners) {
-    ExploreChecks checks(standins);
+    CheckedSteps checks(standins);
     show([&](platform::ui::View& view) {
       view.addSubview(label("正在加载"));
       put(view);
@@ -291,7 +326,7 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
       {"another price quoted, the commit not taken", {"付款金额"}, {}, {"金额 122.50元"}, true, 12251, true},
   };
   for (const auto& c : cases) {
-    ExploreChecks checks(standins);
+    CheckedSteps checks(standins);
     auto nav = AppServices::current().navigationController();
     if (!c.earlier.empty()) {
       show(shows(c.earlier));
@@ -347,7 +382,7 @@ TEST_F(ExploreChecksTest, ARefusalOfTheRequestOfAScreenJustOpenedMustBeTold) {
       {"the client's words", "加载失败，请稍后再试", false},
   };
   for (const auto& c : cases) {
-    ExploreChecks checks(standins);
+    CheckedSteps checks(standins);
     ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", "bill").isOk());
     EXPECT_FALSE(checks.afterStep("refuse next getParameter bill")) << c.name;
     show([&](platform::ui::View& view) {
@@ -392,7 +427,7 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
       {"the reply opens again a page of its own shown before", true, "登录", false, true},
   };
   for (const auto& c : cases) {
-    ExploreChecks checks(standins);
+    CheckedSteps checks(standins);
     auto nav = AppServices::current().navigationController();
     if (c.shownBefore) {
       show([&](platform::ui::View& view) { view.addSubview(label(c.pageShows)); });
@@ -428,7 +463,9 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
 
 // Only a request the user waits on must be told when refused: one started under a spinner. What
 // the client asks on its own with no spinner up (a screen refreshing behind a receipt), and a
-// picture (a row shows its default one), may fail in silence, even while another spinner turns.
+// picture (a row shows its default one), may fail in silence, even while another spinner turns;
+// so may a request of a method the client has sent on its own before (a badge's count a screen
+// asks as it loads, asked again as a login ends under the login's spinner).
 TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
   struct Case {
     const char* name;
@@ -436,14 +473,24 @@ TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
     const char* call;     // the address asked under the API
     bool underSpinner;
     bool found;
+    bool sentOnItsOwnBefore = false;
   };
   const std::vector<Case> cases = {
       {"started under a spinner", "getParameter", "getParameter.json", true, true},
       {"started with no spinner up", "getParameter", "getParameter.json", false, false},
       {"a picture under a spinner", "moviePoster", "moviePoster/F1001-l.png", true, false},
+      {"sent on its own before, now under a spinner", "getParameter", "getParameter.json", true, false, true},
   };
   for (const auto& c : cases) {
-    ExploreChecks checks(standins);
+    CheckedSteps checks(standins);
+    if (c.sentOnItsOwnBefore) {
+      ask(c.call, false);
+      EXPECT_FALSE(checks.afterStep("wait 1")) << c.name;
+    } else {
+      // Another method sent on its own tells nothing of this one.
+      ask("getTotalMsg.json", false);
+      EXPECT_FALSE(checks.afterStep("wait 1")) << c.name;
+    }
     ASSERT_TRUE(standin::refuseNext(standins.mainApi(), c.refused, "bill").isOk());
     EXPECT_FALSE(checks.afterStep(std::string("refuse next ") + c.refused + " bill")) << c.name;
     show([](platform::ui::View& view) { view.addSubview(label("手机号汇款")); });
@@ -618,6 +665,26 @@ std::pair<int, std::string> runSimulator(const std::string& arguments) {
   std::ifstream in(out);
   std::string text(std::istreambuf_iterator<char>(in), {});
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+// Reading what a screen offers draws no number: a walk that reads the offers before every step
+// (as a test or a tool may) takes the same steps as one that does not.
+TEST(ExplorerWalk, ReadingTheOffersShiftsNoChoice) {
+  std::vector<std::string> traces[2];
+  for (int reading = 0; reading < 2; ++reading) {
+    std::ostringstream out;
+    const int status = withExploreClient(out, [&](Simulator& simulator, SimStandins& standins) {
+      Explorer explorer(simulator, standins, 23);
+      explorer.walk(60, [&](const std::string&) {
+        for (int i = 0; i < reading * 3; ++i) explorer.offers();
+      });
+      traces[reading] = explorer.trace();
+      return 0;
+    });
+    ASSERT_EQ(status, 0) << out.str();
+  }
+  EXPECT_GT(traces[0].size(), 40u);
+  EXPECT_EQ(traces[0], traces[1]);
 }
 
 TEST(ExplorerWalk, RepeatsItsRoadForItsSeed) {

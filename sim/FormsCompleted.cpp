@@ -5,87 +5,14 @@
 #include <string_view>
 #include <utility>
 
-#include "sim/Explorer.h"
-#include "sim/SimStandins.h"
+#include "sim/SimFiles.h"
+#include "sim/StepRecord.h"
 
 namespace nvx::sim {
 
 namespace {
 constexpr std::string_view kLineMark = "line:";
 }  // namespace
-
-const std::vector<MoneyForm>& moneyForms() {
-  static const std::vector<MoneyForm> kForms = {
-      // The bill payments and recharges.
-      {"BillNumberRemittanceVeiwController", "M20013", "commitTransaction", {"BillNumber"},
-       {"BillNumberRemittanceVeiwController"}},
-      {"TaobaoPaymentViewController", "M20010", "commitTransaction", {"TradeNumber"}, {"TaobaoPaymentViewController"}},
-      {"ZhiFubaoRechargeViewController", "M20011", "commitTransaction", {"RechargeCode"},
-       {"ZhiFubaoRechargeViewController"}},
-      {"CaiFutongRechargeViewController", "M20012", "commitTransaction", {"TenpayAccount"},
-       {"CaiFutongRechargeViewController"}},
-      {"AccountDirectChargeViewController", "M20014", "commitTransaction", {"DirectCharge"},
-       {"AccountDirectChargeViewController"}},
-      {"PublicDonationViewController", "M20016", "commitTransaction", {"Donation"}, {"PublicDonationViewController"}},
-      {"GameCardRechargeViewController", "M20015", "commitTransaction", {"GameCard"}, {"GameCardRechargeViewController"}},
-      {"MobileRechargeViewController", "M20020", "commitTransaction", {"MobileRecharge"},
-       {"MobileRechargeViewController", "RechargeMoneyAmountViewController"}},
-      {"TicketRechargeViewController", "M20013", "commitTransaction", {"LotteryTopUp"}, {"TicketRechargeViewController"}},
-      {"MemberCardInputViewController", "17E", "commitTransaction", {"PointsCard"}, {"MemberCardInputViewController"}},
-      {"InsuranceNewBillViewController", "173", "commitTransaction", {"Insurance"},
-       {"InsuranceNewBillViewController", "InsurancePickDateViewController"}},
-      // The utility bills: one screen, a business code for a bill typed and one for a bill looked up.
-      {"PublicServiceViewController (typed bill)", "M80004", "commitTransaction", {"UtilityBill"},
-       {"PublicServiceViewController"}},
-      {"PublicServiceViewController (inquired bill)", "M80003", "commitTransaction", {"InquiredUtilityBill"},
-       {"PublicServiceViewController"}},
-      // The traffic fines.
-      {"TVBillCreateViewController", "M80003", "commitTransaction", {"NewFineOrder"},
-       {"TVListViewController", "TVBillCreateViewController"}},
-      {"TVSelfManageViewController", "M80003", "commitTransaction", {"Decision"}, {"TVSelfManageViewController"}},
-      {"TVOrderDetailViewController", "M80004", "commitTransaction", {"SavedFineOrder"}, {"TVOrderDetailViewController"}},
-      // Transfers and remittances.
-      {"TransferRemittanceViewController", "M80001", "commitRemitTransaction", {"Transfer"},
-       {"TransferRemittanceViewController"}},
-      {"PhoneNumberRemittanceViewController", "19A", "commitTransaction", {"PhoneNumber"},
-       {"PhoneNumberRemittanceViewController"}},
-      {"QRCodeGoPayViewController", "17M", "commitRemitTransaction", {"ScannedCard"}, {"QRCodeGoPayViewController"}},
-      {"QRCodeBillPayViewController", "M20013", "commitTransaction", {"ScannedBill"}, {"QRCodeBillPayViewController"}},
-      {"CMBTransferViewController", "17P", "commitRemitTransaction", {"BankAppTransfer"}, {"CMBTransferViewController"}},
-      {"CMBSwipeTransferViewController", "17R", "commitRemitTransaction", {"BankAppReceiving"},
-       {"CMBSwipeTransferViewController"}},
-      {"ReceivableViewController", "M80002", "commitRemitTransaction", {"CollectionItem"}, {"ReceivableViewController"}},
-      // The wallet.
-      {"RechargeViewController", "800003", "commitTransaction", {"WalletRecharge"}, {"RechargeViewController"}},
-      {"TransferViewController (to a wallet)", "800004", "commitTransaction", {"ToWallet"},
-       {"TransferViewController", "ToWalletDetailViewController"}},
-      {"TransferViewController (to a card)", "800005", "commitRemitTransaction", {"ToCard"},
-       {"TransferViewController", "ToCardDetailViewController"}},
-      // Repayments.
-      {"CCRepayInputViewController (by card)", "M90000", "commitTransaction", {"SwipedRepayment", "AgreementCardSwiped"},
-       {"CCRepayInputViewController"}},
-      {"CreditCardRepaymentViewController", "M90000", "commitTransaction", {"CallingAppRepayment"},
-       {"CreditCardRepaymentViewController"}},
-      {"CCRepayInputViewController (no card)", "18M", "commitTransaction", {"NoCardRepayment"},
-       {"CCRepayInputViewController"}},
-      {"BillChooseViewController", "16X", "commitTransaction", {"InstalmentCurrentPeriod"}, {"BillChooseViewController"}},
-      {"BillBrigeViewControler", "16X", "commitTransaction", {"InstalmentRest"}, {"BillBrigeViewControler"}},
-      {"VerifyStageViewController", "16X", "commitTransaction", {"InstalmentConfirmedPlan"},
-       {"VerifyStageViewController", "VerifyStageViewController>BillBrigeViewControler"}},
-      {"RepayloanViewController", "169", "commitRemitTransaction", {"LoanRepayment"}, {"RepayloanViewController"}},
-      // Orders paid on the multi-pay screen, and the merchants' checkouts.
-      {"MallCreatBillViewController", "M20013", "commitTransaction", {"Mall"},
-       {"MallCreatBillViewController", "NeedSmsViewController"}},
-      {"SelectSeatViewController", "M20013", "commitTransaction", {"MovieSeats"}, {"SelectSeatViewController"}},
-      {"MovieInfoViewController", "M20013", "commitTransaction", {"MovieMerchantOrder"}, {"MovieInfoViewController"}},
-      {"checkout link", "M20013", "commitTransaction", {"Checkout"}, {"line:open nvx://"}},
-      {"older checkout link", "M20013", "commitTransaction", {"OlderCheckout"}, {"line:open shop://"}},
-      // The lottery's bets, paid from the wallet.
-      {"ColorBallBuyController", "17K", kLotteryPaymentMethod, {"ColorBall"},
-       {"ColorBallViewController", "ColorBallBuyController"}},
-  };
-  return kForms;
-}
 
 // --- the ledger ------------------------------------------------------------------------------------------
 
@@ -148,47 +75,24 @@ std::vector<FormsLedger::Event> FormsLedger::noteCommit(const std::string& busid
 
 // --- the watch -----------------------------------------------------------------------------------------
 
-FormsWatch::FormsWatch(SimStandins& standins, std::function<void(const std::string&)> sink)
-    : standins_(standins), sink_(std::move(sink)) {
-  requestsSeen_ = standins.mainApi().http().requestCount();
-  verdictsSeen_ = standins.mainApi().verdicts().size();
-}
+FormsWatch::FormsWatch(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
 
-void FormsWatch::noteStep(const std::string& line) {
-  takeCommits();
-  if (!line.empty()) ledger_.noteStep(screensInFront(), line);
-}
+void FormsWatch::noteStep(const std::vector<std::string>& front, const std::string& line) { ledger_.noteStep(front, line); }
 
-void FormsWatch::takeCommits() {
+void FormsWatch::noteRecord(const StepRecord& record) {
   const auto give = [&](const std::vector<FormsLedger::Event>& events) {
     for (const auto& event : events) {
       static const char* const kTags[] = {"completed ", "again ", "stray "};
       sink_(kTags[event.kind] + event.form);
     }
   };
-  auto& http = standins_.mainApi().http();
-  if (http.requestCount() != requestsSeen_) {
-    const auto requests = http.requests();
-    for (size_t i = std::min(requestsSeen_, requests.size()); i < requests.size(); ++i) {
-      const auto& path = requests[i].path;
-      const auto slash = path.rfind('/');
-      std::string method = path.substr(slash == std::string::npos ? 0 : slash + 1);
-      method = method.substr(0, method.find('.'));
-      if (!method.starts_with("commit")) continue;
-      std::string busid;
-      for (const auto& [name, value] : requests[i].formFields) {
-        if (name == "busid") busid = value;
-      }
-      if (!busid.empty()) give(ledger_.noteCommit(busid, method));
-    }
-    requestsSeen_ = requests.size();
+  for (const auto& request : record.requests) {
+    if (request.isCommit() && !request.busid.empty()) give(ledger_.noteCommit(request.busid, request.method));
   }
   // The lottery server's payments reach the main API in its own process, not over the wire.
-  const auto verdicts = standins_.mainApi().verdicts();
-  for (size_t i = std::min(verdictsSeen_, verdicts.size()); i < verdicts.size(); ++i) {
-    if (verdicts[i].method == kLotteryPaymentMethod) give(ledger_.noteCommit("", kLotteryPaymentMethod));
+  for (const auto& verdict : record.verdicts) {
+    if (verdict.method == kLotteryPaymentMethod) give(ledger_.noteCommit("", kLotteryPaymentMethod));
   }
-  verdictsSeen_ = verdicts.size();
 }
 
 // --- the tally -----------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// Which money forms a walk completed: for every form whose commit the commit table (commits/)
-// judges, whether a walk made the form send its commit, and whether it came back to the form and
+// Which money forms a walk completed: for every form of the list (commits/money-forms.txt, the
+// forms whose commit the commit table judges), whether a walk made the form send its commit, and whether it came back to the form and
 // confirmed it again. What the stand-ins received tells (each commit's method and business code),
 // not what the screens show; which form sent a commit is the one of its business code and method
 // the user was on last before it.
@@ -11,29 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "sim/MoneyForms.h"
+
 namespace nvx::sim {
 
-class SimStandins;
-
-// A form whose commit is a row (or several) of the commit table.
-struct MoneyForm {
-  std::string name;      // how the summary names it: the screen the user fills in
-  std::string busid;     // the commit's business code
-  std::string method;    // the main-API method of the commit
-  std::vector<std::string> rows;   // the commit table's rows of this form, by their names
-  // What shows the user is on the form: a screen in front (its class name), a line the walk took
-  // that opens it ("line:open shop://" for a merchant app's checkout link), or a screen in front
-  // after another passed since the last commit ("A>B": a form whose commit its next page sends,
-  // told from a road to that page that does not pass it; it counts before a bare mark of B).
-  std::vector<std::string> marks;
-};
-
-// Every money form of the commit table.
-const std::vector<MoneyForm>& moneyForms();
-
-// The commit whose method the lottery's wallet payments take: the lottery server hands them to
-// the main API in its own process, so they are judged from the main API's verdicts.
-inline constexpr const char* kLotteryPaymentMethod = "commitLotteryPayment";
+struct StepRecord;
 
 // One walk's forms: fed the screens in front and the lines taken, step by step, and the commits
 // the stand-ins received; tells each form committed, and each committed again after the user
@@ -62,22 +44,20 @@ class FormsLedger {
   std::map<size_t, long> lastCommitStep_;
 };
 
-// Watches a walk's stand-ins: each step, the commits they received since the last one go to the
-// ledger, and each event to sink as a line ("completed <form>", "again <form>", "stray <busid>
-// <method>").
+// Watches a walk: before each step the screens in front and the line, after it the commits its
+// record holds go to the ledger, and each event to sink as a line ("completed <form>", "again
+// <form>", "stray <busid> <method>").
 class FormsWatch {
  public:
-  FormsWatch(SimStandins& standins, std::function<void(const std::string& line)> sink);
-  // Before each step (and once more at the end with an empty line).
-  void noteStep(const std::string& line);
+  explicit FormsWatch(std::function<void(const std::string& line)> sink);
+  // Before each step: the screens in front now and the line about to be taken.
+  void noteStep(const std::vector<std::string>& front, const std::string& line);
+  // After each step: what the servers received during it.
+  void noteRecord(const StepRecord& record);
 
  private:
-  void takeCommits();
-  SimStandins& standins_;
   std::function<void(const std::string&)> sink_;
   FormsLedger ledger_;
-  size_t requestsSeen_ = 0;
-  size_t verdictsSeen_ = 0;
 };
 
 // The forms completed over many walks (their ledgers' lines summed), and the summary of them.

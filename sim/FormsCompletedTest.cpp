@@ -14,185 +14,13 @@
 #include <vector>
 
 #include "platform/foundation/Sandbox.h"
+#include "sim/ScreensInFront.h"
 #include "sim/Simulator.h"
+#include "sim/StepRecord.h"
 #include "sim/testing/ClientOnStandinsTest.h"
 
 namespace nvx::sim {
 namespace {
-
-namespace fs = std::filesystem;
-
-// --- the commit table's rows, as its sources hold them ---------------------------------------------------
-
-struct Token {
-  enum Kind { kString, kWord, kPunct } kind;
-  std::string text;
-};
-
-// The string literals, words and punctuation of a C++ source, its comments left out.
-std::vector<Token> tokens(const std::string& source) {
-  std::vector<Token> out;
-  for (size_t i = 0; i < source.size();) {
-    const char c = source[i];
-    if (source.compare(i, 2, "//") == 0) {
-      i = source.find('\n', i);
-      if (i == std::string::npos) break;
-    } else if (source.compare(i, 2, "/*") == 0) {
-      i = source.find("*/", i);
-      if (i == std::string::npos) break;
-      i += 2;
-    } else if (c == '"' || c == '\'') {
-      std::string text;
-      for (++i; i < source.size() && source[i] != c; ++i) {
-        if (source[i] == '\\' && i + 1 < source.size()) ++i;
-        text += source[i];
-      }
-      ++i;
-      if (c == '"') out.push_back({Token::kString, text});
-    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
-      size_t end = i;
-      while (end < source.size() && (std::isalnum(static_cast<unsigned char>(source[end])) || source[end] == '_')) ++end;
-      out.push_back({Token::kWord, source.substr(i, end - i)});
-      i = end;
-    } else {
-      if (!std::isspace(static_cast<unsigned char>(c))) out.push_back({Token::kPunct, std::string(1, c)});
-      ++i;
-    }
-  }
-  return out;
-}
-
-bool isCommitMethod(const std::string& text) {
-  return text.starts_with("commit") && text.size() > 6 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
-}
-
-struct TableRow {
-  std::string file;
-  std::string busid;
-  std::optional<std::string> method;   // none where the table names none for it
-  std::vector<std::string> strings;    // every string literal of the row
-  std::string describe() const { return file + ": " + busid + " " + method.value_or("(no method named)"); }
-};
-
-// The rows of a commit table's source: the brace groups of the list its rows() returns, or of the
-// rows its suite is instantiated with (::testing::Values(...)). A row's method is the commit method
-// it names, else the one commit method its file names.
-std::vector<TableRow> rowsOf(const fs::path& file) {
-  std::ifstream in(file);
-  const auto all = tokens(std::string(std::istreambuf_iterator<char>(in), {}));
-  std::set<std::string> fileMethods;
-  for (const auto& token : all) {
-    if (token.kind == Token::kString && isCommitMethod(token.text)) fileMethods.insert(token.text);
-  }
-  const auto is = [&](size_t at, Token::Kind kind, const char* text) {
-    return at < all.size() && all[at].kind == kind && all[at].text == text;
-  };
-  std::vector<TableRow> rows;
-  for (size_t i = 0; i < all.size(); ++i) {
-    // Where the list opens: after "rows ( ) { return", or after "Values".
-    size_t open = 0;
-    if (is(i, Token::kWord, "rows") && is(i + 1, Token::kPunct, "(") && is(i + 2, Token::kPunct, ")") &&
-        is(i + 3, Token::kPunct, "{")) {
-      size_t at = i + 4;
-      while (at < all.size() && !is(at, Token::kWord, "return")) ++at;
-      open = at + 1;
-    } else if (is(i, Token::kWord, "Values") && is(i + 1, Token::kPunct, "(")) {
-      open = i + 1;
-    } else {
-      continue;
-    }
-    int depth = 0;
-    TableRow row;
-    for (size_t at = open; at < all.size(); ++at) {
-      const auto& token = all[at];
-      if (token.kind == Token::kPunct && (token.text == "{" || token.text == "(")) {
-        ++depth;
-      } else if (token.kind == Token::kPunct && (token.text == "}" || token.text == ")")) {
-        if (--depth == 0) break;
-        if (depth == 1 && !row.strings.empty()) {
-          row.file = file.filename().string();
-          row.busid = row.strings.front();
-          for (const auto& text : row.strings) {
-            if (!row.method && isCommitMethod(text)) row.method = text;
-          }
-          if (!row.method && fileMethods.size() == 1) row.method = *fileMethods.begin();
-          rows.push_back(row);
-          row = {};
-        }
-      } else if (token.kind == Token::kString && depth >= 2) {
-        row.strings.push_back(token.text);
-      }
-    }
-  }
-  return rows;
-}
-
-fs::path commitsFolder() { return platform::Sandbox::resourcesNearExecutable().parent_path() / "commits"; }
-
-// The money forms the forms-completed measure knows are those of the commit table: every row has
-// its form (its business code, its method and its name), and every form's rows are in the table. A
-// row added to the table without its form fails here.
-TEST(MoneyForms, AreTheCommitTablesRows) {
-  std::vector<TableRow> rows;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(commitsFolder(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.ends_with("CommitTableTest.cpp")) continue;
-    const auto found = rowsOf(entry.path());
-    EXPECT_FALSE(found.empty()) << name << ": no rows read";
-    rows.insert(rows.end(), found.begin(), found.end());
-  }
-  ASSERT_GE(rows.size(), moneyForms().size()) << commitsFolder();
-  std::set<std::pair<std::string, std::string>> rowsClaimed;   // (form, row name)
-  for (const auto& row : rows) {
-    std::vector<std::string> claimedBy;
-    for (const auto& form : moneyForms()) {
-      if (form.busid != row.busid || (row.method && form.method != *row.method)) continue;
-      for (const auto& name : form.rows) {
-        if (std::find(row.strings.begin(), row.strings.end(), name) == row.strings.end()) continue;
-        claimedBy.push_back(form.name);
-        rowsClaimed.insert({form.name, name});
-      }
-    }
-    EXPECT_EQ(claimedBy.size(), 1u) << "the row " << row.describe() << " needs one money form (sim/FormsCompleted.cpp)"
-                                     << (claimedBy.empty() ? "" : "; claimed by " + claimedBy.front() + " and more");
-  }
-  for (const auto& form : moneyForms()) {
-    EXPECT_FALSE(form.marks.empty()) << form.name;
-    for (const auto& name : form.rows) {
-      EXPECT_TRUE(rowsClaimed.count({form.name, name}))
-          << form.name << " names the row " << name << " (" << form.busid << " " << form.method
-          << "), which the commit table does not hold";
-    }
-  }
-}
-
-// The reader of the tables' sources: the shapes the tables are written in.
-TEST(MoneyForms, TheTableReaderReadsEachShapeOfRow) {
-  const fs::path file = platform::Sandbox::root() / "ShapesCommitTableTest.cpp";
-  std::ofstream(file) << R"(// "commitRemitTransaction" in a comment counts for nothing
-std::vector<Row> rows() {
-  using enum Kind;
-  return {
-      {"A1", "commitRemitTransaction", road, {{"billno", "1"}}, "First"},  // a {"B9", ...} comment
-      {"A2", road, /* "commitX" */ "Second"},
-  };
-}
-INSTANTIATE_TEST_SUITE_P(EveryCommit, Table, ::testing::Values(Row{"A3", 'x', "Third\"s"}));
-auto other = calls("commitTransaction");
-)";
-  const auto rows = rowsOf(file);
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].busid, "A1");
-  EXPECT_EQ(rows[0].method, "commitRemitTransaction");
-  EXPECT_EQ(rows[0].strings, (std::vector<std::string>{"A1", "commitRemitTransaction", "billno", "1", "First"}));
-  // A row that names no method takes the file's only one... which is here two: none.
-  EXPECT_EQ(rows[1].busid, "A2");
-  EXPECT_EQ(rows[1].method, std::nullopt);
-  EXPECT_EQ(rows[2].busid, "A3");
-  EXPECT_EQ(rows[2].strings.back(), "Third\"s");
-}
 
 // --- the ledger ----------------------------------------------------------------------------------------
 
@@ -347,12 +175,14 @@ TEST_F(FormsWatchTest, TellsABillPaidTwiceThroughItsForm) {
   std::ostringstream out;
   Simulator simulator(out, &standins);
   std::vector<std::string> told;
-  FormsWatch watch(standins, [&](const std::string& event) { told.push_back(event); });
+  FormsWatch watch([&](const std::string& event) { told.push_back(event); });
+  ServerLog log(standins);
   for (const auto& line : lines) {
-    watch.noteStep(line);
+    const auto front = screensInFront();
+    watch.noteStep(front, line);
     ASSERT_TRUE(simulator.perform(line)) << line << "\n" << out.str();
+    watch.noteRecord(log.next(line, front.empty() ? std::string() : front.back()));
   }
-  watch.noteStep({});
   EXPECT_EQ(told, (std::vector<std::string>{"completed BillNumberRemittanceVeiwController",
                                             "again BillNumberRemittanceVeiwController"}));
 }

@@ -1,17 +1,23 @@
 #include "sim/StepRecord.h"
 
 #include "sim/SimStandins.h"
-#include "standin/MainApiStandin.h"
 
 namespace nvx::sim {
 
-bool ReceivedRequest::isCommit() const {
+bool isCommitMethod(const std::string& method) {
   return method == "commitTransaction" || method == "commitRemitTransaction";
+}
+
+std::optional<std::string> ReceivedRequest::field(const std::string& name) const {
+  for (const auto& [key, value] : fields) {
+    if (key == name) return value;
+  }
+  return std::nullopt;
 }
 
 ServerLog::ServerLog(SimStandins& standins) : standins_(standins) {
   requestsSeen_ = standins.mainApi().http().requestCount();
-  verdictsSeen_ = standins.mainApi().verdicts().size();
+  verdictsSeen_ = standins.mainApi().verdictCount();
 }
 
 StepRecord ServerLog::next(const std::string& line, const std::string& screenBefore) {
@@ -19,21 +25,19 @@ StepRecord ServerLog::next(const std::string& line, const std::string& screenBef
   record.line = line;
   record.screenBefore = screenBefore;
   const auto& http = standins_.mainApi().http();
-  for (const auto& request : http.requestsSince(requestsSeen_)) {
+  for (auto& request : http.requestsSince(requestsSeen_)) {
     ReceivedRequest received;
-    received.path = request.path;
-    if (request.path.starts_with(standin::MainApiStandin::kApiPath)) {
-      received.method = std::string(standin::MainApiStandin::methodOf(request.path));
-    }
-    received.busid = request.formValue("busid").value_or(std::string());
-    received.bare = request.path.ends_with(".do");
+    received.method = std::string(standin::MainApiStandin::methodOf(request.path));
+    received.path = std::move(request.path);
+    received.fields = std::move(request.formFields);
+    received.busid = received.field("busid").value_or(std::string());
+    received.bare = received.path.ends_with(".do");
     record.requests.push_back(std::move(received));
   }
   requestsSeen_ += record.requests.size();
-  for (auto& verdict : standins_.mainApi().verdictsSince(verdictsSeen_)) {
-    record.verdictMethods.push_back(std::move(verdict.method));
-  }
-  verdictsSeen_ += record.verdictMethods.size();
+  record.verdictsBefore = verdictsSeen_;
+  record.verdicts = standins_.mainApi().verdictsSince(verdictsSeen_);
+  verdictsSeen_ += record.verdicts.size();
   return record;
 }
 

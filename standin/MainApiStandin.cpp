@@ -419,6 +419,11 @@ std::vector<MainApiStandin::Verdict> MainApiStandin::verdicts() const {
   return state_->verdicts;
 }
 
+size_t MainApiStandin::verdictCount() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->verdicts.size();
+}
+
 std::vector<MainApiStandin::Verdict> MainApiStandin::verdictsSince(size_t from) const {
   std::lock_guard lock(state_->mutex);
   if (from >= state_->verdicts.size()) return {};
@@ -496,7 +501,8 @@ const RsaKeyPair& MainApiStandin::passwordKey() const {
 // --- one call ---
 
 std::string_view MainApiStandin::callOf(std::string_view path) {
-  std::string_view call = path.substr(std::min(kApiPath.size(), path.size()));
+  if (!path.starts_with(kApiPath)) return {};
+  std::string_view call = path.substr(kApiPath.size());
   while (call.starts_with('/')) call.remove_prefix(1);
   if (call.ends_with(".json")) call.remove_suffix(5);
   return call;

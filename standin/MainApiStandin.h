@@ -64,7 +64,8 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   static constexpr std::string_view kApiPath = "/iphone/";
   // What a path under the API calls, without the API's folder and ".json": "getGrhdRecod/138" of
   // "/iphone/getGrhdRecod/138.json". A doubled "/" before the method (an address made from a base
-  // that ends in "/") names the same method, as on the web servers the main API runs on.
+  // that ends in "/") names the same method, as on the web servers the main API runs on. A path
+  // outside the API calls nothing ("").
   static std::string_view callOf(std::string_view path);
   // The method a path under the API calls, as the verdicts name it: the call's first segment.
   static std::string_view methodOf(std::string_view path);
@@ -315,6 +316,8 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   // --- inspection ---
   std::optional<IssuedKeys> issuedKeys(const std::string& termid) const;
   std::vector<Verdict> verdicts() const;
+  // How many verdicts were given so far (without copying them).
+  size_t verdictCount() const;
   // The verdicts given after the first `from` (none when there are not so many).
   std::vector<Verdict> verdictsSince(size_t from) const;
   std::optional<Verdict> lastVerdict(std::string_view method) const;

@@ -18,6 +18,32 @@ using fixture::kUid;
 constexpr std::string_view kStandinSalt = fixture::kVercodeSalt;
 constexpr std::string_view kStandinTermid = fixture::kReaderTermid;
 
+// What a path calls, as the verdicts, the scripted refusals and the explorer name it: a doubled
+// "/" after the API's folder (an address built from a base ending in "/") calls the same method; a
+// call with more segments is named by its first; a path outside the API calls nothing.
+TEST(MainApiPaths, EachPathNamesItsCallAndMethod) {
+  struct Case {
+    std::string_view path;
+    std::string_view call;
+    std::string_view method;
+  };
+  const Case cases[] = {
+      {"/iphone/getBusiDesc.json", "getBusiDesc", "getBusiDesc"},
+      {"/iphone//getBusiDesc.json", "getBusiDesc", "getBusiDesc"},
+      {"/iphone//getGrhdGroups/138.json", "getGrhdGroups/138", "getGrhdGroups"},
+      {"/iphone/getGrhdRecod/138.json", "getGrhdRecod/138", "getGrhdRecod"},
+      {"/iphone/getPicture.do", "getPicture.do", "getPicture.do"},
+      {"/other/getBusiDesc.json", "", ""},
+      {"/iphonex/getBusiDesc.json", "", ""},
+      {"/iphone", "", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MainApiStandin::callOf(c.path), c.call) << c.path;
+    EXPECT_EQ(MainApiStandin::methodOf(c.path), c.method) << c.path;
+  }
+}
+
 class MainApiStandinTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -81,9 +81,26 @@ inline std::string fieldOf(const std::map<std::string, std::string>& fields, con
   return it == fields.end() ? std::string("<absent>") : it->second;
 }
 
-// A row's test name: its business code and its road.
+// A row of the commit table as the list of money forms names it (commits/money-forms.txt): its
+// business code, its method where the row names one, and its name.
+struct TableRow {
+  std::string busid;
+  std::string method;
+  std::string name;
+};
+// Every row of the tables, as each suite is instantiated (rowName hears them all).
+inline std::vector<TableRow>& tableRows() {
+  static std::vector<TableRow> rows;
+  return rows;
+}
+
+// A row's test name: its business code and its road. Every row's name is asked for as the tables'
+// suites are instantiated, before any test runs: so the rows are noted for the list's test.
 template <class Row>
 std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+  std::string method;
+  if constexpr (requires { info.param.method; }) method = info.param.method;
+  tableRows().push_back({info.param.busid, method, info.param.name});
   return std::string(info.param.busid) + "_" + info.param.name;
 }
 

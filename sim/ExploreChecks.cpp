@@ -1,0 +1,787 @@
+#include "sim/ExploreChecks.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "net/PaymentJournal.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "sim/ScreensInFront.h"
+#include "sim/SimFiles.h"
+#include "sim/SimStandins.h"
+#include "standin/ServiceRefusals.h"
+#include "standin/mainapi/PayRoutes.h"
+
+namespace nvx::sim {
+
+// --- what the screen shows ---------------------------------------------------------------------------------
+
+namespace {
+
+using platform::ui::View;
+
+double virtualNow() { return platform::toSecs(platform::clock().now().time_since_epoch()); }
+
+// The texts a user reads on the screen: labels, titles of buttons, the spinner's words; not what
+// a field or a text view holds (the user's own typing) nor a web page (the partner's).
+void visibleTexts(const View& view, std::vector<std::string>& out) {
+  if (!view.isEffectivelyVisible()) return;
+  if (dynamic_cast<const platform::ui::TextField*>(&view) || dynamic_cast<const platform::ui::TextView*>(&view) ||
+      dynamic_cast<const platform::ui::WebView*>(&view) || dynamic_cast<const platform::ui::PickerView*>(&view)) {
+    return;
+  }
+  if (auto text = view.displayText(); text && !text->empty()) out.push_back(*text);
+  for (const auto& sub : view.subviews()) visibleTexts(*sub, out);
+}
+
+std::vector<std::string> screenTexts() {
+  std::vector<std::string> out;
+  for (const auto& window : platform::ui::Inspector().windows()) visibleTexts(*window, out);
+  return out;
+}
+
+// Whether the screen shows anything at all: a text or a picture in a visible view.
+bool showsAnything(const View& view) {
+  if (!view.isEffectivelyVisible()) return false;
+  if (auto text = view.displayText(); text && !text->empty()) return true;
+  const std::string kind = view.kind();
+  if (kind == "ImageView" || kind == "WebView" || kind == "MapView" || kind == "TextField" || kind == "TextView") return true;
+  if (auto button = dynamic_cast<const platform::ui::Button*>(&view);
+      button && (button->currentImage() || button->currentBackgroundImage())) {
+    return true;
+  }
+  for (const auto& sub : view.subviews()) {
+    if (showsAnything(*sub)) return true;
+  }
+  return false;
+}
+
+// Whether an overlay of that mode (a spinner, a prompt's text) is up on the view or inside it.
+bool hudShown(const View& view, platform::ui::Hud::Mode mode) {
+  if (!view.isEffectivelyVisible()) return false;
+  const auto* hud = dynamic_cast<const platform::ui::Hud*>(&view);
+  if (mode == platform::ui::Hud::Mode::Spinner ? Simulator::isSpinner(view) : hud && hud->mode() == mode) return true;
+  for (const auto& sub : view.subviews()) {
+    if (hudShown(*sub, mode)) return true;
+  }
+  return false;
+}
+
+bool hudOnAnyWindow(platform::ui::Hud::Mode mode) {
+  for (const auto& window : platform::ui::Inspector().windows()) {
+    if (hudShown(*window, mode)) return true;
+  }
+  return false;
+}
+
+// A prompt (a text overlay) on any window.
+bool textPromptShown() { return hudOnAnyWindow(platform::ui::Hud::Mode::Text); }
+
+}  // namespace
+
+bool anySpinner() { return hudOnAnyWindow(platform::ui::Hud::Mode::Spinner); }
+
+namespace {
+
+// A text that is a key of the string table shown as itself: a Latin identifier with capitals
+// inside ("PaymentAmount") or of capitals and underscores ("K_TRANSACTION_AMOUNT").
+bool looksLikeKey(const std::string& text) {
+  if (text.size() < 4) return false;
+  bool upperInside = false;
+  bool lower = false;
+  bool underscore = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    if (c >= 'a' && c <= 'z') lower = true;
+    if (c == '_') underscore = true;
+    if (i > 0 && c >= 'A' && c <= 'Z' && text[i - 1] >= 'a' && text[i - 1] <= 'z') upperInside = true;
+  }
+  if (!(text[0] >= 'A' && text[0] <= 'Z')) return false;
+  return (lower && upperInside) || (!lower && underscore);
+}
+
+// Latin words a Chinese screen legitimately shows: names of things that have no other name here.
+bool allowedWord(std::string word) {
+  for (auto& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const char* const kAllowed[] = {
+      "wifi", "wi", "fi", "vip", "app", "iphone", "ipad", "qq", "pin", "sim", "id", "ic", "aa", "pos", "atm",
+      "sms", "http", "https", "www", "com", "cn", "html", "url", "tavi", "nvx", "gps", "cvn", "cvv", "no",
+      "ok", "mb", "kb", "gb", "am", "pm", "vs", "ssl", "usb", "wap", "nfc", "pc", "tv", "mm", "dd", "yyyy", "ios",
+  };
+  for (const char* allowed : kAllowed) {
+    if (word == allowed) return true;
+  }
+  return false;
+}
+
+// The first Latin word of three or more letters in the text that a Chinese screen should not
+// show, or "". A run of letters with digits or joiners is a code or a name (an order number
+// "JFU1", a serial "SEQ100001", a login "lottery-user"), and a short word in capitals a name of its
+// own ("ATM", "CVN"): neither is English.
+std::string englishWord(const std::string& text) {
+  std::string word;
+  bool digits = false;
+  auto judge = [&]() -> bool {
+    if (word.size() < 3 || digits || allowedWord(word)) return false;
+    const bool capitals = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return !(capitals && word.size() <= 5);
+  };
+  const auto alnum = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    // A dot inside a run joins it too: a web address ("www.example.com"), not a sentence's end.
+    const bool innerDot = c == '.' && !word.empty() && i + 1 < text.size() && alnum(text[i + 1]);
+    if (alnum(c) || c == '-' || c == '_' || c == '@' || innerDot) {
+      word += c;
+      digits = digits || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+      continue;
+    }
+    if (judge()) return word;
+    word.clear();
+    digits = false;
+  }
+  return judge() ? word : std::string();
+}
+
+// "12345" fen as the screens write yuan: "123.45".
+std::string yuanText(int64_t fen) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
+  return text;
+}
+
+std::optional<int64_t> fenOfWire(const std::string& twelve) {
+  if (twelve.empty() || twelve.size() > 12 || twelve.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoll(twelve);
+}
+
+// A commit's amount as its record keeps it: the yuan its request sent ("120.50"), or twelve
+// digits of fen.
+std::optional<int64_t> fenOfRecorded(const std::string& amount) {
+  if (amount.size() == 12 && amount.find_first_not_of("0123456789") == std::string::npos) return fenOfWire(amount);
+  const auto point = amount.find('.');
+  const std::string whole = amount.substr(0, point);
+  std::string cents = point == std::string::npos ? std::string() : amount.substr(point + 1);
+  if (whole.empty() || whole.size() > 10 || cents.size() > 2 || whole.find_first_not_of("0123456789") != std::string::npos ||
+      cents.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  cents.resize(2, '0');
+  return std::stoll(whole) * 100 + std::stoll(cents);
+}
+
+// Whether one of the texts shows the sum of fen as the screens write money: "123.45", "1,000.00",
+// and a sum of whole yuan as "1000", "1000元" or "1000.0".
+bool amountAmong(const std::vector<std::string>& texts, int64_t fen) {
+  const std::string yuan = yuanText(fen);
+  const std::string whole = std::to_string(fen / 100);
+  std::string grouped = whole;
+  for (int at = static_cast<int>(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(static_cast<size_t>(at), ",");
+  const std::string groupedYuan = grouped + yuan.substr(yuan.find('.'));
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+    return t.find(yuan) != std::string::npos || t.find(groupedYuan) != std::string::npos ||
+           (fen % 100 == 0 && (t == whole || t.find(whole + "元") != std::string::npos ||
+                               t.find(whole + ".0") != std::string::npos));
+  });
+}
+
+// A payment the last run left in the journal, and what names it on a screen: its sum, and the
+// number it is asked after by when it has one (a commit's query number, a bet's period).
+struct LeftRecord {
+  std::string file;
+  int64_t fen = 0;
+  std::string number;
+  std::string describe() const {
+    return yuanText(fen) + " yuan" + (number.empty() ? std::string() : " (" + number + ")") + ", " + file;
+  }
+};
+
+// The payments in the journal now: the card commits' records and the lottery's bet orders, the
+// kinds the start-up pages name. Read as they lie on disk, nothing moved or set aside.
+std::vector<LeftRecord> paymentsInJournal() {
+  std::vector<LeftRecord> out;
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(nvx::PaymentJournal::folder(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if ((name.starts_with("commit") || name.starts_with("lotteryorder")) && name.ends_with(".json")) {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const auto json = platform::Json::parse(text, nullptr, false);
+    if (!json.is_object()) continue;   // set aside at the start: nothing says which payment it was
+    LeftRecord record;
+    record.file = file.filename().string();
+    if (record.file.starts_with("lotteryorder")) {
+      const auto total = json.find("totalYuan");
+      if (total == json.end() || !total->is_number_integer()) continue;
+      record.fen = total->get<int64_t>() * 100;
+      if (auto period = json.find("period"); period != json.end() && period->is_string()) record.number = *period;
+    } else {
+      const auto amount = json.find("amount");
+      if (amount == json.end() || !amount->is_string()) continue;
+      const auto fen = fenOfRecorded(amount->get<std::string>());
+      if (!fen) continue;
+      record.fen = *fen;
+      for (const char* key : {"query", "srcsid"}) {
+        if (auto number = json.find(key); number != json.end() && number->is_string() && !number->get<std::string>().empty()) {
+          record.number = *number;
+          break;
+        }
+      }
+    }
+    out.push_back(std::move(record));
+  }
+  return out;
+}
+
+bool namedAmong(const std::vector<std::string>& texts, const LeftRecord& record) {
+  if (!amountAmong(texts, record.fen)) return false;
+  return record.number.empty() || std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+           return t.find(record.number) != std::string::npos;
+         });
+}
+
+// How many screens' views were loaded in this process so far: a step that loaded one opened a
+// screen. Counted anew after a restart dropped the client's hooks.
+class ScreensLoaded {
+ public:
+  // verdicts: how many replies the server had judged, read as each screen loads.
+  explicit ScreensLoaded(std::function<size_t()> verdicts) : verdicts_(std::move(verdicts)) {}
+
+  size_t count() {
+    if (const int resets = platform::Process::current().resetCount(); !loads_ || resets != watchedAt_) {
+      loads_ = std::make_shared<Loads>();
+      watchedAt_ = resets;
+      platform::ui::ViewController::addViewLoadedHook(
+          [weak = std::weak_ptr<Loads>(loads_), verdicts = verdicts_](platform::ui::ViewController& screen) {
+            if (auto loads = weak.lock()) {
+              ++loads->count;
+              loads->verdictsAt[screen.className()] = verdicts();
+            }
+          });
+    }
+    return loads_->count;
+  }
+
+  // Whether the screen last loaded under this name came before the server's Nth verdict (counted
+  // from 0): a request it sent may be that one.
+  bool loadedBeforeVerdict(const std::string& screen, size_t nth) {
+    count();
+    const auto at = loads_->verdictsAt.find(screen);
+    return at == loads_->verdictsAt.end() || at->second <= nth;
+  }
+
+ private:
+  struct Loads {
+    size_t count = 0;
+    std::map<std::string, size_t> verdictsAt;
+  };
+  std::function<size_t()> verdicts_;
+  std::shared_ptr<Loads> loads_;
+  int watchedAt_ = 0;
+};
+
+// The main API's method a request's address calls, as the server names it ("getGrhdRecod" of
+// ".../iphone/getGrhdRecod/138.json?groupId=1"); "" for an address elsewhere.
+std::string apiMethodOf(const std::string& url) {
+  const auto at = url.find(standin::MainApiStandin::kApiPath);
+  if (at == std::string::npos) return {};
+  const std::string_view path = std::string_view(url).substr(at, url.find_first_of("?#", at) - at);
+  return std::string(standin::MainApiStandin::methodOf(path));
+}
+
+// Whether an address asks for a picture: a row shows its default one while it loads or when it
+// does not come, so nobody waits on it.
+bool asksForPicture(const std::string& url) {
+  std::string path = url.substr(0, url.find_first_of("?#"));
+  std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+  return path.ends_with(".png") || path.ends_with(".jpg") || path.ends_with(".jpeg") || path.ends_with(".gif");
+}
+
+// The requests the client started, by method: whether the user waits on the latest of each. One
+// started under a spinner is waited on, and so is one started off the main thread (the work a
+// spinner turns over); one the client starts on its own with none up (a screen refreshing behind
+// a receipt the commit's spinner gave way to) and a picture are not. A method the client once sent
+// on its own in this run is one it sends on its own (a badge's count a screen asks as it loads):
+// sent again while a spinner of another request turns (the count asked again as a login ends), the
+// user still does not wait on it. Watched anew after a restart dropped the client's hooks.
+class RequestsStarted {
+ public:
+  void watch() {
+    const int resets = platform::Process::current().resetCount();
+    if (starts_ && resets == watchedAt_) return;
+    starts_ = std::make_shared<Starts>();
+    watchedAt_ = resets;
+    platform::net::HttpRequest::addPreStartHook([weak = std::weak_ptr<Starts>(starts_)](platform::net::HttpRequest& request) {
+      const auto starts = weak.lock();
+      const std::string method = starts ? apiMethodOf(request.url()) : std::string();
+      if (method.empty()) return;
+      const bool picture = asksForPicture(request.url());
+      const bool offMain = !platform::RunLoop::main().isMainThread();
+      const bool underSpinner = anySpinner();
+      std::lock_guard lock(starts->mutex);
+      if (!picture && !offMain && !underSpinner) starts->ownMethods.insert(method);
+      starts->waited[method] = !picture && !starts->ownMethods.count(method) && (offMain || underSpinner);
+    });
+  }
+
+  // Whether the user waits on the latest request of the method; nothing when none was started
+  // since the watch began.
+  std::optional<bool> waited(const std::string& method) {
+    if (!starts_) return std::nullopt;
+    std::lock_guard lock(starts_->mutex);
+    const auto at = starts_->waited.find(method);
+    if (at == starts_->waited.end()) return std::nullopt;
+    return at->second;
+  }
+
+ private:
+  struct Starts {
+    std::mutex mutex;
+    std::map<std::string, bool> waited;
+    std::set<std::string> ownMethods;
+  };
+  std::shared_ptr<Starts> starts_;
+  int watchedAt_ = 0;
+};
+
+// Whether a text tells the user a request failed: the refusal's own words, or the client's words
+// for a failure (a transport fault has no words of the service's).
+bool tellsFailure(const std::string& text, const std::string& refusalText) {
+  if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
+  static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能"};
+  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return text.find(word) != std::string::npos; });
+}
+
+}  // namespace
+
+// --- the checks' state -----------------------------------------------------------------------------------
+
+// What one step shows, read once after it and handed to each check.
+struct ExploreChecks::Step {
+  const StepRecord& record;
+  Simulator::Seen meanwhile;
+  std::string screen;               // the screen in front now
+  std::vector<std::string> texts;   // what the user reads on it
+  bool loadedInStep = false;        // the step loaded a screen's view
+  Finding found(std::string kind, std::string detail) const { return Finding{std::move(kind), screen, std::move(detail)}; }
+};
+
+struct ExploreChecks::State {
+  SimStandins& standins;
+  // A refusal the server was made to give, until the user sees a text of it: the screen in front
+  // before it and the steps left to show it.
+  struct Refused {
+    std::string method;
+    std::string before;
+    // The screen in front as the step that met the refusal ended: where the user was left.
+    std::string at;
+    int stepsLeft = 0;
+    // The refusal's own words (an envelope's text), if it has any.
+    std::string text;
+    // Whether the screen in front now was opened by the step that met the refusal: its own
+    // request refused, the screen's coming tells nothing of it.
+    bool opened = false;
+  };
+  std::optional<Refused> refused;
+  // A spinner was up as the last step ended: the user still waits, whatever they touch.
+  bool spinnerAtEnd = false;
+  // The words of the refusals the server was told to give, by method ("refuse next").
+  std::map<std::string, std::string> refusalTexts;
+  ScreensLoaded loaded{[&standins = standins] { return standins.mainApi().verdictCount(); }};
+  size_t loadedSeen = 0;
+  std::string lastFront;
+  std::optional<double> spinnerSince;
+  // Each commit sent, by what identifies it (the card's swipe), and whether it may have moved
+  // money (the server took it, or its outcome is open); per commit method, the verdicts on its
+  // commits in order, and how many of its commits were judged so far.
+  std::map<std::string, bool> commitsSent;
+  std::map<std::string, std::vector<std::string>> commitVerdicts;
+  std::map<std::string, size_t> commitsJudged;
+  std::set<std::string> typed;
+  // The screen in front after each of the last steps and the texts it showed, newest last: a
+  // commit's step began on the last, the screen the user confirmed it on.
+  struct Shown {
+    std::string screen;
+    std::vector<std::string> texts;
+  };
+  std::deque<Shown> shown;
+  // The payments the journal held when the client was last ended, not yet named on a screen
+  // since its start.
+  std::vector<LeftRecord> leftUnnamed;
+  bool restarting = false;
+  // The requests of the step are the client's own, none the user waits on: the step is an event
+  // of the phone's own (the client back in front, a push, a reader plugged) and a spinner was
+  // already up before it, or the client comes back in front. Coming back, it checks its version
+  // in the background while a screen may refresh under a spinner of its own; which of the two a
+  // refusal met cannot be told apart, and a page the event opens tells by itself.
+  bool ownRequests = false;
+  RequestsStarted requests;
+  explicit State(SimStandins& s) : standins(s) {}
+
+  // The checks, in the order a step is judged; the first finding ends the walk.
+  std::optional<Finding> missingKey(const Step& step);
+  std::optional<Finding> rawKeyShown(const Step& step);
+  std::optional<Finding> english(const Step& step);
+  std::optional<Finding> recordLost(const Step& step);
+  std::optional<Finding> emptyPage(const Step& step);
+  std::optional<Finding> silentRefusal(const Step& step);
+  std::optional<Finding> spinnerOutlived(const Step& step);
+  std::optional<Finding> commitsSound(const Step& step);
+  // Of one commit the step sent: sent before, when it may have been taken.
+  std::optional<Finding> doubleCommit(const Step& step, const ReceivedRequest& commit);
+  // Of one commit: its amount and fee shown where the user confirmed it, or on the screen before.
+  std::optional<Finding> amountShown(const Step& step, const ReceivedRequest& commit);
+
+  // What the step's line says of the user: what they typed, the refusal they asked the server for.
+  void noteLine(const std::string& line);
+  // A refusal the step met that the user waited on, to be told within three steps.
+  void noteRefusals(const Step& step);
+  // What the server charged the card for a commit (see amountShown).
+  std::optional<int64_t> charged(const ReceivedRequest& commit);
+};
+
+ExploreChecks::ExploreChecks(SimStandins& standins) : state_(std::make_unique<State>(standins)) {
+  state_->loadedSeen = state_->loaded.count();
+  state_->requests.watch();
+}
+
+ExploreChecks::~ExploreChecks() = default;
+
+void ExploreChecks::noteTyped(const std::string& text) {
+  if (!text.empty()) state_->typed.insert(text);
+}
+
+void ExploreChecks::beforeStep(const std::string& line) {
+  const bool phoneEvent = line == "foreground" || line == "background" || line.starts_with("push ") ||
+                          line.starts_with("plug") || line == "unplug";
+  const bool becomesActive = line == "foreground" || (line.starts_with("push ") && line.ends_with(" background"));
+  state_->ownRequests = becomesActive || (phoneEvent && anySpinner());
+  state_->requests.watch();
+  if (line != "restart") return;
+  // What the journal holds as the client is ended: each of these is named at the next start.
+  state_->leftUnnamed = paymentsInJournal();
+  state_->restarting = true;
+}
+
+std::optional<Finding> ExploreChecks::afterStep(const StepRecord& record, Simulator::Seen meanwhile) {
+  auto& s = *state_;
+  Step step{record, meanwhile, screenInFront(), screenTexts()};
+  const size_t loadedNow = s.loaded.count();
+  step.loadedInStep = loadedNow != s.loadedSeen;
+  s.loadedSeen = loadedNow;
+  s.noteLine(record.line);
+  using Check = std::optional<Finding> (State::*)(const Step&);
+  static constexpr Check kChecks[] = {&State::missingKey,  &State::rawKeyShown,    &State::english,
+                                      &State::recordLost,  &State::emptyPage,      &State::silentRefusal,
+                                      &State::spinnerOutlived, &State::commitsSound};
+  std::optional<Finding> finding;
+  for (const auto check : kChecks) {
+    if ((finding = (s.*check)(step))) break;
+  }
+  s.lastFront = step.screen;
+  s.shown.push_back(State::Shown{step.screen, step.texts});
+  while (s.shown.size() > 24) s.shown.pop_front();
+  return finding;
+}
+
+void ExploreChecks::State::noteLine(const std::string& line) {
+  if (const auto eq = line.find(" = "); line.starts_with("type ") && eq != std::string::npos) {
+    const std::string text = line.substr(eq + 3);
+    if (!text.empty()) typed.insert(text);
+  }
+  if (line.starts_with("refuse next ")) {
+    // "refuse next <method> <refusal> [text]": the words the client is answered with, if any.
+    std::istringstream words(line.substr(12));
+    std::string method, name, text;
+    words >> method >> name;
+    std::getline(words >> std::ws, text);
+    const auto answer = standin::serviceRefusal(name, text);
+    refusalTexts[method] = answer && answer->errMsg ? *answer->errMsg : std::string();
+  }
+}
+
+// --- the checks, one by one ------------------------------------------------------------------------------
+
+// A key of the string table the client looked up and had no text for.
+std::optional<Finding> ExploreChecks::State::missingKey(const Step& step) {
+  if (auto missing = platform::Strings::takeMissingKeys(); !missing.empty()) {
+    return step.found("raw-key", "the string table has no text for " + missing.front());
+  }
+  return std::nullopt;
+}
+
+// A key of the string table shown as itself.
+std::optional<Finding> ExploreChecks::State::rawKeyShown(const Step& step) {
+  for (const auto& text : step.texts) {
+    if (looksLikeKey(text)) return step.found("raw-key", "the screen shows \"" + text + "\"");
+  }
+  return std::nullopt;
+}
+
+// An English word on a Chinese screen, unless the user typed it.
+std::optional<Finding> ExploreChecks::State::english(const Step& step) {
+  for (const auto& text : step.texts) {
+    const std::string word = englishWord(text);
+    if (word.empty()) continue;
+    const bool typedBack = std::any_of(typed.begin(), typed.end(), [&](const std::string& typed) {
+      return typed.find(word) != std::string::npos || text.find(typed) != std::string::npos;
+    });
+    if (!typedBack) return step.found("english", "the screen shows \"" + text + "\"");
+  }
+  return std::nullopt;
+}
+
+// A payment the last run left is named at this start, before its record goes: at once for the
+// newest (the start's page is on top), the others as the user goes through their pages.
+std::optional<Finding> ExploreChecks::State::recordLost(const Step& step) {
+  const bool atStart = restarting;
+  restarting = false;
+  if (leftUnnamed.empty()) return std::nullopt;
+  const size_t before = leftUnnamed.size();
+  std::erase_if(leftUnnamed, [&](const LeftRecord& record) { return namedAmong(step.texts, record); });
+  if (atStart && leftUnnamed.size() == before) {
+    const auto first = leftUnnamed.front();
+    leftUnnamed.clear();
+    return step.found("record-lost", "the start names none of the " + std::to_string(before) +
+                                         " payments the last run left in the journal: " + first.describe());
+  }
+  const auto still = paymentsInJournal();
+  for (const auto& record : leftUnnamed) {
+    const bool kept = std::any_of(still.begin(), still.end(), [&](const LeftRecord& r) { return r.file == record.file; });
+    if (!kept) {
+      const auto lost = record;
+      leftUnnamed.clear();
+      return step.found("record-lost",
+                        "the record of a payment the last run left went without a screen naming it: " + lost.describe());
+    }
+  }
+  return std::nullopt;
+}
+
+// A page with nothing on it, once it has settled (no spinner over it, no alert).
+std::optional<Finding> ExploreChecks::State::emptyPage(const Step& step) {
+  if (auto window = platform::ui::Inspector().window(); window && step.screen != "(none)" &&
+                                                       platform::ui::AlertView::visible().empty() &&
+                                                       !showsAnything(*window)) {
+    return step.found("empty-page", "nothing is shown");
+  }
+  return std::nullopt;
+}
+
+// A refusal the server gave to a request the user waited on (a spinner was up) ends in a text the
+// user sees: an alert, a prompt, a text of failure or another page the refusal brings. It is told
+// by the end of the step the refused reply came in, or while the user only waits after it. A
+// request the client sends on its own (see RequestsStarted) may fail in silence.
+std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
+  const std::string& line = step.record.line;
+  // The user did something after the refusal came (not a wait, nor a touch under a spinner that
+  // still turned) and nothing had told it: from where they stand, what they did before did
+  // nothing. What their own action brings (another screen, its own failure) tells nothing of it.
+  const bool userActed = !line.starts_with("wait") && !spinnerAtEnd;
+  spinnerAtEnd = anySpinner();
+  if (refused && userActed) {
+    Finding untold{"silent-refusal", refused->at,
+                   "the refused " + refused->method + " ended with nothing the user sees (they went on with \"" + line +
+                       "\")"};
+    refused.reset();
+    noteRefusals(step);
+    return untold;
+  }
+  noteRefusals(step);
+  if (!refused) return std::nullopt;
+  // A text that tells it, come since the step before (on the screen opened, or on the same).
+  const auto* before = shown.empty() ? nullptr : &shown.back().texts;
+  const bool toldByText = std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
+    return tellsFailure(text, refused->text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
+  });
+  const bool told = step.meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown() ||
+                    toldByText || (!refused->opened && step.screen != refused->before);
+  if (told) {
+    refused.reset();
+  } else if (--refused->stepsLeft <= 0) {
+    const std::string method = refused->method;
+    refused.reset();
+    return step.found("silent-refusal", "the refused " + method + " ended with nothing the user sees");
+  }
+  return std::nullopt;
+}
+
+void ExploreChecks::State::noteRefusals(const Step& step) {
+  const auto& verdicts = step.record.verdicts;
+  for (size_t i = 0; i < verdicts.size(); ++i) {
+    const auto waited = requests.waited(verdicts[i].method);
+    const bool own = waited && !*waited;
+    if (!verdicts[i].scripted || own || refused || ownRequests || !(step.meanwhile.spinner || anySpinner())) continue;
+    const auto text = refusalTexts.find(verdicts[i].method);
+    // A step that opened a screen (one loaded and now in front) may have sent the refused request
+    // for it: that screen coming tells the user nothing of the refusal. One loaded once the
+    // refusal was in is where the refusal led.
+    refused = Refused{verdicts[i].method, lastFront, step.screen, 3,
+                      text == refusalTexts.end() ? std::string() : text->second,
+                      step.loadedInStep && step.screen != lastFront &&
+                          loaded.loadedBeforeVerdict(step.screen, step.record.verdictsBefore + i)};
+  }
+}
+
+// A spinner that outlives every time-out of the client (while no alert waits for the user).
+std::optional<Finding> ExploreChecks::State::spinnerOutlived(const Step& step) {
+  if (!anySpinner() || !platform::ui::AlertView::visible().empty()) {
+    spinnerSince.reset();
+    return std::nullopt;
+  }
+  const double now = virtualNow();
+  if (!spinnerSince) spinnerSince = now;
+  if (now - *spinnerSince <= kSpinnerLimit) return std::nullopt;
+  return step.found("spinner", "a spinner has been up for " + std::to_string(static_cast<int>(now - *spinnerSince)) + " s");
+}
+
+// Each commit the step sent went once, with what was confirmed.
+std::optional<Finding> ExploreChecks::State::commitsSound(const Step& step) {
+  for (const auto& verdict : step.record.verdicts) {
+    if (isCommitMethod(verdict.method)) commitVerdicts[verdict.method].push_back(verdict.retCode);
+  }
+  for (const auto& request : step.record.requests) {
+    if (!request.isCommit()) continue;
+    if (auto finding = doubleCommit(step, request)) return finding;
+    if (auto finding = amountShown(step, request)) return finding;
+  }
+  return std::nullopt;
+}
+
+std::optional<Finding> ExploreChecks::State::doubleCommit(const Step& step, const ReceivedRequest& commit) {
+  std::string key;
+  for (const auto& [name, value] : commit.fields) {
+    if (name != "mac") key += name + "=" + value + "&";
+  }
+  if (const auto track = commit.field("otrack"), rnd = commit.field("rnd"); track && rnd) key = *track + "|" + *rnd;
+  // Sent again after the server refused it outright (a wrong PIN): the user confirmed anew, as the
+  // swipe screen lets them. Sent again when it may have been taken: a double.
+  if (auto sent = commitsSent.find(key); sent != commitsSent.end() && sent->second) {
+    return step.found("double-commit", "the same commit was sent twice (busid " + commit.busid + ")");
+  }
+  const auto& judged = commitVerdicts[commit.method];
+  const size_t nth = commitsJudged[commit.method]++;
+  const std::optional<std::string> code = nth < judged.size() ? std::optional(judged[nth]) : std::nullopt;
+  commitsSent[key] = !code || code->empty() || *code == "0000" || *code == "1030";
+  return std::nullopt;
+}
+
+// What the service charged the card for this commit: a business may send the sum less a fee its
+// inquiry named, which the service adds, while the user is shown the whole price. A commit the
+// service did not take (refused, timed out) is judged by the price its inquiry quoted.
+std::optional<int64_t> ExploreChecks::State::charged(const ReceivedRequest& commit) {
+  auto& api = standins.mainApi();
+  auto lock = api.lock();
+  const auto& pay = api.feature<standin::PayState>();
+  const std::string srcsid = commit.field("srcsid").value_or(std::string());
+  for (auto c = pay.commits.rbegin(); c != pay.commits.rend(); ++c) {
+    if (c->method == commit.method && c->busid == commit.busid && c->srcsid == srcsid) return c->amountFen;
+  }
+  if (auto quoted = pay.quotedPrices.find(srcsid); quoted != pay.quotedPrices.end()) return quoted->second;
+  return std::nullopt;
+}
+
+// The screen the commit's step began on is the one the user confirmed it on (the pay screen, with
+// an alert over it that asked for the confirm); where that one does not show a sum, the screen the
+// user came to it from (the form or its confirmation page) shows it.
+std::optional<Finding> ExploreChecks::State::amountShown(const Step& step, const ReceivedRequest& commit) {
+  const Shown* confirmedOn = shown.empty() ? nullptr : &shown.back();
+  const Shown* cameFrom = nullptr;
+  for (auto it = shown.rbegin(); confirmedOn && it != shown.rend(); ++it) {
+    if (it->screen != confirmedOn->screen) {
+      cameFrom = &*it;
+      break;
+    }
+  }
+  const auto shownOn = [&](int64_t sum) {
+    return (confirmedOn && amountAmong(confirmedOn->texts, sum)) || (cameFrom && amountAmong(cameFrom->texts, sum));
+  };
+  for (const char* money : {"amount", "fee"}) {
+    const auto wire = commit.field(money);
+    if (!wire) continue;
+    const auto fen = fenOfWire(*wire);
+    if (!fen || *fen == 0) continue;
+    const bool asFee = !commit.field("fee") && commit.field("srcsid") && std::string_view(money) == "amount";
+    const bool sumShown = shownOn(*fen) || (asFee && [&] {
+                            const auto total = charged(commit);
+                            return total && *total > *fen && shownOn(*total);
+                          }());
+    if (sumShown) continue;
+    return step.found("amount", std::string("the commit's ") + money + " " + yuanText(*fen) + " (busid " + commit.busid +
+                                    ") was shown neither on the screen it was confirmed on (" +
+                                    (confirmedOn ? confirmedOn->screen : std::string("none")) + ") nor on the one before it (" +
+                                    (cameFrom ? cameFrom->screen : std::string("none")) + ")");
+  }
+  return std::nullopt;
+}
+
+// --- the replay --------------------------------------------------------------------------------------------
+
+std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& standins,
+                                             const std::vector<std::string>& lines,
+                                             const std::function<void(const std::string&)>& each,
+                                             std::optional<Stop>* stopped, bool goOn) {
+  ExploreChecks checks(standins);
+  ServerLog log(standins);
+  if (stopped) stopped->reset();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& line = lines[i];
+    if (each) each(line);
+    // A line the walk tried in vain, though it acted: done again, refused again, and no stop.
+    const bool tried = line.starts_with(kTried);
+    const std::string done = trimmedLine(tried ? line.substr(std::string_view(kTried).size()) : line);
+    const std::string screenBefore = screenInFront();
+    checks.beforeStep(done);
+    const auto started = std::chrono::steady_clock::now();
+    const int failedBefore = simulator.failures();
+    if (!simulator.perform(done)) break;
+    // A line that names nothing on screen: the script no longer goes where it went, and what
+    // follows would not reach what it once did.
+    if (simulator.failures() != failedBefore && !tried) {
+      if (stopped && !*stopped) *stopped = Stop{i + 1, trimmedLine(line)};
+      if (!goOn) return std::nullopt;
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (took > kStepRealLimit) {
+      return Finding{"hang", screenInFront(), "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
+    }
+    if (auto finding = checks.afterStep(log.next(done, screenBefore), simulator.takeSeen())) return finding;
+  }
+  return std::nullopt;
+}
+
+bool journalHoldsPayments() { return !paymentsInJournal().empty(); }
+
+}  // namespace nvx::sim

@@ -1,0 +1,91 @@
+// The checks the explorer makes after every step of a walk or a replay: what a user would call a
+// fault. Each reads what the user sees now and the step's record of what the servers received
+// (StepRecord); none keeps a place of its own in the stand-ins' logs. A crash and a sanitizer's
+// report are found by the process that runs the walk (ExploreCommand), a step that hangs by the
+// walk itself; the rest are here, one function each (ExploreChecks.cpp):
+//   raw-key         a key of the string table shown as itself, or looked up without a text
+//   english         an English word on a Chinese screen (not one the user typed)
+//   record-lost     a payment the journal held when the client was ended goes unnamed at the start
+//   empty-page      a settled page that shows nothing
+//   silent-refusal  a refusal of a request the user waited on that ends with nothing shown
+//   spinner         a spinner that outlives every time-out of the client
+//   double-commit   a commit sent again after the server may have taken it
+//   amount          a commit's amount or fee shown neither where it was confirmed nor just before
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/Simulator.h"
+#include "sim/StepRecord.h"
+
+namespace nvx::sim {
+
+class SimStandins;
+
+// What the explorer found: its kind ("crash", "sanitizer", "hang", "spinner", "raw-key",
+// "english", "empty-page", "double-commit", "amount", "record-lost", "silent-refusal"), the
+// screen in front and what was seen.
+struct Finding {
+  std::string kind;
+  std::string screen;
+  std::string detail;
+  // The same fault met again: the kind and screen, not the detail (which may name the step).
+  std::string signature() const { return kind + " " + screen; }
+};
+
+class ExploreChecks {
+ public:
+  explicit ExploreChecks(SimStandins& standins);
+  ~ExploreChecks();
+
+  // The line about to be performed: a restart notes the payments the journal holds, each to be
+  // named at the next start ("record-lost" when one is not).
+  void beforeStep(const std::string& line);
+  // The step performed (its line, for what it typed, and what the servers received); a finding,
+  // or nothing when the step was sound. meanwhile: what was on screen during the step and may be
+  // gone (a prompt, a spinner).
+  std::optional<Finding> afterStep(const StepRecord& record, Simulator::Seen meanwhile = {});
+  // Texts the user typed: a screen may show them back, whatever their letters.
+  void noteTyped(const std::string& text);
+
+  // Where a replay stopped short: the line (counted from 1 among the lines given) that could not
+  // be done, as it reads.
+  struct Stop {
+    size_t line = 0;
+    std::string text;
+  };
+  // Performs the lines one by one with the checks after each: the first finding, or nothing. A
+  // line that cannot be done (what it names has gone) is not a finding, but the script no longer
+  // goes where it went: the replay ends there, unless goOn (the first such line then goes to
+  // stopped all the same). each (if given) hears every line before it is performed (a crash
+  // leaves what it wrote).
+  static std::optional<Finding> replay(Simulator& simulator, SimStandins& standins,
+                                       const std::vector<std::string>& lines,
+                                       const std::function<void(const std::string& line)>& each = {},
+                                       std::optional<Stop>* stopped = nullptr, bool goOn = false);
+
+  // A line of a walk's trace that the simulator refused though it acted: a replay does it again
+  // and goes on (see Explorer::trace).
+  static constexpr const char* kTried = "tried ";
+
+  // How long a spinner may stay up, in virtual seconds: longer than the client's longest time-out
+  // of a request, with the time the stand-ins take.
+  static constexpr double kSpinnerLimit = 150;
+  // How long one step may take in real time before the run loop counts as stuck.
+  static constexpr double kStepRealLimit = 120;
+
+ private:
+  struct Step;
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Whether a spinner (the client's or the lottery's loading overlay) is up on any window.
+bool anySpinner();
+// Whether the payment journal holds a payment now (a card commit's record, a lottery bet order's).
+bool journalHoldsPayments();
+
+}  // namespace nvx::sim

@@ -1,0 +1,54 @@
+#include "sim/SimFiles.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/foundation/Sandbox.h"
+
+namespace nvx::sim {
+
+std::filesystem::path checkoutPath(const std::string& relative) {
+  return platform::Sandbox::resourcesNearExecutable().parent_path() / relative;
+}
+
+std::map<std::string, std::string> reasonsFile(const std::string& fileName) {
+  std::map<std::string, std::string> reasons;
+  std::ifstream in(checkoutPath("sim") / fileName);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto colon = line.find(": ");
+    if (colon != std::string::npos) reasons[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return reasons;
+}
+
+std::vector<std::filesystem::path> scriptFiles(const char* folder) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(checkoutPath("sim") / folder, ec)) {
+    if (entry.path().extension() == ".txt") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::pair<std::vector<std::string>, std::vector<std::string>> readScriptFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines, comments;
+  for (std::string line; std::getline(in, line);) {
+    line = trimmedLine(line);
+    if (!line.empty() && line[0] == '#') comments.push_back(line);
+    if (line.empty() || line[0] == '#' || line == "show" || line == "quit") continue;
+    lines.push_back(line);
+  }
+  return {std::move(lines), std::move(comments)};
+}
+
+std::string trimmedLine(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+}  // namespace nvx::sim

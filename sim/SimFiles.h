@@ -1,0 +1,28 @@
+// The files of the checkout the explorer reads at run time, found beside the resources as the
+// simulator finds its bundled scripts: the scripts and roads (sim/scripts, sim/explorer-roads), the
+// reasons files (sim/explorer-unreached.txt, sim/forms-uncompleted.txt) and the list of money forms
+// (commits/money-forms.txt).
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nvx::sim {
+
+// A path of the checkout ("sim/scripts", "commits/money-forms.txt").
+std::filesystem::path checkoutPath(const std::string& relative);
+
+// A file of sim/ whose lines read "Name: reason" (comment lines begin with "#"), by name.
+std::map<std::string, std::string> reasonsFile(const std::string& fileName);
+
+// The script files of a folder of sim/ ("scripts", "explorer-roads"), in name order.
+std::vector<std::filesystem::path> scriptFiles(const char* folder);
+// A script's lines to perform (no "show" nor "quit"), and its comment lines.
+std::pair<std::vector<std::string>, std::vector<std::string>> readScriptFile(const std::filesystem::path& file);
+
+// The text without the blanks around it.
+std::string trimmedLine(const std::string& s);
+
+}  // namespace nvx::sim
