@@ -553,10 +553,11 @@ def callee_of(code, pos):
 
 
 def closing(code, opening):
-    """The position after the parenthesis that closes the one at OPENING."""
+    """The position after the parenthesis (or bracket) that closes the one at OPENING."""
+    pair = {"(": ")", "[": "]"}[code[opening]]
     depth, i = 0, opening
     while i < len(code):
-        depth += {"(": 1, ")": -1}.get(code[i], 0)
+        depth += {code[opening]: 1, pair: -1}.get(code[i], 0)
         i += 1
         if depth == 0:
             break
@@ -784,17 +785,6 @@ def statement_head(code, pos):
     return ";", 0
 
 
-def closing_bracket(code, opening):
-    """The position after the bracket that closes the one at OPENING."""
-    depth, i = 0, opening
-    while i < len(code):
-        depth += {"[": 1, "]": -1}.get(code[i], 0)
-        i += 1
-        if depth == 0:
-            break
-    return i
-
-
 def top_level_tail(text):
     """TEXT after its last comma outside brackets."""
     depth = 0
@@ -829,7 +819,7 @@ def reply_holders(code, name, begin, end):
                 break
             if opener == "[":
                 capture = re.match(r"\s*&?\s*(\w+)\s*=(?!=)", top_level_tail(head))
-                close = closing_bracket(code, head_start - 1)
+                close = closing(code, head_start - 1)
                 body = block_after(code, close) if capture and re.match(
                     r"\s*(?:\(|\{|mutable\b|->|noexcept\b)", code[close:]) else None
                 if body:
