@@ -225,7 +225,7 @@ REPLY_TREE["account/UserInfo.cpp"] = MODEL.replace("}  // namespace nvx", "std::
 REPLY_EXPECTED |= {"mall/Fetch.cpp", "wallet/Aliased.cpp", "wallet/AliasedGeneric.cpp"}
 # The reply held otherwise on its way to the read: a pair unpacked by a structured binding, a
 # lambda's capture under another name, a pointer; a read through the element of a listed loop over
-# the data, and a listed line written again in its function.
+# the data (or over a part of it), and a listed line written again in its function.
 HELD = {
     "wallet/Paired.cpp": screen("Paired", "auto [ok, kept] = std::pair{reply.isOk(), reply};\n"
                                           '    if (ok) self->show(kept.data()["realName"]);'),
@@ -235,6 +235,8 @@ HELD = {
     "bills/Walked.cpp": screen("Walked", "for (const Json& entry : reply.data()) {\n"
                                          "      self->add(entry);\n"
                                          '      self->note(entry["name"]);\n    }'),
+    "bills/WalkedPart.cpp": screen("WalkedPart", 'for (const auto& [key, value] : reply.data()["list"].items()) {\n'
+                                                 "      self->note(value);\n    }"),
     "bills/Twice.cpp": screen("Twice", "self->kept_ = reply.data();\n    self->kept_ = reply.data();"),
 }
 REPLY_TREE.update(HELD)
@@ -254,6 +256,8 @@ STALE = {"wallet/Typed.cpp", "bills/Gone.cpp"}
 REPLY_EXEMPT["bills/Walked.cpp"] = ("walks the list", ("Walked::load: for (const Json& entry : reply.data()) {",
                                                        "Walked::load: self->add(entry);"))
 REPLY_EXEMPT["bills/Twice.cpp"] = ("keeps the data", ("Twice::load: self->kept_ = reply.data();",))
+REPLY_EXEMPT["bills/WalkedPart.cpp"] = ("walks the list", ('WalkedPart::load: for (const auto& [key, value] : '
+                                                           'reply.data()["list"].items()) {',))
 REPLY_TREE["home/Adverts.cpp"] = screen("Adverts", "self->adverts_ = reply.data();")
 
 with tempfile.TemporaryDirectory() as root:
@@ -275,9 +279,12 @@ with tempfile.TemporaryDirectory() as root:
     exact["bills/Walked.cpp"] = ("walks the list", REPLY_EXEMPT["bills/Walked.cpp"][1] +
                                  ('Walked::load: self->note(entry["name"]);',))
     exact["bills/Twice.cpp"] = ("keeps the data", REPLY_EXEMPT["bills/Twice.cpp"][1] * 2)
+    exact["bills/WalkedPart.cpp"] = ("walks the list", REPLY_EXEMPT["bills/WalkedPart.cpp"][1] +
+                                     ("WalkedPart::load: self->note(value);",))
     exact["home/Adverts.cpp"] = ("keeps the list", REPLY_EXEMPT["home/Adverts.cpp"][1] * 2)
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, exact)}
-    if found != REPLY_EXPECTED - {"bills/Walked.cpp", "bills/Twice.cpp"} | STALE | {"home/Adverts.cpp"}:
+    if found != REPLY_EXPECTED - {"bills/Walked.cpp", "bills/WalkedPart.cpp", "bills/Twice.cpp"} | STALE | \
+            {"home/Adverts.cpp"}:
         failures.append(f"reply reads: with every read listed as often as written, named {sorted(found)}")
     # The model compiled into the reply fuzzer but called by nothing there is not reached.
     write(root, "fuzz/CMakeLists.txt", REPLY_CMAKE.replace(
@@ -323,7 +330,7 @@ with tempfile.TemporaryDirectory() as root:
     write(root, "bills/Listed.cpp", screen("Listed", "if (auto list = parts::listOrPrompt(*self, reply)) self->list_ = *list;",
                                            "const Reply<std::vector<Product>>& reply"))
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
-    moved_listed = STALE | {"home/Adverts.cpp", "bills/Walked.cpp", "bills/Twice.cpp"}
+    moved_listed = STALE | {"home/Adverts.cpp", "bills/Walked.cpp", "bills/WalkedPart.cpp", "bills/Twice.cpp"}
     if found != moved_listed:
         failures.append(f"reply reads: named {sorted(found)} once the reads moved and the model is fuzzed, expected "
                         f"only the stale entries {sorted(moved_listed)}")

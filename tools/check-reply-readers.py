@@ -682,10 +682,13 @@ def json_uses(code, at, after, end, origin):
             uses += json_uses(code, after + alias.start(), after + alias.end(), end, origin)
         return uses
     uses = [(at, code[after:].lstrip()[:1], callee_of(code, at), origin)]
-    loop = RANGE_FOR.search(code[:at][-300:])
-    if loop and code[after:].lstrip().startswith(")"):
-        # A loop over it: each use of its element reads the data too (and a loop over that, and so on).
-        body = statement_after(code, code.index(")", after) + 1)
+    before = code[max(0, at - 300):at]
+    loop = RANGE_FOR.search(before)
+    if loop:
+        # A loop over it, or over a part of it ("reply.data()["list"]", ".items()"): each use of its
+        # element reads the data too (and a loop over that, and so on).
+        head = at - len(before) + loop.start() + before[loop.start():].index("(")
+        body = statement_after(code, closing(code, head))
         for element in (loop.group(1) or loop.group(2)).split(","):
             element = element.strip()
             for use in re.finditer(r"(?<![\w.>:])" + element + r"\b(?!\s*=[^=])", code[body[0]:body[1]]):
