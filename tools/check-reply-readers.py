@@ -706,8 +706,9 @@ def data_uses(code, name, begin, end, helpers=()):
     return uses
 
 
-def opening_paren(code, pos):
-    """The position of the parenthesis whose list holds POS, or None (POS inside braces or brackets first)."""
+def enclosing_opener(code, pos, statement=False):
+    """(bracket, position) of the innermost parenthesis, bracket or brace left open before POS, or
+    (None, -1); with STATEMENT a ';' outside them ends the search first (";", its position)."""
     depth = 0
     for i in range(pos - 1, -1, -1):
         c = code[i]
@@ -715,9 +716,17 @@ def opening_paren(code, pos):
             depth += 1
         elif c in "([{":
             if depth == 0:
-                return i if c == "(" else None
+                return c, i
             depth -= 1
-    return None
+        elif statement and c == ";" and depth == 0:
+            return ";", i
+    return None, -1
+
+
+def opening_paren(code, pos):
+    """The position of the parenthesis whose list holds POS, or None (POS inside braces or brackets first)."""
+    opener, at = enclosing_opener(code, pos)
+    return at if opener == "(" else None
 
 
 def enclosing_call(code, pos):
@@ -774,18 +783,8 @@ DECLARES = re.compile(r"^\s*(?:(?:const|constexpr|static|thread_local|volatile)\
 def statement_head(code, pos):
     """Where the statement holding POS starts, and what opens it: (opener, start), opener being the
     bracket, parenthesis or brace POS stands in unclosed ("[" for a lambda's captures), or ";"."""
-    depth = 0
-    for i in range(pos - 1, -1, -1):
-        c = code[i]
-        if c in ")]}":
-            depth += 1
-        elif c in "([{":
-            if depth == 0:
-                return c, i + 1
-            depth -= 1
-        elif c == ";" and depth == 0:
-            return ";", i + 1
-    return ";", 0
+    opener, at = enclosing_opener(code, pos, statement=True)
+    return opener or ";", at + 1
 
 
 def top_level_tail(text):
