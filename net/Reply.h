@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,22 @@
 #include "platform/foundation/Json.h"
 
 namespace nvx {
+
+namespace reply_detail {
+// Where a caller reads a reply's data: the defaults take the place of data()'s caller (a macro's
+// use, a template's own line), whatever the compiler.
+struct ReadPlace {
+  const char* file;
+  unsigned line;
+  constexpr ReadPlace(const char* f = __builtin_FILE(), unsigned l = __builtin_LINE()) : file(f), line(l) {}
+};
+// Records a place that reads a reply of Json, once, as a line "file:line" appended to the file
+// NVX_REPLY_READS names: the readers' check by what runs (tools/check-run-reply-reads.py) judges
+// the places a run read. Nothing is recorded when the variable is unset.
+void noteJsonRead(ReadPlace where);
+// Records into PATH from now on (nothing when empty), the places seen so far forgotten: for tests.
+void recordJsonReadsTo(const std::string& path);
+}  // namespace reply_detail
 
 enum class ReplyKind { Ok, Refused, NotSent, OutcomeUnknown, Expired };
 
@@ -92,16 +109,19 @@ class Reply {
   bool shouldPrompt() const { return !isOk() && !wasClaimed() && !cancelled_; }
 
   // Ok only.
-  const T& data() const& {
+  const T& data(reply_detail::ReadPlace where = {}) const& {
     assert(data_);
+    noteRead(where);
     return *data_;
   }
-  T& data() & {
+  T& data(reply_detail::ReadPlace where = {}) & {
     assert(data_);
+    noteRead(where);
     return *data_;
   }
-  T&& data() && {
+  T&& data(reply_detail::ReadPlace where = {}) && {
     assert(data_);
+    noteRead(where);
     return std::move(*data_);
   }
   // The server's code (Refused, Expired); empty otherwise.
@@ -131,11 +151,15 @@ class Reply {
   bool cancelled_ = false;
   bool notStarted_ = false;
   bool unclaimed_ = false;
+
+  static void noteRead(reply_detail::ReadPlace where) {
+    if constexpr (std::is_same_v<T, platform::Json>) reply_detail::noteJsonRead(where);
+  }
 };
 
 namespace reply_detail {
 void logDropped(const char* what);
-}
+}  // namespace reply_detail
 
 // A callback that runs at most once: calling consumes it (std::move(cb)(reply)), so a second call
 // is a use after move that tidy and review see. A callback that is destroyed without having run

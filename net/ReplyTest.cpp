@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 
 namespace nvx {
@@ -100,6 +104,40 @@ TEST(ReplyTest, ACallbackRunsOnceAndADroppedOneIsReported) {
 #ifndef NDEBUG
   EXPECT_TRUE(log.contains("dropped"));
 #endif
+}
+
+// Reads a reply's data where no pattern of the readers' check looks: a helper template and a macro.
+constexpr unsigned kNameInReads = __LINE__ + 3;
+template <class R>
+std::string nameIn(const R& reply) {
+  return reply.data().value("name", "");  // the template's own line is the place read
+}
+#define NVX_TEST_DATA_OF(reply) (reply).data()
+
+TEST(ReplyTest, ARunRecordsEachPlaceThatReadsAReplyOfJsonOnceWhenAsked) {
+  const platform::Path file = platform::Sandbox::tmp() / "reply-reads.txt";
+  std::filesystem::remove(file);
+  const char* suite = std::getenv("NVX_REPLY_READS");  // the suite's own record, given back after
+  reply_detail::recordJsonReadsTo(file.string());
+  auto reply = Reply<platform::Json>::ok(platform::Json{{"name", "a"}});
+  const unsigned first = __LINE__ + 2;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(nameIn(reply), "a");
+    EXPECT_TRUE(NVX_TEST_DATA_OF(reply).is_object());
+    EXPECT_TRUE(Reply<platform::Json>(reply).data().is_object());
+  }
+  // A reply of another type is not a reply of the server's Json.
+  EXPECT_EQ(Reply<std::string>::ok("b").data(), "b");
+  reply_detail::recordJsonReadsTo({});
+  EXPECT_TRUE(reply.data().is_object());  // recording stopped
+  reply_detail::recordJsonReadsTo(suite ? suite : "");
+
+  std::multiset<std::string> places;
+  std::istringstream lines(platform::fs::read(file).value_or(""));
+  for (std::string line; std::getline(lines, line);) places.insert(line);
+  const std::string here = __FILE__;
+  EXPECT_EQ(places, (std::multiset<std::string>{here + ":" + std::to_string(kNameInReads), here + ":" + std::to_string(first + 1),
+                                                here + ":" + std::to_string(first + 2)}));
 }
 
 }  // namespace

@@ -16,8 +16,11 @@ the reply (`const auto& answer = reply`), a reply kept in a std::optional (behin
 a reply waited for on a worker is) and a typed reference to the reply it holds (`Reply<platform::Json>&
 r = **result;`), the reply's type under another name (`using JsonReply = Reply<platform::Json>;`, and
 its callback's), and the data a helper hands back from the reply (`const Json* data =
-parts::dataOrPrompt(*this, reply)`). A model's helper a screen hands the data to is not reached
-because a reader calls the model's other function; a read added to a listed file is not listed."""
+parts::dataOrPrompt(*this, reply)`); and whatever holds the reply on its way: a pair unpacked by a
+structured binding, a lambda's capture under another name, a pointer to it. A model's helper a screen
+hands the data to is not reached because a reader calls the model's other function; a read added to
+a listed file is not listed, nor a read through the element of a listed loop over the data, nor a
+listed line written again in its function (each passes once listed as often as it is written)."""
 import os
 import runpy
 import sys
@@ -220,6 +223,24 @@ REPLY_TREE["account/UserInfo.cpp"] = MODEL.replace("}  // namespace nvx", "std::
                                                   '  return platform::json::text(data, "nick").value_or("");\n}\n\n'
                                                   "}  // namespace nvx")
 REPLY_EXPECTED |= {"mall/Fetch.cpp", "wallet/Aliased.cpp", "wallet/AliasedGeneric.cpp"}
+# The reply held otherwise on its way to the read: a pair unpacked by a structured binding, a
+# lambda's capture under another name, a pointer; a read through the element of a listed loop over
+# the data (or over a part of it), and a listed line written again in its function.
+HELD = {
+    "wallet/Paired.cpp": screen("Paired", "auto [ok, kept] = std::pair{reply.isOk(), reply};\n"
+                                          '    if (ok) self->show(kept.data()["realName"]);'),
+    "wallet/Captured.cpp": screen("Captured", "self->later([kept = std::move(reply)]() mutable {\n"
+                                              '      show(kept.data()["realName"]);\n    });'),
+    "wallet/Pointed.cpp": screen("Pointed", 'const auto* r = &reply;\n    self->show(r->data()["realName"]);'),
+    "bills/Walked.cpp": screen("Walked", "for (const Json& entry : reply.data()) {\n"
+                                         "      self->add(entry);\n"
+                                         '      self->note(entry["name"]);\n    }'),
+    "bills/WalkedPart.cpp": screen("WalkedPart", 'for (const auto& [key, value] : reply.data()["list"].items()) {\n'
+                                                 "      self->note(value);\n    }"),
+    "bills/Twice.cpp": screen("Twice", "self->kept_ = reply.data();\n    self->kept_ = reply.data();"),
+}
+REPLY_TREE.update(HELD)
+REPLY_EXPECTED |= set(HELD)
 # The reads listed with a reason, each by the function it stands in and its line: one that reads (the
 # push message's), one whose read will move (its entry goes stale then), one in a file that takes
 # only typed replies and one in a file that is gone (stale now).
@@ -231,6 +252,12 @@ REPLY_EXEMPT = {"client/NVXAppDelegate.cpp": ("the push message's content",
                 "wallet/Typed.cpp": ("took its reply's data once", ("Typed::load: self->kept_ = reply.data();",)),
                 "bills/Gone.cpp": ("a screen since removed", ("Gone::load: self->kept_ = reply.data();",))}
 STALE = {"wallet/Typed.cpp", "bills/Gone.cpp"}
+# The loop line and the element read it was listed for; the line listed once.
+REPLY_EXEMPT["bills/Walked.cpp"] = ("walks the list", ("Walked::load: for (const Json& entry : reply.data()) {",
+                                                       "Walked::load: self->add(entry);"))
+REPLY_EXEMPT["bills/Twice.cpp"] = ("keeps the data", ("Twice::load: self->kept_ = reply.data();",))
+REPLY_EXEMPT["bills/WalkedPart.cpp"] = ("walks the list", ('WalkedPart::load: for (const auto& [key, value] : '
+                                                           'reply.data()["list"].items()) {',))
 REPLY_TREE["home/Adverts.cpp"] = screen("Adverts", "self->adverts_ = reply.data();")
 
 with tempfile.TemporaryDirectory() as root:
@@ -246,6 +273,19 @@ with tempfile.TemporaryDirectory() as root:
     if "client/NVXAppDelegate.cpp" not in found:
         failures.append("reply reads: a read added to a file whose other read is listed passed")
     write(root, "client/NVXAppDelegate.cpp", REPLY_TREE["client/NVXAppDelegate.cpp"])
+    # Listed as often as they are written, the loop's element read and the second line pass; a
+    # line listed more often than written is stale.
+    exact = dict(REPLY_EXEMPT)
+    exact["bills/Walked.cpp"] = ("walks the list", REPLY_EXEMPT["bills/Walked.cpp"][1] +
+                                 ('Walked::load: self->note(entry["name"]);',))
+    exact["bills/Twice.cpp"] = ("keeps the data", REPLY_EXEMPT["bills/Twice.cpp"][1] * 2)
+    exact["bills/WalkedPart.cpp"] = ("walks the list", REPLY_EXEMPT["bills/WalkedPart.cpp"][1] +
+                                     ("WalkedPart::load: self->note(value);",))
+    exact["home/Adverts.cpp"] = ("keeps the list", REPLY_EXEMPT["home/Adverts.cpp"][1] * 2)
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, exact)}
+    if found != REPLY_EXPECTED - {"bills/Walked.cpp", "bills/WalkedPart.cpp", "bills/Twice.cpp"} | STALE | \
+            {"home/Adverts.cpp"}:
+        failures.append(f"reply reads: with every read listed as often as written, named {sorted(found)}")
     # The model compiled into the reply fuzzer but called by nothing there is not reached.
     write(root, "fuzz/CMakeLists.txt", REPLY_CMAKE.replace(
         "SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources}",
@@ -285,14 +325,17 @@ with tempfile.TemporaryDirectory() as root:
                   "wallet/AliasedGeneric.cpp"):
         write(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
     write(root, "records/Waited.cpp", WAITED.replace("Reply<Json>", "Reply<std::vector<City>>"))
+    for moved in HELD:
+        write(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
     write(root, "bills/Listed.cpp", screen("Listed", "if (auto list = parts::listOrPrompt(*self, reply)) self->list_ = *list;",
                                            "const Reply<std::vector<Product>>& reply"))
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
-    if found != STALE | {"home/Adverts.cpp"}:
+    moved_listed = STALE | {"home/Adverts.cpp", "bills/Walked.cpp", "bills/WalkedPart.cpp", "bills/Twice.cpp"}
+    if found != moved_listed:
         failures.append(f"reply reads: named {sorted(found)} once the reads moved and the model is fuzzed, expected "
-                        f"only the stale entries {sorted(STALE | {'home/Adverts.cpp'})}")
+                        f"only the stale entries {sorted(moved_listed)}")
     # The stale entries taken off the list: nothing left to name.
-    current = {rel: why for rel, why in REPLY_EXEMPT.items() if rel not in STALE | {"home/Adverts.cpp"}}
+    current = {rel: why for rel, why in REPLY_EXEMPT.items() if rel not in moved_listed}
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, current)}
     if found:
         failures.append(f"reply reads: still named {sorted(found)} once the stale entries are off the list")

@@ -24,16 +24,22 @@ reads the server's bytes where no registered reader does; so does the file defin
 another file that the whole Json is handed to alone (`UserIdentityInfo::fromJson(reply.data())`). The
 reply is followed however it is held: a parameter `Reply<Json>` (or of another name the code gives
 that type, `using JsonReply = Reply<platform::Json>;`), a generic lambda's `(auto reply)` given to a
-function whose callback gets a `Reply<Json>`, another name for it (`const auto& answer = reply`), a
-`std::optional<Reply<Json>>` (also behind a shared pointer) and a name for the reply it holds
-(`Reply<Json>& r = **reply;`), and its data is followed when a helper hands it back (a function
-taking a `Reply<Json>` and returning Json, such as `insurance::dataOrPrompt`: its caller reads what
-it returns). The function that reads (the one the read stands in, or the one of another file the
+function whose callback gets a `Reply<Json>`, a `std::optional<Reply<Json>>` (also behind a shared
+pointer), and whatever is declared from an expression the reply goes into whole: another name for
+it (`const auto& answer = reply`, `Reply<Json>& r = **reply;`), a pointer to it (`const auto* r =
+&reply;`), a pair unpacked by a structured binding (`auto [ok, kept] = std::pair{reply.isOk(),
+reply};`), a lambda's capture under another name (`[kept = std::move(reply)]`), each read through
+the steps into it (`r->data()`, `kept.second.data()`, `(*held)->data()`). Its data is followed
+through a name bound to it, through the element of a loop over it (`for (const Json& entry :
+reply.data())`: each use of `entry` is a read), and when a helper hands it back (a function taking
+a `Reply<Json>` and returning Json, such as `insurance::dataOrPrompt`: its caller reads what it
+returns). The function that reads (the one the read stands in, or the one of another file the
 Json is handed to) is compiled into a fuzz target that reaches it: the target's own file calls it
 or hands it on, or a function so reached does, in any file the target compiles in (an operation's
 registration naming a reader that calls a model's parser). Otherwise the read itself is listed in
 EXEMPT_REPLY_READS with its reason, by its function and its line: a read added later to a listed
-file is not. The preferred cure is a named reader in the operations file returning a typed result:
+file is not, and a listed line covers as many lines of that text in its function as it is listed
+(the same line written again is a new read). The preferred cure is a named reader in the operations file returning a typed result:
 the screen then takes no `Reply<Json>`, and its entry goes: a listed read the file no longer has
 fails the check.
 
@@ -357,27 +363,17 @@ PLAIN_JSON_CALLBACK = r"\bReplyCallback<\s*(?:platform::|nlohmann::)?Json\s*>"
 # A generic lambda's parameter, "[weak](auto reply) {" or "(const auto& reply)": a reply of the type
 # of the operation it is handed to.
 TAKES_AUTO = re.compile(r"\]\s*\(\s*(?:const\s+)?auto\s*(?:const\s*)?&{0,2}\s*(\w+)\s*\)")
-# The reply an optional holds, taken out of it: "**reply" (an optional behind a pointer), "*reply",
-# "reply->value()", "reply.value()", "(*reply).value()", each perhaps moved.
-FROM_OPTIONAL = (r"(?:std::move\(\s*)?(?:\*\s*\*\s*NAME|\*\s*\(\s*\*\s*NAME\s*\)|\*\s*NAME|"
-                 r"\(\s*\*\s*NAME\s*\)\s*\.\s*value\(\)|NAME\s*(?:->|\.)\s*value\(\))\s*\)?")
 
 
 def reply_patterns(reply_aliases=(), callback_aliases=()):
     """Sets the patterns that find a reply of Json, with the other names the code gives its type."""
-    global JSON_REPLY, TAKES_JSON_REPLY, JSON_CALLBACK, ALIAS, OPTIONAL_ALIAS, OPTIONAL_REPLY
+    global JSON_REPLY, TAKES_JSON_REPLY, JSON_CALLBACK, OPTIONAL_REPLY
     JSON_REPLY = r"(?:" + "|".join([PLAIN_JSON_REPLY] + [r"\b" + a + r"\b" for a in sorted(reply_aliases)]) + ")"
     TAKES_JSON_REPLY = re.compile(JSON_REPLY + r"\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[,)]")
     # A parameter of an operation (or any function) whose callback gets a Reply<Json>: "static void
     # query(ReplyCallback<Json> done);", "std::function<void(Reply<Json>)> done".
     JSON_CALLBACK = re.compile("|".join([PLAIN_JSON_CALLBACK] + [r"\b" + a + r"\b" for a in sorted(callback_aliases)]) +
                                r"|\bstd::function<\s*void\s*\(\s*(?:const\s*)?" + JSON_REPLY)
-    # Another name for the reply: "const auto& answer = reply;", "Reply<Json> kept = std::move(reply);".
-    ALIAS = (r"(?:auto|" + JSON_REPLY + r")\s*(?:const\s*)?&{0,2}\s*(\w+)\s*"
-             r"(?:=\s*(?:std::move\(\s*)?NAME\s*\)?|\{\s*NAME\s*\})\s*;")
-    # A name for the reply an optional holds: "Reply<platform::Json>& r = **reply;", "auto& r = reply->value();".
-    OPTIONAL_ALIAS = (r"(?:auto|" + JSON_REPLY + r")\s*(?:const\s*)?&{0,2}\s*(\w+)\s*"
-                      r"(?:=\s*" + FROM_OPTIONAL + r"|\{\s*" + FROM_OPTIONAL + r"\s*\})\s*;")
     # A reply kept in an optional, itself perhaps behind a shared pointer: the optional's name.
     OPTIONAL_REPLY = re.compile(r"\bstd::optional<\s*" + JSON_REPLY + r"\s*>\s*>?\s*>?\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[=;,){]|"
                                 r"\b(\w+)\s*=\s*std::make_(?:shared|unique)<\s*std::optional<\s*" + JSON_REPLY)
@@ -427,7 +423,10 @@ EXEMPT_REPLY_READS = {
     # A reply's whole list or object kept as the screen's model: every row, picker or page reads its
     # fields where it shows them, so a typed reader is a rework of the screen's data source.
     "bills/BillItemPickerViewController.cpp": ("walks the item list into the picker's rows (itemOf)",
-                                               ("BillItemPickerViewController::requestList: for (const Json& entry : reply.data()) {",)),
+                                               ("BillItemPickerViewController::requestList: for (const Json& entry : reply.data()) {",
+                                                "BillItemPickerViewController::requestList: if (!entry.is_object()) continue;",
+                                                "BillItemPickerViewController::requestList: if (auto item = self->itemOf(entry)) {",
+                                                "BillItemPickerViewController::requestList: self->entries_.push_back(entry);")),
     "bills/CitySelectViewController.cpp": ("files the insurance cities under their first letter for the index",
                                            ("CitySelectViewController::replied: if (reply.data().is_array()) {",
                                             "CitySelectViewController::replied: fileEntries(reply.data());")),
@@ -450,6 +449,7 @@ EXEMPT_REPLY_READS = {
     "bills/PublicServiceViewController.cpp": ("keeps the utility cities and the inquiry's data for the bill form, "
                                               "which reads them per business (UtilityBill)",
                                               ("PublicServiceViewController::getCityList: for (const Json& entry : reply.data()) {",
+                                               "PublicServiceViewController::getCityList: if (entry.is_object()) me->cityList_->push_back(entry);",
                                                "PublicServiceViewController::sendInquiry: std::move(*callback)(Reply<UtilityBill>::ok({std::move(form), std::move(reply).data()}));")),
     "bills/TradeDetailViewController.cpp": ("hands the commit's data to the result screen (setRetData)",
                                             ("TradeDetailViewController::commit: result->setRetData(reply.data());",)),
@@ -461,6 +461,8 @@ EXEMPT_REPLY_READS = {
                                     ("AdvertisingManager::downloadAdsDateFromURL: manager.showAdverts(reply.data());",)),
     "home/BuyNuvexaViewController.cpp": ("finds the product asked for in the mall's product list (id)",
                                          ("BuyNuvexaViewController::getProductList: for (const auto& element : reply.data()) {",
+                                          "BuyNuvexaViewController::getProductList: const platform::Json* id = platform::json::member(element, \"id\");",
+                                          "BuyNuvexaViewController::getProductList: self->getDetail(productId, element);",
                                           "BuyNuvexaViewController::getDetail: self->openProductPage(detail.data(), simple);")),
     "home/HomeViewController.cpp": ("reads the promotion tips (tipsFromPromotion) onto the home grid",
                                     ("HomeViewController::getPromotion: const auto tips = tipsFromPromotion(reply.data());",)),
@@ -551,55 +553,162 @@ def callee_of(code, pos):
 
 
 def closing(code, opening):
-    """The position after the parenthesis that closes the one at OPENING."""
+    """The position after the parenthesis (or bracket) that closes the one at OPENING."""
+    pair = {"(": ")", "[": "]"}[code[opening]]
     depth, i = 0, opening
     while i < len(code):
-        depth += {"(": 1, ")": -1}.get(code[i], 0)
+        depth += {code[opening]: 1, pair: -1}.get(code[i], 0)
         i += 1
         if depth == 0:
             break
     return i
 
 
-def data_places(code, name, begin, end, helpers, optional=False):
-    """(start, end) of each expression in code[begin:end] that is NAME's data: NAME.data(), or for an
-    optional reply (*NAME)->data(), NAME->data(), NAME->value().data(); and each call of a data helper
-    that NAME is handed to."""
-    if optional:
-        reply = (r"(?<![\w.>:])(?:\(\s*\*\s*" + name + r"\s*\)\s*->|\(\s*\*\*\s*" + name + r"\s*\)\s*\.|"
-                 + name + r"\s*(?:->|\.)\s*value\(\)\s*\.|\(\s*\*\s*" + name + r"\s*\)\s*\.\s*value\(\)\s*\.|"
-                 + name + r"\s*->)\s*data\(\)")
-    else:
-        reply = r"(?<![\w.>:])(?:std::move\(\s*" + name + r"\s*\)|" + name + r")\s*\.\s*data\(\)"
-    places = [(begin + m.start(), begin + m.end()) for m in re.finditer(reply, code[begin:end])]
+# What may stand around a reply on its way to its data: a wrapper that gives the reply itself back
+# ("std::move(reply)", "(*held)", "std::get<1>(kept)"), and a step into what holds it (a pair's
+# member, an optional's or a pointer's reply): "(*result)->data()", "kept.second.data()".
+REPLY_WRAPPER = re.compile(r"std::(?:move|as_const|forward\s*<[^<>;]*>|get\s*<[^<>;]*>)\s*$")
+REPLY_STEP = re.compile(r"\s*(?:\.|->)\s*(?:first\b|second\b|value\s*\(\s*\)|get\s*\(\s*\))")
+DATA_CALL = re.compile(r"\s*(?:\.|->)\s*data\s*\(\s*\)")
+
+
+def reply_expression(code, at, name_end):
+    """The expression a reply's name at AT..NAME_END stands in, with the wrappers and the steps
+    around it: (start, end, what it is), "data" when it is the reply's data, "member" when it calls
+    another member of the reply (reply.isOk()), "whole" when the reply itself goes on (kept, handed
+    on, its address taken)."""
+    prefixes = []   # (position, opens a parenthesis), from the name outwards
+    start = at
+    while True:
+        before = code[:start].rstrip()
+        if before.endswith("*"):
+            start = len(before) - 1
+            prefixes.append((start, False))
+        elif before.endswith("("):
+            head = before[:-1]
+            wrapper = REPLY_WRAPPER.search(head)
+            if wrapper:
+                start = wrapper.start()
+            elif re.search(r"[\w>\])]\s*$", head):
+                break   # a call's own parenthesis ("f(reply)", "if (reply"): not the reply's
+            else:
+                start = len(before) - 1
+            prefixes.append((start, True))
+        else:
+            break
+    end, closed = name_end, 0
+    opened = sum(1 for _, paren in prefixes if paren)
+    while True:
+        if closed < opened and code[end:].lstrip().startswith(")"):
+            end = code.index(")", end) + 1
+            closed += 1
+            continue
+        step = REPLY_STEP.match(code, end)
+        if not step:
+            break
+        end = step.end()
+    # The expression starts at the outermost prefix whose parentheses it closes.
+    start, parens = at, 0
+    for position, paren in prefixes:
+        parens += paren
+        if parens > closed:
+            break
+        start = position
+    data = DATA_CALL.match(code, end)
+    if data:
+        return start, data.end(), "data"
+    if re.match(r"\s*(?:\.(?!\.)|->)", code[end:]):
+        return start, end, "member"
+    return start, end, "whole"
+
+
+def reply_mentions(code, name, begin, end):
+    """Each mention of NAME in code[begin:end] (not another object's member of that name)."""
+    return re.finditer(r"(?<![\w.>:])" + re.escape(name) + r"\b", code[begin:end])
+
+
+def data_places(code, name, begin, end, helpers):
+    """(start, end) of each expression in code[begin:end] that is NAME's data: NAME.data(), however
+    the reply is held on the way ((*NAME)->data() for an optional, NAME->data() for a pointer,
+    NAME.second.data() for a pair); and each call of a data helper that NAME is handed to."""
+    places = []
+    for m in reply_mentions(code, name, begin, end):
+        start, after, what = reply_expression(code, begin + m.start(), begin + m.end())
+        if what == "data":
+            places.append((start, after))
     for helper in helpers:
         for m in re.finditer(r"(?<![\w.>])(?:\w+::)*" + re.escape(helper) + r"\s*\(", code[begin:end]):
             at = begin + m.start()
             after = closing(code, begin + m.end() - 1)
             if re.search(r"(?<![\w.>:])\**" + name + r"\b", code[begin + m.end():after - 1]):
                 places.append((at, after))
-    return sorted(places)
+    return sorted(set(places))
 
 
-def data_uses(code, name, begin, end, helpers=(), optional=False):
-    """Where NAME's data is used in code[begin:end]: (position, what follows, callee) for each
-    NAME.data() (or a data helper's call given NAME) and each use of a name bound to it."""
-    uses = []
-    for at, after in data_places(code, name, begin, end, helpers, optional):
-        bound = BINDS.search(code[begin:at])
-        if bound and code[after:].lstrip().startswith(";"):
-            # Uses of the bound name, up to the end of the block it is declared in.
-            scope = block_after(code, begin - 1)
-            for alias in re.finditer(r"(?<![\w.>:])" + bound.group(1) + r"\b(?!\s*=[^=])", code[after:end]):
-                uses.append((after + alias.start(), code[after + alias.end():].lstrip()[:1],
-                             callee_of(code, after + alias.start())))
-            continue
-        uses.append((at, code[after:].lstrip()[:1], callee_of(code, at)))
+# A range-for over a Json, up to its range: "for (const Json& entry : " (the element's name), or
+# "for (const auto& [key, value] : " (the names it binds).
+RANGE_FOR = re.compile(r"\bfor\s*\(\s*(?:const\s+)?(?:auto|(?:::)?\w+(?:::\w+)*(?:\s*<[^;()]*>)?)\s*(?:const\b\s*)?&{0,2}\s*"
+                       r"(?:(\w+)|\[\s*(\w+(?:\s*,\s*\w+)*)\s*\])\s*:\s*$")
+
+
+def statement_after(code, pos):
+    """(begin, end) of the statement that starts after POS: a brace block, or up to its ';'."""
+    i = len(code[:pos]) + len(code[pos:]) - len(code[pos:].lstrip())
+    if code[i:i + 1] == "{":
+        depth, j = 1, i + 1
+        while j < len(code) and depth:
+            depth += {"{": 1, "}": -1}.get(code[j], 0)
+            j += 1
+        return i, j
+    depth, j = 0, i
+    while j < len(code):
+        c = code[j]
+        depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(c, 0)
+        if c == ";" and depth <= 0:
+            return i, j + 1
+        j += 1
+    return i, len(code)
+
+
+def json_uses(code, at, after, end, origin):
+    """The uses of a Json standing at code[at:after] (a reply's data, a name bound to it, a loop's
+    element), following names bound to it up to END and the elements of a loop over it: (position,
+    what follows, callee, origin) each, ORIGIN being where the reply's data was taken."""
+    bound = BINDS.search(code[:at][-200:])
+    if bound and code[after:].lstrip().startswith(";"):
+        # Uses of the bound name, up to the end of the block it is declared in.
+        uses = []
+        for alias in re.finditer(r"(?<![\w.>:])" + bound.group(1) + r"\b(?!\s*=[^=])", code[after:end]):
+            uses += json_uses(code, after + alias.start(), after + alias.end(), end, origin)
+        return uses
+    uses = [(at, code[after:].lstrip()[:1], callee_of(code, at), origin)]
+    before = code[max(0, at - 300):at]
+    loop = RANGE_FOR.search(before)
+    if loop:
+        # A loop over it, or over a part of it ("reply.data()["list"]", ".items()"): each use of its
+        # element reads the data too (and a loop over that, and so on).
+        head = at - len(before) + loop.start() + before[loop.start():].index("(")
+        body = statement_after(code, closing(code, head))
+        for element in (loop.group(1) or loop.group(2)).split(","):
+            element = element.strip()
+            for use in re.finditer(r"(?<![\w.>:])" + element + r"\b(?!\s*=[^=])", code[body[0]:body[1]]):
+                uses += json_uses(code, body[0] + use.start(), body[0] + use.end(), body[1], origin)
     return uses
 
 
-def opening_paren(code, pos):
-    """The position of the parenthesis whose list holds POS, or None (POS inside braces or brackets first)."""
+def data_uses(code, name, begin, end, helpers=()):
+    """Where NAME's data is used in code[begin:end]: (position, what follows, callee, origin) for each
+    NAME.data() (or a data helper's call given NAME), each use of a name bound to it and each use of
+    the element of a loop over it; ORIGIN (start, end) is where the data was taken from the reply."""
+    uses = []
+    for at, after in data_places(code, name, begin, end, helpers):
+        uses += json_uses(code, at, after, end, (at, after))
+    return uses
+
+
+def enclosing_opener(code, pos, statement=False):
+    """(bracket, position) of the innermost parenthesis, bracket or brace left open before POS, or
+    (None, -1); with STATEMENT a ';' outside them ends the search first (";", its position)."""
     depth = 0
     for i in range(pos - 1, -1, -1):
         c = code[i]
@@ -607,9 +716,17 @@ def opening_paren(code, pos):
             depth += 1
         elif c in "([{":
             if depth == 0:
-                return i if c == "(" else None
+                return c, i
             depth -= 1
-    return None
+        elif statement and c == ";" and depth == 0:
+            return ";", i
+    return None, -1
+
+
+def opening_paren(code, pos):
+    """The position of the parenthesis whose list holds POS, or None (POS inside braces or brackets first)."""
+    opener, at = enclosing_opener(code, pos)
+    return at if opener == "(" else None
 
 
 def enclosing_call(code, pos):
@@ -655,30 +772,93 @@ def scope_end(code, pos):
     return len(code)
 
 
+# A declaration up to its initializer: "auto [ok, kept] = ", "const auto* r = ", "Reply<Json> kept{"
+# (the names it declares).
+DECLARES = re.compile(r"^\s*(?:(?:const|constexpr|static|thread_local|volatile)\s+)*"
+                      r"(?!(?:return|co_return|co_yield|throw|else|case|delete|new|goto|do)\b)"
+                      r"(?:auto|(?:::)?\w+(?:::\w+)*(?:\s*<[^;{}]*>)?)(?:\s*\bconst\b)?(?:\s*[&*]+(?:\s*\bconst\b)?)*\s*"
+                      r"(?<=[\s&*>])(?:(\w+)|\[\s*(\w+(?:\s*,\s*\w+)*)\s*\])\s*(?:=(?!=)|\{|\()")
+
+
+def statement_head(code, pos):
+    """Where the statement holding POS starts, and what opens it: (opener, start), opener being the
+    bracket, parenthesis or brace POS stands in unclosed ("[" for a lambda's captures), or ";"."""
+    opener, at = enclosing_opener(code, pos, statement=True)
+    return opener or ";", at + 1
+
+
+def top_level_tail(text):
+    """TEXT after its last comma outside brackets."""
+    depth = 0
+    for i in range(len(text) - 1, -1, -1):
+        c = text[i]
+        depth += {")": 1, "]": 1, "}": 1, ">": 0, "(": -1, "[": -1, "{": -1}.get(c, 0)
+        if c == "," and depth == 0:
+            return text[i + 1:]
+    return text
+
+
+def reply_holders(code, name, begin, end):
+    """The names that hold the reply NAME in code[begin:end]: declared from an expression the reply
+    goes into whole ("auto [ok, kept] = std::pair{reply.isOk(), reply};", "const auto* r = &reply;",
+    "auto kept = std::move(reply);"), or a lambda's capture of it under another name ("[kept =
+    std::move(reply)]"): (name, begin, end) for each, from the declaration to the end of the block
+    it stands in (for a capture, the lambda's body)."""
+    found = []
+    for m in reply_mentions(code, name, begin, end):
+        at, _, what = reply_expression(code, begin + m.start(), begin + m.end())
+        if what != "whole":
+            continue
+        # Out through the expressions the reply stands in ("std::pair{ok, reply}", "f(reply)") to
+        # the declaration or the capture that takes it.
+        while True:
+            opener, head_start = statement_head(code, at)
+            head = code[head_start:at]
+            declared = DECLARES.match(head)
+            if declared:
+                for holder in (declared.group(1) or declared.group(2)).split(","):
+                    found.append((holder.strip(), at, scope_end(code, at)))
+                break
+            if opener == "[":
+                capture = re.match(r"\s*&?\s*(\w+)\s*=(?!=)", top_level_tail(head))
+                close = closing(code, head_start - 1)
+                body = block_after(code, close) if capture and re.match(
+                    r"\s*(?:\(|\{|mutable\b|->|noexcept\b)", code[close:]) else None
+                if body:
+                    found.append((capture.group(1), *body))
+                break
+            before = code[:head_start - 1].rstrip()
+            block = opener == "{" and (not before or before[-1] in ");{}" or
+                                       re.search(r"\b(?:else|do|try|const|mutable|noexcept|override)$", before))
+            if opener == ";" or block:
+                break
+            at = head_start - 1
+    return found
+
+
 def reply_sources(code, json_callbacks):
-    """The places a file holds a reply of Json: (name, begin, end, optional) for each Reply<Json>
-    parameter, each generic lambda's parameter given to a function whose callback gets a Reply<Json>,
-    each other name bound to such a reply, and each optional (or pointer to one) holding one."""
+    """The places a file holds a reply of Json: (name, begin, end) for each Reply<Json> parameter,
+    each generic lambda's parameter given to a function whose callback gets a Reply<Json>, each other
+    name bound to such a reply or holding it (a pair, a pointer, a lambda's capture), and each
+    optional (or pointer to one) holding one."""
     sources = []
     for param in TAKES_JSON_REPLY.finditer(code):
         body = block_after(code, param.end())
         if body:
-            sources.append((param.group(1), *body, False))
+            sources.append((param.group(1), *body))
     for param in TAKES_AUTO.finditer(code):
         callee = enclosing_call(code, code.rfind("[", 0, param.start()))
         body = block_after(code, param.end())
         if body and callee and any(names_same(callee, f) or short(callee) == short(f) for f in json_callbacks):
-            sources.append((param.group(1), *body, False))
+            sources.append((param.group(1), *body))
     for held in OPTIONAL_REPLY.finditer(code):
         name = held.group(1) or held.group(2)
-        sources.append((name, held.end(), scope_end(code, held.end()), True))
-    # Other names for a reply, within the block that holds the reply (for an optional, the reply
-    # taken out of it).
+        sources.append((name, held.end(), scope_end(code, held.end())))
+    # Other names for a reply and what holds it, within the block that holds the reply.
     grown = list(sources)
     while grown:
-        name, begin, end, optional = grown.pop()
-        for alias in re.finditer((OPTIONAL_ALIAS if optional else ALIAS).replace("NAME", name), code[begin:end]):
-            found = (alias.group(1), begin + alias.end(), scope_end(code, begin + alias.end()), False)
+        name, begin, end = grown.pop()
+        for found in reply_holders(code, name, begin, end):
             if found not in sources:
                 sources.append(found)
                 grown.append(found)
@@ -686,23 +866,26 @@ def reply_sources(code, json_callbacks):
 
 
 def reply_reads(text, json_callbacks=(), helpers=()):
-    """Where a file reads a reply's Json: (line, callee, function, code) for each use of the data,
-    callee being the function of another file the whole Json is handed to, or None when the file
-    itself reads it (picks a field, walks it, keeps it, or hands it to a function of its own or with
-    other arguments); function the one of the file the use stands in (None outside any), code the
-    line's text with its blanks folded. JSON_CALLBACKS names the functions whose callbacks get a
-    Reply<Json> (for generic lambdas), HELPERS the functions that hand back a reply's data."""
+    """Where a file reads a reply's Json: (line, callee, function, code, taken) for each use of the
+    data, callee being the function of another file the whole Json is handed to, or None when the
+    file itself reads it (picks a field, walks it, keeps it, or hands it to a function of its own or
+    with other arguments); function the one of the file the use stands in (None outside any), code
+    the line's text with its blanks folded, taken the lines (first, last) of the expression that took
+    the data from the reply (where a run sees the read). JSON_CALLBACKS names the functions whose
+    callbacks get a Reply<Json> (for generic lambdas), HELPERS the functions that hand back a
+    reply's data."""
     code = code_only(text)
     spans = definition_spans(text)
     lines = text.splitlines()
     reads = []
-    for name, begin, end, optional in reply_sources(code, json_callbacks):
-        for at, follows, callee in data_uses(code, name, begin, end, helpers, optional):
+    for name, begin, end in reply_sources(code, json_callbacks):
+        for at, follows, callee, (taken, taken_end) in data_uses(code, name, begin, end, helpers):
             sole = callee and follows == ")"
             own = callee and ("->" in callee or "." in callee or callee in CONTROL)
             line = code.count("\n", 0, at) + 1
             function = next((f for f, _, b, e in spans if b <= at < e), None)
-            reads.append((line, callee if sole and not own else None, function, folded(lines[line - 1])))
+            taken_lines = (code.count("\n", 0, taken) + 1, code.count("\n", 0, taken_end) + 1)
+            reads.append((line, callee if sole and not own else None, function, folded(lines[line - 1]), taken_lines))
     return sorted(set(reads), key=lambda r: (r[0], r[1] or ""))
 
 
@@ -752,13 +935,16 @@ def reaching_targets(rel, text, targets, own_text, compiled_text):
     return found
 
 
-def reply_read_problems(root, exempt=None):
+def reply_read_verdicts(root, exempt=None):
     """A production file outside net/ and the operations files that reads a reply's Json, itself or
     through a function of another file it hands the Json to, is read there by no registered reader:
     the function that reads (the one the read stands in, or the one the Json is handed to) is
     compiled into a fuzz target that reaches it, or the read is listed with its reason
-    (EXEMPT_REPLY_READS, or EXEMPT when given: each file's reads by their lines). A listed read that
-    is gone is a stale entry."""
+    (EXEMPT_REPLY_READS, or EXEMPT when given: each file's reads by their function and line, a line
+    written twice in a function listed twice). A listed read that is gone is a stale entry.
+    Returns (problems, reads): reads maps each file to its reads (line, lines the data was taken on,
+    verdict), the verdict "listed", "handed" (to a function of another file that a target reaches),
+    "fuzzed" (a target reaches the function it stands in) or "unfuzzed"."""
     exempt = EXEMPT_REPLY_READS if exempt is None else exempt
     targets = fuzz_targets(root, read(root, FUZZ_CMAKE))
     own_text = {name: "\n".join(code_only(read(root, f)) for f in own if os.path.exists(os.path.join(root, f)))
@@ -789,15 +975,31 @@ def reply_read_problems(root, exempt=None):
             json_callbacks |= callbacks
             helpers |= handing
     readers = {}   # (file, function) that reads a reply's Json -> where the Json comes from
-    listed = set()
-    for rel, text in files.items():
+    verdicts = {}  # (file, line, taken lines) -> "listed", or the function that reads
+    problems = []
+    for rel in sorted(set(files) | set(exempt)):
         if os.path.basename(rel).endswith("Operations.cpp"):
             continue
-        for line, callee, function, line_code in reply_reads(text, json_callbacks, helpers):
+        reads = reply_reads(files[rel], json_callbacks, helpers) if rel in files else []
+        listed = exempt.get(rel, ("", ()))[1]
+        # A listed line covers as many lines of its function and text as it is listed.
+        lines_of = {}
+        for line, _, function, line_code, _ in reads:
+            lines_of.setdefault(f"{function}: {line_code}", set()).add(line)
+        for named in sorted(set(listed)):
+            found, times = len(lines_of.get(named, ())), listed.count(named)
+            if not found:
+                problems.append(f"{rel}: EXEMPT_REPLY_READS lists a read the file no longer has ({named}); take it off")
+            elif found < times:
+                problems.append(f"{rel}: EXEMPT_REPLY_READS lists {named} {times} times, the file has it on {found} "
+                                "line(s); take the others off")
+        for line, callee, function, line_code, taken in reads:
             named = f"{function}: {line_code}"
-            if named in exempt.get(rel, ("", ()))[1]:
-                listed.add((rel, named))
+            if 0 < len(lines_of[named]) <= listed.count(named):
+                verdicts[(rel, line, taken)] = "listed"
                 continue
+            if len(lines_of[named]) > listed.count(named) > 0:
+                named += f" (listed {listed.count(named)} time(s), written on {len(lines_of[named])} lines)"
             where = [(r, name) for name, r in defined_in.get(short(callee), []) if names_same(callee, name)] \
                 if callee else []
             # "ScannedText::kindOf" names the class's function, not a free one of the same name elsewhere.
@@ -805,30 +1007,37 @@ def reply_read_problems(root, exempt=None):
             if callee and where and rel not in [r for r, _ in where]:
                 for model in where:
                     readers.setdefault(model, set()).add(f"handed by {rel}:{line}: {named}")
+                verdicts[(rel, line, taken)] = where
             else:
                 readers.setdefault((rel, function), set()).add(f"{rel}:{line}: {named}")
-    problems = []
-    for rel, (_, reads) in sorted(exempt.items()):
-        for named in reads:
-            if (rel, named) not in listed:
-                problems.append(f"{rel}: EXEMPT_REPLY_READS lists a read the file no longer has ({named}); take it off")
-    reached = {}
+                verdicts[(rel, line, taken)] = [(rel, function)]
+    reached, fuzzed = {}, set()
     for (rel, function), places in sorted(readers.items(), key=lambda r: (r[0][0], r[0][1] or "")):
-        fuzzed = False
         for target, (_, tested) in targets.items():
             if rel not in tested:
                 continue
             if target not in reached:
                 reached[target] = reached_functions(tested, own_text[target], compiled_text)
             if any(r == rel and (function is None or name == function) for r, name in reached[target]):
-                fuzzed = True
+                fuzzed.add((rel, function))
                 break
-        if fuzzed:
+        if (rel, function) in fuzzed:
             continue
         where = f"{function} in {rel}" if function else rel
         problems.append(f"{rel}: reads a reply's data outside an operations file ({'; '.join(sorted(places))}), "
                         f"and no fuzz target compiles it in and reaches {where}")
-    return problems
+    reads = {}
+    for (rel, line, taken), verdict in sorted(verdicts.items()):
+        if verdict != "listed":
+            handed = verdict[0][0] != rel
+            verdict = ("handed" if handed else "fuzzed") if all(v in fuzzed for v in verdict) else "unfuzzed"
+        reads.setdefault(rel, []).append((line, taken, verdict))
+    return problems, reads
+
+
+def reply_read_problems(root, exempt=None):
+    """The problems reply_read_verdicts finds."""
+    return reply_read_verdicts(root, exempt)[0]
 
 
 def main(root):

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Checks the check of reply reads by what runs, on a small tree and records written as a run
+writes them (net/Reply.h: "file:line" once a place, the file as the compiler named it).
+
+The tree's reads the readers' check cannot see: one through a helper template in a header, one
+through a macro, one of a reply a screen kept in a member and read in another function. The
+readers' check passes on the tree; a run that read through each fails this check, each named by its
+own place, until the fuzz replay read there too. A listed read, the whole Json handed to a model's
+parser that a fuzz target reaches, and the reads of an operations file, a test, test support and
+net/ pass without a replay; a read the readers' check takes for fuzzed (a target's own file calls
+its function) fails when no replay read there. A run whose record holds no read of the client's
+code fails: the record did not reach its programs."""
+import os
+import runpy
+import sys
+import tempfile
+
+here = os.path.dirname(os.path.abspath(__file__))
+run_check = runpy.run_path(os.path.join(here, "check-run-reply-reads.py"))
+check = runpy.run_path(os.path.join(here, "check-reply-readers.py"))
+
+FUZZ_CMAKE = """
+set(reply_reader_sources)
+foreach(dir account)
+  file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*Operations.cpp)
+  list(APPEND reply_reader_sources ${found})
+endforeach()
+nvx_fuzzer(reply_readers_fuzzer
+  SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources} ${PROJECT_SOURCE_DIR}/account/UserInfo.cpp
+          ${PROJECT_SOURCE_DIR}/account/Nick.cpp
+  DEPS account)
+"""
+
+
+def screen(cls, body, reply="Reply<platform::Json> reply"):
+    """A screen whose one operation's callback does BODY with the reply."""
+    return (f"namespace nvx {{\n\nvoid {cls}::load() {{\n  auto weak = weakSelf();\n"
+            f"  AccountOperations::query([weak]({reply}) {{\n    auto self = weak.lock();\n"
+            f"    if (!self || !reply.isOk()) return;\n    {body}\n  }});\n}}\n\n}}  // namespace nvx\n")
+
+
+TREE = {
+    "fuzz/CMakeLists.txt": FUZZ_CMAKE,
+    "fuzz/ReplyReadersFuzzer.cpp": "void f() {\n  nvx::AccountOperations::registerReplyReaders();\n"
+                                   "  nvx::Nick::of(nvx::Reply<platform::Json>::ok({}));\n}\n",
+    "account/AccountOperations.h": "class AccountOperations {\n public:\n  static void query(ReplyCallback<Json> done);\n};\n",
+    "account/AccountOperations.cpp": (
+        "namespace nvx {\n\nstd::optional<UserInfo> readUserInfo(const ServerReply& reply) {\n"
+        "  const Json* data = reply.data();\n  if (!data) return std::nullopt;\n  return UserInfo::fromJson(*data);\n}\n\n"
+        "Reply<Upgrade> upgradeOf(Reply<Json> reply) {\n"
+        '  return Reply<Upgrade>::ok(Upgrade{reply.data()["status"].get<std::string>()});\n}\n\n'
+        "void AccountOperations::registerReplyReaders() {\n"
+        '  ReplyReaders::add<UserInfo>("account.readUserInfo", readUserInfo);\n}\n\n}  // namespace nvx\n'),
+    "account/UserInfo.cpp": ("namespace nvx {\n\nUserInfo UserInfo::fromJson(const platform::Json& data) {\n"
+                             '  return UserInfo{platform::json::text(data, "realName").value_or("")};\n}\n\n}  // namespace nvx\n'),
+    # Compiled into the reply fuzzer, whose own file calls it: fuzzed, as the readers' check sees it.
+    "account/Nick.cpp": ("namespace nvx {\n\nstd::string Nick::of(const Reply<platform::Json>& reply) {\n"
+                         '  return platform::json::text(reply.data(), "nick").value_or("");\n}\n\n}  // namespace nvx\n'),
+    # The whole Json handed to the model's parser; a listed read.
+    "account/Settings.cpp": screen("Settings", "self->show(UserInfo::fromJson(reply.data()));"),
+    "home/Adverts.cpp": screen("Adverts", "self->adverts_ = reply.data();"),
+    # Reads the readers' check cannot follow: through a helper template of a header, a macro, and a
+    # reply kept in a member and read in another function.
+    "wallet/ReplyText.h": ("template <class R>\nstd::string textOf(const R& reply, const char* key) {\n"
+                           "  return platform::json::text(reply.data(), key).value_or(\"\");\n}\n"),
+    "wallet/Named.cpp": '#include "wallet/ReplyText.h"\n' + screen("Named", 'self->show(textOf(reply, "realName"));'),
+    "wallet/Macro.cpp": "#define NVX_DATA(r) (r).data()\n" + screen("Macro", 'self->show(NVX_DATA(reply)["realName"]);'),
+    "wallet/Kept.cpp": screen("Kept", "self->kept_ = std::move(reply);\n    self->refresh();") +
+                       'void Kept::refresh() {\n  if (kept_) show(kept_->data()["realName"]);\n}\n',
+    # Not the client's reads of a reply outside its readers.
+    "wallet/KeptTest.cpp": screen("KeptTest", "self->kept_ = reply.data();"),
+    "wallet/testing/FakeWallet.cpp": screen("FakeWallet", "self->kept_ = reply.data();"),
+    "net/Generic.cpp": screen("Generic", "self->kept_ = reply.data();"),
+}
+EXEMPT = {"home/Adverts.cpp": ("keeps the list", ("Adverts::load: self->adverts_ = reply.data();",))}
+
+
+def write(root, path, text):
+    os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+    with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def line_of(path, needle):
+    """The line of TREE[path] that holds NEEDLE."""
+    return next(i for i, line in enumerate(TREE[path].splitlines(), 1) if needle in line)
+
+
+# Where each read is, as a run records it.
+PLACES = {
+    "handed": ("account/Settings.cpp", "fromJson(reply.data())"),
+    "listed": ("home/Adverts.cpp", "reply.data()"),
+    "operations": ("account/AccountOperations.cpp", "reply.data()["),
+    "test": ("wallet/KeptTest.cpp", "reply.data()"),
+    "test support": ("wallet/testing/FakeWallet.cpp", "reply.data()"),
+    "net": ("net/Generic.cpp", "reply.data()"),
+    "helper template": ("wallet/ReplyText.h", "reply.data()"),
+    "macro": ("wallet/Macro.cpp", "NVX_DATA(reply)["),
+    "member": ("wallet/Kept.cpp", "kept_->data()"),
+    "fuzzed": ("account/Nick.cpp", "reply.data()"),
+}
+UNSEEN = ("helper template", "macro", "member")
+
+
+def record(root, path, names, written=lambda root, rel: os.path.join(root, rel)):
+    with open(path, "w", encoding="utf-8") as f:
+        for name in names:
+            rel, needle = PLACES[name]
+            f.write(f"{written(root, rel)}:{line_of(rel, needle)}\n")
+
+
+failures = []
+with tempfile.TemporaryDirectory() as root:
+    for path, text in TREE.items():
+        write(root, path, text)
+    # The readers' check passes: it sees none of the three.
+    problems = check["reply_read_problems"](root, EXEMPT)
+    if problems:
+        failures.append(f"the readers' check fails on the tree: {problems}")
+    run, fuzz = os.path.join(root, "run.txt"), os.path.join(root, "fuzz.txt")
+
+    def named(replayed=()):
+        record(root, run, PLACES)
+        record(root, fuzz, replayed)
+        ran, fuzzed = run_check["places"](root, run), run_check["places"](root, fuzz)
+        reads = check["reply_read_verdicts"](root, EXEMPT)[1]
+        return {p.split(": ", 1)[0] for p in run_check["run_problems"](root, ran, fuzzed, reads)}
+
+    def where(name):
+        rel, needle = PLACES[name]
+        return f"{rel}:{line_of(rel, needle)}"
+
+    expected = {where(name) for name in UNSEEN + ("fuzzed",)}
+    found = named()
+    if found != expected:
+        failures.append(f"a run named {sorted(found)}, expected {sorted(expected)}")
+    # Each read the fuzz replay reads too passes.
+    for name in UNSEEN + ("fuzzed",):
+        found = named([name])
+        if found != expected - {where(name)}:
+            failures.append(f"with the {name} read replayed, named {sorted(found)}")
+    # The compiler may name a file relative to its build folder, or under another checkout (an object
+    # a compiler cache made there); a file of no checkout is no place of the tree.
+    for written in (lambda root, rel: os.path.join("..", "..", rel),
+                    lambda root, rel: os.path.join("/elsewhere/checkout", rel)):
+        record(root, run, ["macro"], written)
+        if run_check["places"](root, run) != {(PLACES["macro"][0], line_of(*PLACES["macro"]))}:
+            failures.append(f"a place named {written(root, PLACES['macro'][0])} read as {run_check['places'](root, run)}")
+    with open(run, "w", encoding="utf-8") as f:
+        f.write("/usr/include/c++/12/bits/stl_vector.h:1124\n")
+    if run_check["places"](root, run):
+        failures.append(f"a file of no checkout read as {run_check['places'](root, run)}")
+    # The whole check: a run of the listed read alone passes; one that recorded no read of the client's
+    # code fails, and so does a missing record.
+    record(root, run, ["listed", "test"])
+    record(root, fuzz, [])
+    if run_check["main"](root, run, fuzz, EXEMPT) != 0:
+        failures.append("a run of a listed read failed")
+    record(root, run, ["test", "net", "operations"])
+    if run_check["main"](root, run, fuzz, EXEMPT) == 0:
+        failures.append("a run that recorded no read of the client's code passed")
+    try:
+        run_check["main"](root, run, os.path.join(root, "missing.txt"), EXEMPT)
+        failures.append("a missing fuzz record passed")
+    except FileNotFoundError:
+        pass
+
+for failure in failures:
+    print("check-run-reply-reads-test:", failure)
+sys.exit(1 if failures else 0)

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Judges the reads of the server's replies by what runs, where the readers' check judges them by
+how they are written.
+
+  tools/check-run-reply-reads.py ROOT RUN_RECORD FUZZ_RECORD
+
+Each record is what a run left in the file NVX_REPLY_READS named: every place that read the data
+of a Reply<Json> (net/Reply.h), once, as "file:line" (the file as the compiler named it). RUN_RECORD
+is the suite's run and the demo's, FUZZ_RECORD the fuzz targets' corpus replay (scripts/fuzz with
+NVX_FUZZ_SECONDS=0). A place of the client's code that the run read, outside the operations files
+(which hand their readers to the reply fuzzer) and net/, passes when:
+  - the fuzz replay read there too: a fuzz target runs that very read; or
+  - the readers' check (tools/check-reply-readers.py) sees a read there and lists it with its reason
+    (EXEMPT_REPLY_READS), or sees the whole Json handed there to a function of another file that a
+    fuzz target compiles in and reaches (a model's parser).
+Anything else fails: a read the check cannot see (through a helper template or a macro, a reply
+kept in a member and read by another function, a header's inline code), or one the check takes
+for fuzzed that no replay ran. Tests, test support, the stand-ins, the simulator and the tools are
+not the client's code.
+
+Exits non-zero and names each such place. A run that recorded no read of the client's code fails
+too: the record did not reach the programs.
+"""
+import os
+import runpy
+import sys
+
+check = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-reply-readers.py"))
+
+NOT_JUDGED = check["SKIPPED_FOLDERS"] + check["NOT_CLIENT_CODE"]
+
+
+def judged(rel):
+    """Whether a place of file REL is the client's own reading of a reply outside its readers."""
+    stem = os.path.splitext(os.path.basename(rel))[0]
+    return not (rel.startswith(NOT_JUDGED) or "/testing/" in "/" + rel or stem.endswith(("Test", "Bench", "Operations")))
+
+
+def relative(root, path):
+    """PATH as the compiler named it, relative to ROOT, or None when no file of ROOT is meant. The
+    compiler may have been given it absolute, relative to a build folder (the compiler cache makes
+    paths under the checkout relative), or under another checkout (an object the cache made there:
+    the same source, so the same lines): the longest tail of it that names a file of ROOT."""
+    parts = [p for p in os.path.normpath(path).split(os.sep) if p not in ("", ".", "..")]
+    for i in range(len(parts)):
+        rel = os.path.join(*parts[i:])
+        if os.path.isfile(os.path.join(root, rel)):
+            return rel
+    return None
+
+
+def places(root, record):
+    """The places a record names: {(file relative to ROOT, line)}."""
+    found = set()
+    with open(record, encoding="utf-8", errors="replace") as f:
+        for entry in f:
+            path, _, line = entry.strip().rpartition(":")
+            rel = relative(root, path) if path else None
+            if rel and line.isdigit():
+                found.add((rel, int(line)))
+    return found
+
+
+def run_problems(root, ran, replayed, reads):
+    """The places RAN read that REPLAYED did not, judged against READS (the readers' check's reads
+    of each file: (line, lines the data was taken on, verdict))."""
+    problems = []
+    for rel, line in sorted(ran - replayed):
+        if not judged(rel):
+            continue
+        verdicts = {verdict for _, (first, last), verdict in reads.get(rel, []) if first <= line <= last}
+        if not verdicts:
+            problems.append(f"{rel}:{line}: reads a reply's data at run time where the readers' check sees no read, "
+                            "and no fuzz target's corpus replay read it there")
+        elif not verdicts <= {"listed", "handed"}:
+            problems.append(f"{rel}:{line}: reads a reply's data at run time, and no fuzz target's corpus replay read "
+                            f"it there (the readers' check: {', '.join(sorted(verdicts - {'listed', 'handed'}))})")
+    return problems
+
+
+def main(root, run_record, fuzz_record, exempt=None):
+    root = os.path.abspath(root)
+    ran, replayed = places(root, run_record), places(root, fuzz_record)
+    if not any(judged(rel) for rel, _ in ran):
+        print(f"{run_record}: the run recorded no read of a reply's data in the client's code "
+              "(did NVX_REPLY_READS reach its programs?)")
+        return 1
+    _, reads = check["reply_read_verdicts"](root, exempt)   # its own problems are the ReplyReadersCheck test's
+    problems = run_problems(root, ran, replayed, reads)
+    for p in problems:
+        print(p)
+    if problems:
+        return 1
+    client = {place for place in ran if judged(place[0])}
+    print(f"run reply reads: {len(client)} places of the client's code read replies in the run, "
+          f"{len(client & replayed)} of them in the fuzz replay, the others listed or handed to a fuzzed reader")
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))
