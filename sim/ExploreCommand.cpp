@@ -32,6 +32,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "sim/Explorer.h"
 #include "sim/FormsCompleted.h"
+#include "sim/RefusalLedger.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
@@ -165,6 +166,9 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
       FormsWatch forms(standins, [&](const std::string& event) {
         std::ofstream(reachPath, std::ios::app) << event << "\n";
       });
+      // The requests of the money forms' roads it sends and refuses, each as it happens.
+      RefusalLedger refusals([&](const std::string& event) { std::ofstream(reachPath, std::ios::app) << event << "\n"; });
+      explorer.onStep([&](const StepRecord& record, const std::string& form) { refusals.noteStep(record, form); });
       // A refused line is written over by what stands for it (longer than the line, so nothing
       // of it is left).
       std::streampos lastLine = trace.tellp();
@@ -548,6 +552,7 @@ struct Options {
   double minWalked = 0;
   size_t minForms = 0;        // money forms completed
   size_t minFormsAgain = 0;   // of them, confirmed again after coming back
+  double minRefused = 0;      // percent of the (request, way) pairs of the forms' roads refused
   double minimizeSeconds = 120;
   std::string road;   // the road every seed starts on (else the seed chooses)
 };
@@ -572,6 +577,7 @@ int explore(const Options& options) {
   std::set<std::string> reached;
   std::set<std::string> presented;   // shown on walks that began by presenting a closed screen
   FormsTally forms;
+  RefusalTally refusals;
   int newFindings = 0;
   // Roads that no longer show a screen they promise: "road R: X", with the seed.
   std::vector<std::string> brokenRoads;
@@ -663,7 +669,7 @@ int explore(const Options& options) {
       }
       if (line.starts_with("road ")) road = line.substr(5);
       if (line.starts_with("promised ")) promised.push_back(line.substr(9));
-      forms.take(line);
+      forms.take(line) || refusals.take(line);
     }
     judgeRoad();
     reachIn.close();
@@ -736,6 +742,8 @@ int explore(const Options& options) {
   }
   for (const auto& name : all.unregistered()) std::cout << "  reached, not registered: " << name << "\n";
   for (const auto& line : forms.summary(uncompletedReasons())) std::cout << line << "\n";
+  const auto unrefusable = unrefusableReasons();
+  for (const auto& line : refusals.summary(unrefusable)) std::cout << line << "\n";
   std::cout << "findings:";
   if (byKind.empty()) std::cout << " none";
   for (const auto& [kind, count] : byKind) std::cout << " " << kind << " " << count;
@@ -759,6 +767,11 @@ int explore(const Options& options) {
               << options.minFormsAgain << std::endl;
     return 1;
   }
+  if (const auto refused = refusals.count(unrefusable);
+      static_cast<double>(refused.refused) * 100 < options.minRefused * static_cast<double>(refused.refusable)) {
+    std::cout << "(request, way) pairs of the money forms' roads refused below " << options.minRefused << " %" << std::endl;
+    return 1;
+  }
   return 0;
 }
 
@@ -771,7 +784,7 @@ bool number(const char* text, uint64_t& value) {
 int usage() {
   std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]\n"
                "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
-               "                         [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N]\n"
+               "                         [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N] [--min-refused PERCENT]\n"
                "                         [--minimize-seconds S]\n"
                "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
@@ -832,6 +845,8 @@ int exploreMain(int argc, char** argv) {
       options.minForms = static_cast<size_t>(value);
     } else if (arg == "--min-forms-twice" && hasValue && number(argv[++i], value)) {
       options.minFormsAgain = static_cast<size_t>(value);
+    } else if (arg == "--min-refused" && hasValue && number(argv[++i], value)) {
+      options.minRefused = static_cast<double>(value);
     } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
       options.minimizeSeconds = static_cast<double>(value);
     } else if (arg == "--road" && hasValue) {

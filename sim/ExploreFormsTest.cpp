@@ -57,13 +57,14 @@ class ExploreFormsTest : public ClientOnStandinsTest {
     simulator.setStopOnFailure(false);
     ExploreRandom random(3);
     ExploreForms forms(random, standins, scripted_);
+    ServerLog log(standins);
     for (int i = 0; i < steps; ++i) {
       const auto front = screensInFront();
       const std::string screen = front.empty() ? std::string() : front.back();
       const auto line = forms.next(screen);
       lines.push_back(line.value_or("wait 1"));
       simulator.perform(lines.back());
-      forms.after(lines.back(), screen);
+      forms.after(lines.back(), screen, log.next(lines.back(), screen));
     }
   }
 
@@ -75,12 +76,14 @@ class ExploreFormsTest : public ClientOnStandinsTest {
     ExploreRandom random(seed);
     ExploreForms forms(random, standins, scripted_);
     forms.mean(form);
+    ServerLog log(standins);
     std::istringstream in(road);
     for (std::string line; std::getline(in, line);) {
       const auto front = screensInFront();
       lines.push_back(line);
       simulator.perform(line);
-      forms.after(line, front.empty() ? std::string() : front.back());
+      const std::string screen = front.empty() ? std::string() : front.back();
+      forms.after(line, screen, log.next(line, screen));
     }
     roadRequests = standins.mainApi().http().requests().size();
     for (int i = 0; i < steps; ++i) {
@@ -88,7 +91,7 @@ class ExploreFormsTest : public ClientOnStandinsTest {
       const std::string screen = front.empty() ? std::string() : front.back();
       lines.push_back(forms.next(screen).value_or("wait 1"));
       simulator.perform(lines.back());
-      forms.after(lines.back(), screen);
+      forms.after(lines.back(), screen, log.next(lines.back(), screen));
     }
   }
 

@@ -23,6 +23,7 @@
 #include "platform/foundation/Clock.h"
 #include "sim/ExploreForms.h"
 #include "sim/Simulator.h"
+#include "sim/StepRecord.h"
 
 namespace nvx::sim {
 
@@ -187,6 +188,13 @@ bool isClosedReason(const std::string& reason);
 
 class Explorer {
  public:
+  // How many rounds of walks after the others in turn go through the roads that end on a money
+  // form once more each, to refuse their share of its requests.
+  static constexpr size_t kRefusalRounds = 4;
+  // The road a seed starts on in turn, after the scripts and the entries (the explorer's roads,
+  // the closed screens presented, the roads ending on a money form once more and in the refusal
+  // rounds), with the share of the form's refusals its walk takes; nothing for another seed.
+  static const Road* roadInTurn(uint64_t seed, ExploreForms::Share* share = nullptr);
   // road (if given) is the road every walk of this explorer starts on, whatever the seed.
   Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, const Road* road = nullptr);
   ~Explorer();
@@ -220,6 +228,9 @@ class Explorer {
   const ScreensSeen& seen() const { return seen_; }
   // The road this walk started on, if it started on one.
   const Road* road() const { return road_; }
+  // Hears what the servers received in each step, after it, with the money form whose road the
+  // step was on as form mode tells it ("" for none): the refusals' ledger.
+  void onStep(std::function<void(const StepRecord& record, const std::string& form)> hear) { stepHook_ = std::move(hear); }
 
  private:
   struct Choice;
@@ -264,6 +275,8 @@ class Explorer {
   int sameScreenSteps_ = 0;
   std::function<void(const std::string& line)> each_;
   std::function<void(const std::vector<std::string>&)> refusedHook_;
+  ServerLog serverLog_;
+  std::function<void(const StepRecord&, const std::string&)> stepHook_;
   int refused_ = 0;
   int steps_ = 0;
 };
