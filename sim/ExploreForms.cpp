@@ -1071,6 +1071,15 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     plan.picked = true;
     return "pick " + shown.pickIn(random_);
   }
+  return confirmStep(shown, screen);
+}
+
+// The form filled (or a screen of its road): what closes a keyboard over its confirm, a refusal set
+// up before the confirm, else the confirm.
+std::optional<std::string> ExploreForms::confirmStep(Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  auto& filled = plan.filled[screen];
+  const bool isForm = screen == plan.form;
   if (shown.confirms.empty()) {
     if (!shown.closer.empty()) return shown.closer;
     if (shown.keypadUp) return "press hide";

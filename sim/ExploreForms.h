@@ -124,6 +124,7 @@ class ExploreForms {
   std::optional<std::pair<size_t, RefusalWay>> nextPair();
   bool pairsLeft() const;
   std::optional<std::string> fill(Screen& shown, const std::string& screen);
+  std::optional<std::string> confirmStep(Screen& shown, const std::string& screen);
   std::optional<std::string> choose(Screen& shown, const std::string& screen);
   std::optional<std::string> away(Screen& shown, const std::string& screen);
   std::optional<std::string> wayOn(const Screen& shown, const std::string& screen);
