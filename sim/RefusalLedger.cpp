@@ -182,6 +182,13 @@ std::vector<std::string> RefusalTally::summary(const std::map<std::string, std::
     std::vector<std::string> requests;
     for (const auto& [method, request] : form->second) {
       std::string line = "    " + method + (request.bare ? " (bare)" : "") + ":";
+      // One reason for every way: said once.
+      std::set<std::string> whys;
+      for (const RefusalWay way : kRefusalWays) whys.insert(unrefusableReason(reasons, method, request.bare, way));
+      if (whys.size() == 1 && !whys.begin()->empty()) {
+        requests.push_back(line + " no way (cannot: " + *whys.begin() + ")");
+        continue;
+      }
       for (const RefusalWay way : kRefusalWays) {
         const std::string name = wayName(way);
         if (const std::string why = unrefusableReason(reasons, method, request.bare, way); !why.empty()) {

@@ -88,12 +88,13 @@ TEST(RefusalTally, CountsThePairsRefusedOfThoseThatCanBeAndGivesTheReasonsOfTheR
                            "refused BillNumberRemittanceVeiwController getCodeImage drop",
                            // Another walk: the same pair again, and a form sent nothing.
                            "refused BillNumberRemittanceVeiwController queryTrans drop",
-                           "sent ColorBallBuyController login plain"}) {
+                           "sent ColorBallBuyController login plain",
+                           "sent ColorBallBuyController getTotalMsg plain"}) {
     EXPECT_TRUE(tally.take(line)) << line;
   }
   EXPECT_FALSE(tally.take("completed BillNumberRemittanceVeiwController"));
   EXPECT_FALSE(tally.take("refused BillNumberRemittanceVeiwController queryTrans 504"));
-  const std::map<std::string, std::string> reasons = {{"bare text", "no envelope"}};
+  const std::map<std::string, std::string> reasons = {{"bare text", "no envelope"}, {"getTotalMsg", "the client's own"}};
   // queryTrans: 4 ways, 2 refused; getCodeImage: drop and lost (1 refused); login: 3 ways.
   const auto count = tally.count(reasons);
   EXPECT_EQ(count.refusable, 9u);
@@ -110,6 +111,7 @@ TEST(RefusalTally, CountsThePairsRefusedOfThoseThatCanBeAndGivesTheReasonsOfTheR
       << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("    queryTrans: text - drop yes lost yes login -")) << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("    login: text - drop - lost - login (cannot: login login)")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("    getTotalMsg: no way (cannot: the client's own)")) << ::testing::PrintToString(lines);
 }
 
 }  // namespace
