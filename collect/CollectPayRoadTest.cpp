@@ -141,18 +141,22 @@ TEST_F(CollectPayRoadTest, TheAmountCheckStopsThePaymentBeforeTheItemIsTouched) 
   EXPECT_EQ(prompt(), L("ReceivableBalance") + "超出当日累计转账限额");
   EXPECT_EQ(calls("updateKTWItem"), 0u);
 
-  // An answer that is no envelope stops without a word.
-  settle();
+  // An answer that is no envelope, a connection dropped, a reply lost: the payment stops there, and
+  // the user is told that the network failed (it stopped in silence, as if the tap did nothing).
   {
     auto lock = server->lock();
     transferState().dayLimitFen = 5000000;
   }
-  server->script("checkAmountLimit", Scripted::htmlErrorPage(502), 1);
-  ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
-  ASSERT_TRUE(pump([&] { return calls("checkAmountLimit") == 2; }, 20));
-  idle();
-  EXPECT_FALSE(prompt());
-  EXPECT_EQ(calls("updateKTWItem"), 0u);
+  size_t checks = calls("checkAmountLimit");
+  for (const auto& answer : {Scripted::htmlErrorPage(502), Scripted::dropConnection(), Scripted::dropAfterProcessing()}) {
+    settle();
+    server->script("checkAmountLimit", answer, 1);
+    ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+    ++checks;
+    ASSERT_TRUE(pump([&] { return calls("checkAmountLimit") == checks && prompt().has_value(); }, 20));
+    EXPECT_EQ(prompt(), L("NetworkConnectionFailed"));
+    EXPECT_EQ(calls("updateKTWItem"), 0u);
+  }
 }
 
 // The day's amount check answered by an expired login that no screen could take over (the screen

@@ -650,8 +650,9 @@ void ReceivableGroupViewController::amountChecked(const Reply<Done>& reply) {
       if (reply.shouldPrompt()) showPrompt(reply.text());
       return;
     case ReplyKind::OutcomeUnknown:
-      // A reply that cannot be read stops without a word.
-      return;
+      // A check whose answer never came or cannot be read moves no money: the payment stops, and
+      // the user is told so rather than left with a tap that did nothing.
+      return showPrompt(groupText("NetworkConnectionFailed"));
   }
 }
 

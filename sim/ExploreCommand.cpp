@@ -32,6 +32,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "sim/Explorer.h"
 #include "sim/FormsCompleted.h"
+#include "sim/RefusalLedger.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
@@ -163,7 +164,12 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
       Explorer explorer(simulator, standins, seed, run.road);
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
       FormsWatch forms([&](const std::string& event) { std::ofstream(reachPath, std::ios::app) << event << "\n"; });
-      explorer.hearRecords([&](const StepRecord& record) { forms.noteRecord(record); });
+      // The requests of the money forms' roads it sends and refuses, each as it happens.
+      RefusalLedger refusals([&](const std::string& event) { std::ofstream(reachPath, std::ios::app) << event << "\n"; });
+      explorer.hearRecords([&](const StepRecord& record, const std::string& form) {
+        forms.noteRecord(record);
+        refusals.noteStep(record, form);
+      });
       // A refused line is written over by what stands for it (longer than the line, so nothing
       // of it is left).
       std::streampos lastLine = trace.tellp();
@@ -546,6 +552,7 @@ struct Options {
   double minWalked = 0;
   size_t minForms = 0;        // money forms completed
   size_t minFormsAgain = 0;   // of them, confirmed again after coming back
+  double minRefused = 0;      // percent of the (request, way) pairs of the forms' roads refused
   double minimizeSeconds = 120;
   std::string road;   // the road every seed starts on (else the seed chooses)
 };
@@ -568,6 +575,7 @@ struct RunTally {
   std::set<std::string> reached;
   std::set<std::string> presented;   // shown on walks that began by presenting a closed screen
   FormsTally forms;
+  RefusalTally refusals;
   int newFindings = 0;
   // Roads that no longer show a screen they promise: "road R: X", with the seed.
   std::vector<std::string> brokenRoads;
@@ -782,7 +790,7 @@ bool number(const char* text, uint64_t& value) {
 int usage() {
   std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]\n"
                "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
-               "                         [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N]\n"
+               "                         [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N] [--min-refused PERCENT]\n"
                "                         [--minimize-seconds S]\n"
                "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
@@ -843,6 +851,8 @@ int exploreMain(int argc, char** argv) {
       options.minForms = static_cast<size_t>(value);
     } else if (arg == "--min-forms-twice" && hasValue && number(argv[++i], value)) {
       options.minFormsAgain = static_cast<size_t>(value);
+    } else if (arg == "--min-refused" && hasValue && number(argv[++i], value)) {
+      options.minRefused = static_cast<double>(value);
     } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
       options.minimizeSeconds = static_cast<double>(value);
     } else if (arg == "--road" && hasValue) {

@@ -23,6 +23,7 @@
 #include "platform/ui/TextView.h"
 #include "sim/Addresses.h"
 #include "sim/ExploreRandom.h"
+#include "sim/MoneyForms.h"
 #include "sim/ScreensInFront.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -234,7 +235,8 @@ struct ExploreForms::Screen {
   std::vector<std::string> goOn;       // "继续…" buttons
   std::vector<std::string> rows;       // the rows of a list
   std::string back;
-  std::string pick;                    // a row of the one picker on the screen
+  // The rows of the one picker on the screen, by component: a row of them is picked.
+  std::vector<std::vector<std::string>> pickerRows;
   std::string closer;                  // the button over the keyboard that closes it
   // The other buttons, with the words on and beside them.
   std::vector<std::pair<std::string, std::string>> buttons;
@@ -247,7 +249,18 @@ struct ExploreForms::Screen {
     return (!fields.empty() || !choosers.empty()) && (!confirms.empty() || !closer.empty() || returnKeyUp);
   }
 
-  static Screen read(ExploreRandom& random) {
+  bool canPick() const {
+    return std::any_of(pickerRows.begin(), pickerRows.end(), [](const auto& rows) { return !rows.empty(); });
+  }
+  // A row of the picker, the component and the row at random.
+  std::string pickIn(ExploreRandom& random) const {
+    const auto& rows = pickerRows[random.below(pickerRows.size())];
+    return rows.empty() ? std::string() : rows[random.below(rows.size())];
+  }
+
+  // What the screen in front shows: reading it draws no random number, so that looking at a
+  // screen never shifts the walk's later choices.
+  static Screen read() {
     Screen s;
     platform::ui::Inspector inspector;
     std::vector<std::shared_ptr<View>> backButtons;
@@ -337,10 +350,10 @@ struct ExploreForms::Screen {
     auto pickers = inspector.findAll([](const View& v) { return dynamic_cast<const platform::ui::PickerView*>(&v); });
     if (pickers.size() == 1) {
       auto& picker = static_cast<platform::ui::PickerView&>(*pickers.front());
-      if (picker.isEffectivelyVisible() && picker.numberOfComponents() > 0) {
-        const int component = static_cast<int>(random.below(static_cast<size_t>(picker.numberOfComponents())));
-        if (const int rows = picker.numberOfRows(component); rows > 0) {
-          s.pick = picker.titleForRow(static_cast<int>(random.below(static_cast<size_t>(rows))), component);
+      if (picker.isEffectivelyVisible()) {
+        for (int component = 0; component < picker.numberOfComponents(); ++component) {
+          auto& rows = s.pickerRows.emplace_back();
+          for (int row = 0; row < picker.numberOfRows(component); ++row) rows.push_back(picker.titleForRow(row, component));
         }
       }
     }
@@ -362,12 +375,20 @@ struct ExploreForms::Plan {
   bool meant = false;  // the walk came to finish this form: every road goes through to its end
   int steps = 0;
   int confirms = 0;   // confirms tapped on the form
-  int returns = 0;    // times back on the form after a confirm led off it
+  Pass pass = Pass::First;   // the road taken now
+  // A refusing pass's pair (an index into the learnt requests, a way); whether its refusal is set
+  // up; whether its request was sent since, refused: the pass is spent once the user is told.
+  std::optional<std::pair<size_t, RefusalWay>> pair;
+  bool pairSet = false;
+  bool met = false;
+  // Steps taken before the form's own, each on its screen: back from the form, the refusal, the
+  // line that opens the form anew.
+  std::vector<std::pair<std::string, std::string>> detour;
+  bool reopen = false;   // the detour ends the plan off the form, to come back by the way it came
   bool away = false;  // the last confirm led off the form
   // This road leaves the first screen after the confirm at once (back), rather than paying.
   bool leaveAtOnce = false;
   bool leftAtOnce = false;   // a meant form's road left so: its return is the same road's
-  size_t refusedNext = 0;    // a meant form's method to refuse next, of those its confirms asked
   bool changeOne = false;   // one field gets another value before the next confirm
   bool refusedAsked = false;
   bool wentHome = false;    // a page that offered no other way (a receipt) was left for home
@@ -406,10 +427,13 @@ struct ExploreForms::Plan {
   std::string lastLine;
   std::string lastScreen;
   int sameLine = 0;
+  // The form refuses whatever it is given: the plan gives the walk back.
+  bool givenUp = false;
   int waits = 0;   // steps waited under the spinner in a row
   int readying = 0;   // steps waited while a field told the user to wait
-  // Steps to wait after a confirm the server was made to refuse, while nothing tells of it.
+  // Steps to wait on patienceOn after a step the server was made to refuse, while nothing tells of it.
   int patience = 0;
+  std::string patienceOn;
   bool confirmedJustNow = false;
   // The last confirm's answer is still awaited (its spinner turns): a prompt is its refusal.
   bool listening = false;
@@ -424,6 +448,168 @@ struct ExploreForms::Plan {
   std::vector<std::string> confirmsBrought;
   std::string confirmsOn;   // the screen those confirms are of
 };
+
+namespace {
+// How many times a walk that came to finish a form takes it anew after a road that ended elsewhere.
+constexpr int kMeantPlans = 40;
+// How many times the way back is taken anew from a screen it had left behind.
+constexpr int kWaysAgain = 20;
+}  // namespace
+
+ExploreForms::Pass ExploreForms::passAfter(Pass pass, bool meant, bool straight, bool pairsLeft) {
+  switch (pass) {
+    case Pass::First:
+      if (meant && straight) return pairsLeft ? Pass::Refusing : Pass::Done;
+      return Pass::SameValues;
+    case Pass::SameValues: return Pass::OneChanged;
+    case Pass::OneChanged:
+    case Pass::Refusing: return meant && pairsLeft ? Pass::Refusing : Pass::Done;
+    case Pass::Done: return Pass::Done;
+  }
+  return Pass::Done;
+}
+
+bool ExploreForms::pairsLeft() const { return pairAt_ < pairs_.size() || pairedUpTo_ < learnt_.size(); }
+
+// The pairs of what was learnt since the last were made: each request's ways in the fixed order
+// (by method, then way), those of this walk's share.
+std::optional<std::pair<size_t, RefusalWay>> ExploreForms::nextPair() {
+  if (pairAt_ == pairs_.size() && pairedUpTo_ < learnt_.size()) {
+    std::vector<size_t> order;
+    for (size_t i = pairedUpTo_; i < learnt_.size(); ++i) order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return learnt_[a].method < learnt_[b].method; });
+    static const auto kReasons = unrefusableReasons();
+    for (const size_t i : order) {
+      for (const RefusalWay way : kRefusalWays) {
+        if (!unrefusableReason(kReasons, learnt_[i].method, learnt_[i].bare, way).empty()) continue;
+        if (pairsCounted_++ % share_.of == share_.index % share_.of) pairs_.emplace_back(i, way);
+      }
+    }
+    pairedUpTo_ = learnt_.size();
+  }
+  while (pairAt_ < pairs_.size() && learnt_[pairs_[pairAt_].first].misses > 1) ++pairAt_;
+  if (pairAt_ == pairs_.size()) return std::nullopt;
+  return pairs_[pairAt_++];
+}
+
+void ExploreForms::learnRequests(const std::string& line, const std::string& screen, const StepRecord& record) {
+  // A client started anew asks what its launch asks: nothing of the form's road.
+  if (line == "restart") ++sessions_;
+  if (meant_.empty() || record.requests.empty() || line == "restart") return;
+  const auto front = screensInFront();
+  const bool formInFront = !front.empty() && front.back() == meant_;
+  std::optional<Learnt::When> when;
+  std::string asked = line;
+  if (!plan_ && meantPlans_ == 0 && formInFront) {
+    // The form opening (and the waits while it loads, before form mode takes it).
+    when = Learnt::When::Opening;
+  } else if (plan_ && plan_->meant) {
+    when = plan_->confirms == 0 && !plan_->confirmedJustNow ? Learnt::When::Filling : Learnt::When::AfterConfirm;
+    // A chooser's list asked from its own screen: the chooser is opened anew to ask it again.
+    if (screen != plan_->form && plan_->choosingFrom == plan_->form) asked = plan_->choosingFor;
+    if (*when == Learnt::When::Filling && screen != plan_->form && asked == line) when = Learnt::When::AfterConfirm;
+  }
+  if (!when) return;
+  for (const auto& request : record.requests) {
+    if (request.method.empty()) continue;
+    const auto known = std::find_if(learnt_.begin(), learnt_.end(), [&](const Learnt& l) { return l.method == request.method; });
+    if (known == learnt_.end()) {
+      learnt_.push_back({*when, request.method, request.bare, asked});
+      learnt_.back().session = sessions_;
+    } else {
+      // Sent twice in one run of the client: not once a session.
+      known->sentAgain = known->sentAgain || known->session == sessions_;
+      known->session = sessions_;
+    }
+  }
+  if (!armed_) return;
+  // The refusing pass's request came (refused): the user is waited with while nothing tells it.
+  const std::string& method = learnt_[armed_->first].method;
+  if (std::none_of(record.requests.begin(), record.requests.end(), [&](const auto& r) { return r.method == method; })) return;
+  armed_.reset();
+  if (plan_ && plan_->meant) {
+    plan_->met = true;
+    plan_->patience = 3;
+    plan_->patienceOn = front.empty() ? std::string() : front.back();
+  }
+}
+
+void ExploreForms::beginPass(const Screen& shown) {
+  Plan& plan = *plan_;
+  // The last pass's refused request never came: one the client asks once a session (the reader
+  // gate's, the login's) or as the form opens. Its pairs are taken after a restart from now on (this
+  // one again, last), and given up when even that does not bring it.
+  if (armed_) {
+    // A request the form's roads send again after the first (a commit) was only kept from this
+    // road by what came before it (a login that expired, a value refused): it is tried again, last.
+    Learnt& learnt = learnt_[armed_->first];
+    if (learnt.sentAgain ? ++learnt.retries <= 2 : ++learnt.misses == 1) pairs_.push_back(*armed_);
+    armed_.reset();
+  }
+  plan.changeOne = plan.pass == Pass::OneChanged;
+  plan.refusedAsked = false;
+  plan.leaveAtOnce = plan.meant ? plan.pass == Pass::SameValues : random_.percent(35);
+  plan.pair.reset();
+  plan.pairSet = false;
+  plan.met = false;
+  plan.detour.clear();
+  plan.reopen = false;
+  if (!plan.meant || (plan.pass != Pass::OneChanged && plan.pass != Pass::Refusing)) return;
+  plan.pair = nextPair();
+  if (!plan.pair) {
+    if (plan.pass == Pass::Refusing) plan.pass = Pass::Done;
+    return;
+  }
+  // A request the form's opening sent: the refusal, back from the form, and the way it first came
+  // to it taken again (the plan ends there: the next begins as the form opens anew). One asked once
+  // a session: the refusal, a restart, and the way from the launch.
+  const Learnt& learnt = learnt_[plan.pair->first];
+  const bool restart = learnt.misses > 0;
+  if (restart || (learnt.when == Learnt::When::Opening && !shown.back.empty())) {
+    plan.pairSet = true;
+    armed_ = plan.pair;
+    plan.reopen = true;
+    plan.detour = {{plan.form, "refuse next " + learnt.method + " " + refusalFor(plan.pair->second, random_.below(16))},
+                   {plan.form, restart ? std::string("restart") : shown.back}};
+  }
+}
+
+// A refusing pass's request the form asked while it was filled: refused first, and what asked it
+// (a chooser, a field) taken anew.
+std::optional<std::string> ExploreForms::refusalStep(Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  if (!plan.pair || plan.pairSet || learnt_[plan.pair->first].when != Learnt::When::Filling) return std::nullopt;
+  plan.pairSet = true;
+  armed_ = plan.pair;
+  const Learnt& learnt = learnt_[plan.pair->first];
+  auto& filled = plan.filled[screen];
+  if (learnt.line.starts_with("type ")) {
+    filled.retype.insert(learnt.line.substr(5, learnt.line.find(" = ") - 5));
+  } else if (std::any_of(shown.choosers.begin(), shown.choosers.end(), [&](const auto& c) { return c.mark == learnt.line; })) {
+    filled.rechoose.insert(learnt.line);
+  } else if (learnt.line.starts_with("tap ")) {
+    filled.press.insert(learnt.line);
+  }
+  return "refuse next " + learnt.method + " " + refusalFor(plan.pair->second, random_.below(16));
+}
+
+std::string ExploreForms::roadForm(const std::string& screenBefore, const std::string& screenAfter) const {
+  static const std::set<std::string> kScreens = [] {
+    std::set<std::string> screens;
+    for (const auto& form : moneyForms()) {
+      for (const auto& mark : form.marks) {
+        if (!mark.starts_with("line:") && mark.find('>') == std::string::npos) screens.insert(mark);
+      }
+    }
+    return screens;
+  }();
+  // A client started anew asks what its launch asks, for no form.
+  if (lastLine_ == "restart") return {};
+  if (plan_ && kScreens.count(plan_->form)) return plan_->form;
+  if (kScreens.count(screenBefore)) return screenBefore;
+  if (kScreens.count(screenAfter)) return screenAfter;
+  return {};
+}
 
 ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted)
     : random_(random), standins_(standins), scripted_(scripted) {}
@@ -519,7 +705,7 @@ bool ExploreForms::starts(const std::string& screen) {
   // Often on a form the walk has not finished yet, seldom on one it has.
   const int times = planned_[screen];
   if (!random_.percent(times == 0 ? 60 : times == 1 ? 20 : 6)) return false;
-  return Screen::read(random_).isForm();
+  return Screen::read().isForm();
 }
 
 std::optional<std::string> ExploreForms::next(const std::string& screen) {
@@ -534,8 +720,8 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
     }
     if (auto line = wayBack(screen)) return line;
     // A form the walk came to finish may be a page that only confirms (an accepted plan to pay).
-    const bool meant = screen == meant_ && meantPlans_ < 3 && meantReturns_ < 3 && [&] {
-      const Screen s = Screen::read(random_);
+    const bool meant = screen == meant_ && meantPlans_ < kMeantPlans && meantPass_ != Pass::Done && [&] {
+      const Screen s = Screen::read();
       return s.isForm() || !s.confirms.empty();
     }();
     if (!meant && !starts(screen)) return std::nullopt;
@@ -546,16 +732,29 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
     plan_->meant = meant;
     plan_->leaveAtOnce = !meant && random_.percent(35);
     if (meant) {
-      // Taken again after a way back: as if it had come back to it after the last confirm.
-      plan_->returns = meantReturns_;
-      plan_->changeOne = meantReturns_ == 2;
-      plan_->leaveAtOnce = meantReturns_ == 1;
+      // Taken again after a way back: as if it had come back to it after the last confirm; or the
+      // pass that left it to open it anew goes on.
+      returning_ = false;
+      plan_->pass = meantPass_;
+      if (resumed_) {
+        plan_->pair = std::exchange(resumed_, std::nullopt);
+        plan_->pairSet = true;
+        // Its request came as the form opened anew: the user is waited with while nothing tells
+        // it, and the next pass begins here.
+        if (armed_ != plan_->pair) {
+          plan_->met = true;
+          plan_->patience = 3;
+          plan_->patienceOn = screen;
+        }
+      } else {
+        beginPass(Screen::read());
+      }
     }
   }
   Plan& plan = *plan_;
   if (screen != plan.confirmsOn) plan.confirmsOn.clear();
   // A plan that has gone on long enough, or is stuck on one line, gives the walk back.
-  if (++plan.steps > (plan.meant ? 140 : 70) || plan.sameLine >= 4) {
+  if (++plan.steps > (plan.meant ? 600 : 70) || plan.sameLine >= 4 || plan.givenUp) {
     endPlan();
     return wayBack(screen);
   }
@@ -597,12 +796,24 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   // A prompt over the screen is read to its end: what it covers takes no touch meanwhile.
   if (!promptShown().empty()) return decided("wait 1");
   if (waitingShown() && plan.readying++ < 10) return decided("wait 1");
-  if (plan.patience > 0 && screen == plan.lastConfirmScreen && plan.told.empty()) {
+  if (plan.patience > 0 && screen == plan.patienceOn && plan.told.empty()) {
     --plan.patience;
     return decided("wait 1");
   }
   plan.patience = 0;
-  Screen shown = Screen::read(random_);
+  // A refusing pass's detour (back from the form, the refusal, the form opened anew), each step on
+  // its screen; a screen it did not foresee ends it.
+  if (!plan.detour.empty()) {
+    const auto [on, step] = plan.detour.front();
+    plan.detour.erase(plan.detour.begin());
+    if (on == screen) return decided(step);
+    plan.detour.clear();
+  }
+  if (plan.reopen && screen != plan.form) {
+    endPlan();
+    return wayBack(screen);
+  }
+  Screen shown = Screen::read();
   // A visit begins when the screen comes to the front, whatever steps there came before its first
   // read (a prompt read, a spinner waited under).
   if (screen != plan.confirmsOn) {
@@ -631,8 +842,16 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
 
 void ExploreForms::endPlan() {
   if (plan_->meant) {
-    meantReturns_ = plan_->returns + (plan_->confirms > 0 ? 1 : 0);
-    comeBack_ = meantReturns_ < 3 && meantPlans_ < 3;
+    if (plan_->reopen) {
+      // Off the form to open it anew with its refusal set up: the same pass goes on there.
+      resumed_ = plan_->pair;
+      meantPass_ = plan_->pass;
+    } else {
+      meantPass_ = plan_->confirms > 0 || plan_->pairSet ? passAfter(plan_->pass, true, share_.straight, pairsLeft())
+                                                         : plan_->pass;
+    }
+    comeBack_ = meantPass_ != Pass::Done && meantPlans_ < kMeantPlans;
+    returning_ = comeBack_;
   }
   plan_.reset();
 }
@@ -641,6 +860,14 @@ void ExploreForms::endPlan() {
 // stay there where it last acted before the form), each taken on the screen it was taken on; a line whose screen is
 // not in front now was a gate passed then (a login) and is left out.
 std::optional<std::string> ExploreForms::wayBack(const std::string& screen) {
+  const auto onTheWay = [&] {
+    return std::find_if(wayBack_.begin(), wayBack_.end(), [&](const auto& step) { return step.first == screen; });
+  };
+  // Still coming back, on a screen the way left behind (a login its refusal kept): the way from here.
+  if (returning_ && !comeBack_ && onTheWay() == wayBack_.end() && wayAgain_ < kWaysAgain) {
+    comeBack_ = true;
+    ++wayAgain_;
+  }
   if (comeBack_ && screen != meant_) {
     for (size_t i = meantAt_; i-- > 0;) {
       // The last action taken there (a wait there may only have seen the screen go), from the first
@@ -664,7 +891,7 @@ std::optional<std::string> ExploreForms::wayBack(const std::string& screen) {
 // row that shows a value typed on the way is taken, as a user picks what they made.
 std::optional<std::string> ExploreForms::madeOnTheWay() {
   if (wayBack_.empty()) return std::nullopt;
-  const Screen shown = Screen::read(random_);
+  const Screen shown = Screen::read();
   for (const auto& [on, step] : wayBack_) {
     const auto at = step.find(" = ");
     if (!step.starts_with("type ") || at == std::string::npos) continue;
@@ -681,9 +908,9 @@ std::optional<std::string> ExploreForms::choose(Screen& shown, const std::string
     plan.picked = false;
     return "tap " + shown.confirms.front().substr(4);
   }
-  if (!shown.pick.empty() && !plan.picked) {
+  if (shown.canPick() && !plan.picked) {
     plan.picked = true;
-    return "pick " + shown.pick;
+    return "pick " + shown.pickIn(random_);
   }
   // A chooser that also asks for a text (a plate: its province's rows, its number): once a row was
   // picked on this opening and the chooser stays, its fields are filled and it is confirmed as a form.
@@ -711,6 +938,8 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   Plan& plan = *plan_;
   auto& filled = plan.filled[screen];
   const bool isForm = screen == plan.form;
+  // What the server was made to refuse is no check of a value: nothing to learn from.
+  if (plan.met) plan.told.clear();
   if (!plan.told.empty() && plan.toldOn == screen) learn(shown, screen);
   if (isForm && plan.away) {
     // Back on the form after a confirm led off it: the same values first, then one changed.
@@ -720,16 +949,35 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     if (std::exchange(plan.leftAtOnce, false)) {
       plan.leaveAtOnce = false;
     } else {
-      ++plan.returns;
-      if (plan.returns >= 3) return std::nullopt;
+      plan.pass = passAfter(plan.pass, plan.meant, share_.straight, pairsLeft());
+      if (plan.pass == Pass::Done) return std::nullopt;
       // The road after it is taken anew: its screens' confirms counted from none.
       for (auto& [on, road] : plan.filled) {
         if (on != screen) road.confirms = 0;
       }
-      plan.changeOne = plan.returns == 2;
-      plan.refusedAsked = false;
-      plan.leaveAtOnce = plan.meant ? plan.returns == 1 : random_.percent(35);
+      beginPass(shown);
+      if (plan.pass == Pass::Done) return std::nullopt;
     }
+  } else if (isForm && plan.met && plan.patience == 0) {
+    // A refusing pass whose refused request came and was told on the form itself (the form it
+    // opened, a chooser's list, the confirm's own inquiry): the next pass begins here.
+    plan.told.clear();
+    plan.pass = passAfter(plan.pass, plan.meant, share_.straight, pairsLeft());
+    if (plan.pass == Pass::Done) return std::nullopt;
+    for (auto& [on, road] : plan.filled) {
+      if (on != screen) road.confirms = 0;
+    }
+    beginPass(shown);
+    if (plan.pass == Pass::Done) return std::nullopt;
+  }
+  if (isForm) {
+    // A pass begun just now that leaves the form first (its refusal, then back or a restart).
+    if (!plan.detour.empty() && plan.detour.front().first == screen) {
+      std::string step = plan.detour.front().second;
+      plan.detour.erase(plan.detour.begin());
+      return step;
+    }
+    if (auto step = refusalStep(shown, screen)) return step;
   }
   if (isForm && plan.changeOne) {
     plan.changeOne = false;
@@ -819,11 +1067,20 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     plan.choosingAnew = true;
     return mark;
   }
-  if (!shown.pick.empty() && !plan.picked && !filled.chosen.count("pick")) {
+  if (shown.canPick() && !plan.picked && !filled.chosen.count("pick")) {
     filled.chosen.insert("pick");
     plan.picked = true;
-    return "pick " + shown.pick;
+    return "pick " + shown.pickIn(random_);
   }
+  return confirmStep(shown, screen);
+}
+
+// The form filled (or a screen of its road): what closes a keyboard over its confirm, a refusal set
+// up before the confirm, else the confirm.
+std::optional<std::string> ExploreForms::confirmStep(Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  auto& filled = plan.filled[screen];
+  const bool isForm = screen == plan.form;
   if (shown.confirms.empty()) {
     if (!shown.closer.empty()) return shown.closer;
     if (shown.keypadUp) return "press hide";
@@ -836,15 +1093,21 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   // Before a confirm: now and then the server refuses what a confirm of this form asked before; the
   // user then waits a moment for what the form says.
   const auto& methods = methods_[screen];
-  // A form the walk came to finish: the third confirm, after two roads to the end.
-  if (isForm && !plan.refusedAsked && !methods.empty() &&
-      (plan.meant ? plan.returns == 2 && plan.refusedNext < methods.size() : random_.percent(plan.confirms > 0 ? 35 : 15))) {
+  // A form the walk came to finish refuses the pair of its refusing pass before the confirm that
+  // leads to it (refusalStep); another form now and then one of what its confirms asked before.
+  if (isForm && !plan.meant && !plan.refusedAsked && !methods.empty() && random_.percent(plan.confirms > 0 ? 35 : 15)) {
     plan.refusedAsked = true;
-    // A form the walk came to finish has each of them refused in turn, one a confirm.
-    const auto& [method, bare] = methods[plan.meant ? plan.refusedNext++ % methods.size() : random_.below(methods.size())];
+    const auto& [method, bare] = methods[random_.below(methods.size())];
     if (auto refusal = refusalOf(random_, method, bare)) return refusal;
   }
+  if (isForm && plan.pair && !plan.pairSet) {
+    plan.pairSet = true;
+    armed_ = plan.pair;
+    const auto& [index, way] = *plan.pair;
+    return "refuse next " + learnt_[index].method + " " + refusalFor(way, random_.below(16));
+  }
   plan.patience = plan.lastLine.starts_with("refuse next ") ? 3 : 0;
+  plan.patienceOn = screen;
   ++filled.confirms;
   if (isForm) {
     ++plan.confirms;
@@ -929,6 +1192,15 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
     plan.confirms = 0;
     return fill(shown, screen);
   }
+  // A refusing pass whose refused request came and was told: back to the form for the next, taking
+  // a screen the way to the form passed as the way did (the login an expired one brought back).
+  if (plan.met) {
+    const bool comingBack = std::exchange(comeBack_, true);
+    auto line = wayBack(screen);
+    if (comeBack_) comeBack_ = comingBack;
+    if (line) return line;
+    if (!shown.back.empty()) return shown.back;
+  }
   if (first && plan.leaveAtOnce && !shown.back.empty()) {
     plan.leftAtOnce = plan.meant;
     return shown.back;
@@ -965,9 +1237,9 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   return std::nullopt;
 }
 
-void ExploreForms::after(const std::string& line, const std::string& screen) {
-  const auto& http = standins_.mainApi().http();
-  const size_t count = http.requestCount();
+void ExploreForms::after(const std::string& line, const std::string& screen, const StepRecord& record) {
+  lastLine_ = line;
+  learnRequests(line, screen, record);
   const bool confirmed = plan_ && plan_->confirmedJustNow;
   // A form may ask the server only once a gate its confirm opened is passed (a reader chosen, a
   // login): what is asked while it is back in front, after its first confirm, is its confirm's too.
@@ -979,16 +1251,14 @@ void ExploreForms::after(const std::string& line, const std::string& screen) {
     if (formAsks || plan_->lastConfirmScreen == plan_->form) {
       // What a confirm asked the server: what it may refuse before the next.
       auto& methods = methods_[plan_->form];
-      const auto requests = count > requestsSeen_ ? http.requests() : decltype(http.requests()){};
-      for (size_t i = std::min(requestsSeen_, requests.size()); i < requests.size(); ++i) {
-        std::pair<std::string, bool> method{methodOf(requests[i].path), requests[i].path.ends_with(".do")};
+      for (const auto& request : record.requests) {
+        std::pair<std::string, bool> method{request.method, request.bare};
         if (!method.first.empty() && std::find(methods.begin(), methods.end(), method) == methods.end()) {
           methods.push_back(method);
         }
       }
     }
   }
-  requestsSeen_ = count;
   history_.emplace_back(screen, line);
   if (!plan_) return;
   // A prompt or an alert after a confirm (or while its spinner turned): the checks or the server
@@ -1025,7 +1295,7 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
   Plan& plan = *plan_;
   const std::string prompt = std::exchange(plan.told, {});
   if (++plan.refusals > 8) {
-    plan.sameLine = 99;   // a form that refuses everything: the walk takes over
+    plan.givenUp = true;   // a form that refuses everything: the walk takes over
     return;
   }
   auto& filled = plan.filled[screen];
@@ -1072,16 +1342,6 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
 }
 
 bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& /*screen*/) { return standins.awaitsCard(); }
-
-void ExploreForms::after(const std::string& line, const std::string& screen, const StepRecord&) { after(line, screen); }
-
-std::string ExploreForms::methodOf(const std::string& path) {
-  std::string method = path;
-  if (const auto at = method.find("/iphone/"); at != std::string::npos) method = method.substr(at + 8);
-  method = method.substr(0, method.find('/'));
-  if (method.ends_with(".json")) method.resize(method.size() - 5);
-  return method;
-}
 
 std::optional<std::string> ExploreForms::refusalOf(ExploreRandom& random, const std::string& method, bool bare) {
   std::vector<const standin::ServiceRefusal*> refusals;

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "sim/RefusalLedger.h"
+#include "sim/StepRecord.h"
+
 namespace nvx::sim {
 
 class ExploreRandom;
@@ -52,25 +55,45 @@ class ExploreForms {
   std::optional<std::string> next(const std::string& screen);
   // After a line was performed (whoever chose it) on the screen that was in front before it: the
   // prompt it brought, the screen it led to.
-  void after(const std::string& line, const std::string& screen);
-  // The same, with the step's record of what the servers received.
+  // record: what the servers received during it.
   void after(const std::string& line, const std::string& screen, const StepRecord& record);
+  // The money form whose road the last step was on: the form of the plan taking the steps, else a
+  // money form in front before the step or after it (screenAfter: the screen in front now); "" for
+  // none.
+  std::string roadForm(const std::string& screenBefore, const std::string& screenAfter) const;
   // Whether form mode is taking the steps now.
   bool active() const { return plan_ != nullptr; }
+  // The roads a plan takes through its form, in turn: the first to its end; the same values again
+  // (a walk that came to finish the form first leaves the screen after the confirm at once and
+  // confirms anew); one field changed; then, for a walk that came to finish it, one road for each
+  // refusal of its share, each refusing one request of those the first road sent in one way.
+  enum class Pass { First, SameValues, OneChanged, Refusing, Done };
+  // Which of a form's (request, way) pairs a walk refuses: those whose place in the pairs' fixed
+  // order (by method, then way) is index modulo of; straight: the walk goes from its first road to
+  // the refusals (the roads again are other seeds').
+  struct Share {
+    size_t index = 0;
+    size_t of = 1;
+    bool straight = false;
+  };
   // The walk means to finish this form (its road ends on it): the first time it is in front, form
-  // mode takes it, through its road to the end twice (the second time with the same values, once
-  // back at once from the screen after the confirm and confirmed anew first), and then once more
-  // with one field changed and the replies its confirms asked for refused in turn.
-  // When the first road through it ended elsewhere (a receipt's way home), the walk comes back to it
-  // the way it first came, from the first screen of that way it stands on again, and takes it once
-  // more.
-  void mean(const std::string& form) { meant_ = form; }
+  // mode takes it through its passes, learning on the first road every request the road sends (the
+  // form's loading, its choosers and checks, the gate, the pay screen, the commit), and refusing one
+  // (request, way) pair of its share on each refusing road: before the step that sent it then (the
+  // form opened anew, a chooser opened anew, the confirm), waiting for what the user is told. When a
+  // road ended elsewhere (a receipt's way home), the walk comes back to the form the way it first
+  // came, from the first screen of that way it stands on again, and takes it on.
+  void mean(const std::string& form, Share share) {
+    meant_ = form;
+    share_ = share;
+  }
+  void mean(const std::string& form) { mean(form, Share()); }
+  // The pass after this one.
+  static Pass passAfter(Pass pass, bool meant, bool straight, bool pairsLeft);
 
   // Whether a card is awaited: the box or the plugged audio reader, whatever its model, waits for
   // one (each tells; the reader-model chooser reads none).
   static bool cardAwaited(SimStandins& standins, const std::string& screen);
-  // The main-API method of a request's path ("/iphone/<method>.json", "/iphone/<method>/<more>.json").
-  static std::string methodOf(const std::string& path);
   // A line that makes the server refuse the method's next reply with one of the service's refusals
   // (bare: its reply is a picture, without the service's envelope); nothing when none fits.
   static std::optional<std::string> refusalOf(ExploreRandom& random, const std::string& method, bool bare);
@@ -81,7 +104,28 @@ class ExploreForms {
  private:
   struct Plan;
   struct Screen;
+  // A request the meant form's roads sent, and where: sent as the form opened, while it was filled
+  // (the line that asked it: a chooser, a field), or after a confirm.
+  struct Learnt {
+    enum class When { Opening, Filling, AfterConfirm } when;
+    std::string method;
+    bool bare = false;
+    std::string line;
+    int misses = 0;   // refusing passes whose request never came, it never having come again
+    int retries = 0;  // ...though it came again on a later road
+    bool sentAgain = false;   // sent twice in one run of the client
+    int session = 0;          // the run it was sent in last
+  };
+  // The first pass's learning of a step's requests.
+  void learnRequests(const std::string& line, const std::string& screen, const StepRecord& record);
+  // A pass begins (on the form): its changes, and a refusing pass's pair with what it sets up.
+  void beginPass(const Screen& shown);
+  // The step a refusing pass takes before the form's own (the refusal, the form opened anew).
+  std::optional<std::string> refusalStep(Screen& shown, const std::string& screen);
+  std::optional<std::pair<size_t, RefusalWay>> nextPair();
+  bool pairsLeft() const;
   std::optional<std::string> fill(Screen& shown, const std::string& screen);
+  std::optional<std::string> confirmStep(Screen& shown, const std::string& screen);
   std::optional<std::string> choose(Screen& shown, const std::string& screen);
   std::optional<std::string> away(Screen& shown, const std::string& screen);
   std::optional<std::string> wayOn(const Screen& shown, const std::string& screen);
@@ -100,10 +144,25 @@ class ExploreForms {
   // refuse one before a later confirm.
   std::map<std::string, std::vector<std::pair<std::string, bool>>> methods_;
   const Scripted& scripted_;
-  size_t requestsSeen_ = 0;
   std::string meant_;
+  Share share_;
   int meantPlans_ = 0;
-  int meantReturns_ = 0;   // the meant form's returns after a confirm, over its plans
+  Pass meantPass_ = Pass::First;   // the meant form's pass, over its plans
+  // The requests the meant form's roads sent, and its pairs to refuse (index into learnt_, way), in
+  // order.
+  std::vector<Learnt> learnt_;
+  std::vector<std::pair<size_t, RefusalWay>> pairs_;
+  size_t pairedUpTo_ = 0;    // the learnt requests paired so far
+  size_t pairsCounted_ = 0;  // the pairs counted in the fixed order, this walk's share or not
+  size_t pairAt_ = 0;
+  // The pair whose refusal is set up and whose request has not come yet.
+  std::optional<std::pair<size_t, RefusalWay>> armed_;
+  // The pair of a pass that left the form to open it anew: taken on when it is in front again.
+  std::optional<std::pair<size_t, RefusalWay>> resumed_;
+  bool returning_ = false;   // coming back to the meant form
+  int sessions_ = 0;         // restarts of the client so far
+  std::string lastLine_;
+  int wayAgain_ = 0;
   // Every line of the walk with the screen in front before it, and where the meant form was first
   // taken: the lines before that are the way to it.
   std::vector<std::pair<std::string, std::string>> history_;

@@ -268,6 +268,39 @@ struct Explorer::Choice {
   std::function<std::string()> make = {};
 };
 
+const Road* Explorer::roadInTurn(uint64_t seed, ExploreForms::Share* share) {
+  const size_t scriptCount = scripts().scripts.size();
+  const auto& roads = explorerRoads();
+  const auto& presented = presentWalks();
+  // The roads that end on a money form: once more each, then the refusal rounds.
+  std::vector<const Road*> formRoads;
+  for (const auto& r : roads) {
+    if (!r.form.empty()) formRoads.push_back(&r);
+  }
+  constexpr size_t kShares = 2 + kRefusalRounds;
+  ExploreForms::Share taken{0, kShares};
+  const Road* road = nullptr;
+  size_t at = seed - 1;
+  if (seed < 1 || at < 2 * scriptCount) return nullptr;
+  at -= 2 * scriptCount;
+  if (at < roads.size()) {
+    road = &roads[at];
+  } else if ((at -= roads.size()) < presented.size()) {
+    road = &presented[at];
+  } else if ((at -= presented.size()) < formRoads.size()) {
+    road = formRoads[at];
+    taken.index = 1;
+  } else if ((at -= formRoads.size()) < kRefusalRounds * formRoads.size()) {
+    // Each refusal round goes from the first road through the form straight to refusing its share
+    // of the form's (request, way) pairs: the first walk on the road takes share 0, the once-more
+    // walk share 1, round r share 2 + r.
+    road = formRoads[at % formRoads.size()];
+    taken = {2 + at / formRoads.size(), kShares, true};
+  }
+  if (road && share) *share = taken;
+  return road;
+}
+
 Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, const Road* road)
     : simulator_(simulator),
       standins_(standins),
@@ -281,37 +314,21 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   // road; the next as many seeds start from the home screen's entries instead, each from one
   // tab's entry of the seed's choosing, half of them logged in as the test user first; the next
   // take the explorer's own roads in turn, each performed whole, the next the closed screens,
-  // each presented, and the next the roads that end on a money form once more; later seeds do any
-  // of these.
+  // each presented, the next the roads that end on a money form once more, then in rounds to
+  // refuse what they send (roadInTurn); later seeds do any of these.
   const auto& all = scripts().scripts;
   const auto& roads = explorerRoads();
   const auto& presented = presentWalks();
   const bool inTurn = seed >= 1 && seed <= all.size();
   const bool entryInTurn = !inTurn && seed <= 2 * all.size();
-  const bool roadInTurn = !inTurn && !entryInTurn && seed <= 2 * all.size() + roads.size();
-  const bool presentInTurn =
-      !inTurn && !entryInTurn && !roadInTurn && seed <= 2 * all.size() + roads.size() + presented.size();
-  // The roads that end on a money form, once more each: a second walk through every form.
-  std::vector<const Road*> formRoads;
-  for (const auto& r : roads) {
-    if (!r.form.empty()) formRoads.push_back(&r);
-  }
-  const size_t formsFrom = 2 * all.size() + roads.size() + presented.size();
-  const bool formInTurn = !inTurn && !entryInTurn && !roadInTurn && !presentInTurn && seed <= formsFrom + formRoads.size();
   enum class Start { Script, Entry, Road } start = Start::Entry;
+  ExploreForms::Share share;
   if (road) {
     start = Start::Road;
   } else if (inTurn) {
     start = Start::Script;
-  } else if (roadInTurn) {
+  } else if ((road = roadInTurn(seed, &share))) {
     start = Start::Road;
-    road = &roads[seed - 1 - 2 * all.size()];
-  } else if (presentInTurn) {
-    start = Start::Road;
-    road = &presented[seed - 1 - 2 * all.size() - roads.size()];
-  } else if (formInTurn) {
-    start = Start::Road;
-    road = formRoads[seed - 1 - formsFrom];
   } else if (!entryInTurn) {
     // 40 % a script, 25 % a road, 5 % a closed screen presented, the rest an entry.
     const size_t pick = random_.below(100);
@@ -329,7 +346,7 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   if (start == Start::Road) {
     road_ = road;
     prelude_ = road->lines;
-    if (!road->form.empty()) forms_.mean(road->form);
+    if (!road->form.empty()) forms_.mean(road->form, share);
   } else if (start == Start::Script) {
     const auto& script = all[inTurn ? seed - 1 : random_.below(all.size())];
     const size_t half = script.size() / 2;
@@ -570,7 +587,7 @@ bool Explorer::step() {
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
   forms_.after(line, screen, record);
-  if (recordHook_) recordHook_(record);
+  if (recordHook_) recordHook_(record, forms_.roadForm(screen, now));
   finding_ = checks_.afterStep(record, simulator_.takeSeen());
   return !finding_;
 }

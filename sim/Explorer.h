@@ -122,6 +122,13 @@ bool isClosedReason(const std::string& reason);
 
 class Explorer {
  public:
+  // How many rounds of walks after the others in turn go through the roads that end on a money
+  // form once more each, to refuse their share of its requests.
+  static constexpr size_t kRefusalRounds = 4;
+  // The road a seed starts on in turn, after the scripts and the entries (the explorer's roads,
+  // the closed screens presented, the roads ending on a money form once more and in the refusal
+  // rounds), with the share of the form's refusals its walk takes; nothing for another seed.
+  static const Road* roadInTurn(uint64_t seed, ExploreForms::Share* share = nullptr);
   // road (if given) is the road every walk of this explorer starts on, whatever the seed.
   Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, const Road* road = nullptr);
   ~Explorer();
@@ -136,8 +143,12 @@ class Explorer {
   std::optional<Finding> walk(int steps, const std::function<void(const std::string& line)>& each = {},
                               const std::function<void(const std::vector<std::string>& instead)>& refused = {});
 
-  // hear (if given) hears each step's record of what the servers received, once the step is done.
-  void hearRecords(std::function<void(const StepRecord&)> hear) { recordHook_ = std::move(hear); }
+  // hear (if given) hears each step's record of what the servers received, once the step is done,
+  // with the money form whose road the step was on as form mode tells it ("" for none): the forms'
+  // and the refusals' ledgers.
+  void hearRecords(std::function<void(const StepRecord& record, const std::string& roadForm)> hear) {
+    recordHook_ = std::move(hear);
+  }
 
   // The lines walked. A line the simulator refused (it named nothing it could do there) stands as
   // a comment (kRefused and the line) when it did nothing, or only let the client's time pass (a
@@ -208,7 +219,7 @@ class Explorer {
   int sameScreenSteps_ = 0;
   std::function<void(const std::string& line)> each_;
   std::function<void(const std::vector<std::string>&)> refusedHook_;
-  std::function<void(const StepRecord&)> recordHook_;
+  std::function<void(const StepRecord&, const std::string&)> recordHook_;
   int refused_ = 0;
   int steps_ = 0;
 };

@@ -1,5 +1,5 @@
 // Faults planted behind a filled money form are found by the explorer's walk of the CI budget
-// (seeds 1 to 240, 150 steps each, as ExplorerSeeds walks): a crash on a form's second confirm,
+// (seeds 1 to 323, 150 steps each, as ExplorerSeeds walks; each plant on two seeds or more): a crash on a form's second confirm,
 // after the user came back to it, a crash on its first, and a refused inquiry that ends with
 // nothing shown. Each is planted in a copy of a form (sim/testing/PlantedForms.h) that the program
 // planted-walk registers in place of the real one; it walks the seeds in order and the test stops
@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFirstSeed = 1;
-constexpr int kLastSeed = 240;
+constexpr int kLastSeed = 323;
 constexpr int kSteps = 150;
 
 fs::path plantedWalkProgram() {
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PlantedWalkFinds : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(PlantedWalkFinds, TheFaultPlantedInTheForm) {
+TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
 #if defined(__SANITIZE_THREAD__)
   // Several times slower under ThreadSanitizer: the CI budget's walk is the default suite's, as
   // ExplorerSeeds' is.
@@ -143,30 +143,32 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheForm) {
   ASSERT_TRUE(fs::exists(plantedWalkProgram()));
   const auto* plant = testing::findPlant(GetParam());
   ASSERT_TRUE(plant);
-  // A crash that is not the plant's (a fault the explorer knows) ends its walk's process: the
-  // walks go on from the next seed.
-  for (int first = kFirstSeed; first <= kLastSeed;) {
+  // The seeds of the CI budget that start in turn on a road ending on the planted form (its first
+  // walk, the once-more walk and the refusal rounds'), in order. A crash that is not the plant's
+  // (a fault the explorer knows) ends its walk's process: the walks go on from the next seed.
+  std::vector<int> foundBy;
+  for (int first = kFirstSeed; first <= kLastSeed && foundBy.size() < 2;) {
     const WalkEnd end = runProgram(plantedWalkProgram(), plant->name + " " + std::to_string(first) + " " +
-                                                          std::to_string(kLastSeed) + " " + std::to_string(kSteps));
+                                                          std::to_string(kLastSeed) + " " + std::to_string(kSteps) +
+                                                          " --its-road");
     const auto [seed, walk] = lastWalk(end.out);
-    if (end.status == 0) {
-      FAIL() << "no walk of seeds " << kFirstSeed << " to " << kLastSeed << " (" << kSteps << " steps) found the "
-             << plant->kind << " planted in " << plant->screen;
-    }
+    if (end.status == 0) break;
+    ASSERT_GE(seed, first) << "the planted walk did not start (status " << end.status << "):\n" << end.err;
     if (plant->kind == "crash" && end.status != 3 && end.err.find(testing::kPlantedCrashNote) != std::string::npos) {
-      std::cout << "found by seed " << seed << std::endl;
-      return;
-    }
-    if (end.status == 3) {
+      foundBy.push_back(seed);
+    } else if (end.status == 3) {
       ASSERT_NE(plant->kind, "crash") << "the walk ended on a finding instead of the planted crash:\n" << walk;
       EXPECT_NE(walk.find("finding\t" + plant->kind + "\t" + plant->screen + "\t"), std::string::npos) << walk;
-      std::cout << "found by seed " << seed << std::endl;
-      return;
+      foundBy.push_back(seed);
     }
-    ASSERT_GE(seed, first) << "the planted walk did not start (status " << end.status << "):\n" << end.err;
     first = seed + 1;
   }
-  FAIL() << "every walk of seeds " << kFirstSeed << " to " << kLastSeed << " ended in a crash not planted";
+  std::string seeds;
+  for (const int seed : foundBy) seeds += " " + std::to_string(seed);
+  std::cout << "found by seeds" << seeds << std::endl;
+  EXPECT_GE(foundBy.size(), 2u) << "the walks of seeds " << kFirstSeed << " to " << kLastSeed << " (" << kSteps
+                                << " steps) on the road to " << plant->screen << " found the " << plant->kind
+                                << " planted in it on" << (seeds.empty() ? " none" : seeds);
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondConfirmCrash, PlantedWalkFinds, ::testing::Values("second-confirm-crash-phone-remittance"));

@@ -1,5 +1,6 @@
 // planted-walk PLANT --script FILE: the script replayed with the explorer's checks, the plant in place.
-// planted-walk PLANT FIRST LAST STEPS: the explorer's walks of the seeds FIRST to LAST, STEPS steps
+// planted-walk PLANT FIRST LAST STEPS [--its-road]: the explorer's walks of the seeds FIRST to LAST
+// (with --its-road only those that start in turn on a road ending on the planted form), STEPS steps
 // each, one after another in this process, each with a fresh client in whose screen registry the
 // planted copy of a form (sim/testing/PlantedForms.h) stands in place of the real one. Test-only:
 // PlantedFormsTest runs it and judges how it ends, as the explorer's supervisor judges its walks.
@@ -73,14 +74,19 @@ int main(int argc, char** argv) {
     return replayPlanted(*plant, argv[3]);
   }
   uint64_t first = 0, last = 0, steps = 0;
-  const testing::Plant* plant = argc == 5 ? testing::findPlant(argv[1]) : nullptr;
+  const bool itsRoad = argc == 6 && std::strcmp(argv[5], "--its-road") == 0;
+  const testing::Plant* plant = argc == 5 || itsRoad ? testing::findPlant(argv[1]) : nullptr;
   if (!plant || !number(argv[2], first) || !number(argv[3], last) || !number(argv[4], steps) || last < first) {
-    std::cerr << "usage: planted-walk PLANT FIRST LAST STEPS\n";
+    std::cerr << "usage: planted-walk PLANT FIRST LAST STEPS [--its-road]\n";
     return 2;
   }
   NullBuffer nothing;
   std::ostream quiet(&nothing);
   for (uint64_t seed = first; seed <= last; ++seed) {
+    if (itsRoad) {
+      const Road* road = Explorer::roadInTurn(seed);
+      if (!road || road->form != plant->screen) continue;
+    }
     std::cout << "walk " << seed << std::endl;
     const int status = withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
       plant->registerCopy();

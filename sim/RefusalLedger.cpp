@@ -1,0 +1,225 @@
+#include "sim/RefusalLedger.h"
+
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+#include "sim/Explorer.h"
+#include "sim/FormsCompleted.h"
+#include "standin/ServiceRefusals.h"
+
+namespace nvx::sim {
+
+namespace {
+constexpr std::string_view kRefuseNext = "refuse next ";
+}  // namespace
+
+const char* wayName(RefusalWay way) {
+  switch (way) {
+    case RefusalWay::Text: return "text";
+    case RefusalWay::Drop: return "drop";
+    case RefusalWay::Lost: return "lost";
+    case RefusalWay::Login: return "login";
+  }
+  return "";
+}
+
+std::optional<RefusalWay> wayNamed(const std::string& name) {
+  for (const RefusalWay way : kRefusalWays) {
+    if (name == wayName(way)) return way;
+  }
+  return std::nullopt;
+}
+
+std::optional<RefusalWay> wayOfRefusal(const std::string& refusal) {
+  if (refusal == "1012" || refusal == "1023") return RefusalWay::Login;
+  if (refusal == "drop") return RefusalWay::Drop;
+  if (refusal == "lost") return RefusalWay::Lost;
+  const auto answer = standin::serviceRefusal(refusal, "x");
+  // A code with its text (a named one or another with the text given): the service's envelope.
+  if (refusal == "504" || !answer.isOk()) return std::nullopt;
+  return RefusalWay::Text;
+}
+
+std::optional<std::string> unrefusableKey(const std::string& method, bool bare, RefusalWay way) {
+  if (bare && (way == RefusalWay::Text || way == RefusalWay::Login)) return std::string("bare ") + wayName(way);
+  if (method == "login" && way == RefusalWay::Login) return std::string("login login");
+  return std::nullopt;
+}
+
+std::string refusalFor(RefusalWay way, size_t pick) {
+  switch (way) {
+    case RefusalWay::Text: {
+      // The service's refusals that carry its text and ask nothing more of the client than to tell
+      // it (a PIN refused keeps the swipe; a limit offers more): any of them is a text refused.
+      static const char* const kTexts[] = {"bill", "1030", "0055", "00E", "00P4", "0099"};
+      return kTexts[pick % std::size(kTexts)];
+    }
+    case RefusalWay::Drop: return "drop";
+    case RefusalWay::Lost: return "lost";
+    case RefusalWay::Login: return pick % 2 == 0 ? "1012" : "1023";
+  }
+  return "drop";
+}
+
+// --- the ledger ----------------------------------------------------------------------------------------
+
+RefusalLedger::RefusalLedger(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
+
+void RefusalLedger::say(const std::string& line) {
+  if (said_.insert(line).second) sink_(line);
+}
+
+void RefusalLedger::noteStep(const StepRecord& record, const std::string& form) {
+  // The refusal set up by the line is carried by the next request of its method, whenever it comes
+  // (a later one for the same method replaces it).
+  for (const auto& request : record.requests) {
+    if (request.method.empty()) continue;
+    const auto pending = pending_.find(request.method);
+    if (!form.empty()) {
+      say("sent " + form + " " + request.method + (request.bare ? " bare" : " plain"));
+      if (pending != pending_.end() && !pending->second.empty()) {
+        say("refused " + form + " " + request.method + " " + pending->second);
+      }
+    }
+    if (pending != pending_.end()) pending_.erase(pending);
+  }
+  if (record.line.starts_with(kRefuseNext)) {
+    std::istringstream words(record.line.substr(kRefuseNext.size()));
+    std::string method, refusal;
+    if (words >> method >> refusal) {
+      const auto way = wayOfRefusal(refusal);
+      pending_[method] = way ? wayName(*way) : "";
+    }
+  }
+}
+
+// --- the tally -----------------------------------------------------------------------------------------
+
+bool RefusalTally::take(const std::string& line) {
+  std::istringstream words(line);
+  std::string tag, form, method, last;
+  if (!(words >> tag >> form >> method >> last)) return false;
+  if (tag == "sent") {
+    forms[form][method].bare = last == "bare";
+    return true;
+  }
+  if (tag == "refused" && wayNamed(last)) {
+    forms[form][method].ways.insert(last);
+    return true;
+  }
+  return false;
+}
+
+std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const std::string& method, bool bare,
+                     RefusalWay way) {
+  for (const std::string& key : {method + " " + wayName(way), method}) {
+    if (auto it = reasons.find(key); it != reasons.end()) return it->second;
+  }
+  if (const auto key = unrefusableKey(method, bare, way)) {
+    const auto it = reasons.find(*key);
+    return it == reasons.end() ? *key : it->second;
+  }
+  return {};
+}
+
+namespace {
+
+// The screens of the money forms, each once, in the commit table's order, with the forms of each.
+std::vector<std::pair<std::string, std::vector<std::string>>> formScreens() {
+  std::vector<std::pair<std::string, std::vector<std::string>>> screens;
+  for (const auto& form : moneyForms()) {
+    for (const auto& mark : form.marks) {
+      if (mark.starts_with("line:") || mark.find('>') != std::string::npos) continue;
+      auto it = std::find_if(screens.begin(), screens.end(), [&](const auto& s) { return s.first == mark; });
+      if (it == screens.end()) {
+        screens.push_back({mark, {}});
+        it = std::prev(screens.end());
+      }
+      it->second.push_back(form.name);
+    }
+  }
+  return screens;
+}
+
+}  // namespace
+
+RefusalTally::Count RefusalTally::count(const std::map<std::string, std::string>& reasons) const {
+  Count count;
+  for (const auto& [screen, names] : formScreens()) {
+    const auto form = forms.find(screen);
+    if (form == forms.end()) continue;
+    for (const auto& [method, request] : form->second) {
+      for (const RefusalWay way : kRefusalWays) {
+        if (!unrefusableReason(reasons, method, request.bare, way).empty()) continue;
+        ++count.refusable;
+        count.refused += request.ways.count(wayName(way));
+      }
+    }
+  }
+  return count;
+}
+
+std::vector<std::string> RefusalTally::summary(const std::map<std::string, std::string>& reasons) const {
+  std::vector<std::string> lines;
+  std::map<std::string, Count> byWay;
+  std::vector<std::string> perForm;
+  for (const auto& [screen, names] : formScreens()) {
+    std::string heading = "  " + screen;
+    if (names.size() > 1 || names.front() != screen) {
+      heading += " (";
+      for (size_t i = 0; i < names.size(); ++i) heading += (i ? ", " : "") + names[i];
+      heading += ")";
+    }
+    const auto form = forms.find(screen);
+    if (form == forms.end()) {
+      const auto why = reasons.find(screen);
+      perForm.push_back(heading + ": no request sent on its roads" + (why == reasons.end() ? "" : ": " + why->second));
+      continue;
+    }
+    Count ofForm;
+    std::vector<std::string> requests;
+    for (const auto& [method, request] : form->second) {
+      std::string line = "    " + method + (request.bare ? " (bare)" : "") + ":";
+      // One reason for every way: said once.
+      std::set<std::string> whys;
+      for (const RefusalWay way : kRefusalWays) whys.insert(unrefusableReason(reasons, method, request.bare, way));
+      if (whys.size() == 1 && !whys.begin()->empty()) {
+        requests.push_back(line + " no way (cannot: " + *whys.begin() + ")");
+        continue;
+      }
+      for (const RefusalWay way : kRefusalWays) {
+        const std::string name = wayName(way);
+        if (const std::string why = unrefusableReason(reasons, method, request.bare, way); !why.empty()) {
+          line += " " + name + " (cannot: " + why + ")";
+          continue;
+        }
+        const bool refused = request.ways.count(name) > 0;
+        ++ofForm.refusable;
+        ++byWay[name].refusable;
+        ofForm.refused += refused;
+        byWay[name].refused += refused;
+        line += " " + name + (refused ? " yes" : " -");
+      }
+      requests.push_back(line);
+    }
+    perForm.push_back(heading + ": " + std::to_string(ofForm.refused) + " of " + std::to_string(ofForm.refusable) +
+                      " refused");
+    perForm.insert(perForm.end(), requests.begin(), requests.end());
+  }
+  const Count all = count(reasons);
+  std::string head = "refusals: " + std::to_string(all.refused) + " of " + std::to_string(all.refusable) +
+                     " (request, way) pairs the money forms' roads sent refused;";
+  for (const RefusalWay way : kRefusalWays) {
+    const Count& of = byWay[wayName(way)];
+    head += std::string(" ") + wayName(way) + " " + std::to_string(of.refused) + "/" + std::to_string(of.refusable);
+  }
+  lines.push_back(head);
+  lines.insert(lines.end(), perForm.begin(), perForm.end());
+  return lines;
+}
+
+std::map<std::string, std::string> unrefusableReasons() { return reasonsFile("refusals-unrefusable.txt"); }
+
+}  // namespace nvx::sim
