@@ -5,8 +5,8 @@
 #include <sstream>
 #include <utility>
 
-#include "sim/Explorer.h"
-#include "sim/FormsCompleted.h"
+#include "sim/MoneyForms.h"
+#include "sim/SimFiles.h"
 #include "standin/ServiceRefusals.h"
 
 namespace nvx::sim {
