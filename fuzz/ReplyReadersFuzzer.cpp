@@ -56,6 +56,13 @@ bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") =
 
 }  // namespace
 
+// AddressSanitizer keeps freed blocks from reuse for a while (its quarantine, 256 MB by default)
+// so that a use after free is caught. Every input goes through each reader, and the parsed reply,
+// the models and their texts make a few hundred short-lived blocks an input: under the default each
+// input worked in fresh memory, a page fault and a fill at a time, and ran at half the speed. 16 MB
+// still holds the blocks of many inputs. ASAN_OPTIONS, when given, has the last word.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The readers' warnings about unreadable replies would drown the fuzzer's own report.
   platform::log::setMinimumLevel(platform::log::Level::Error);
@@ -94,8 +101,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // libFuzzer's own mutations, the dictionary of the replies' keys among them.
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
-// Three mutations in four know the reply's shape (fuzz/JsonListMutator.h): a count or a page number
-// one off its list's length is a mutation or two away from any reply of the corpus.
+// Three mutations in four know the reply's shape (fuzz/JsonListMutator.h): any number of a reply,
+// beside a list or inside its elements, set to the length of a list or one either side of it is a
+// mutation away from any reply of the corpus.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
   std::minstd_rand random(seed);
   if (random() % 4 != 0) {
