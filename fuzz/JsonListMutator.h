@@ -87,21 +87,24 @@ inline const JsonShape::List* pickFilledList(const JsonShape& shape, std::minstd
   return from[pick(random, from.size())];
 }
 
-// One mutation of the numbers of TEXT, or TEXT itself when it has none to work on.
-inline std::string mutateNumbers(std::string_view text, const JsonShape& shape, size_t kind,
+enum class Numbers { One, Column, Element };
+
+// One mutation of the numbers of TEXT (one number when there is no column or element to take),
+// or TEXT itself when it has none.
+inline std::string mutateNumbers(std::string_view text, const JsonShape& shape, Numbers which,
                                  std::minstd_rand& random) {
   if (shape.numbers.empty()) return std::string(text);
   std::vector<const JsonShape::Number*> chosen;
-  if (kind == 1) {
+  if (which == Numbers::Column) {
     // A column: one place's numbers in every element.
     const auto columns = places(shape, true);
     if (!columns.empty()) chosen = anyOf(columns, random);
-  } else if (kind == 2) {
+  } else if (which == Numbers::Element) {
     // An element: every number of one element of a list, its first or its last most often.
     if (const JsonShape::List* list = pickFilledList(shape, random)) {
       const size_t count = list->elements.size();
-      const size_t which = pick(random, 3);
-      const auto [begin, end] = list->elements[which == 0 ? 0 : which == 1 ? count - 1 : pick(random, count)];
+      const size_t side = pick(random, 3);
+      const auto [begin, end] = list->elements[side == 0 ? 0 : side == 1 ? count - 1 : pick(random, count)];
       for (const auto& number : shape.numbers) {
         if (number.begin >= begin && number.end <= end) chosen.push_back(&number);
       }
@@ -152,8 +155,10 @@ inline std::string mutateList(std::string_view text, const JsonShape& shape, siz
 inline bool mutateJsonShape(std::string& text, size_t maxSize, std::minstd_rand& random) {
   const JsonShape shape = scanJson(text);
   for (int attempt = 0; attempt < 4; ++attempt) {
+    using mutator_detail::Numbers;
     const size_t choice = mutator_detail::pick(random, 16);
-    std::string out = choice < 12 ? mutator_detail::mutateNumbers(text, shape, choice < 6 ? 0 : choice < 8 ? 1 : 2, random)
+    const Numbers numbers = choice < 6 ? Numbers::One : choice < 8 ? Numbers::Column : Numbers::Element;
+    std::string out = choice < 12 ? mutator_detail::mutateNumbers(text, shape, numbers, random)
                                   : mutator_detail::mutateList(text, shape, maxSize, random);
     if (out.size() <= maxSize && out != text) {
       text = std::move(out);
