@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "account/AccountOperations.h"
 #include "app/ui/BusiDescOperations.h"
@@ -56,7 +57,37 @@ bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") =
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// AddressSanitizer keeps freed blocks from reuse for a while (its quarantine, 256 MB by default)
+// so that a use after free is caught. Every input goes through each reader, and the parsed reply,
+// the models and their texts make a few hundred short-lived blocks an input: under the default each
+// input worked in fresh memory, a page fault and a fill at a time, and took nearly twice as long.
+// 16 MB still holds the blocks of many inputs. ASAN_OPTIONS, when given, has the last word.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+namespace {
+
+// libFuzzer's schedule, unless the command line names one: the plain one (-entropic=0), which
+// favours the inputs added last. Every input here goes through every reader, some fourteen thousand
+// edges a run: the entropic schedule's bookkeeping of each feature's frequency took a third of the
+// time, and under it a planted index one past a reply's list was found in 17 to 46 s from the
+// corpus, under the plain one in 4 to 8 s (beside the same load).
+void plainScheduleUnlessNamed(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strncmp((*argv)[i], "-entropic=", 10) == 0) return;
+  }
+  static std::vector<char*> args;
+  static char plain[] = "-entropic=0";
+  args.assign(*argv, *argv + *argc);
+  args.push_back(plain);
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  plainScheduleUnlessNamed(argc, argv);
   // The readers' warnings about unreadable replies would drown the fuzzer's own report.
   platform::log::setMinimumLevel(platform::log::Level::Error);
   nvx::RecordsOperations::registerReplyReaders();
@@ -94,8 +125,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // libFuzzer's own mutations, the dictionary of the replies' keys among them.
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
-// Three mutations in four know the reply's shape (fuzz/JsonListMutator.h): a count or a page number
-// one off its list's length is a mutation or two away from any reply of the corpus.
+// Three mutations in four know the reply's shape (fuzz/JsonListMutator.h): any number of a reply,
+// beside a list or inside its elements, set to the length of a list or one either side of it is a
+// mutation away from any reply of the corpus.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
   std::minstd_rand random(seed);
   if (random() % 4 != 0) {
