@@ -641,9 +641,12 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
 void ExploreChecks::State::noteRefusals(const Step& step) {
   const auto& verdicts = step.record.verdicts;
   for (size_t i = 0; i < verdicts.size(); ++i) {
+    // Whether the user waited on it: as it started, when the watch saw it start (a spinner put up
+    // with a request and taken down with its reply may come and go between two looks at the
+    // screen, the user having waited all the same); else by a spinner seen in the step.
     const auto waited = requests.waited(verdicts[i].method);
-    const bool own = waited && !*waited;
-    if (!verdicts[i].scripted || own || refused || ownRequests || !(step.meanwhile.spinner || anySpinner())) continue;
+    const bool waitedOn = waited ? *waited : step.meanwhile.spinner || anySpinner();
+    if (!verdicts[i].scripted || !waitedOn || refused || ownRequests) continue;
     const auto text = refusalTexts.find(verdicts[i].method);
     // A step that opened a screen (one loaded and now in front) may have sent the refused request
     // for it: that screen coming tells the user nothing of the refusal. One loaded once the

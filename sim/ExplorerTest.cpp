@@ -465,7 +465,9 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
 // the client asks on its own with no spinner up (a screen refreshing behind a receipt), and a
 // picture (a row shows its default one), may fail in silence, even while another spinner turns;
 // so may a request of a method the client has sent on its own before (a badge's count a screen
-// asks as it loads, asked again as a login ends under the login's spinner).
+// asks as it loads, asked again as a login ends under the login's spinner). A spinner that came
+// with the request and went with its reply before the screen was looked at was waited on all the
+// same (a refusal the server gives at once).
 TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
   struct Case {
     const char* name;
@@ -474,12 +476,15 @@ TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
     bool underSpinner;
     bool found;
     bool sentOnItsOwnBefore = false;
+    bool spinnerSeen = true;   // a spinner was seen during the step (else none was)
   };
   const std::vector<Case> cases = {
       {"started under a spinner", "getParameter", "getParameter.json", true, true},
       {"started with no spinner up", "getParameter", "getParameter.json", false, false},
       {"a picture under a spinner", "moviePoster", "moviePoster/F1001-l.png", true, false},
       {"sent on its own before, now under a spinner", "getParameter", "getParameter.json", true, false, true},
+      {"started under a spinner gone before any look", "getParameter", "getParameter.json", true, true, false, false},
+      {"started with no spinner up, none seen", "getParameter", "getParameter.json", false, false, false, false},
   };
   for (const auto& c : cases) {
     CheckedSteps checks(standins);
@@ -496,8 +501,8 @@ TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
     show([](platform::ui::View& view) { view.addSubview(label("手机号汇款")); });
     EXPECT_FALSE(checks.afterStep("tap 手机号汇款")) << c.name;
     ask(c.call, c.underSpinner);
-    // A spinner of another request turned during the step all the same.
-    auto finding = checks.afterStep("wait 1", Simulator::Seen{false, true});
+    // A spinner of another request turned during the step all the same, or none was seen.
+    auto finding = checks.afterStep("wait 1", Simulator::Seen{false, c.spinnerSeen});
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("tap 下一步");
     EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
     AppServices::current().navigationController()->popToRoot(false);

@@ -1,9 +1,11 @@
 // Faults planted behind a filled money form are found by the explorer's walk of the CI budget
 // (seeds 1 to 323, 150 steps each, as ExplorerSeeds walks; each plant on two seeds or more): a crash on a form's second confirm,
-// after the user came back to it, a crash on its first, and a refused inquiry that ends with
-// nothing shown. Each is planted in a copy of a form (sim/testing/PlantedForms.h) that the program
-// planted-walk registers in place of the real one; it walks the seeds in order and the test stops
-// at the first that finds it. PlantedByHand shows each plant found when its form is driven by hand.
+// after the user came back to it, a crash on its first, a refused inquiry that ends with nothing
+// shown (in two forms), and a refused commit on the pay screen that ends with nothing shown. Each
+// is planted in a copy of a form or of the pay screen (sim/testing/PlantedForms.h) that the
+// program planted-walk registers in place of the real one; it walks the seeds whose road ends on
+// the form in order and the test stops at the second that finds it. PlantedByHand shows each
+// plant found when its form is driven by hand.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -125,7 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
         ByHand{"silent-inquiry-phone-remittance",
                joined({kPhoneRemittanceFilled,
                        {"refuse next queryTrans 3009 账单已过期", "tap 下一步", "wait 1", "wait 1", "wait 1", "wait 1",
-                        "wait 1"}})}),
+                        "wait 1"}})},
+        ByHand{"silent-inquiry-alipay-payment",
+               joined({{"tap #10233", "wait for tap 支付宝付款", "tap 支付宝付款", "wait for type 手机号码",
+                        "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录",
+                        "wait for type 请输入支付宝交易号", "type 请输入支付宝交易号 = 2014123100001",
+                        "type 请输入付款金额 = 100.00", "press hide", "refuse next queryTrans 3009 账单已过期", "tap 下一步",
+                        "wait 1", "wait 1", "wait 1", "wait 1", "wait 1"}})},
+        // The commit refused on the pay screen: the real screen opens the failure page.
+        ByHand{"silent-commit-tenpay-recharge",
+               joined({{"tap #10233", "wait for tap 充值", "tap 充值", "wait for tap 财付通充值", "tap 财付通充值",
+                        "wait for type 手机号码", "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录",
+                        "wait for type 请输入财付通账号", "type 请输入财付通账号 = 12345678", "type 请输入充值金额 = 100.00",
+                        "press hide", "tap 下一步", "wait 3", "swipe", "type 请输入借记卡密码 = 123456",
+                        "refuse next commitTransaction bill", "tap 确认付款", "wait 1", "wait 1", "wait 1", "wait 1"}})}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
       std::string name = info.param.plant;
       std::erase(name, '-');
@@ -143,7 +158,7 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
   ASSERT_TRUE(fs::exists(plantedWalkProgram()));
   const auto* plant = testing::findPlant(GetParam());
   ASSERT_TRUE(plant);
-  // The seeds of the CI budget that start in turn on a road ending on the planted form (its first
+  // The seeds of the CI budget that start in turn on a road ending on the plant's form (its first
   // walk, the once-more walk and the refusal rounds'), in order. A crash that is not the plant's
   // (a fault the explorer knows) ends its walk's process: the walks go on from the next seed.
   std::vector<int> foundBy;
@@ -167,13 +182,15 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
   for (const int seed : foundBy) seeds += " " + std::to_string(seed);
   std::cout << "found by seeds" << seeds << std::endl;
   EXPECT_GE(foundBy.size(), 2u) << "the walks of seeds " << kFirstSeed << " to " << kLastSeed << " (" << kSteps
-                                << " steps) on the road to " << plant->screen << " found the " << plant->kind
+                                << " steps) on the road to " << plant->road() << " found the " << plant->kind
                                 << " planted in it on" << (seeds.empty() ? " none" : seeds);
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondConfirmCrash, PlantedWalkFinds, ::testing::Values("second-confirm-crash-phone-remittance"));
 INSTANTIATE_TEST_SUITE_P(FirstConfirmCrash, PlantedWalkFinds, ::testing::Values("first-confirm-crash-transfer"));
-INSTANTIATE_TEST_SUITE_P(SilentInquiry, PlantedWalkFinds, ::testing::Values("silent-inquiry-phone-remittance"));
+INSTANTIATE_TEST_SUITE_P(SilentInquiry, PlantedWalkFinds,
+                         ::testing::Values("silent-inquiry-phone-remittance", "silent-inquiry-alipay-payment"));
+INSTANTIATE_TEST_SUITE_P(SilentCommit, PlantedWalkFinds, ::testing::Values("silent-commit-tenpay-recharge"));
 
 }  // namespace
 }  // namespace nvx::sim

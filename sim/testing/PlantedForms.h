@@ -1,17 +1,23 @@
-// Test-only: copies of money forms with a fault planted in them, for the test that the explorer's
-// walk finds faults behind a filled form (PlantedFormsTest). A copy keeps its form's class name
-// and registers in the screen registry in place of the real form; the simulator itself never
-// registers one.
+// Test-only: copies of money forms, and of the pay screen, with a fault planted in them, for the
+// test that the explorer's walk finds faults behind a filled form (PlantedFormsTest). A copy keeps
+// its screen's class name and registers in the screen registry in place of the real screen; the
+// simulator itself never registers one.
 #pragma once
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "transfer/PhoneNumberRemittanceViewController.h"
-#include "transfer/TransferRemittanceViewController.h"
+#include "bills/CaiFutongRechargeViewController.h"
+#include "bills/TaobaoPaymentViewController.h"
+#include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/Reply.h"
+#include "pay/PayOperations.h"
+#include "pay/PinBlock.h"
+#include "pay/SwipeViewController.h"
+#include "transfer/PhoneNumberRemittanceViewController.h"
+#include "transfer/TransferRemittanceViewController.h"
 
 namespace nvx::sim::testing {
 
@@ -68,12 +74,38 @@ class SilentInquiry : public Form {
   }
 };
 
-// A planted copy by name: the fault, the form it is planted in, and how it is registered.
+// The card pay screen, paying an order of one business (its commit's business code): the commit,
+// when the server refuses it in any way (the service's text, a dropped connection, a reply lost,
+// an expired login), ends with nothing shown: the spinner goes and the screen stays as it was, as
+// after a cancellation. The other businesses' orders are paid as the real screen pays them.
+template <const char* kBusid>
+class SilentCommit : public SwipeViewController {
+ public:
+  void submit() override {
+    const bool planted = !commitRunning_ && order_ && order_->commitField("busid") == kBusid &&
+                         navigationController() && PinBlock::readerPik(User::currentUser());
+    const auto card = planted ? cardFields() : std::nullopt;
+    if (!card) return SwipeViewController::submit();
+    auto prepared = PayOperations::commit(order_->commit, *card);
+    prepared.send = [send = std::move(prepared.send)] {
+      auto reply = send();
+      return reply.isOk() ? reply : Reply<Committed>::notSent({}, /*cancelled=*/true);
+    };
+    sendCommit(std::move(prepared), true);
+  }
+};
+
+// The Tenpay account recharge's business code, as its commit carries it.
+inline constexpr char kTenpayRecharge[] = "M20012";
+
+// A planted copy by name: the fault, the screen it is planted in, and how it is registered.
 struct Plant {
   std::string name;          // "<fault>-<form>", as the planted walk is asked for it
   std::string kind;          // the finding it must bring: "crash" or "silent-refusal"
-  std::string screen;        // the form's class name
+  std::string screen;        // the planted screen's class name: where the finding is
   void (*registerCopy)();
+  std::string form = {};     // the money form whose roads lead to the fault, when not the screen
+  const std::string& road() const { return form.empty() ? screen : form; }
 };
 
 template <class Copy, class Form>
@@ -82,7 +114,7 @@ void registerInPlace() {
 }
 
 // The plants: none in the game-card form nor the bill-number form, whose faults of this kind were
-// planted by hand before.
+// planted by hand before, nor in the credit-card repayment's fee inquiry.
 inline const std::vector<Plant>& plants() {
   static const std::vector<Plant> kPlants = {
       {"second-confirm-crash-phone-remittance", "crash", PhoneNumberRemittanceViewController::kClassName,
@@ -92,6 +124,10 @@ inline const std::vector<Plant>& plants() {
        registerInPlace<CrashOnHandOff<TransferRemittanceViewController, Done, 1>, TransferRemittanceViewController>},
       {"silent-inquiry-phone-remittance", "silent-refusal", PhoneNumberRemittanceViewController::kClassName,
        registerInPlace<SilentInquiry<PhoneNumberRemittanceViewController, RemitBill>, PhoneNumberRemittanceViewController>},
+      {"silent-inquiry-alipay-payment", "silent-refusal", TaobaoPaymentViewController::kClassName,
+       registerInPlace<SilentInquiry<TaobaoPaymentViewController, InquiredBill>, TaobaoPaymentViewController>},
+      {"silent-commit-tenpay-recharge", "silent-refusal", SwipeViewController::kClassName,
+       registerInPlace<SilentCommit<kTenpayRecharge>, SwipeViewController>, CaiFutongRechargeViewController::kClassName},
   };
   return kPlants;
 }

@@ -1,12 +1,13 @@
 // planted-walk PLANT --script FILE: the script replayed with the explorer's checks, the plant in place.
 // planted-walk PLANT FIRST LAST STEPS [--its-road]: the explorer's walks of the seeds FIRST to LAST
-// (with --its-road only those that start in turn on a road ending on the planted form), STEPS steps
+// (with --its-road only those that start in turn on a road ending on the plant's form), STEPS steps
 // each, one after another in this process, each with a fresh client in whose screen registry the
-// planted copy of a form (sim/testing/PlantedForms.h) stands in place of the real one. Test-only:
-// PlantedFormsTest runs it and judges how it ends, as the explorer's supervisor judges its walks.
+// planted copy of a form or of the pay screen (sim/testing/PlantedForms.h) stands in place of the
+// real one. Test-only: PlantedFormsTest runs it and judges how it ends, as the explorer's
+// supervisor judges its walks.
 // Prints "walk N" before each walk and each line as the walk takes it; a finding of the checks is
 // printed ("finding<TAB>kind<TAB>screen<TAB>detail") and ends it with status 3 when it is the
-// plant's (its kind on the planted form), else ("other finding...") only its walk; a crash ends it
+// plant's (its kind on the planted screen), else ("other finding...") only its walk; a crash ends it
 // by itself; 0 when no walk found the plant's.
 #include <charconv>
 #include <cstdint>
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   for (uint64_t seed = first; seed <= last; ++seed) {
     if (itsRoad) {
       const Road* road = Explorer::roadInTurn(seed);
-      if (!road || road->form != plant->screen) continue;
+      if (!road || road->form != plant->road()) continue;
     }
     std::cout << "walk " << seed << std::endl;
     const int status = withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
