@@ -619,14 +619,15 @@ struct RunTally {
       }
       if (line.starts_with("road ")) road = line.substr(5);
       if (line.starts_with("promised ")) promised.push_back(line.substr(9));
-      forms.take(line);
+      forms.take(line) || refusals.take(line);
     }
     judgeRoad();
   }
 };
 
 // The run's summary: its steps, its reach with the screens never reached, the money forms, the
-// findings by kind and the roads that broke; then the floors. The run's exit status.
+// refusals of their roads' requests, the findings by kind and the roads that broke; then the
+// floors. The run's exit status.
 int summarize(const Options& options, const RunTally& tally, double totalSeconds) {
   const auto reasons = unreachedReasons();
   Reach all{tally.registered, tally.reached, {}, tally.presented};
@@ -647,6 +648,8 @@ int summarize(const Options& options, const RunTally& tally, double totalSeconds
   }
   for (const auto& name : all.unregistered()) std::cout << "  reached, not registered: " << name << "\n";
   for (const auto& line : tally.forms.summary(uncompletedReasons())) std::cout << line << "\n";
+  const auto unrefusable = unrefusableReasons();
+  for (const auto& line : tally.refusals.summary(unrefusable)) std::cout << line << "\n";
   std::cout << "findings:";
   if (tally.byKind.empty()) std::cout << " none";
   for (const auto& [kind, count] : tally.byKind) std::cout << " " << kind << " " << count;
@@ -668,6 +671,11 @@ int summarize(const Options& options, const RunTally& tally, double totalSeconds
   if (tally.forms.completedCount() < options.minForms || tally.forms.againCount() < options.minFormsAgain) {
     std::cout << "money forms completed below " << options.minForms << ", or confirmed again below "
               << options.minFormsAgain << std::endl;
+    return 1;
+  }
+  if (const auto refused = tally.refusals.count(unrefusable);
+      static_cast<double>(refused.refused) * 100 < options.minRefused * static_cast<double>(refused.refusable)) {
+    std::cout << "(request, way) pairs of the money forms' roads refused below " << options.minRefused << " %" << std::endl;
     return 1;
   }
   return 0;

@@ -740,6 +740,22 @@ TEST(ExplorerWalk, AWalkOnARoadPerformsItWholeFirst) {
   EXPECT_EQ(runSimulator("--explore --road NoSuchRoad --seed 1 --steps 5").first, 2);
 }
 
+// The run's summary lists the requests a money form's road sent and the ways each was refused, and
+// its floor of the pairs refused fails a run short of it: a run whose tally of refusals is lost
+// on the way to the summary fails here, not silently in the CI walk.
+TEST(ExplorerWalk, TheRefusalsOfAFormsRoadAreSummedAndHeldToTheirFloor) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  const std::string walk = "--explore --road BillNumberRemittanceVeiwController --seed 1 --steps 150";
+  const auto [short_, out] = runSimulator(walk + " --min-refused 100");
+  EXPECT_EQ(short_, 1) << out;
+  EXPECT_NE(out.find("\nrefusals: "), std::string::npos) << out;
+  EXPECT_NE(out.find("  BillNumberRemittanceVeiwController: "), std::string::npos) << out;
+  EXPECT_NE(out.find("    commitTransaction: text "), std::string::npos) << out;
+  EXPECT_NE(out.find("refused below 100 %"), std::string::npos) << out;
+  const auto [met, metOut] = runSimulator(walk + " --min-refused 1");
+  EXPECT_EQ(met, 0) << metOut;
+}
+
 // Each closed screen is presented by a walk of its own, except one whose reason says it is not
 // walked; what such a walk shows counts as walked, never as reached by what a user does.
 TEST(ExplorerWalk, AClosedScreenIsPresentedAndCountsOnlyAsWalked) {
