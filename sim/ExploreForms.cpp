@@ -1,10 +1,8 @@
 #include "sim/ExploreForms.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <optional>
-#include <regex>
 #include <utility>
 
 #include "app/ui/NVXKeyboardView.h"
@@ -23,6 +21,7 @@
 #include "platform/ui/TextView.h"
 #include "sim/Addresses.h"
 #include "sim/ExploreRandom.h"
+#include "sim/FormDecisions.h"
 #include "sim/MoneyForms.h"
 #include "sim/ScreensInFront.h"
 #include "sim/SimStandins.h"
@@ -38,56 +37,6 @@ using platform::ui::View;
 
 // --- the kinds of field ------------------------------------------------------------------------------
 
-// A kind of field, by the words of its placeholder or label: the values a form of that kind
-// accepts (the likeliest first, tried in turn when the form refuses one), and what a user may
-// also type.
-struct FieldKind {
-  std::vector<std::string> words;
-  std::vector<std::string> valid;
-  std::vector<std::string> wild;
-};
-
-// In the order a field's words are matched: a "手机验证码" is a code, a "确认密码" a password.
-const std::vector<FieldKind>& fieldKinds() {
-  static const std::vector<FieldKind> kinds = {
-      // A user types the code of the text message the phone received.
-      {{"验证码", "校验码"}, {Simulator::kTextMessageCode, "123456"}, {"000000", "12"}},
-      {{"密码"}, {"123456", std::string(standin::fixture::kPassword)}, {"1", "abc", "😀😀"}},
-      {{"金额", "元", "总额", "数量", "提款", "充值", "付款"},
-       {"100.00", "10.00", "1.00", "50", "500.00", "0.01", "1000"},
-       {"99999999.99", "0", "-1", "abc", "12.345"}},
-      {{"身份证", "证件"}, {"11010519491231002X", "110101199003070012"}, {"123", "abc"}},
-      {{"手机", "电话", "联系方式"}, {std::string(standin::fixture::kLoginName), "13900000001", "13800000001"},
-       {"1380000", "abc", "😀"}},
-      {{"卡号", "账号", "卡"}, {std::string(standin::fixture::kCardPan), "6225880000000001", "4367420000000009"},
-       {"1234", "abc"}},
-      {{"姓名", "户名", "名字", "持卡人", "收件人", "收款人", "联系人"}, {"张三", "李四"}, {"abc", "😀", std::string(120, 'x')}},
-      {{"账单", "单号", "编号", "户号", "条码", "交易号", "号码"}, {"88001234", "0571000001", "2026121300017"}, {"0", "abc"}},
-      {{"邮编", "邮政"}, {"510000", "100080"}, {"1"}},
-      {{"邮箱", "mail"}, {"a@b.cn"}, {"abc"}},
-      {{"地址", "街道"}, {"北京市海淀区中关村大街1号"}, {"😀", std::string(200, 'x')}},
-  };
-  return kinds;
-}
-
-const FieldKind& anyText() {
-  static const FieldKind kind{
-      {},
-      {"测试", "张三", "100"},
-      {"abc", "😀🎉", std::string(60, '9'),
-       "很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字"}};
-  return kind;
-}
-
-const FieldKind* kindOf(const std::string& description) {
-  for (const auto& kind : fieldKinds()) {
-    if (std::any_of(kind.words.begin(), kind.words.end(),
-                    [&](const std::string& word) { return description.find(word) != std::string::npos; })) {
-      return &kind;
-    }
-  }
-  return nullptr;
-}
 
 bool digitsOnly(const std::string& v) { return v.find_first_not_of("0123456789.") == std::string::npos; }
 
@@ -95,16 +44,6 @@ size_t charCount(const std::string& v) {
   return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// The length a field's words state: "15-18位" (15 to 18 characters), "6位".
-std::optional<std::pair<size_t, size_t>> statedLength(const std::string& description) {
-  static const std::regex stated(R"((\d+)(?:-|~|至|到)?(\d+)?位)");
-  std::smatch m;
-  if (!std::regex_search(description, m, stated)) return std::nullopt;
-  const size_t low = std::stoul(m[1].str());
-  const size_t high = m[2].matched ? std::stoul(m[2].str()) : low;
-  if (low == 0 || low > high || high > 40) return std::nullopt;
-  return std::pair{low, high};
-}
 
 // --- what the screen shows -----------------------------------------------------------------------------
 
@@ -112,34 +51,7 @@ bool isClientKeypad(const View& v) {
   return dynamic_cast<const NVXKeyboardView*>(&v) != nullptr || dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr;
 }
 
-bool hasWord(const std::string& text, std::initializer_list<const char*> words) {
-  return std::any_of(words.begin(), words.end(), [&](const char* w) { return text.find(w) != std::string::npos; });
-}
 
-// The words of a button that confirms what the screen holds, the likeliest first.
-constexpr std::initializer_list<const char*> kConfirmWords = {
-    "下一步", "确认付款", "立即付款", "刷卡", "立即支付", "付款", "支付", "提交", "确认", "确定", "充值", "缴费", "缴纳", "还款",
-    "转账", "汇款", "提现", "提款", "购买", "投注", "保存", "开通", "登录", "注册", "完成", "查询", "办理"};
-// The words of an alert's button that goes on.
-constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "继续", "是", "好", "开通", "激活", "知道",
-                                                          "重试", "允许", "去付款", "同意", "立即"};
-
-size_t confirmRank(const std::string& title) {
-  // A button that leaves, undoes or deletes confirms nothing ("退出登录", "取消订单").
-  // Nor does one that puts it off ("稍后还款").
-  if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新", "稍后"})) return kConfirmWords.size();
-  // Nor does one that explains what the screen does ("支付宝充值业务说明", "购买须知").
-  if (hasWord(title, {"说明", "须知", "帮助"})) return kConfirmWords.size();
-  // "确认<what>" ("确认缴费", "确认购买") is the last step of what the screen holds: it goes before a
-  // way to pay the screen offers to choose ("刷卡支付", "钱包支付"), as "确认付款" does.
-  if (title.starts_with("确认") && title.size() > std::strlen("确认")) return 1;
-  size_t rank = 0;
-  for (const char* word : kConfirmWords) {
-    if (title.find(word) != std::string::npos) return rank;
-    ++rank;
-  }
-  return rank;
-}
 
 std::shared_ptr<platform::ui::TableViewCell> rowCellOf(const std::shared_ptr<View>& view) {
   for (auto p = view; p; p = p->superview()) {
@@ -201,15 +113,6 @@ bool spinnerShown() {
   return std::any_of(spinners.begin(), spinners.end(), [](const auto& v) { return v->isEffectivelyVisible(); });
 }
 
-// A prompt's words less those every prompt and placeholder has ("请输入", "请选择"...): what is left
-// names the field.
-std::string telling(std::string text) {
-  for (const char* common : {"请输入", "请选择", "请先", "输入", "选择", "您的", "正确的", "正确", "不能为空", "有误",
-                             "格式", "不正确", "错误", "请", "的", ":", "：", "！", "!", "。"}) {
-    for (auto at = text.find(common); at != std::string::npos; at = text.find(common)) text.erase(at, std::strlen(common));
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -279,7 +182,7 @@ struct ExploreForms::Screen {
       const auto cell = rowCellOf(view);
       // A web page's links: one whose words confirm is a confirm, another a choice the page offers.
       if (mark.starts_with("link ")) {
-        if (const size_t rank = confirmRank(mark.substr(5)); rank < kConfirmWords.size()) {
+        if (const size_t rank = confirmRank(mark.substr(5)); rank < kNoConfirm) {
           confirms.emplace_back(rank, mark);
         } else {
           s.choosers.push_back({mark, mark.substr(5), false});
@@ -302,7 +205,7 @@ struct ExploreForms::Screen {
           field.text = area->text();
         }
         if (cell) labelsWithin(*cell, field.description);
-        field.repeats = hasWord(field.description, {"再次", "确认", "重复", "再输"});
+        field.repeats = repeatsAField(field.description);
         s.fields.push_back(std::move(field));
         continue;
       }
@@ -324,7 +227,7 @@ struct ExploreForms::Screen {
         if (title.empty()) labelsWithin(*button, title);
         if (title.find("继续") != std::string::npos) {
           s.goOn.push_back(mark);
-        } else if (const size_t rank = confirmRank(title); rank < kConfirmWords.size()) {
+        } else if (const size_t rank = confirmRank(title); rank < kNoConfirm) {
           confirms.emplace_back(rank, mark);
         } else {
           if (auto up = button->superview()) labelsWithin(*up, title);
@@ -345,8 +248,7 @@ struct ExploreForms::Screen {
         }
       }
     }
-    std::stable_sort(confirms.begin(), confirms.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [rank, mark] : confirms) s.confirms.push_back(std::move(mark));
+    s.confirms = likeliestFirst(std::move(confirms));
     auto pickers = inspector.findAll([](const View& v) { return dynamic_cast<const platform::ui::PickerView*>(&v); });
     if (pickers.size() == 1) {
       auto& picker = static_cast<platform::ui::PickerView&>(*pickers.front());
@@ -770,7 +672,7 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
       const std::string title = alert->buttonTitleAtIndex(i);
       if (title.empty()) continue;
       all.push_back(title);
-      if (hasWord(title, kYesWords)) yes.push_back(title);
+      if (goesOn(title)) yes.push_back(title);
     }
     if (all.empty()) return std::nullopt;
     // A walk that came to finish the form goes on; another now and then answers otherwise.
@@ -1162,9 +1064,7 @@ std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::s
   // The way taken just now brought nothing to confirm (a section shown or hidden): the likeliest
   // other confirm goes on.
   if (plan.lastLine == filled.way && plan.lastScreen == screen) {
-    for (const auto& mark : shown.confirms) {
-      if (mark != filled.way) return mark;
-    }
+    if (auto other = confirmBesideAWay(shown.confirms, filled.way)) return other;
   }
   return filled.way;
 }
@@ -1225,14 +1125,9 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   if (!shown.back.empty()) return shown.back;
   // A walk that came to finish the form leaves a page that offers home (a receipt) for home, and
   // comes back to the form from there; another walk leaves it by its own button that goes back.
-  for (const auto& [mark, words] : shown.buttons) {
-    if (plan.meant && hasWord(words, {"首页"})) {
-      plan.wentHome = true;
-      return mark;
-    }
-  }
-  for (const auto& [mark, words] : shown.buttons) {
-    if (hasWord(words, {"返回"})) return mark;
+  if (auto off = wayOffAPage(shown.buttons, plan.meant)) {
+    if (off->home) plan.wentHome = true;
+    return off->mark;
   }
   return std::nullopt;
 }
@@ -1299,21 +1194,29 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
     return;
   }
   auto& filled = plan.filled[screen];
-  const std::string told = telling(prompt);
   // What the prompt may name, the likeliest first: a field, a chooser, another button of the form
   // (a photo to take); the same prompt again names the next of them.
   enum class What { Field, Chooser, Button };
   struct Named {
     What what;
     std::string name;
-    size_t run;
   };
+  std::vector<Named> held;
+  std::vector<std::string> descriptions;
+  for (const auto& f : shown.fields) {
+    held.push_back({What::Field, f.name});
+    descriptions.push_back(f.description);
+  }
+  for (const auto& c : shown.choosers) {
+    held.push_back({What::Chooser, c.mark});
+    descriptions.push_back(c.description);
+  }
+  for (const auto& [mark, words] : shown.buttons) {
+    held.push_back({What::Button, mark});
+    descriptions.push_back(words);
+  }
   std::vector<Named> named;
-  for (const auto& f : shown.fields) named.push_back({What::Field, f.name, sharedRun(told, telling(f.description))});
-  for (const auto& c : shown.choosers) named.push_back({What::Chooser, c.mark, sharedRun(told, telling(c.description))});
-  for (const auto& [mark, words] : shown.buttons) named.push_back({What::Button, mark, sharedRun(told, telling(words))});
-  std::erase_if(named, [](const Named& n) { return n.run < 2; });
-  std::stable_sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.run > b.run; });
+  for (const size_t i : namedByPrompt(prompt, descriptions)) named.push_back(held[i]);
   if (named.empty() && screen != plan.form && !filled.way.empty()) {
     // A prompt that names nothing off the form after the way on chosen there (a wallet short of
     // the sum): the user takes another way, on this road and the later ones, with its own tries.
@@ -1327,7 +1230,7 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
   if (named.empty()) {
     // A prompt that names nothing on the form: one of its fields gets another value.
     if (shown.fields.empty()) return;
-    named.push_back({What::Field, shown.fields[random_.below(shown.fields.size())].name, 0});
+    named.push_back({What::Field, shown.fields[random_.below(shown.fields.size())].name});
   }
   const Named& it = named[plan.heard[prompt]++ % named.size()];
   if (it.what == What::Field) {
@@ -1340,6 +1243,8 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
     filled.press.insert(it.name);
   }
 }
+
+size_t ExploreForms::sharedRun(const std::string& a, const std::string& b) { return nvx::sim::sharedRun(a, b); }
 
 bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& /*screen*/) { return standins.awaitsCard(); }
 
@@ -1355,28 +1260,5 @@ std::optional<std::string> ExploreForms::refusalOf(ExploreRandom& random, const 
   return "refuse next " + method + " " + refusals[random.below(refusals.size())]->name;
 }
 
-size_t ExploreForms::sharedRun(const std::string& a, const std::string& b) {
-  const auto chars = [](const std::string& s) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < s.size();) {
-      const auto c = static_cast<unsigned char>(s[i]);
-      const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      out.push_back(s.substr(i, n));
-      i += n;
-    }
-    return out;
-  };
-  const auto x = chars(a), y = chars(b);
-  size_t best = 0;
-  std::vector<size_t> row(y.size() + 1, 0), prev(y.size() + 1, 0);
-  for (size_t i = 1; i <= x.size(); ++i) {
-    for (size_t j = 1; j <= y.size(); ++j) {
-      row[j] = x[i - 1] == y[j - 1] && x[i - 1] != " " ? prev[j - 1] + 1 : 0;
-      best = std::max(best, row[j]);
-    }
-    std::swap(row, prev);
-  }
-  return best;
-}
 
 }  // namespace nvx::sim
