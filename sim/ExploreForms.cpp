@@ -436,6 +436,18 @@ void ExploreForms::learnRequests(const std::string& line, const std::string& scr
   }
 }
 
+bool ExploreForms::nextPass(const Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  plan.pass = passAfter(plan.pass, plan.meant, share_.straight, pairsLeft());
+  if (plan.pass == Pass::Done) return false;
+  // The road after the form is taken anew: its screens' confirms counted from none.
+  for (auto& [on, road] : plan.filled) {
+    if (on != screen) road.confirms = 0;
+  }
+  beginPass(shown);
+  return plan.pass != Pass::Done;
+}
+
 void ExploreForms::beginPass(const Screen& shown) {
   Plan& plan = *plan_;
   // The last pass's refused request never came: one the client asks once a session (the reader
@@ -850,27 +862,14 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     // pay screen): the same form is confirmed anew, and that road then goes to its end.
     if (std::exchange(plan.leftAtOnce, false)) {
       plan.leaveAtOnce = false;
-    } else {
-      plan.pass = passAfter(plan.pass, plan.meant, share_.straight, pairsLeft());
-      if (plan.pass == Pass::Done) return std::nullopt;
-      // The road after it is taken anew: its screens' confirms counted from none.
-      for (auto& [on, road] : plan.filled) {
-        if (on != screen) road.confirms = 0;
-      }
-      beginPass(shown);
-      if (plan.pass == Pass::Done) return std::nullopt;
+    } else if (!nextPass(shown, screen)) {
+      return std::nullopt;
     }
   } else if (isForm && plan.met && plan.patience == 0) {
     // A refusing pass whose refused request came and was told on the form itself (the form it
     // opened, a chooser's list, the confirm's own inquiry): the next pass begins here.
     plan.told.clear();
-    plan.pass = passAfter(plan.pass, plan.meant, share_.straight, pairsLeft());
-    if (plan.pass == Pass::Done) return std::nullopt;
-    for (auto& [on, road] : plan.filled) {
-      if (on != screen) road.confirms = 0;
-    }
-    beginPass(shown);
-    if (plan.pass == Pass::Done) return std::nullopt;
+    if (!nextPass(shown, screen)) return std::nullopt;
   }
   if (isForm) {
     // A pass begun just now that leaves the form first (its refusal, then back or a restart).

@@ -120,6 +120,8 @@ class ExploreForms {
   void learnRequests(const std::string& line, const std::string& screen, const StepRecord& record);
   // A pass begins (on the form): its changes, and a refusing pass's pair with what it sets up.
   void beginPass(const Screen& shown);
+  // Back on the form (screen) for the next pass, begun; false when the plan is done.
+  bool nextPass(const Screen& shown, const std::string& screen);
   // The step a refusing pass takes before the form's own (the refusal, the form opened anew).
   std::optional<std::string> refusalStep(Screen& shown, const std::string& screen);
   std::optional<std::pair<size_t, RefusalWay>> nextPair();
