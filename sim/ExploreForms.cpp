@@ -483,7 +483,7 @@ void ExploreForms::beginPass(const Screen& shown) {
     plan.pairSet = true;
     armed_ = plan.pair;
     plan.reopen = true;
-    plan.detour = {{plan.form, "refuse next " + learnt.method + " " + refusalFor(plan.pair->second, random_.below(16))},
+    plan.detour = {{plan.form, refuseLine(plan.pair->first, plan.pair->second)},
                    {plan.form, restart ? std::string("restart") : shown.back}};
   }
 }
@@ -504,7 +504,7 @@ std::optional<std::string> ExploreForms::refusalStep(Screen& shown, const std::s
   } else if (learnt.line.starts_with("tap ")) {
     filled.press.insert(learnt.line);
   }
-  return "refuse next " + learnt.method + " " + refusalFor(plan.pair->second, random_.below(16));
+  return refuseLine(plan.pair->first, plan.pair->second);
 }
 
 std::string ExploreForms::roadForm(const std::string& screenBefore, const std::string& screenAfter) const {
@@ -1005,7 +1005,7 @@ std::optional<std::string> ExploreForms::confirmStep(Screen& shown, const std::s
     plan.pairSet = true;
     armed_ = plan.pair;
     const auto& [index, way] = *plan.pair;
-    return "refuse next " + learnt_[index].method + " " + refusalFor(way, random_.below(16));
+    return refuseLine(index, way);
   }
   plan.patience = plan.lastLine.starts_with("refuse next ") ? 3 : 0;
   plan.patienceOn = screen;
@@ -1243,7 +1243,9 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
   }
 }
 
-size_t ExploreForms::sharedRun(const std::string& a, const std::string& b) { return nvx::sim::sharedRun(a, b); }
+std::string ExploreForms::refuseLine(size_t learnt, RefusalWay way) {
+  return "refuse next " + learnt_[learnt].method + " " + refusalFor(way, random_.below(16));
+}
 
 bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& /*screen*/) { return standins.awaitsCard(); }
 

@@ -98,9 +98,6 @@ class ExploreForms {
   // (bare: its reply is a picture, without the service's envelope); nothing when none fits.
   static std::optional<std::string> refusalOf(ExploreRandom& random, const std::string& method, bool bare);
 
-  // The longest run of characters two texts share (in characters, not bytes).
-  static size_t sharedRun(const std::string& a, const std::string& b);
-
  private:
   struct Plan;
   struct Screen;
@@ -126,6 +123,8 @@ class ExploreForms {
   std::optional<std::string> refusalStep(Screen& shown, const std::string& screen);
   std::optional<std::pair<size_t, RefusalWay>> nextPair();
   bool pairsLeft() const;
+  // The line that makes the server refuse the learnt request's next call in that way.
+  std::string refuseLine(size_t learnt, RefusalWay way);
   std::optional<std::string> fill(Screen& shown, const std::string& screen);
   std::optional<std::string> confirmStep(Screen& shown, const std::string& screen);
   std::optional<std::string> choose(Screen& shown, const std::string& screen);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/Explorer.h"
+#include "sim/FormDecisions.h"
 #include "sim/FormsCompleted.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -36,7 +37,7 @@ TEST(ExploreFormsWords, APromptNamesItsFieldByTheCharactersTheyShare) {
       {"abc def", "xx def", 3},                          // a blank joins no run
       {"", "面额", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(ExploreForms::sharedRun(c.a, c.b), c.run) << c.a << " / " << c.b;
+  for (const auto& c : cases) EXPECT_EQ(sharedRun(c.a, c.b), c.run) << c.a << " / " << c.b;
 }
 
 // The roads a plan takes through a form, in turn: a form the walk came upon is taken three times
