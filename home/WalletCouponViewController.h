@@ -44,6 +44,8 @@ class WalletCouponViewController : public NVXBaseWebViewController, public Coupo
   void webViewDidFinishLoad(platform::ui::WebView& webView) override;
   // The error view comes to the front unless the load was interrupted.
   void webViewDidFailLoad(platform::ui::WebView& webView, const platform::ui::WebError& error) override;
+  // Its error view comes to the front.
+  bool showsItsOwnLoadFailure() const override { return true; }
 
   // The address to load: with a user logged in, couponUrl + "?encryptParams=" + the encrypted
   // "login name|user token"; otherwise couponUrl. Nothing when couponUrl is empty (the error

@@ -341,7 +341,14 @@ class RequestsStarted {
   void watch() {
     const int resets = platform::Process::current().resetCount();
     if (starts_ && resets == watchedAt_) return;
-    starts_ = std::make_shared<Starts>();
+    // A client started anew asks on its own what it asked on its own before (its reader list, its
+    // messages' count), maybe while its launch puts a spinner up: those stay its own.
+    auto fresh = std::make_shared<Starts>();
+    if (starts_) {
+      std::lock_guard lock(starts_->mutex);
+      fresh->ownMethods = starts_->ownMethods;
+    }
+    starts_ = std::move(fresh);
     watchedAt_ = resets;
     platform::net::HttpRequest::addPreStartHook([weak = std::weak_ptr<Starts>(starts_)](platform::net::HttpRequest& request) {
       const auto starts = weak.lock();
@@ -472,12 +479,16 @@ struct ExploreChecks::State {
   std::optional<int64_t> charged(const ReceivedRequest& commit);
 };
 
-ExploreChecks::ExploreChecks(SimStandins& standins) : state_(std::make_unique<State>(standins)) {
+ExploreChecks::ExploreChecks(SimStandins& standins, Simulator* simulator)
+    : state_(std::make_unique<State>(standins)), simulator_(simulator) {
   state_->loadedSeen = state_->loaded.count();
   state_->requests.watch();
+  if (simulator_) simulator_->setBeforeStart([state = state_.get()] { state->requests.watch(); });
 }
 
-ExploreChecks::~ExploreChecks() = default;
+ExploreChecks::~ExploreChecks() {
+  if (simulator_) simulator_->setBeforeStart({});
+}
 
 void ExploreChecks::noteTyped(const std::string& text) {
   if (!text.empty()) state_->typed.insert(text);
@@ -756,7 +767,7 @@ std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& 
                                              const std::vector<std::string>& lines,
                                              const std::function<void(const std::string&)>& each,
                                              std::optional<Stop>* stopped, bool goOn) {
-  ExploreChecks checks(standins);
+  ExploreChecks checks(standins, &simulator);
   ServerLog log(standins);
   if (stopped) stopped->reset();
   for (size_t i = 0; i < lines.size(); ++i) {

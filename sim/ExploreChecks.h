@@ -38,7 +38,9 @@ struct Finding {
 
 class ExploreChecks {
  public:
-  explicit ExploreChecks(SimStandins& standins);
+  // With the simulator whose client it judges, when that client may be started anew (a restart):
+  // the checks then watch its requests from its first.
+  explicit ExploreChecks(SimStandins& standins, Simulator* simulator = nullptr);
   ~ExploreChecks();
 
   // The line about to be performed: a restart notes the payments the journal holds, each to be
@@ -81,6 +83,7 @@ class ExploreChecks {
   struct Step;
   struct State;
   std::unique_ptr<State> state_;
+  Simulator* simulator_ = nullptr;
 };
 
 // Whether a spinner (the client's or the lottery's loading overlay) is up on any window.

@@ -33,6 +33,7 @@
 #include "sim/Explorer.h"
 #include "sim/FormsCompleted.h"
 #include "sim/RefusalLedger.h"
+#include "sim/RoadRefusals.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
@@ -153,27 +154,46 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
   const auto elapsed = [](std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
   };
+  const auto toReach = [&](const std::string& line) { std::ofstream(reachPath, std::ios::app) << line << "\n"; };
+  // The roads whose pairs this process refuses, each walked to its form's end once.
+  PairWalks pairWalks([&](const PairWalks::Client& fn) { return withClient(quiet, fn); }, toReach, run.steps);
   for (uint64_t i = 0; i < run.count; ++i) {
     if (run.seconds > 0 && elapsed(started) >= run.seconds) break;
     const uint64_t seed = run.first + i * run.every;
     const auto walkStarted = std::chrono::steady_clock::now();
+    // A seed that refuses a pair of a road's: the road learnt first (on a client of its own), then
+    // the pair's walk, a few steps past the refusal; a seed past the road's pairs walks nothing.
+    const auto pair = run.road ? std::nullopt : pairInTurn(seed);
+    std::optional<PairWalks::Walk> pairWalk;
+    if (pair) {
+      int status = 0;
+      pairWalk = pairWalks.walkOf(*pair, status);
+      if (status != 0) return status;
+      if (!pairWalk) {
+        std::cout << "walked\t" << seed << "\t0\t" << elapsed(walkStarted) << std::endl;
+        continue;
+      }
+    }
+    const std::string pairsForm = pairWalk ? pairWalk->form : std::string();
+    const int walkSteps = pairWalk ? pairWalk->steps : run.steps;
     trace << "# seed " << seed << std::endl;
     int steps = 0;
-    { std::ofstream(reachPath, std::ios::app) << "walk " << seed << "\n"; }
+    toReach("walk " + std::to_string(seed));
     const int status = withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-      Explorer explorer(simulator, standins, seed, run.road);
+      Explorer explorer(simulator, standins, seed, pairWalk ? &pairWalk->road : run.road);
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
       FormsWatch forms([&](const std::string& event) { std::ofstream(reachPath, std::ios::app) << event << "\n"; });
       // The requests of the money forms' roads it sends and refuses, each as it happens.
       RefusalLedger refusals([&](const std::string& event) { std::ofstream(reachPath, std::ios::app) << event << "\n"; });
       explorer.hearRecords([&](const StepRecord& record, const std::string& form) {
         forms.noteRecord(record);
-        refusals.noteStep(record, form);
+        // A pair's walk is all on its form's road, the learnt lines to the refusal and after.
+        refusals.noteStep(record, pairsForm.empty() ? form : pairsForm);
       });
       // A refused line is written over by what stands for it (longer than the line, so nothing
       // of it is left).
       std::streampos lastLine = trace.tellp();
-      const auto finding = explorer.walk(run.steps, [&](const std::string& line) {
+      const auto finding = explorer.walk(walkSteps, [&](const std::string& line) {
         const auto front = screensInFront();
         forms.noteStep(front, line);
         trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n";
@@ -706,7 +726,11 @@ int explore(const Options& options) {
     if (options.seconds > 0 && sinceStart() >= options.seconds) break;
     fs::remove(trace, ec);
     fs::remove(reach, ec);
-    const uint64_t count = std::min(options.seedsAProcess, (options.lastSeed - seed) / options.every + 1);
+    uint64_t count = std::min(options.seedsAProcess, (options.lastSeed - seed) / options.every + 1);
+    // The seeds of one road's pairs share a process, which learns the road once.
+    if (const auto pair = options.road.empty() && options.every == 1 ? pairInTurn(seed) : std::nullopt) {
+      count = std::min<uint64_t>(kPairSeeds - pair->pair, options.lastSeed - seed + 1);
+    }
     std::vector<std::string> arguments{self(), "--explore-one", "--seed", std::to_string(seed), "--count",
                                        std::to_string(count), "--every", std::to_string(options.every), "--steps",
                                        std::to_string(options.steps), "--trace", trace.string(), "--reach",
@@ -796,7 +820,7 @@ bool number(const char* text, uint64_t& value) {
 }
 
 int usage() {
-  std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]\n"
+  std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B | --seeds-in-turn] [--every N] [--seeds-a-process N] [--seconds S]\n"
                "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
                "                         [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N] [--min-refused PERCENT]\n"
                "                         [--minimize-seconds S]\n"
@@ -837,6 +861,11 @@ int exploreMain(int argc, char** argv) {
       }
       options.firstSeed = first;
       options.lastSeed = last;
+    } else if (arg == "--seeds-in-turn") {
+      // Every seed in turn: the scripts, the entries, the roads, the closed screens, the roads to
+      // the money forms once more, and every pair of those roads to refuse.
+      options.firstSeed = 1;
+      options.lastSeed = lastSeedInTurn();
     } else if (arg == "--every" && hasValue && number(argv[++i], value) && value > 0) {
       options.every = value;
     } else if ((arg == "--seeds-a-process" || arg == "--count") && hasValue && number(argv[++i], value) && value > 0) {

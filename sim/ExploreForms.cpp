@@ -358,11 +358,9 @@ constexpr int kMeantPlans = 40;
 constexpr int kWaysAgain = 20;
 }  // namespace
 
-ExploreForms::Pass ExploreForms::passAfter(Pass pass, bool meant, bool straight, bool pairsLeft) {
+ExploreForms::Pass ExploreForms::passAfter(Pass pass, bool meant, bool pairsLeft) {
   switch (pass) {
-    case Pass::First:
-      if (meant && straight) return pairsLeft ? Pass::Refusing : Pass::Done;
-      return Pass::SameValues;
+    case Pass::First: return Pass::SameValues;
     case Pass::SameValues: return Pass::OneChanged;
     case Pass::OneChanged:
     case Pass::Refusing: return meant && pairsLeft ? Pass::Refusing : Pass::Done;
@@ -371,10 +369,15 @@ ExploreForms::Pass ExploreForms::passAfter(Pass pass, bool meant, bool straight,
   return Pass::Done;
 }
 
+bool ExploreForms::firstPassDone() const {
+  if (meantPlans_ == 0) return false;
+  return (plan_ && plan_->meant ? plan_->pass : meantPass_) != Pass::First;
+}
+
 bool ExploreForms::pairsLeft() const { return pairAt_ < pairs_.size() || pairedUpTo_ < learnt_.size(); }
 
 // The pairs of what was learnt since the last were made: each request's ways in the fixed order
-// (by method, then way), those of this walk's share.
+// (by method, then way).
 std::optional<std::pair<size_t, RefusalWay>> ExploreForms::nextPair() {
   if (pairAt_ == pairs_.size() && pairedUpTo_ < learnt_.size()) {
     std::vector<size_t> order;
@@ -384,7 +387,7 @@ std::optional<std::pair<size_t, RefusalWay>> ExploreForms::nextPair() {
     for (const size_t i : order) {
       for (const RefusalWay way : kRefusalWays) {
         if (!unrefusableReason(kReasons, learnt_[i].method, learnt_[i].bare, way).empty()) continue;
-        if (pairsCounted_++ % share_.of == share_.index % share_.of) pairs_.emplace_back(i, way);
+        pairs_.emplace_back(i, way);
       }
     }
     pairedUpTo_ = learnt_.size();
@@ -438,7 +441,7 @@ void ExploreForms::learnRequests(const std::string& line, const std::string& scr
 
 bool ExploreForms::nextPass(const Screen& shown, const std::string& screen) {
   Plan& plan = *plan_;
-  plan.pass = passAfter(plan.pass, plan.meant, share_.straight, pairsLeft());
+  plan.pass = passAfter(plan.pass, plan.meant, pairsLeft());
   if (plan.pass == Pass::Done) return false;
   // The road after the form is taken anew: its screens' confirms counted from none.
   for (auto& [on, road] : plan.filled) {
@@ -761,7 +764,7 @@ void ExploreForms::endPlan() {
       resumed_ = plan_->pair;
       meantPass_ = plan_->pass;
     } else {
-      meantPass_ = plan_->confirms > 0 || plan_->pairSet ? passAfter(plan_->pass, true, share_.straight, pairsLeft())
+      meantPass_ = plan_->confirms > 0 || plan_->pairSet ? passAfter(plan_->pass, true, pairsLeft())
                                                          : plan_->pass;
     }
     comeBack_ = meantPass_ != Pass::Done && meantPlans_ < kMeantPlans;

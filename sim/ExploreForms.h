@@ -63,33 +63,24 @@ class ExploreForms {
   std::string roadForm(const std::string& screenBefore, const std::string& screenAfter) const;
   // Whether form mode is taking the steps now.
   bool active() const { return plan_ != nullptr; }
+  // The meant form's first road is taken to its end: the walk is back on the form for the next.
+  bool firstPassDone() const;
   // The roads a plan takes through its form, in turn: the first to its end; the same values again
   // (a walk that came to finish the form first leaves the screen after the confirm at once and
   // confirms anew); one field changed; then, for a walk that came to finish it, one road for each
-  // refusal of its share, each refusing one request of those the first road sent in one way.
+  // pair its steps leave room for, each refusing one request of those the first road sent in one
+  // way (every pair is refused on a seed of its own besides: sim/RoadRefusals.h).
   enum class Pass { First, SameValues, OneChanged, Refusing, Done };
-  // Which of a form's (request, way) pairs a walk refuses: those whose place in the pairs' fixed
-  // order (by method, then way) is index modulo of; straight: the walk goes from its first road to
-  // the refusals (the roads again are other seeds').
-  struct Share {
-    size_t index = 0;
-    size_t of = 1;
-    bool straight = false;
-  };
   // The walk means to finish this form (its road ends on it): the first time it is in front, form
   // mode takes it through its passes, learning on the first road every request the road sends (the
   // form's loading, its choosers and checks, the gate, the pay screen, the commit), and refusing one
-  // (request, way) pair of its share on each refusing road: before the step that sent it then (the
+  // (request, way) pair on each refusing road, in a fixed order: before the step that sent it then (the
   // form opened anew, a chooser opened anew, the confirm), waiting for what the user is told. When a
   // road ended elsewhere (a receipt's way home), the walk comes back to the form the way it first
   // came, from the first screen of that way it stands on again, and takes it on.
-  void mean(const std::string& form, Share share) {
-    meant_ = form;
-    share_ = share;
-  }
-  void mean(const std::string& form) { mean(form, Share()); }
+  void mean(const std::string& form) { meant_ = form; }
   // The pass after this one.
-  static Pass passAfter(Pass pass, bool meant, bool straight, bool pairsLeft);
+  static Pass passAfter(Pass pass, bool meant, bool pairsLeft);
 
   // Whether a card is awaited: the box or the plugged audio reader, whatever its model, waits for
   // one (each tells; the reader-model chooser reads none).
@@ -146,7 +137,6 @@ class ExploreForms {
   std::map<std::string, std::vector<std::pair<std::string, bool>>> methods_;
   const Scripted& scripted_;
   std::string meant_;
-  Share share_;
   int meantPlans_ = 0;
   Pass meantPass_ = Pass::First;   // the meant form's pass, over its plans
   // The requests the meant form's roads sent, and its pairs to refuse (index into learnt_, way), in
@@ -154,7 +144,6 @@ class ExploreForms {
   std::vector<Learnt> learnt_;
   std::vector<std::pair<size_t, RefusalWay>> pairs_;
   size_t pairedUpTo_ = 0;    // the learnt requests paired so far
-  size_t pairsCounted_ = 0;  // the pairs counted in the fixed order, this walk's share or not
   size_t pairAt_ = 0;
   // The pair whose refusal is set up and whose request has not come yet.
   std::optional<std::pair<size_t, RefusalWay>> armed_;

@@ -16,6 +16,7 @@
 #include "sim/Explorer.h"
 #include "sim/FormDecisions.h"
 #include "sim/FormsCompleted.h"
+#include "sim/RoadRefusals.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/BundledScript.h"
@@ -41,59 +42,58 @@ TEST(ExploreFormsWords, APromptNamesItsFieldByTheCharactersTheyShare) {
 }
 
 // The roads a plan takes through a form, in turn: a form the walk came upon is taken three times
-// (to its end, with the same values, with one changed); one it came to finish goes on refusing its
-// share of the (request, way) pairs while any is left, straight from the first road on a refusal
-// round's walk.
+// (to its end, with the same values, with one changed); one it came to finish goes on refusing the
+// (request, way) pairs while any is left.
 TEST(ExploreFormsPasses, FollowEachOtherAsTheWalkMeansTheForm) {
   using Pass = ExploreForms::Pass;
   struct Case {
     Pass pass;
     bool meant;
-    bool straight;
     bool pairsLeft;
     Pass next;
   };
   const std::vector<Case> cases = {
-      {Pass::First, false, false, true, Pass::SameValues},
-      {Pass::SameValues, false, false, true, Pass::OneChanged},
-      {Pass::OneChanged, false, false, true, Pass::Done},   // a form come upon refuses no pairs of its own
-      {Pass::First, true, false, true, Pass::SameValues},
-      {Pass::OneChanged, true, false, true, Pass::Refusing},
-      {Pass::OneChanged, true, false, false, Pass::Done},
-      {Pass::Refusing, true, false, true, Pass::Refusing},
-      {Pass::Refusing, true, true, false, Pass::Done},
-      {Pass::First, true, true, true, Pass::Refusing},   // a refusal round: the roads again are other seeds'
-      {Pass::First, true, true, false, Pass::Done},
-      {Pass::Done, true, false, true, Pass::Done},
+      {Pass::First, false, true, Pass::SameValues},
+      {Pass::SameValues, false, true, Pass::OneChanged},
+      {Pass::OneChanged, false, true, Pass::Done},   // a form come upon refuses no pairs of its own
+      {Pass::First, true, true, Pass::SameValues},
+      {Pass::OneChanged, true, true, Pass::Refusing},
+      {Pass::OneChanged, true, false, Pass::Done},
+      {Pass::Refusing, true, true, Pass::Refusing},
+      {Pass::Refusing, true, false, Pass::Done},
+      {Pass::Done, true, true, Pass::Done},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ExploreForms::passAfter(c.pass, c.meant, c.straight, c.pairsLeft), c.next)
-        << static_cast<int>(c.pass) << " meant " << c.meant << " straight " << c.straight << " left " << c.pairsLeft;
+    EXPECT_EQ(ExploreForms::passAfter(c.pass, c.meant, c.pairsLeft), c.next)
+        << static_cast<int>(c.pass) << " meant " << c.meant << " left " << c.pairsLeft;
   }
 }
 
-// The seeds in turn split each money form's refusals among its walks: every road that ends on a form
-// is walked by one seed of each share (its first walk, the once-more walk, the refusal rounds'), so
-// that together they take every pair once, and only the rounds go straight to refusing.
-TEST(ExploreFormsPasses, EveryFormsRoadTakesEachShareOfItsRefusalsOnOneSeed) {
-  constexpr size_t kShares = 2 + Explorer::kRefusalRounds;
-  std::map<std::string, std::set<size_t>> shares;
-  uint64_t last = 0;
-  for (uint64_t seed = 1; seed <= 2000; ++seed) {
-    ExploreForms::Share share;
-    const Road* road = Explorer::roadInTurn(seed, &share);
-    if (!road || road->form.empty()) continue;
-    EXPECT_EQ(share.of, kShares) << seed;
-    EXPECT_EQ(share.straight, share.index >= 2) << seed;
-    EXPECT_TRUE(shares[road->name].insert(share.index).second) << road->name << " share " << share.index << " twice";
-    last = seed;
+// Every road that ends on a money form is walked twice by the seeds in turn (its first walk, the
+// once-more walk), then each of its pairs to refuse by a seed of its own, the seeds of one road's
+// pairs one after another (a process learns each road once).
+TEST(ExploreFormsPasses, EveryFormsRoadIsWalkedTwiceThenEachOfItsPairsOnASeed) {
+  std::map<std::string, int> walks;
+  std::map<std::string, std::vector<std::pair<uint64_t, size_t>>> pairs;
+  for (uint64_t seed = 1; seed <= lastSeedInTurn() + 10; ++seed) {
+    const Road* road = Explorer::roadInTurn(seed);
+    const auto pair = pairInTurn(seed);
+    EXPECT_FALSE(road && pair) << seed << " is both a road's walk and a pair's";
+    if (road && !road->form.empty()) ++walks[road->name];
+    if (pair) pairs[pair->road->name].emplace_back(seed, pair->pair);
   }
-  size_t formRoads = 0;
-  for (const auto& road : explorerRoads()) formRoads += road.form.empty() ? 0 : 1;
-  EXPECT_EQ(shares.size(), formRoads);
-  for (const auto& [name, taken] : shares) EXPECT_EQ(taken.size(), kShares) << name;
-  // The CI walk (sim/CMakeLists.txt) runs past the last of them.
-  EXPECT_LE(last, 340u);
+  EXPECT_EQ(walks.size(), roadsToForms().size());
+  for (const auto& [name, count] : walks) EXPECT_EQ(count, 2) << name;
+  EXPECT_EQ(pairs.size(), roadsToForms().size());
+  EXPECT_TRUE(pairInTurn(lastSeedInTurn()));
+  EXPECT_FALSE(pairInTurn(lastSeedInTurn() + 1));
+  for (const Road* road : roadsToForms()) {
+    const auto& seeds = pairs[road->name];
+    ASSERT_EQ(seeds.size(), kPairSeeds) << road->name;
+    for (size_t k = 0; k < seeds.size(); ++k) {
+      EXPECT_EQ(seeds[k], std::make_pair(firstPairSeed(*road) + k, k)) << road->name;
+    }
+  }
 }
 
 // The first-run guide, then a box on a tab that asks for the login, and the test user's login; what

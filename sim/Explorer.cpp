@@ -210,6 +210,17 @@ const std::vector<Road>& presentWalks() {
 
 bool isPresentWalk(const Road& road) { return road.name.starts_with(kPresentWalk); }
 
+const std::vector<const Road*>& roadsToForms() {
+  static const std::vector<const Road*> kRoads = [] {
+    std::vector<const Road*> roads;
+    for (const auto& road : explorerRoads()) {
+      if (!road.form.empty()) roads.push_back(&road);
+    }
+    return roads;
+  }();
+  return kRoads;
+}
+
 const Road* findRoad(const std::string& name) {
   for (const auto* roads : {&explorerRoads(), &presentWalks()}) {
     for (const auto& road : *roads) {
@@ -268,17 +279,12 @@ struct Explorer::Choice {
   std::function<std::string()> make = {};
 };
 
-const Road* Explorer::roadInTurn(uint64_t seed, ExploreForms::Share* share) {
+const Road* Explorer::roadInTurn(uint64_t seed) {
   const size_t scriptCount = scripts().scripts.size();
   const auto& roads = explorerRoads();
   const auto& presented = presentWalks();
-  // The roads that end on a money form: once more each, then the refusal rounds.
-  std::vector<const Road*> formRoads;
-  for (const auto& r : roads) {
-    if (!r.form.empty()) formRoads.push_back(&r);
-  }
-  constexpr size_t kShares = 2 + kRefusalRounds;
-  ExploreForms::Share taken{0, kShares};
+  // The roads that end on a money form: once more each.
+  const auto& formRoads = roadsToForms();
   const Road* road = nullptr;
   size_t at = seed - 1;
   if (seed < 1 || at < 2 * scriptCount) return nullptr;
@@ -289,23 +295,19 @@ const Road* Explorer::roadInTurn(uint64_t seed, ExploreForms::Share* share) {
     road = &presented[at];
   } else if ((at -= presented.size()) < formRoads.size()) {
     road = formRoads[at];
-    taken.index = 1;
-  } else if ((at -= formRoads.size()) < kRefusalRounds * formRoads.size()) {
-    // Each refusal round goes from the first road through the form straight to refusing its share
-    // of the form's (request, way) pairs: the first walk on the road takes share 0, the once-more
-    // walk share 1, round r share 2 + r.
-    road = formRoads[at % formRoads.size()];
-    taken = {2 + at / formRoads.size(), kShares, true};
   }
-  if (road && share) *share = taken;
   return road;
+}
+
+uint64_t Explorer::seedsInTurn() {
+  return 2 * scripts().scripts.size() + explorerRoads().size() + presentWalks().size() + roadsToForms().size();
 }
 
 Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, const Road* road)
     : simulator_(simulator),
       standins_(standins),
       random_(seed),
-      checks_(standins),
+      checks_(standins, &simulator),
       log_(standins),
       forms_(random_, standins, scripts().values) {
   // Many walks begin on the road of a bundled script, left at a point of the seed's choosing in
@@ -314,20 +316,20 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   // road; the next as many seeds start from the home screen's entries instead, each from one
   // tab's entry of the seed's choosing, half of them logged in as the test user first; the next
   // take the explorer's own roads in turn, each performed whole, the next the closed screens,
-  // each presented, the next the roads that end on a money form once more, then in rounds to
-  // refuse what they send (roadInTurn); later seeds do any of these.
+  // each presented, the next the roads that end on a money form once more (roadInTurn); the next
+  // refuse the pairs of those roads one by one, each walk given its road (sim/RoadRefusals.h);
+  // later seeds do any of these.
   const auto& all = scripts().scripts;
   const auto& roads = explorerRoads();
   const auto& presented = presentWalks();
   const bool inTurn = seed >= 1 && seed <= all.size();
   const bool entryInTurn = !inTurn && seed <= 2 * all.size();
   enum class Start { Script, Entry, Road } start = Start::Entry;
-  ExploreForms::Share share;
   if (road) {
     start = Start::Road;
   } else if (inTurn) {
     start = Start::Script;
-  } else if ((road = roadInTurn(seed, &share))) {
+  } else if ((road = roadInTurn(seed))) {
     start = Start::Road;
   } else if (!entryInTurn) {
     // 40 % a script, 25 % a road, 5 % a closed screen presented, the rest an entry.
@@ -346,7 +348,7 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   if (start == Start::Road) {
     road_ = road;
     prelude_ = road->lines;
-    if (!road->form.empty()) forms_.mean(road->form, share);
+    if (!road->form.empty()) forms_.mean(road->form);
   } else if (start == Start::Script) {
     const auto& script = all[inTurn ? seed - 1 : random_.below(all.size())];
     const size_t half = script.size() / 2;

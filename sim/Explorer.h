@@ -111,6 +111,8 @@ const std::vector<Road>& explorerRoads();
 // still runs under the checks, though no user of this client opens them.
 const std::vector<Road>& presentWalks();
 bool isPresentWalk(const Road& road);
+// The roads that end on a money form, in name order.
+const std::vector<const Road*>& roadsToForms();
 // A road or a present walk by its name.
 const Road* findRoad(const std::string& name);
 
@@ -122,13 +124,13 @@ bool isClosedReason(const std::string& reason);
 
 class Explorer {
  public:
-  // How many rounds of walks after the others in turn go through the roads that end on a money
-  // form once more each, to refuse their share of its requests.
-  static constexpr size_t kRefusalRounds = 4;
   // The road a seed starts on in turn, after the scripts and the entries (the explorer's roads,
-  // the closed screens presented, the roads ending on a money form once more and in the refusal
-  // rounds), with the share of the form's refusals its walk takes; nothing for another seed.
-  static const Road* roadInTurn(uint64_t seed, ExploreForms::Share* share = nullptr);
+  // the closed screens presented, the roads ending on a money form once more); nothing for
+  // another seed.
+  static const Road* roadInTurn(uint64_t seed);
+  // The seeds in turn (the scripts, the entries and roadInTurn's): the seeds of the roads' pairs
+  // to refuse come after them (sim/RoadRefusals.h).
+  static uint64_t seedsInTurn();
   // road (if given) is the road every walk of this explorer starts on, whatever the seed.
   Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, const Road* road = nullptr);
   ~Explorer();
@@ -171,6 +173,8 @@ class Explorer {
   const ScreensSeen& seen() const { return seen_; }
   // The road this walk started on, if it started on one.
   const Road* road() const { return road_; }
+  // The road's money form was taken to its end once (form mode's first pass is done).
+  bool formTakenOnce() const { return forms_.firstPassDone(); }
 
  private:
   struct Choice;

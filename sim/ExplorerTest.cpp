@@ -31,6 +31,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "sim/ExploreCommand.h"
+#include "sim/RoadRefusals.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/ClientOnStandinsTest.h"
@@ -745,15 +746,22 @@ TEST(ExplorerWalk, AWalkOnARoadPerformsItWholeFirst) {
 // on the way to the summary fails here, not silently in the CI walk.
 TEST(ExplorerWalk, TheRefusalsOfAFormsRoadAreSummedAndHeldToTheirFloor) {
   ASSERT_TRUE(fs::exists(simulatorProgram()));
-  const std::string walk = "--explore --road BillNumberRemittanceVeiwController --seed 1 --steps 150";
-  const auto [short_, out] = runSimulator(walk + " --min-refused 100");
+  const Road* road = findRoad("BillNumberRemittanceVeiwController");
+  ASSERT_TRUE(road);
+  // The road's pair seeds: all of them refuse every pair; the first few leave the rest unrefused.
+  const uint64_t first = firstPairSeed(*road);
+  const auto seeds = [&](uint64_t count) {
+    return "--explore --steps 150 --seeds " + std::to_string(first) + "-" + std::to_string(first + count - 1);
+  };
+  const auto [short_, out] = runSimulator(seeds(3) + " --min-refused 100");
   EXPECT_EQ(short_, 1) << out;
   EXPECT_NE(out.find("\nrefusals: "), std::string::npos) << out;
   EXPECT_NE(out.find("  BillNumberRemittanceVeiwController: "), std::string::npos) << out;
   EXPECT_NE(out.find("    commitTransaction: text "), std::string::npos) << out;
   EXPECT_NE(out.find("refused below 100 %"), std::string::npos) << out;
-  const auto [met, metOut] = runSimulator(walk + " --min-refused 1");
-  EXPECT_EQ(met, 0) << metOut;
+  const auto [all, allOut] = runSimulator(seeds(kPairSeeds) + " --min-refused 100");
+  EXPECT_EQ(all, 0) << allOut;
+  EXPECT_NE(allOut.find("    commitTransaction: text yes drop yes lost yes login yes"), std::string::npos) << allOut;
 }
 
 // Each closed screen is presented by a walk of its own, except one whose reason says it is not

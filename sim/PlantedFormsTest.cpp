@@ -1,5 +1,5 @@
 // Faults planted behind a filled money form are found by the explorer's walk of the CI budget
-// (seeds 1 to 323, 150 steps each, as ExplorerSeeds walks; each plant on two seeds or more): a crash on a form's second confirm,
+// (every seed in turn, 150 steps each, as ExplorerSeeds walks; each plant on two seeds or more): a crash on a form's second confirm,
 // after the user came back to it, a crash on its first, a refused inquiry that ends with nothing
 // shown (in two forms), and a refused commit on the pay screen that ends with nothing shown. Each
 // is planted in a copy of a form or of the pay screen (sim/testing/PlantedForms.h) that the
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/foundation/Sandbox.h"
+#include "sim/RoadRefusals.h"
 #include "sim/testing/PlantedForms.h"
 
 namespace nvx::sim {
@@ -28,7 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFirstSeed = 1;
-constexpr int kLastSeed = 323;
+// The CI walk's last seed (ExplorerSeeds walks every seed in turn).
+const int kLastSeed = static_cast<int>(lastSeedInTurn());
 constexpr int kSteps = 150;
 
 fs::path plantedWalkProgram() {
@@ -159,7 +161,7 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
   const auto* plant = testing::findPlant(GetParam());
   ASSERT_TRUE(plant);
   // The seeds of the CI budget that start in turn on a road ending on the plant's form (its first
-  // walk, the once-more walk and the refusal rounds'), in order. A crash that is not the plant's
+  // walk, the once-more walk and each of its pairs to refuse), in order. A crash that is not the plant's
   // (a fault the explorer knows) ends its walk's process: the walks go on from the next seed.
   std::vector<int> foundBy;
   for (int first = kFirstSeed; first <= kLastSeed && foundBy.size() < 2;) {

@@ -77,11 +77,8 @@ void RefusalLedger::noteStep(const StepRecord& record, const std::string& form) 
   for (const auto& request : record.requests) {
     if (request.method.empty()) continue;
     const auto pending = pending_.find(request.method);
-    if (!form.empty()) {
-      say("sent " + form + " " + request.method + (request.bare ? " bare" : " plain"));
-      if (pending != pending_.end() && !pending->second.empty()) {
-        say("refused " + form + " " + request.method + " " + pending->second);
-      }
+    if (!form.empty() && pending != pending_.end() && !pending->second.empty()) {
+      say("refused " + form + " " + request.method + " " + pending->second);
     }
     if (pending != pending_.end()) pending_.erase(pending);
   }
@@ -102,7 +99,9 @@ bool RefusalTally::take(const std::string& line) {
   std::string tag, form, method, last;
   if (!(words >> tag >> form >> method >> last)) return false;
   if (tag == "sent") {
-    forms[form][method].bare = last == "bare";
+    auto& request = forms[form][method];
+    request.sent = true;
+    request.bare = last == "bare";
     return true;
   }
   if (tag == "refused" && wayNamed(last)) {
@@ -143,14 +142,59 @@ std::vector<std::pair<std::string, std::vector<std::string>>> formScreens() {
   return screens;
 }
 
+// The forms' screens as the refusals are counted: a screen whose forms are all forms of a screen
+// before it (the second page of a form, its chooser) is on that form's road, and its requests are
+// that road's; a screen's own group lists it first.
+struct ScreenGroup {
+  std::vector<std::string> screens;
+  std::vector<std::string> names;
+};
+std::vector<ScreenGroup> screenGroups() {
+  std::vector<ScreenGroup> groups;
+  for (const auto& [screen, names] : formScreens()) {
+    const auto within = std::find_if(groups.begin(), groups.end(), [&](const ScreenGroup& group) {
+      return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+        return std::find(group.names.begin(), group.names.end(), name) != group.names.end();
+      });
+    });
+    if (within != groups.end()) {
+      within->screens.push_back(screen);
+    } else {
+      groups.push_back({{screen}, names});
+    }
+  }
+  return groups;
+}
+
 }  // namespace
+
+std::optional<std::map<std::string, RefusalTally::Request>> RefusalTally::requestsOf(const std::vector<std::string>& screens) const {
+  std::optional<std::map<std::string, Request>> merged;
+  for (const auto& screen : screens) {
+    const auto form = forms.find(screen);
+    if (form == forms.end()) continue;
+    if (!merged) merged.emplace();
+    for (const auto& [method, request] : form->second) {
+      auto [at, fresh] = merged->try_emplace(method, request);
+      if (!fresh) {
+        at->second.ways.insert(request.ways.begin(), request.ways.end());
+        if (request.sent && !at->second.sent) at->second.bare = request.bare;
+        at->second.sent = at->second.sent || request.sent;
+      }
+    }
+  }
+  // A request refused by a walk though no learnt road of the form sent it is none of the form's.
+  if (merged) std::erase_if(*merged, [](const auto& entry) { return !entry.second.sent; });
+  if (merged && merged->empty()) merged.reset();
+  return merged;
+}
 
 RefusalTally::Count RefusalTally::count(const std::map<std::string, std::string>& reasons) const {
   Count count;
-  for (const auto& [screen, names] : formScreens()) {
-    const auto form = forms.find(screen);
-    if (form == forms.end()) continue;
-    for (const auto& [method, request] : form->second) {
+  for (const auto& group : screenGroups()) {
+    const auto requests = requestsOf(group.screens);
+    if (!requests || reasons.count(group.screens.front())) continue;
+    for (const auto& [method, request] : *requests) {
       for (const RefusalWay way : kRefusalWays) {
         if (!unrefusableReason(reasons, method, request.bare, way).empty()) continue;
         ++count.refusable;
@@ -165,22 +209,32 @@ std::vector<std::string> RefusalTally::summary(const std::map<std::string, std::
   std::vector<std::string> lines;
   std::map<std::string, Count> byWay;
   std::vector<std::string> perForm;
-  for (const auto& [screen, names] : formScreens()) {
+  for (const auto& group : screenGroups()) {
+    const auto& screen = group.screens.front();
+    const auto& names = group.names;
     std::string heading = "  " + screen;
+    for (size_t i = 1; i < group.screens.size(); ++i) heading += " + " + group.screens[i];
     if (names.size() > 1 || names.front() != screen) {
       heading += " (";
       for (size_t i = 0; i < names.size(); ++i) heading += (i ? ", " : "") + names[i];
       heading += ")";
     }
-    const auto form = forms.find(screen);
-    if (form == forms.end()) {
-      const auto why = reasons.find(screen);
+    const auto form = requestsOf(group.screens);
+    const auto why = reasons.find(screen);
+    if (!form) {
       perForm.push_back(heading + ": no request sent on its roads" + (why == reasons.end() ? "" : ": " + why->second));
+      continue;
+    }
+    // A form no user's road reaches (a closed screen, only presented): what its walks sent is no
+    // user's to be refused.
+    if (why != reasons.end()) {
+      perForm.push_back(heading + ": " + std::to_string(form->size()) + " requests sent, none counted (cannot: " +
+                        why->second + ")");
       continue;
     }
     Count ofForm;
     std::vector<std::string> requests;
-    for (const auto& [method, request] : form->second) {
+    for (const auto& [method, request] : *form) {
       std::string line = "    " + method + (request.bare ? " (bare)" : "") + ":";
       // One reason for every way: said once.
       std::set<std::string> whys;

@@ -38,8 +38,8 @@ std::string unrefusableReason(const std::map<std::string, std::string>& reasons,
 std::string refusalFor(RefusalWay way, size_t pick);
 
 // One walk's ledger: each step's record, with the money form whose road the step was on, gives
-// "sent <form> <method> <bare|plain>" for each request first sent on that form's road, and
-// "refused <form> <method> <way>" for each refusal of one that way, each once a walk.
+// "refused <form> <method> <way>" for each refusal of a request that way, each once a walk. (What
+// a form's road sends, "sent <form> <method> <bare|plain>", its learnt road tells: sim/RoadRefusals.h.)
 class RefusalLedger {
  public:
   explicit RefusalLedger(std::function<void(const std::string& line)> sink);
@@ -57,6 +57,7 @@ class RefusalLedger {
 // The ledgers' lines summed over walks, and their summary.
 struct RefusalTally {
   struct Request {
+    bool sent = false;   // a learnt road of the form sent it (sim/RoadRefusals.h)
     bool bare = false;
     std::set<std::string> ways;   // refused so by some walk
   };
@@ -74,6 +75,11 @@ struct RefusalTally {
   // one not yet, its reason for one that cannot be), and the forms whose roads sent nothing
   // refusable with their reasons.
   std::vector<std::string> summary(const std::map<std::string, std::string>& reasons) const;
+
+ private:
+  // The requests sent on any of these screens, each with the ways any of them was refused so;
+  // nothing when none was sent.
+  std::optional<std::map<std::string, Request>> requestsOf(const std::vector<std::string>& screens) const;
 };
 
 // Why a request (or a whole form's road) cannot be refused some way: sim/refusals-unrefusable.txt.

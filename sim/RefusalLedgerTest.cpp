@@ -45,9 +45,7 @@ TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheNextRequestOfItsMethodOnTheFormsR
   ledger.noteStep(step("refuse next getTotalMsg drop"), form);
   ledger.noteStep(step("wait 1", {request("getTotalMsg")}), "");
   ledger.noteStep(step("wait 1", {request("getTotalMsg")}), form);
-  EXPECT_EQ(lines, (std::vector<std::string>{"sent " + form + " checkUserDeviceInfo plain", "sent " + form + " queryTrans plain",
-                                              "refused " + form + " queryTrans text", "refused " + form + " queryTrans login",
-                                              "sent " + form + " getTotalMsg plain"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"refused " + form + " queryTrans text", "refused " + form + " queryTrans login"}));
 }
 
 TEST(RefusalWays, EachOfTheServicesRefusalsIsOneWayAndSomeRequestsCannotBeRefusedSome) {
@@ -89,20 +87,31 @@ TEST(RefusalTally, CountsThePairsRefusedOfThoseThatCanBeAndGivesTheReasonsOfTheR
                            // Another walk: the same pair again, and a form sent nothing.
                            "refused BillNumberRemittanceVeiwController queryTrans drop",
                            "sent ColorBallBuyController login plain",
-                           "sent ColorBallBuyController getTotalMsg plain"}) {
+                           "sent ColorBallBuyController getTotalMsg plain",
+                           // Refused by a walk, though no learnt road of the form sent it: not counted.
+                           "refused BillNumberRemittanceVeiwController getTradeHisList text",
+                           // A form's second page: its requests are the form's road's.
+                           "sent RechargeMoneyAmountViewController getMobileArea plain",
+                           "refused MobileRechargeViewController getMobileArea drop",
+                           // A closed form, reached only by a presented walk: none of it counts.
+                           "sent PublicDonationViewController getDonationList plain",
+                           "refused PublicDonationViewController getDonationList text"}) {
     EXPECT_TRUE(tally.take(line)) << line;
   }
   EXPECT_FALSE(tally.take("completed BillNumberRemittanceVeiwController"));
   EXPECT_FALSE(tally.take("refused BillNumberRemittanceVeiwController queryTrans 504"));
-  const std::map<std::string, std::string> reasons = {{"bare text", "no envelope"}, {"getTotalMsg", "the client's own"}};
-  // queryTrans: 4 ways, 2 refused; getCodeImage: drop and lost (1 refused); login: 3 ways.
+  const std::map<std::string, std::string> reasons = {{"bare text", "no envelope"},
+                                                      {"getTotalMsg", "the client's own"},
+                                                      {"PublicDonationViewController", "closed"}};
+  // queryTrans: 4 ways, 2 refused; getCodeImage: drop and lost (1 refused); login: 3 ways;
+  // getMobileArea: 4 ways, 1 refused.
   const auto count = tally.count(reasons);
-  EXPECT_EQ(count.refusable, 9u);
-  EXPECT_EQ(count.refused, 3u);
+  EXPECT_EQ(count.refusable, 13u);
+  EXPECT_EQ(count.refused, 4u);
   const auto lines = tally.summary(reasons);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(),
-            "refusals: 3 of 9 (request, way) pairs the money forms' roads sent refused; text 0/2 drop 2/3 lost 1/3 login 0/1");
+            "refusals: 4 of 13 (request, way) pairs the money forms' roads sent refused; text 0/3 drop 3/4 lost 1/4 login 0/2");
   const auto has = [&](const std::string& text) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == text; });
   };
@@ -112,6 +121,11 @@ TEST(RefusalTally, CountsThePairsRefusedOfThoseThatCanBeAndGivesTheReasonsOfTheR
   EXPECT_TRUE(has("    queryTrans: text - drop yes lost yes login -")) << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("    login: text - drop - lost - login (cannot: login login)")) << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("    getTotalMsg: no way (cannot: the client's own)")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("  MobileRechargeViewController + RechargeMoneyAmountViewController: 1 of 4 refused"))
+      << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("    getMobileArea: text - drop yes lost - login -")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("  PublicDonationViewController: 1 requests sent, none counted (cannot: closed)"))
+      << ::testing::PrintToString(lines);
 }
 
 }  // namespace

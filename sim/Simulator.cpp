@@ -1029,6 +1029,7 @@ void Simulator::restart() {
   searchFailed_ = false;
   missedSeen_ = 0;
   openedSeen_ = 0;
+  if (beforeStart_) beforeStart_();
   startClient(home);
   standins_->clientStarted();
   // Up to the end of the client's start-up: what it shows first is on screen, and the home screen,

@@ -132,6 +132,9 @@ class Simulator {
   // What happens to the phone's files while the client is not running, in a restart (tests: a
   // record removed behind the client's back); it hears the home folder.
   void setWhileOff(std::function<void(const std::filesystem::path& home)> whileOff) { whileOff_ = std::move(whileOff); }
+  // What must see a client started anew from its first request on (a restart starts it on a fresh
+  // process, whose hooks are gone): called as it is about to start; {} for nothing.
+  void setBeforeStart(std::function<void()> beforeStart) { beforeStart_ = std::move(beforeStart); }
 
   // What was on screen at some moment since the last call, though it may be gone now: an alert
   // or a prompt (which goes by itself, maybe within the step that showed it), a spinner.
@@ -229,6 +232,7 @@ class Simulator {
   std::vector<std::shared_ptr<platform::ui::View>>* rehearsal_ = nullptr;
   std::string rehearsalError_;
   std::function<void(const std::filesystem::path&)> whileOff_;
+  std::function<void()> beforeStart_;
   Seen seen_;
 };
 

@@ -29,6 +29,8 @@ class AdvertisingWebViewController : public NVXBaseWebViewController {
   void webViewDidFinishLoad(platform::ui::WebView& webView) override;
   // The browser's handling, then the title "加载失败".
   void webViewDidFailLoad(platform::ui::WebView& webView, const platform::ui::WebError& error) override;
+  // Its title says a load failed ("加载失败").
+  bool showsItsOwnLoadFailure() const override { return true; }
 
   const std::string& adURL() const { return adURL_; }
   void setAdURL(std::string url) { adURL_ = std::move(url); }

@@ -5,6 +5,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ButtonExt.h"
 #include "app/ui/HudExt.h"
+#include "app/ui/ServerTextPage.h"
 #include "app/ui/ViewExt.h"
 #include "platform/device/Pasteboard.h"
 #include "platform/device/UrlOpener.h"
@@ -169,8 +170,10 @@ void NVXBaseWebViewController::webViewDidFinishLoad(platform::ui::WebView& webVi
   if (forwardBtn_) forwardBtn_->setEnabled(webView.canGoForward());
 }
 
-void NVXBaseWebViewController::webViewDidFailLoad(platform::ui::WebView&, const platform::ui::WebError&) {
+void NVXBaseWebViewController::webViewDidFailLoad(platform::ui::WebView&, const platform::ui::WebError& error) {
   updateLoadingStatus();
+  // An agreement or help page left blank would pass for one with nothing to say.
+  if (!showsItsOwnLoadFailure()) ServerTextPage::tellLoadFailed(*this, error);
 }
 
 void NVXBaseWebViewController::actionSheetDidDismissWithButtonIndex(platform::ui::ActionSheet& actionSheet, int index) {

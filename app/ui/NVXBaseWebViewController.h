@@ -73,7 +73,11 @@ class NVXBaseWebViewController : public NVXBaseViewController, public platform::
   void webViewDidStartLoad(platform::ui::WebView& webView) override;
   // updateLoadingStatus, then back and forward are enabled exactly as the web view can go.
   void webViewDidFinishLoad(platform::ui::WebView& webView) override;
+  // updateLoadingStatus; a page that could not be reached tells why (ServerTextPage), unless the
+  // screen shows its own failure.
   void webViewDidFailLoad(platform::ui::WebView& webView, const platform::ui::WebError& error) override;
+  // The screen shows a failed load its own way (a failure title, an error view): no prompt.
+  virtual bool showsItsOwnLoadFailure() const { return false; }
 
   // --- action-sheet receiver: the More sheet ---
   void actionSheetDidDismissWithButtonIndex(platform::ui::ActionSheet& actionSheet, int index) override;

@@ -331,6 +331,51 @@ TEST_F(WebScreenTest, TheWalletAgreementComesFromTheDownloadServerOverVerifiedHt
   EXPECT_EQ(pages.http().requests()[0].query, "") << "a page is not stamped like an API call";
 }
 
+// A page loaded from an address that cannot be reached says why, as a page of the service's text
+// does; one the view cut short, or whose address no engine loads, asked no server; a screen that
+// shows its own failure (an advert's title) gets no prompt besides.
+TEST_F(WebScreenTest, AnUnreachablePageSaysWhyUnlessTheScreenShowsItsOwnFailure) {
+  using platform::ui::WebErrorCode;
+  struct Case {
+    const char* name;
+    WebErrorCode code;
+    enum { Browser, Agreement, Advert } screen;
+    std::optional<std::string> prompt;
+  };
+  const std::string connection = "网络连接失败，请检查网络后重试";
+  const Case cases[] = {
+      {"unreachable", WebErrorCode::CannotConnect, Case::Browser, connection},
+      {"timed out", WebErrorCode::TimedOut, Case::Browser, connection},
+      {"a broken secure connection", WebErrorCode::SecureConnectionFailed, Case::Browser, connection},
+      {"cut short by the view", WebErrorCode::FrameLoadInterrupted, Case::Browser, std::nullopt},
+      {"an address no engine loads", WebErrorCode::UnsupportedUrl, Case::Browser, std::nullopt},
+      {"an agreement at a web address, unreachable", WebErrorCode::CannotConnect, Case::Agreement, connection},
+      {"an advert, titled by its failure", WebErrorCode::CannotConnect, Case::Advert, std::nullopt},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string url = "http://a.test/down" + std::to_string(n++);
+    engine->setFailure(url, c.code);
+    if (c.screen == Case::Advert) {
+      auto advert = AdvertisingWebViewController::create();
+      advert->setAdURL(url);
+      show(advert);
+    } else if (c.screen == Case::Agreement) {
+      auto agreement = NVXBaseProtocolViewController::create();
+      agreement->setRemoteUrl(url);
+      show(agreement);
+    } else {
+      show(NVXBaseWebViewController::create())->setUrl(url);
+    }
+    settle();
+    EXPECT_EQ(promptShown(), c.prompt);
+    services->navigation->pop(false);
+    settle();
+    platform::ui::Hud::hideAll(*services->mainWindow, false);
+  }
+}
+
 // --- adverts and notices ---
 
 TEST_F(WebScreenTest, AnAdvertIsTitledByItsPageANoticeByItself) {

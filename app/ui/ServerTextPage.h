@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "net/Reply.h"
+#include "platform/ui/WebEngine.h"
 
 namespace nvx {
 
@@ -42,6 +43,10 @@ class ServerTextPage {
   // failed.
   static const std::string* textOrTell(NVXViewController& page, const Reply<std::optional<std::string>>& reply,
                                        std::string_view ownConnectionWords = {});
+  // A page loaded from a web address (an agreement, a help page) that did not arrive: the client's
+  // words for a failed connection when it could not be reached; nothing for a load the view cut
+  // short or an address no engine loads (nothing was asked of a server). Whether anything was told.
+  static bool tellLoadFailed(NVXViewController& page, const platform::ui::WebError& error);
 
  private:
   static std::optional<std::string> whyOf(ReplyKind kind, bool shouldPrompt, const std::string& text,

@@ -20,6 +20,7 @@
 
 #include "sim/ExploreCommand.h"
 #include "sim/Explorer.h"
+#include "sim/RoadRefusals.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/PlantedForms.h"
@@ -83,16 +84,32 @@ int main(int argc, char** argv) {
   }
   NullBuffer nothing;
   std::ostream quiet(&nothing);
+  const auto onClient = [&](const PairWalks::Client& fn) {
+    return withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
+      plant->registerCopy();
+      return fn(simulator, standins);
+    });
+  };
+  PairWalks pairWalks(onClient, {}, static_cast<int>(steps));
   for (uint64_t seed = first; seed <= last; ++seed) {
+    const auto pair = pairInTurn(seed);
     if (itsRoad) {
-      const Road* road = Explorer::roadInTurn(seed);
+      const Road* road = pair ? pair->road : Explorer::roadInTurn(seed);
       if (!road || road->form != plant->road()) continue;
     }
+    // A seed that refuses a pair of a road's walks it as the explorer does (sim/RoadRefusals.h).
+    std::optional<PairWalks::Walk> pairWalk;
+    if (pair) {
+      int status = 0;
+      pairWalk = pairWalks.walkOf(*pair, status);
+      if (status != 0) return status;
+      if (!pairWalk) continue;
+    }
     std::cout << "walk " << seed << std::endl;
-    const int status = withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-      plant->registerCopy();
-      Explorer explorer(simulator, standins, seed);
-      const auto finding = explorer.walk(static_cast<int>(steps), [](const std::string& line) {
+    const int status = onClient([&](Simulator& simulator, SimStandins& standins) {
+      Explorer explorer(simulator, standins, seed, pairWalk ? &pairWalk->road : nullptr);
+      const int walkSteps = pairWalk ? pairWalk->steps : static_cast<int>(steps);
+      const auto finding = explorer.walk(walkSteps, [](const std::string& line) {
         const auto front = screensInFront();
         std::cout << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
       });
