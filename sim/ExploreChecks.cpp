@@ -356,7 +356,10 @@ class RequestsStarted {
       if (method.empty()) return;
       const bool picture = asksForPicture(request.url());
       const bool offMain = !platform::RunLoop::main().isMainThread();
-      const bool underSpinner = anySpinner();
+      // The screen is the main thread's: a request started off it (a worker under the page's
+      // spinner) is waited on whatever the screen shows, and reading the views from here would
+      // race the main thread changing them.
+      const bool underSpinner = !offMain && anySpinner();
       std::lock_guard lock(starts->mutex);
       if (!picture && !offMain && !underSpinner) starts->ownMethods.insert(method);
       starts->waited[method] = !picture && !starts->ownMethods.count(method) && (offMain || underSpinner);
