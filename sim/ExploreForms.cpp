@@ -383,12 +383,8 @@ std::optional<std::pair<size_t, RefusalWay>> ExploreForms::nextPair() {
     std::vector<size_t> order;
     for (size_t i = pairedUpTo_; i < learnt_.size(); ++i) order.push_back(i);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return learnt_[a].method < learnt_[b].method; });
-    static const auto kReasons = unrefusableReasons();
     for (const size_t i : order) {
-      for (const RefusalWay way : kRefusalWays) {
-        if (!unrefusableReason(kReasons, learnt_[i].method, learnt_[i].bare, way).empty()) continue;
-        pairs_.emplace_back(i, way);
-      }
+      for (const RefusalWay way : refusableWays(learnt_[i].method, learnt_[i].bare)) pairs_.emplace_back(i, way);
     }
     pairedUpTo_ = learnt_.size();
   }

@@ -67,6 +67,10 @@ std::string refusalFor(RefusalWay way, size_t pick) {
 
 RefusalLedger::RefusalLedger(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
 
+std::string RefusalLedger::sentLine(const std::string& form, const std::string& method, bool bare) {
+  return "sent " + form + " " + method + (bare ? " bare" : " plain");
+}
+
 void RefusalLedger::say(const std::string& line) {
   if (said_.insert(line).second) sink_(line);
 }
@@ -275,5 +279,14 @@ std::vector<std::string> RefusalTally::summary(const std::map<std::string, std::
 }
 
 std::map<std::string, std::string> unrefusableReasons() { return reasonsFile("refusals-unrefusable.txt"); }
+
+std::vector<RefusalWay> refusableWays(const std::string& method, bool bare) {
+  static const auto kReasons = unrefusableReasons();
+  std::vector<RefusalWay> ways;
+  for (const RefusalWay way : kRefusalWays) {
+    if (unrefusableReason(kReasons, method, bare, way).empty()) ways.push_back(way);
+  }
+  return ways;
+}
 
 }  // namespace nvx::sim

@@ -34,6 +34,9 @@ std::optional<std::string> unrefusableKey(const std::string& method, bool bare, 
 // rule of unrefusableKey); "" when it can.
 std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const std::string& method, bool bare,
                               RefusalWay way);
+// The ways a request can be refused on a user's road (those unrefusableReason leaves empty, by the
+// reasons file), in kRefusalWays' order: the pairs a walk refuses, method by method.
+std::vector<RefusalWay> refusableWays(const std::string& method, bool bare);
 // The refusal a walk sets up for a way ("refuse next <method> <that>"): one of the service's.
 std::string refusalFor(RefusalWay way, size_t pick);
 
@@ -43,6 +46,8 @@ std::string refusalFor(RefusalWay way, size_t pick);
 class RefusalLedger {
  public:
   explicit RefusalLedger(std::function<void(const std::string& line)> sink);
+  // The line that says a form's learnt road sent a request, as the tally reads it.
+  static std::string sentLine(const std::string& form, const std::string& method, bool bare);
   // After a step: what the servers received, and the form whose road it was on ("" for none).
   void noteStep(const StepRecord& record, const std::string& form);
 

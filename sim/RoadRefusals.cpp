@@ -38,7 +38,7 @@ LearntRoad learnRoad(Simulator& simulator, SimStandins& standins, const Road& ro
     for (const auto& request : record.requests) {
       if (request.method.empty() || !seen.insert(request.method).second) continue;
       learnt.requests.push_back({request.method, request.bare, form, stepAt, 0});
-      if (sent) sent("sent " + form + " " + request.method + (request.bare ? " bare" : " plain"));
+      if (sent) sent(RefusalLedger::sentLine(form, request.method, request.bare));
     }
   });
   for (int i = 0; i < steps && !explorer.formTakenOnce(); ++i) {
@@ -51,13 +51,12 @@ LearntRoad learnRoad(Simulator& simulator, SimStandins& standins, const Road& ro
   learnt.trace = explorer.trace();
   std::stable_sort(learnt.requests.begin(), learnt.requests.end(),
                    [](const auto& a, const auto& b) { return a.method < b.method; });
+  // A form no user's road reaches (a closed one) has no pairs of its own.
   static const auto kReasons = unrefusableReasons();
   for (size_t i = 0; i < learnt.requests.size(); ++i) {
     const auto& request = learnt.requests[i];
     if (kReasons.count(request.form)) continue;
-    for (const RefusalWay way : kRefusalWays) {
-      if (unrefusableReason(kReasons, request.method, request.bare, way).empty()) learnt.pairs.emplace_back(i, way);
-    }
+    for (const RefusalWay way : refusableWays(request.method, request.bare)) learnt.pairs.emplace_back(i, way);
   }
   return learnt;
 }
@@ -93,10 +92,6 @@ std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t 
   return walk;
 }
 
-std::string pairForm(const LearntRoad& learnt, size_t pair) {
-  return pair < learnt.pairs.size() ? learnt.requests[learnt.pairs[pair].first].form : std::string();
-}
-
 PairWalks::PairWalks(std::function<int(const Client&)> onClient, std::function<void(const std::string&)> sent,
                      int learnSteps)
     : onClient_(std::move(onClient)), sent_(std::move(sent)), learnSteps_(learnSteps) {}
@@ -116,7 +111,9 @@ std::optional<PairWalks::Walk> PairWalks::walkOf(const PairSeed& pair, int& stat
   auto road = pairRoad(*pair.road, known->second, pair.pair);
   if (!road) return std::nullopt;
   const int steps = static_cast<int>(road->lines.size()) + 1 + kStepsAfterRefusal;
-  return Walk{std::move(*road), pairForm(known->second, pair.pair), steps};
+  // The form whose road sent the pair's request: its refusal is that form's.
+  const auto& learnt = known->second;
+  return Walk{std::move(*road), learnt.requests[learnt.pairs[pair.pair].first].form, steps};
 }
 
 }  // namespace nvx::sim

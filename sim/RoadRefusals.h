@@ -67,8 +67,6 @@ LearntRoad learnRoad(Simulator& simulator, SimStandins& standins, const Road& ro
 // The road a pair's walk takes: the learnt lines up to the one that sent the request, the
 // refusal, that line; its form the road's. Nothing for a pair the road did not learn.
 std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t pair);
-// The form whose road sent a pair's request.
-std::string pairForm(const LearntRoad& learnt, size_t pair);
 
 // The pairs' walks of one process: each road learnt once, on a client of its own.
 class PairWalks {
