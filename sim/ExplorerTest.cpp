@@ -24,6 +24,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
@@ -149,7 +150,7 @@ class ExploreChecksTest : public ClientOnStandinsTest {
     ASSERT_TRUE(window);
     auto spinner = underSpinner ? platform::ui::Hud::showOn(*window, true) : nullptr;
     auto asked = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + call, true);
-    asked->setTimeout(std::chrono::seconds(10));
+    asked->setTimeout(platform::testing::kHangGuard);
     asked->startSynchronous();
     if (spinner) spinner->hide(true);
   }
@@ -357,7 +358,7 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
     commit->setBody(c.chargedFen ? "busid=M20013&amount=000000012050&srcsid=Q" + rnd + "&rnd=" + rnd
                                  : "busid=M20013&amount=000000012050&fee=000000000200&rnd=" + rnd,
                     "application/x-www-form-urlencoded");
-    commit->setTimeout(std::chrono::seconds(10));
+    commit->setTimeout(platform::testing::kHangGuard);
     commit->startSynchronous();
     const auto finding = checks.afterStep("tap 确认付款");
     EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());

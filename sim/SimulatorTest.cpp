@@ -51,6 +51,7 @@
 #include "platform/media/Jack.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "reader/DHSwiperController.h"
 #include "sim/ExploreForms.h"
 #include "sim/Explorer.h"
@@ -1477,7 +1478,7 @@ TEST_F(SimulatorTest, ALotteryBetIsBoughtAgainThroughTheMultiPayScreen) {
       << opened[0];
   // The browser's request: the lottery server reads the scheme number and the amount whole.
   auto page = platform::net::HttpRequest::make(opened[0]);
-  page->setTimeout(std::chrono::seconds(5));
+  page->setTimeout(platform::testing::kHangGuard);
   page->startSynchronous();
   EXPECT_EQ(page->statusCode(), 200) << page->responseData();
   const auto rebought = standins.lottery().repeatBuys();
