@@ -60,6 +60,15 @@ class MallBrowseTest : public testing::MallScreenFixture {
   }
 
   std::string pic(const std::string& name) const { return mall->baseUrl() + "/pic/" + name; }
+  // Twelve products (a page of eight and one of four) under one subject with a picture.
+  void stockTwelveProducts() {
+    std::vector<Json> products;
+    for (int i = 0; i < 12; ++i) products.push_back(standin::MallStandin::makeProduct(std::to_string(300 + i), "商品", 100 + i));
+    mall->setProducts(products);
+    mall->editCatalogue([&](standin::MallCatalogue& c) {
+      c.subjects = {Json::object({{"id", "301"}, {"type", "1"}, {"image", pic("50x20.png")}, {"title", "A"}})};
+    });
+  }
   size_t pictureCalls() const {
     size_t n = 0;
     for (const auto& r : mall->http().requests()) n += r.path.starts_with("/pic/");
@@ -327,12 +336,7 @@ TEST_F(MallBrowseTest, TheMallHomeShowsSubjectsAndProductsPageByPageAndOpensAPro
 // A page of products that does not arrive is asked for again by the next pull, not passed over:
 // its products would otherwise never show while the user stays in the mall.
 TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {
-  std::vector<Json> products;
-  for (int i = 0; i < 12; ++i) products.push_back(standin::MallStandin::makeProduct(std::to_string(300 + i), "商品", 100 + i));
-  mall->setProducts(products);
-  mall->editCatalogue([&](standin::MallCatalogue& c) {
-    c.subjects = {Json::object({{"id", "301"}, {"type", "1"}, {"image", pic("50x20.png")}, {"title", "A"}})};
-  });
+  stockTwelveProducts();
   auto home = show(MallIndexViewController::create());
   ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 8u && !spinnerShown(); }));
   auto& table = *home->mallTableView();
@@ -363,12 +367,7 @@ TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {
 // Each page of a product list covers the navigation view with a spinner from its request to its
 // reply, whether the page arrives or is lost.
 TEST_F(MallBrowseTest, TheMallHomeCoversTheNavigationViewWhileAPageLoads) {
-  std::vector<Json> products;
-  for (int i = 0; i < 12; ++i) products.push_back(standin::MallStandin::makeProduct(std::to_string(300 + i), "商品", 100 + i));
-  mall->setProducts(products);
-  mall->editCatalogue([&](standin::MallCatalogue& c) {
-    c.subjects = {Json::object({{"id", "301"}, {"type", "1"}, {"image", pic("50x20.png")}, {"title", "A"}})};
-  });
+  stockTwelveProducts();
   auto spinning = [&] {
     for (const auto& hud : platform::ui::Hud::on(*services->navigation->view()))
       if (hud->mode() == platform::ui::Hud::Mode::Spinner) return true;
