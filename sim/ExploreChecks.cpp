@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/PatternColorView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -71,6 +72,10 @@ bool showsAnything(const View& view) {
   if (kind == "ImageView" || kind == "WebView" || kind == "MapView" || kind == "TextField" || kind == "TextView") return true;
   if (auto button = dynamic_cast<const platform::ui::Button*>(&view);
       button && (button->currentImage() || button->currentBackgroundImage())) {
+    return true;
+  }
+  // A picture tiled as a background shows as much as one stretched over the view.
+  if (auto pattern = dynamic_cast<const platform::ui::PatternColorView*>(&view); pattern && pattern->pattern()) {
     return true;
   }
   for (const auto& sub : view.subviews()) {
