@@ -5,6 +5,7 @@
 
 #include "platform/net/HttpRequest.h"
 #include "standin/ServiceRefusals.h"
+#include "standin/testing/RefusalVerdicts.h"
 
 namespace standin {
 namespace {
@@ -103,13 +104,7 @@ TEST(LotteryStandinTest, EachRefusalAnswersTheNextMessageOfItsCodeOnly) {
       EXPECT_EQ(refused.body, c.body);
     }
     EXPECT_EQ(status(ask().body), 2213) << "the next message is answered as before";
-    const auto verdicts = server.verdicts().since(verdictsBefore);
-    ASSERT_EQ(verdicts.size(), 2u);
-    EXPECT_EQ(verdicts[0].name, "1213");
-    EXPECT_TRUE(verdicts[0].scripted);
-    EXPECT_EQ(verdicts[0].code, std::string(c.name) == "lost" ? "2213" : "") << "only a lost message was handled";
-    EXPECT_FALSE(verdicts[1].scripted);
-    EXPECT_EQ(verdicts[1].code, "2213");
+    expectRefusedOnceThenAnswered(server.verdicts(), verdictsBefore, "1213", c.name, "2213");
   }
   const struct {
     const char* message;

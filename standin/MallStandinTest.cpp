@@ -8,6 +8,7 @@
 #include "platform/net/HttpRequest.h"
 #include "standin/mall/CatalogueRoutes.h"
 #include "standin/ServiceRefusals.h"
+#include "standin/testing/RefusalVerdicts.h"
 #include "standin/mall/OrderRoutes.h"
 
 namespace standin {
@@ -141,12 +142,7 @@ TEST(MallStandinTest, EachRefusalAnswersTheNextCallOnlyInTheMallsReplyForm) {
     }
     const Reply next = ask();
     EXPECT_EQ(next.body["retStatus"]["retCode"], "0000") << "the next call is answered as before";
-    const auto verdicts = mall.verdicts().since(verdictsBefore);
-    ASSERT_EQ(verdicts.size(), 2u);
-    EXPECT_EQ(verdicts[0].name, "productList");
-    EXPECT_TRUE(verdicts[0].scripted);
-    EXPECT_EQ(verdicts[0].code, std::string(c.name) == "lost" ? "0000" : "") << "only a lost call was handled";
-    EXPECT_FALSE(verdicts[1].scripted);
+    expectRefusedOnceThenAnswered(mall.verdicts(), verdictsBefore, "productList", c.name, "0000");
   }
   const struct {
     const char* call;
