@@ -1243,7 +1243,7 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
 }
 
 std::string ExploreForms::refuseLine(size_t learnt, RefusalWay way) {
-  return RefusalLine::ofWay(learnt_[learnt].method, way, random_.below(16))->format();
+  return RefusalLine::ofWay(learnt_[learnt].method, way, random_.below(16)).value().format();
 }
 
 bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& /*screen*/) { return standins.awaitsCard(); }

@@ -88,7 +88,7 @@ std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t 
     }
   };
   take(0, request.at);
-  walk.lines.push_back(RefusalLine::ofWay(request.method, way, pair)->format());
+  walk.lines.push_back(RefusalLine::ofWay(request.method, way, pair).value().format());
   take(request.at, request.end);
   return walk;
 }
