@@ -23,10 +23,10 @@
 #include "sim/ExploreRandom.h"
 #include "sim/FormDecisions.h"
 #include "sim/MoneyForms.h"
+#include "sim/RefusalLine.h"
 #include "sim/ScreensInFront.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
-#include "standin/ServiceRefusals.h"
 #include "standin/StandinFixture.h"
 
 namespace nvx::sim {
@@ -1243,22 +1243,15 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
 }
 
 std::string ExploreForms::refuseLine(size_t learnt, RefusalWay way) {
-  return "refuse next " + learnt_[learnt].method + " " + refusalFor(way, random_.below(16));
+  return RefusalLine::ofWay(learnt_[learnt].method, way, random_.below(16)).value().format();
 }
 
 bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& /*screen*/) { return standins.awaitsCard(); }
 
 std::optional<std::string> ExploreForms::refusalOf(ExploreRandom& random, const std::string& method, bool bare) {
-  std::vector<const standin::ServiceRefusal*> refusals;
-  for (const auto& refusal : standin::serviceRefusals()) {
-    // A login is never answered that the login has expired: that answer is for the requests made
-    // under one.
-    if (method == "login" && (refusal.name == "1012" || refusal.name == "1023")) continue;
-    if (!bare || refusal.answer.kind != standin::MainApiStandin::Scripted::Kind::Envelope) refusals.push_back(&refusal);
-  }
+  const auto refusals = refusalsOf(method, bare);
   if (refusals.empty()) return std::nullopt;
-  return "refuse next " + method + " " + refusals[random.below(refusals.size())]->name;
+  return RefusalLine{standin::RequestName::of(method), refusals[random.below(refusals.size())], {}}.format();
 }
-
 
 }  // namespace nvx::sim
