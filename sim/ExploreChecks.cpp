@@ -184,13 +184,15 @@ std::optional<int64_t> fenOfWire(const std::string& twelve) {
   return std::stoll(twelve);
 }
 
-// A commit's amount as its record keeps it: the yuan its request sent ("120.50"), or twelve
-// digits of fen.
+// A commit's amount as its record keeps it: the yuan its request sent ("120.50", "123.450000"), or
+// twelve digits of fen.
 std::optional<int64_t> fenOfRecorded(const std::string& amount) {
   if (amount.size() == 12 && amount.find_first_not_of("0123456789") == std::string::npos) return fenOfWire(amount);
   const auto point = amount.find('.');
   const std::string whole = amount.substr(0, point);
   std::string cents = point == std::string::npos ? std::string() : amount.substr(point + 1);
+  // Decimals past the fen are zeros, or the amount is no sum of fen.
+  if (cents.size() > 2 && cents.find_first_not_of('0', 2) == std::string::npos) cents.resize(2);
   if (whole.empty() || whole.size() > 10 || cents.size() > 2 || whole.find_first_not_of("0123456789") != std::string::npos ||
       cents.find_first_not_of("0123456789") != std::string::npos) {
     return std::nullopt;
@@ -887,8 +889,7 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
     InDoubt watched;
     watched.screen = step.record.screenBefore;
     watched.busid = commit->busid;
-    const std::string amount = commit->field("amount").value_or("");
-    watched.fen = amount.size() == 12 ? fenOfWire(amount) : fenOfRecorded(amount);
+    watched.fen = fenOfRecorded(commit->field("amount").value_or(""));
     watched.srcsid = commit->field("srcsid").value_or("");
     watched.booked = verdict.retCode == "0000";
     inDoubt.push_back(std::move(watched));
@@ -896,7 +897,7 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
 }
 
 std::string ExploreChecks::State::InDoubt::describe() const {
-  return "of " + (fen ? yuanText(*fen) : std::string("an unread amount of")) + " yuan (busid " + busid + ") whose reply " +
+  return (fen ? "of " + yuanText(*fen) + " yuan" : std::string("of an amount not read")) + " (busid " + busid + ") whose reply " +
          (booked ? "was lost after the server booked it" : "the client could not read");
 }
 

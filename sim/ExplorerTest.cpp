@@ -513,6 +513,7 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
     const char* found;               // the finding's words, or nothing
     const char* busid = "M20011";
     bool recorded = true;            // the client wrote the commit's record before it left
+    const char* recordedAmount = "000000010000";   // as the record keeps it
   };
   const std::vector<Case> cases = {
       {"the time-out page, left by its way", "lost", kTimeOutPage, Then::LeavesByItsWay, nullptr},
@@ -527,6 +528,9 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
       {"no record written", "lost", kTimeOutPage, Then::Waits, "left no record", "M20011", false},
       {"a refusal the client reads", "bill", kFailurePage, Then::Waits, nullptr},
       {"a signing sent as a commit", "lost", kFailurePage, Then::Waits, nullptr, "18Q"},
+      // A record keeps the yuan the business sent, in the form it sent them.
+      {"a record of the yuan sent", "lost", kTimeOutPage, Then::LeavesByItsWay, nullptr, "M20011", true, "100.000000"},
+      {"a record of another sum", "lost", kTimeOutPage, Then::Waits, "left no record", "M20011", true, "100.010000"},
   };
   const auto shows = [](const std::vector<std::string>& texts) {
     return [texts](platform::ui::View& view) {
@@ -549,7 +553,7 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
     const std::string amount = "000000010000";
     std::optional<platform::Path> record;
     if (c.recorded) {
-      record = PaymentJournal::add("commit", platform::Json{{"busid", c.busid}, {"amount", amount}, {"srcsid", "Q7"},
+      record = PaymentJournal::add("commit", platform::Json{{"busid", c.busid}, {"amount", c.recordedAmount}, {"srcsid", "Q7"},
                                                            {"time", "2024-01-01 00:00:00"}});
       ASSERT_TRUE(record) << c.name;
     }
