@@ -509,6 +509,9 @@ struct ExploreChecks::State {
     bool opened = false;
     // The refusal said the login expired: the login screen it brings asks for what is missing.
     bool expired = false;
+    // The server's verdict on the refused request (counted from 0): a screen loaded after it is
+    // one the refusal led to.
+    size_t verdict = 0;
   };
   std::optional<Refused> refused;
   // A spinner was up as the last step ended: the user still waits, whatever they touch.
@@ -730,8 +733,9 @@ std::optional<Finding> ExploreChecks::State::emptyPage(const Step& step) {
 }
 
 // A refusal the server gave to a request the user waited on (a spinner was up) ends in a text the
-// user sees: an alert, a prompt, a text of failure, another page the refusal brings that says what
-// failed, or the login an expired login asks for. It is told
+// user sees: an alert, a prompt, a text of failure, another page that says what failed or is the
+// login an expired login asks for, or a page opened after it (the user's action went on past
+// it); a page shown before, which the refusal only takes the user back to, tells nothing. It is told
 // by the end of the step the refused reply came in, or while the user only waits after it. A
 // request the client sends on its own (see RequestsStarted) may fail in silence.
 std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
@@ -756,12 +760,14 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   const bool toldByText = std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
     return tellsFailure(text, refused->text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
   });
-  // Another page tells it only when it says what failed, or when it is the login an expired
-  // login asks for: a page that merely comes (the screen before a form, popped to) leaves the
-  // user guessing.
+  // Another page tells it when it says what failed, or when it is the login an expired login asks
+  // for. A page opened after the refused reply is the user's action going on past it (a lookup the
+  // client passes over, as a transfer's large-transfer check); a page shown before, which the
+  // refusal takes the user back to (the screen under a form, popped to), leaves them guessing.
   const bool pageTells =
       !refused->opened && step.screen != refused->before &&
-      ((refused->expired && step.screen == LoginScreen::kClassName) ||
+      (!loaded.loadedBeforeVerdict(step.screen, refused->verdict) ||
+       (refused->expired && step.screen == LoginScreen::kClassName) ||
        std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) { return tellsFailure(text, refused->text); }));
   const bool told = step.meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown() ||
                     toldByText || pageTells;
@@ -789,10 +795,10 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     // for it: that screen coming tells the user nothing of the refusal. One loaded once the
     // refusal was in is where the refusal led.
     const SetUp said = setUp == refusalsSetUp.end() ? SetUp{} : setUp->second;
+    const size_t verdict = step.record.verdictsBefore + i;
     refused = Refused{verdicts[i].method, lastFront, step.screen, 3, said.text,
-                      step.loadedInStep && step.screen != lastFront &&
-                          loaded.loadedBeforeVerdict(step.screen, step.record.verdictsBefore + i),
-                      said.expired};
+                      step.loadedInStep && step.screen != lastFront && loaded.loadedBeforeVerdict(step.screen, verdict),
+                      said.expired, verdict};
   }
 }
 

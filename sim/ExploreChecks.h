@@ -12,7 +12,7 @@
 //                   settled it, or not shown in doubt; or its journal record gone before the user
 //                   left the page telling it
 //   silent-refusal  a refusal of a request the user waited on that ends with nothing shown, or
-//                   with only another page that does not say what failed
+//                   only back on a page shown before that does not say what failed
 //   spinner         a spinner that outlives every time-out of the client
 //   double-commit   a commit sent again after the server may have taken it
 //   amount          a commit's amount or fee shown neither where it was confirmed nor just before

@@ -409,24 +409,31 @@ TEST_F(ExploreChecksTest, ARefusalOfTheRequestOfAScreenJustOpenedMustBeTold) {
 }
 
 // A refusal is told by what it brings, by the end of the step its reply came in or while the user
-// only waits: a page the reply opens tells it when it says what failed, or when it is the login an
-// expired login asks for; a screen the user's own next tap opens does not.
+// only waits: a page the reply opens (the user's action going on past it) or one that says what
+// failed tells it; a page the reply only takes the user back to (the screen under the form,
+// shown before) tells nothing unless it says what failed or is the login an expired login asks
+// for; a screen the user's own next tap opens tells nothing.
 TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap) {
   class FormScreen : public ShownScreen {
    public:
     using ShownScreen::ShownScreen;
     std::string className() const override { return "FormScreen"; }
   };
-  const auto refusedReply = [this] { ask("getParameter.json"); };
   // The login screen, as an expired login brings it.
   class LoginPage : public ShownScreen {
    public:
     using ShownScreen::ShownScreen;
     std::string className() const override { return LoginScreen::kClassName; }
   };
+  const auto refusedReply = [this] { ask("getParameter.json"); };
+  enum class Brings {
+    Nothing,    // the refusal is swallowed and the user taps on, to the page
+    NewPage,    // the reply opens the page
+    PageBack,   // the reply pops the form, back to the page under it
+  };
   struct Case {
     const char* name;
-    bool replyOpensPage;   // else the refusal is swallowed and the user taps on
+    Brings brings;
     const char* pageShows;
     bool found;
     // A page of the same screen was shown and left before (an expired login's second re-login):
@@ -436,15 +443,15 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
     bool loginPage = false;   // the page is the login screen
   };
   const std::vector<Case> cases = {
-      {"swallowed, then the user's tap opens a screen", false, "确认转账信息", true},
-      {"swallowed, then the user's tap opens a failure page", false, "交易失败", true},
-      {"the reply opens a page of its failure", true, "交易失败", false},
-      // A page that only comes (the screen before the form, popped to) says nothing of what failed.
-      {"the reply opens a page that says nothing of it", true, "查看详情", true},
-      {"an expired login opens the login", true, "登录", false, false, "1012", true},
-      {"an expired login opens again the login shown before", true, "登录", false, true, "1012", true},
-      {"an expired login opens another page than the login", true, "查看详情", true, false, "1012"},
-      {"a refusal that is no expiry opens the login", true, "登录", true, false, "1030", true},
+      {"swallowed, then the user's tap opens a screen", Brings::Nothing, "确认转账信息", true},
+      {"swallowed, then the user's tap opens a failure page", Brings::Nothing, "交易失败", true},
+      {"the reply opens a page of its failure", Brings::NewPage, "交易失败", false},
+      {"the reply opens a page of its own", Brings::NewPage, "查看详情", false},
+      {"the reply opens again a page of its own shown before", Brings::NewPage, "登录", false, true},
+      {"the reply takes the user back to a page that says nothing of it", Brings::PageBack, "查看详情", true},
+      {"the reply takes the user back to a page that says what failed", Brings::PageBack, "加载失败", false},
+      {"an expired login takes the user back to the login", Brings::PageBack, "登录", false, false, "1012", true},
+      {"a refusal that is no expiry takes the user back to the login", Brings::PageBack, "登录", true, false, "1030", true},
   };
   for (const auto& c : cases) {
     CheckedSteps checks(standins);
@@ -465,16 +472,24 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
       platform::RunLoop::main().advance(1);
       EXPECT_FALSE(checks.afterStep("tap image:back_btn_normal.png")) << c.name;
     }
+    if (c.brings == Brings::PageBack) {
+      page();
+      EXPECT_FALSE(checks.afterStep("tap 新建")) << c.name;
+    }
     nav->push(std::make_shared<FormScreen>([](platform::ui::View& view) { view.addSubview(label("下一步")); }), false);
     platform::RunLoop::main().advance(1);
     EXPECT_FALSE(checks.afterStep("type 金额 = 100")) << c.name;
     ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", c.refusal).isOk());
     EXPECT_FALSE(checks.afterStep(std::string("refuse next getParameter ") + c.refusal)) << c.name;
     refusedReply();
-    if (c.replyOpensPage) page();
+    if (c.brings == Brings::NewPage) page();
+    if (c.brings == Brings::PageBack) {
+      nav->pop(false);
+      platform::RunLoop::main().advance(1);
+    }
     // The step showed a spinner while it waited for the reply.
     auto finding = checks.afterStep("tap 下一步", Simulator::Seen{false, true});
-    if (!finding && !c.replyOpensPage) {
+    if (!finding && c.brings == Brings::Nothing) {
       page();
       finding = checks.afterStep("tap 下一步");
     }
@@ -482,10 +497,9 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
     EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
     if (finding) {
       EXPECT_EQ(finding->kind, "silent-refusal") << c.name;
-      // Where the user was left: the form, or the page that says nothing.
-      if (!c.replyOpensPage) {
-        EXPECT_EQ(finding->screen, "FormScreen") << c.name;
-      }
+      // Where the user was left: the form, or the page it took them back to.
+      EXPECT_EQ(finding->screen, c.brings == Brings::Nothing ? "FormScreen" : c.loginPage ? "LoginViewController" : "ShownScreen")
+          << c.name;
     }
     nav->popToRoot(false);
     platform::RunLoop::main().advance(1);
