@@ -4,6 +4,7 @@
 
 #include "bills/BillsOperations.h"
 #include "net/NetService.h"
+#include "pay/CommitJournal.h"
 #include "net/ReplyReaders.h"
 
 namespace nvx {
@@ -61,15 +62,22 @@ void SwipeVariantOperations::queryPoints(const MainApiRequest& inquiry, ReplyCal
   MainApiRequest(inquiry).spinner().call<Json>(readRecord, std::move(done));
 }
 
-void SwipeVariantOperations::commitPoints(const std::vector<PostField>& postDatas, ReplyCallback<Json> done) {
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  pointsCommit(postDatas).spinner().call<Json>(readRecord, [shared](Reply<Json> reply) {
-    if (reply.isRefused() && reply.code() == kOutcomeOpenCode) {
-      std::move(*shared)(Reply<Json>::outcomeUnknown(reply.text()));
-      return;
-    }
-    std::move(*shared)(std::move(reply));
-  });
+void SwipeVariantOperations::commitPoints(const std::vector<PostField>& postDatas, std::optional<std::string> queryNumber,
+                                          ReplyCallback<Json> done) {
+  const MainApiRequest commit = pointsCommit(postDatas);
+  CommitJournal::journaled<Json>(
+      commit, std::move(done),
+      [&commit](ReplyCallback<Json> judged) {
+        auto shared = std::make_shared<ReplyCallback<Json>>(std::move(judged));
+        MainApiRequest(commit).spinner().call<Json>(readRecord, [shared](Reply<Json> reply) {
+          if (reply.isRefused() && reply.code() == kOutcomeOpenCode) {
+            std::move(*shared)(Reply<Json>::outcomeUnknown(reply.text()));
+            return;
+          }
+          std::move(*shared)(std::move(reply));
+        });
+      },
+      std::move(queryNumber));
 }
 
 void SwipeVariantOperations::registerReplyReaders() {

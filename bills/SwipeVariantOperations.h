@@ -56,9 +56,12 @@ class SwipeVariantOperations {
 
   // Sends the inquiry behind the spinner; done gets the inquiry's record. Main thread.
   static void queryPoints(const MainApiRequest& inquiry, ReplyCallback<platform::Json> done);
-  // Sends the commit of the inquiry's fields behind the spinner; done gets the result's record,
-  // or an open outcome ("1030" included). Main thread.
-  static void commitPoints(const std::vector<platform::net::PostField>& postDatas, ReplyCallback<platform::Json> done);
+  // Sends the commit of the inquiry's fields behind the spinner, its record in the payment journal
+  // first (CommitJournal::journaled: queryNumber, the inquiry's number its pages name); done gets
+  // the result's record, or an open outcome ("1030" included), with the record on offer. Main
+  // thread.
+  static void commitPoints(const std::vector<platform::net::PostField>& postDatas,
+                           std::optional<std::string> queryNumber, ReplyCallback<platform::Json> done);
 };
 
 }  // namespace nvx

@@ -8,6 +8,7 @@
 #include "bills/TradeDetailViewController.h"
 #include "bills/TradeResultViewController.h"
 #include "bills/testing/BillsTestFixture.h"
+#include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/HangGuard.h"
@@ -196,6 +197,9 @@ void SwipeVariantRoadTest::collectPoints(const std::string& pin, bool sms) {
 
     auto result = std::dynamic_pointer_cast<TradeResultViewController>(top());
     EXPECT_EQ(result->title(), "归集成功");
+    // The commit's record stays while its page is up, and goes as the user leaves it.
+    ASSERT_EQ(CommitJournal::leftBehind().size(), 1u);
+    EXPECT_TRUE(CommitJournal::leftBehind()[0].record.paid);
     auto shown = texts(result->valueLabels());
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_FALSE(shown[0].empty());
@@ -204,6 +208,7 @@ void SwipeVariantRoadTest::collectPoints(const std::string& pin, bool sms) {
     ASSERT_TRUE(result->sureButton()->tap());
     RunLoop::main().advance(1);
     EXPECT_EQ(top(), services->root);
+    EXPECT_TRUE(CommitJournal::leftBehind().empty());
   }
 }
 
@@ -215,7 +220,8 @@ TEST_F(SwipeVariantRoadTest, APointsCollectionWithoutPinButWithAMessageSendsNoPi
   collectPoints("", true);
 }
 
-// A commit whose answer is lost may have collected the points: the time-out page, and no second
+// A commit whose answer is lost may have collected the points: the time-out page, which keeps the
+// commit's record (the next start tells of it when the page is taken away unread), and no second
 // commit from the confirmation.
 TEST_F(SwipeVariantRoadTest, ACommitWhoseAnswerIsLostShowsTheTimeOutPageAndIsNeverSentAgain) {
   startBox();
@@ -231,6 +237,14 @@ TEST_F(SwipeVariantRoadTest, ACommitWhoseAnswerIsLostShowsTheTimeOutPageAndIsNev
       << prompt().value_or("");
   EXPECT_EQ(collections().size(), 1u) << "the server did collect";
   EXPECT_TRUE(detail->isOutcomeOpen());
+  auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(top());
+  const auto left = CommitJournal::leftBehind();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].record.busid, "17E");
+  EXPECT_FALSE(left[0].record.paid);
+  ASSERT_TRUE(page->billNumber());
+  EXPECT_EQ(left[0].record.shownQueryNumber(), page->billNumber()) << "the next start names it as the page does";
+  EXPECT_EQ(page->heldRecords().size(), 1u);
 
   // Back on the confirmation, "确定" sends nothing more.
   services->navigation->pop(false);
@@ -242,6 +256,7 @@ TEST_F(SwipeVariantRoadTest, ACommitWhoseAnswerIsLostShowsTheTimeOutPageAndIsNev
   // Everything on its way has arrived: a second commit sent meanwhile would be counted.
   ASSERT_TRUE(platform::testing::settleIo(platform::testing::kHangGuard, &standin::HttpStandin::heldAnywhere));
   EXPECT_EQ(calls("commitTransaction"), 1u);
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "the page was taken away, not left by its way";
 }
 
 TEST_F(SwipeVariantRoadTest, ARefusedCommitIsPromptedAndTheConfirmationStays) {
@@ -257,6 +272,7 @@ TEST_F(SwipeVariantRoadTest, ARefusedCommitIsPromptedAndTheConfirmationStays) {
   ASSERT_TRUE(awaitReply([&] { return prompt() == "积分不足"; }));
   EXPECT_EQ(top(), detail);
   EXPECT_FALSE(detail->isOutcomeOpen());
+  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "a refusal moved nothing";
 }
 
 TEST_F(SwipeVariantRoadTest, ALostInquiryAsksForANewSwipeAndPin) {

@@ -5,6 +5,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "bills/SwipeVariantOperations.h"
 #include "bills/TradeResultViewController.h"
+#include "net/PaymentJournal.h"
 #include "pay/PayMoney.h"
 #include "pay/ResultRows.h"
 #include "pay/SwipeTimeOutViewController.h"
@@ -94,7 +95,12 @@ void TradeDetailViewController::commit() {
   if (commitRunning_ || outcomeOpen_) return;
   commitRunning_ = true;
   auto weak = platform::weakSelf(this);
-  SwipeVariantOperations::commitPoints(postDatas_, [weak](Reply<platform::Json> reply) {
+  const auto sid = ResultRows::text(retData_, "sid");
+  const auto queryNumber = sid.empty() ? std::nullopt : std::optional<std::string>(sid);
+  // The commit's record is on offer while its reply is judged: the page that tells of it takes it
+  // and lets it go when the user leaves it; untaken, it stays for the next start when the points
+  // may have moved.
+  SwipeVariantOperations::commitPoints(postDatas_, queryNumber, [weak, queryNumber](Reply<platform::Json> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->commitRunning_ = false;
@@ -103,16 +109,18 @@ void TradeDetailViewController::commit() {
       auto result = TradeResultViewController::create();
       result->setRetData(reply.data());
       result->setAccount(self->account_);
+      result->holdRecord(PaymentJournal::takeJudged());
       if (navigation) navigation->push(result, true);
     } else if (reply.isOutcomeUnknown()) {
       self->outcomeOpen_ = true;
       self->sureButton_->setEnabled(false);
-      auto sid = ResultRows::text(self->retData_, "sid");
-      auto page = SwipeTimeOutViewController::create(sid.empty() ? std::nullopt : std::optional<std::string>(sid),
-                                                     std::nullopt);
+      auto page = SwipeTimeOutViewController::create(queryNumber, std::nullopt);
+      page->holdRecord(PaymentJournal::takeJudged());
       if (navigation) navigation->push(page, true);
     } else if (!reply.shouldPrompt()) {
       return;
+    } else if (reply.wasNotStarted()) {
+      self->showPrompt(reply.text());
     } else if (reply.isNotSent()) {
       self->showPrompt(platform::Strings::localized("NetWord_Failed"));
     } else {

@@ -5,7 +5,9 @@
 //
 // A commit whose answer was lost may have moved the points: the time-out page shows, and this
 // screen never sends the commit again. Only a commit that never reached the server may be sent
-// again.
+// again. The commit is journaled before it leaves (pay/CommitJournal.h): the time-out page, or the
+// result page, keeps its record until the user leaves it, and a run that ends before tells of it
+// at the next start.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -65,6 +65,7 @@ void TradeResultViewController::viewDidLoad() {
 }
 
 void TradeResultViewController::sure() {
+  leave();
   if (auto navigation = navigationController()) (void)navigation->popToRoot(true);
 }
 

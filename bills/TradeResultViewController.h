@@ -1,19 +1,20 @@
 // The outcome of a points-card collection: the commit's serial number, the account, the card and
 // the point counts, on a white card under "归集成功！". No way back: "确定" returns to the home
-// screen.
+// screen, letting the commit's journal record go (pay/PaymentRecordPage.h).
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ui/NVXViewController.h"
+#include "pay/PaymentRecordPage.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace nvx {
 
-class TradeResultViewController : public NVXViewController {
+class TradeResultViewController : public PaymentRecordPage<NVXViewController> {
  public:
   static constexpr const char* kClassName = "TradeResultViewController";
   static constexpr const char* kTitle = "归集成功";
@@ -26,7 +27,7 @@ class TradeResultViewController : public NVXViewController {
   void setAccount(std::string account) { account_ = std::move(account); }
 
   void viewDidLoad() override;
-  // "确定": back to the root of the stack.
+  // "确定": the record goes, back to the root of the stack.
   void sure();
 
   const std::shared_ptr<platform::ui::Button>& sureButton() const { return sureButton_; }

@@ -258,6 +258,10 @@ void NewLoanViewController::reloadGroupsWithSelectedGroup(const std::string& gro
         if (it != groups.end()) pay->setRepayGroup(*it);
         pay->setRepayGroups(groups);
       }
+    } else if (reply.shouldPrompt()) {
+      // The group is added all the same: the form gives way, and the repayment screen it leaves
+      // the user on (its groups as they were) would otherwise not say why the new one is missing.
+      me->showPrompt(reply.text());
     }
     if (auto nav = me->navigationController()) nav->pop(true);
   });

@@ -720,6 +720,42 @@ TEST_F(LoanGroupsTest, AnAddedGroupIsChosenAndRemindedMonthlyAndEditingAndDeleti
   EXPECT_TRUE(topAs<NewLoanViewController>());
 }
 
+// The list's reload after 保存 refused: the group is added all the same, so the form gives way to
+// the repayment screen (its groups as they were) and says why the new group is not there (an
+// expired login that no login screen took over included).
+TEST_F(LoanGroupsTest, ARefusedReloadAfterTheAddSaysWhyAndLeavesTheForm) {
+  struct Case {
+    const char* name;
+    Scripted reload;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"the service's text", Scripted::error("5001", "系统繁忙"), "系统繁忙"},
+      {"a dropped connection", Scripted::dropConnection(), Strings::localized("NetworkConnectionFailed")},
+      {"an expired login", Scripted::tokenExpired(), Strings::localized("Error_Token_Effectiveness")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services->navigation->setViewControllers({services->navigation->stack().front()}, false);
+    platform::RunLoop::main().advance(3);
+    auto form = openNewLoan();
+    ASSERT_TRUE(form);
+    ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
+    fill(*form, "房贷", kIcbcDebit, kIcbcDebit, "张三");
+    server->script("getGrhdGroups", c.reload, 1);
+    const auto groupsBefore = serverGroups().size();
+    const auto told = tapNext(*form);
+    ASSERT_TRUE(pump([&] { return top() != form && !spinnerShown(); }, 10));
+    settle();
+    EXPECT_EQ(serverGroups().size(), groupsBefore + 1);
+    const auto& stack = services->navigation->stack();
+    EXPECT_EQ(std::find(stack.begin(), stack.end(), form), stack.end()) << "the form, whose group is added, is left";
+    EXPECT_FALSE(pay_->repayGroup());
+    EXPECT_EQ(top(), pay_);
+    EXPECT_EQ(told, c.told);
+  }
+}
+
 TEST_F(LoanGroupsTest, AnotherUsersGroupCannotBeReachedThroughTheStandin) {
   addIcbcGroup();
   {

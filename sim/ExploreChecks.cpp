@@ -12,6 +12,7 @@
 #include <sstream>
 #include <utility>
 
+#include "core/shell/LoginScreen.h"
 #include "net/PaymentJournal.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -30,6 +31,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "sim/MoneyForms.h"
+#include "sim/RefusalLedger.h"
 #include "sim/RefusalLine.h"
 #include "sim/ScreensInFront.h"
 #include "sim/SimFiles.h"
@@ -186,13 +189,15 @@ std::optional<int64_t> fenOfWire(const std::string& twelve) {
   return std::stoll(twelve);
 }
 
-// A commit's amount as its record keeps it: the yuan its request sent ("120.50"), or twelve
-// digits of fen.
+// A commit's amount as its record keeps it: the yuan its request sent ("120.50", "123.450000"), or
+// twelve digits of fen.
 std::optional<int64_t> fenOfRecorded(const std::string& amount) {
   if (amount.size() == 12 && amount.find_first_not_of("0123456789") == std::string::npos) return fenOfWire(amount);
   const auto point = amount.find('.');
   const std::string whole = amount.substr(0, point);
   std::string cents = point == std::string::npos ? std::string() : amount.substr(point + 1);
+  // Decimals past the fen are zeros, or the amount is no sum of fen.
+  if (cents.size() > 2 && cents.find_first_not_of('0', 2) == std::string::npos) cents.resize(2);
   if (whole.empty() || whole.size() > 10 || cents.size() > 2 || whole.find_first_not_of("0123456789") != std::string::npos ||
       cents.find_first_not_of("0123456789") != std::string::npos) {
     return std::nullopt;
@@ -201,8 +206,29 @@ std::optional<int64_t> fenOfRecorded(const std::string& amount) {
   return std::stoll(whole) * 100 + std::stoll(cents);
 }
 
+// Whether the text shows the sum as the user typed it: yuan with a point and fewer than two
+// decimals ("90." for 90.00, "90.5" for 90.50), a number of its own (no digit, point or group
+// separator beside it).
+bool typedAmountIn(const std::string& text, int64_t fen) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t point = text.find('.'); point != std::string::npos; point = text.find('.', point + 1)) {
+    size_t start = point;
+    while (start > 0 && digit(text[start - 1])) --start;
+    size_t end = point + 1;
+    while (end < text.size() && digit(text[end])) ++end;
+    const size_t decimals = end - point - 1;
+    const bool alone = (start == 0 || (text[start - 1] != '.' && text[start - 1] != ',')) &&
+                       (end == text.size() || text[end] != '.');
+    if (start == point || decimals > 1 || point - start > 10 || !alone) continue;
+    int64_t typed = std::stoll(text.substr(start, point - start)) * 100;
+    if (decimals == 1) typed += (text[point + 1] - '0') * 10;
+    if (typed == fen) return true;
+  }
+  return false;
+}
+
 // Whether one of the texts shows the sum of fen as the screens write money: "123.45", "1,000.00",
-// and a sum of whole yuan as "1000", "1000元" or "1000.0".
+// a sum of whole yuan as "1000", "1000元" or "1000.0", and a sum as the user typed it ("90.").
 bool amountAmong(const std::vector<std::string>& texts, int64_t fen) {
   const std::string yuan = yuanText(fen);
   const std::string whole = std::to_string(fen / 100);
@@ -212,7 +238,8 @@ bool amountAmong(const std::vector<std::string>& texts, int64_t fen) {
   return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
     return t.find(yuan) != std::string::npos || t.find(groupedYuan) != std::string::npos ||
            (fen % 100 == 0 && (t == whole || t.find(whole + "元") != std::string::npos ||
-                               t.find(whole + ".0") != std::string::npos));
+                               t.find(whole + ".0") != std::string::npos)) ||
+           typedAmountIn(t, fen);
   });
 }
 
@@ -399,6 +426,63 @@ bool tellsFailure(const std::string& text, const std::string& refusalText) {
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return text.find(word) != std::string::npos; });
 }
 
+template <size_t N>
+bool hasAnyWord(const std::string& text, const char* const (&words)[N]) {
+  return std::any_of(std::begin(words), std::end(words), [&](const char* word) { return text.find(word) != std::string::npos; });
+}
+
+// What a text says of a payment whose outcome is open: that it is in doubt (timed out, its result
+// unknown, it may have been made, not to pay again), that it failed, that it was made, or none of
+// these. A text of doubt may name the success it may have had ("订单可能已经成功"): it is doubt.
+enum class PaymentWord { None, Doubt, Failed, Made };
+PaymentWord paymentWord(const std::string& text) {
+  static const char* const kDoubt[] = {"超时", "未知", "可能已", "重复付款", "重复购买", "重复下单", "重复支付"};
+  static const char* const kFailed[] = {"失败", "错误", "未成功", "不成功", "无法", "异常"};
+  static const char* const kMade[] = {"成功"};
+  if (hasAnyWord(text, kDoubt)) return PaymentWord::Doubt;
+  if (hasAnyWord(text, kFailed)) return PaymentWord::Failed;
+  if (hasAnyWord(text, kMade)) return PaymentWord::Made;
+  return PaymentWord::None;
+}
+
+// A payment's record in the journal as the client keeps it for a card or wallet commit
+// ("commit-...json"): what names the commit it was written for.
+struct CommitRecord {
+  std::string file;
+  std::string busid;
+  std::string amount;   // as the client keeps it: the yuan the commit sent, or twelve digits of fen
+  std::string srcsid;
+  bool paid = false;
+};
+
+std::vector<CommitRecord> commitRecords() {
+  std::vector<CommitRecord> out;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(nvx::PaymentJournal::folder(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("commit") || !name.ends_with(".json")) continue;
+    std::ifstream in(entry.path());
+    const auto json = platform::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
+    if (!json.is_object()) continue;
+    const auto text = [&](const char* key) {
+      const auto at = json.find(key);
+      return at != json.end() && at->is_string() ? at->get<std::string>() : std::string();
+    };
+    const auto paid = json.find(nvx::PaymentJournal::kPaidKey);
+    out.push_back({name, text("busid"), text("amount"), text("srcsid"), paid != json.end() && paid->is_boolean() && paid->get<bool>()});
+  }
+  std::sort(out.begin(), out.end(), [](const CommitRecord& a, const CommitRecord& b) { return a.file < b.file; });
+  return out;
+}
+
+// Whether a commit (its method and business code) pays a money form: a request of that method
+// that pays nothing (a signing, a fee asked through the commit's method) is not a payment.
+bool paysAForm(const ReceivedRequest& commit) {
+  const auto& forms = moneyForms();
+  return std::any_of(forms.begin(), forms.end(),
+                     [&](const MoneyForm& form) { return form.method == commit.method && form.busid == commit.busid; });
+}
+
 }  // namespace
 
 // --- the checks' state -----------------------------------------------------------------------------------
@@ -428,12 +512,24 @@ struct ExploreChecks::State {
     // Whether the screen in front now was opened by the step that met the refusal: its own
     // request refused, the screen's coming tells nothing of it.
     bool opened = false;
+    // The refusal said the login expired: the login screen it brings asks for what is missing.
+    bool expired = false;
+    // The server's verdict on the refused request (counted from 0): a screen loaded after it is
+    // one the refusal led to.
+    size_t verdict = 0;
   };
   std::optional<Refused> refused;
   // A spinner was up as the last step ended: the user still waits, whatever they touch.
   bool spinnerAtEnd = false;
-  // The words of the refusals the server was told to give, by method ("refuse next").
-  std::map<std::string, std::string> refusalTexts;
+  // The refusals the server was told to give, by method ("refuse next"): their words, if any;
+  // whether the client cannot read the reply (the connection cut, before or after the server
+  // took the request, or a gateway's page in its place); whether it says the login expired.
+  struct SetUp {
+    std::string text;
+    bool unread = false;
+    bool expired = false;
+  };
+  std::map<std::string, SetUp> refusalsSetUp;
   ScreensLoaded loaded{[&standins = standins] { return standins.mainApi().verdictCount(); }};
   size_t loadedSeen = 0;
   std::string lastFront;
@@ -463,6 +559,22 @@ struct ExploreChecks::State {
   // refusal met cannot be told apart, and a page the event opens tells by itself.
   bool ownRequests = false;
   RequestsStarted requests;
+  // A payment's commit whose reply the client could not read, watched until the user has been
+  // told it is in doubt and has left the page that tells it, or the client has learnt its outcome.
+  struct InDoubt {
+    std::string screen;   // where it was confirmed
+    std::string busid;
+    std::optional<int64_t> fen;   // its amount
+    std::string srcsid;
+    bool booked = false;  // the server booked it before the reply was lost
+    std::string record;   // its record's file in the journal, once found
+    int stepsLeft = 3;
+    bool told = false;
+    // The server answered another request of the client since: an inquiry may have settled it.
+    bool answeredSince = false;
+    std::string describe() const;
+  };
+  std::vector<InDoubt> inDoubt;
   explicit State(SimStandins& s) : standins(s) {}
 
   // The checks, in the order a step is judged; the first finding ends the walk.
@@ -471,6 +583,7 @@ struct ExploreChecks::State {
   std::optional<Finding> english(const Step& step);
   std::optional<Finding> recordLost(const Step& step);
   std::optional<Finding> emptyPage(const Step& step);
+  std::optional<Finding> commitInDoubt(const Step& step);
   std::optional<Finding> silentRefusal(const Step& step);
   std::optional<Finding> spinnerOutlived(const Step& step);
   std::optional<Finding> commitsSound(const Step& step);
@@ -483,6 +596,8 @@ struct ExploreChecks::State {
   void noteLine(const std::string& line);
   // A refusal the step met that the user waited on, to be told within three steps.
   void noteRefusals(const Step& step);
+  // The payments' commits of the step whose replies the client could not read, to be watched.
+  void noteCommitsInDoubt(const Step& step);
   // What the server charged the card for a commit (see amountShown).
   std::optional<int64_t> charged(const ReceivedRequest& commit);
 };
@@ -523,8 +638,8 @@ std::optional<Finding> ExploreChecks::afterStep(const StepRecord& record, Simula
   s.noteLine(record.line);
   using Check = std::optional<Finding> (State::*)(const Step&);
   static constexpr Check kChecks[] = {&State::missingKey,  &State::rawKeyShown,    &State::english,
-                                      &State::recordLost,  &State::emptyPage,      &State::silentRefusal,
-                                      &State::spinnerOutlived, &State::commitsSound};
+                                      &State::recordLost,  &State::emptyPage,      &State::commitInDoubt,
+                                      &State::silentRefusal, &State::spinnerOutlived, &State::commitsSound};
   std::optional<Finding> finding;
   for (const auto check : kChecks) {
     if ((finding = (s.*check)(step))) break;
@@ -540,8 +655,15 @@ void ExploreChecks::State::noteLine(const std::string& line) {
     const std::string text = line.substr(eq + 3);
     if (!text.empty()) typed.insert(text);
   }
-  // The words the client is answered with, if any.
-  if (const auto refusal = RefusalLine::parse(line)) refusalTexts[refusal->request.text()] = refusal->words();
+  // The words the client is answered with, if any; whether it cannot read the reply (the connection
+  // cut before or after the server took the request, a gateway's page); whether it says the login
+  // expired.
+  if (const auto refusal = RefusalLine::parse(line)) {
+    using standin::RefusalWay;
+    const auto way = refusal->way();
+    refusalsSetUp[refusal->request.text()] = {refusal->words(), !way || way == RefusalWay::Drop || way == RefusalWay::Lost,
+                                              way == RefusalWay::Login};
+  }
 }
 
 // --- the checks, one by one ------------------------------------------------------------------------------
@@ -613,7 +735,9 @@ std::optional<Finding> ExploreChecks::State::emptyPage(const Step& step) {
 }
 
 // A refusal the server gave to a request the user waited on (a spinner was up) ends in a text the
-// user sees: an alert, a prompt, a text of failure or another page the refusal brings. It is told
+// user sees: an alert, a prompt, a text of failure, another page that says what failed or is the
+// login an expired login asks for, or a page opened after it (the user's action went on past
+// it); a page shown before, which the refusal only takes the user back to, tells nothing. It is told
 // by the end of the step the refused reply came in, or while the user only waits after it. A
 // request the client sends on its own (see RequestsStarted) may fail in silence.
 std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
@@ -638,8 +762,17 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   const bool toldByText = std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
     return tellsFailure(text, refused->text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
   });
+  // Another page tells it when it says what failed, or when it is the login an expired login asks
+  // for. A page opened after the refused reply is the user's action going on past it (a lookup the
+  // client passes over, as a transfer's large-transfer check); a page shown before, which the
+  // refusal takes the user back to (the screen under a form, popped to), leaves them guessing.
+  const bool pageTells =
+      !refused->opened && step.screen != refused->before &&
+      (!loaded.loadedBeforeVerdict(step.screen, refused->verdict) ||
+       (refused->expired && step.screen == LoginScreen::kClassName) ||
+       std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) { return tellsFailure(text, refused->text); }));
   const bool told = step.meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown() ||
-                    toldByText || (!refused->opened && step.screen != refused->before);
+                    toldByText || pageTells;
   if (told) {
     refused.reset();
   } else if (--refused->stepsLeft <= 0) {
@@ -659,24 +792,131 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     const auto waited = requests.waited(verdicts[i].method);
     const bool waitedOn = waited ? *waited : step.meanwhile.spinner || anySpinner();
     if (!verdicts[i].scripted || !waitedOn || refused || ownRequests) continue;
-    const auto text = refusalTexts.find(verdicts[i].method);
+    const auto setUp = refusalsSetUp.find(verdicts[i].method);
     // A step that opened a screen (one loaded and now in front) may have sent the refused request
     // for it: that screen coming tells the user nothing of the refusal. One loaded once the
     // refusal was in is where the refusal led.
-    refused = Refused{verdicts[i].method, lastFront, step.screen, 3,
-                      text == refusalTexts.end() ? std::string() : text->second,
-                      step.loadedInStep && step.screen != lastFront &&
-                          loaded.loadedBeforeVerdict(step.screen, step.record.verdictsBefore + i)};
+    const SetUp said = setUp == refusalsSetUp.end() ? SetUp{} : setUp->second;
+    const size_t verdict = step.record.verdictsBefore + i;
+    refused = Refused{verdicts[i].method, lastFront, step.screen, 3, said.text,
+                      step.loadedInStep && step.screen != lastFront && loaded.loadedBeforeVerdict(step.screen, verdict),
+                      said.expired, verdict};
   }
   // The mall's and the lottery's refusals alike; a screen the step opened is taken as opened for
   // the refused request (their verdicts are not counted as the screens load).
   for (const auto& verdict : step.record.serverVerdicts) {
     if (!verdict.scripted || !(step.meanwhile.spinner || anySpinner()) || refused || ownRequests) continue;
-    const auto text = refusalTexts.find(verdict.method);
-    refused = Refused{verdict.method, lastFront, step.screen, 3,
-                      text == refusalTexts.end() ? std::string() : text->second,
-                      step.loadedInStep && step.screen != lastFront};
+    const auto setUp = refusalsSetUp.find(verdict.method);
+    const SetUp said = setUp == refusalsSetUp.end() ? SetUp{} : setUp->second;
+    // Their verdicts are not the main API's: a screen loaded by the step's end came before it.
+    refused = Refused{verdict.method, lastFront, step.screen, 3, said.text, step.loadedInStep && step.screen != lastFront,
+                      said.expired, step.record.verdictsBefore + step.record.verdicts.size()};
   }
+}
+
+// A payment's commit whose reply the client could not read (the connection cut before or after
+// the server booked it, a gateway's page in place of the reply) may have moved the money: the user
+// is shown it in doubt (timed out, its result unknown, not to be paid again), never a failure, nor
+// a success unless the client asked the server since (an inquiry settled it); and the journal
+// keeps its record until the user leaves the page that tells it by one of the page's own ways,
+// over a restart too (a record the server's answer marked paid is settled).
+std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
+  noteCommitsInDoubt(step);
+  if (inDoubt.empty()) return std::nullopt;
+  const std::vector<std::string>* before = shown.empty() ? nullptr : &shown.back().texts;
+  const auto isNew = [&](const std::string& text) {
+    return !before || std::find(before->begin(), before->end(), text) == before->end();
+  };
+  const auto shows = [](const std::vector<std::string>& texts, PaymentWord word, const std::function<bool(const std::string&)>& also) {
+    const auto at = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return paymentWord(t) == word && also(t); });
+    return at == texts.end() ? std::optional<std::string>() : std::optional(*at);
+  };
+  const auto any = [](const std::string&) { return true; };
+  // The step began on a page that told the payment's outcome as the client knew it, and the user's
+  // action there changed what is shown: leaving it by its own way lets the record go (a wait, or a
+  // touch that left the page as it was, does not).
+  const bool leftAPageOfIt = before && !step.record.line.starts_with("wait") && step.texts != *before &&
+                             (shows(*before, PaymentWord::Doubt, any) || shows(*before, PaymentWord::Made, any));
+  const auto records = commitRecords();
+  const auto found = [&](const InDoubt& commit, std::string detail) {
+    return Finding{"commit-in-doubt", commit.screen, "the commit " + commit.describe() + " " + std::move(detail)};
+  };
+  for (auto it = inDoubt.begin(); it != inDoubt.end();) {
+    auto& commit = *it;
+    if (!commit.told) {
+      const auto failed = shows(step.texts, PaymentWord::Failed, isNew);
+      const auto made = shows(step.texts, PaymentWord::Made, isNew);
+      if (shows(step.texts, PaymentWord::Doubt, any)) {
+        commit.told = true;
+      } else if (failed) {
+        return found(commit, "is shown as failed: \"" + *failed + "\"");
+      } else if (made && !commit.answeredSince) {
+        return found(commit, "is shown as made though nothing settled it: \"" + *made + "\"");
+      } else if (made) {
+        commit.told = true;
+      } else if (--commit.stepsLeft <= 0) {
+        return found(commit, "ended with nothing saying that it is in doubt");
+      }
+    }
+    if (commit.record.empty()) {
+      // Its record, written before it left: the newest of its fields that no other commit holds.
+      for (auto r = records.rbegin(); r != records.rend() && commit.record.empty(); ++r) {
+        const bool held = std::any_of(inDoubt.begin(), inDoubt.end(), [&](const InDoubt& o) { return o.record == r->file; });
+        if (!held && r->busid == commit.busid && fenOfRecorded(r->amount) == commit.fen && r->srcsid == commit.srcsid) {
+          commit.record = r->file;
+        }
+      }
+      if (commit.record.empty()) return found(commit, "left no record in the journal");
+    }
+    const auto kept = std::find_if(records.begin(), records.end(), [&](const CommitRecord& r) { return r.file == commit.record; });
+    if (kept != records.end() && kept->paid) {
+      it = inDoubt.erase(it);   // the server's answer settled it: the receipt's record now
+    } else if (kept != records.end()) {
+      ++it;
+    } else if (commit.told && leftAPageOfIt) {
+      it = inDoubt.erase(it);
+    } else {
+      return found(commit, std::string("lost its record in the journal before the user left a page telling it") +
+                               (commit.told ? "" : " in doubt"));
+    }
+  }
+  return std::nullopt;
+}
+
+void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
+  const auto& verdicts = step.record.verdicts;
+  std::map<std::string, size_t> nth;   // of each method, the verdicts met so far in the step
+  for (const auto& verdict : verdicts) {
+    const size_t index = nth[verdict.method]++;
+    const auto setUp = refusalsSetUp.find(verdict.method);
+    const bool unread = verdict.scripted && setUp != refusalsSetUp.end() && setUp->second.unread;
+    if (!isCommitMethod(verdict.method) || !unread) {
+      // Answered in full: the client may have asked after a commit in doubt.
+      if (!verdict.scripted && verdict.retCode == "0000") {
+        for (auto& commit : inDoubt) commit.answeredSince = true;
+      }
+      continue;
+    }
+    // The request the verdict judged: the same method's in the step, in the same order.
+    const ReceivedRequest* commit = nullptr;
+    size_t seen = 0;
+    for (const auto& request : step.record.requests) {
+      if (request.method == verdict.method && seen++ == index) commit = &request;
+    }
+    if (!commit || !paysAForm(*commit)) continue;
+    InDoubt watched;
+    watched.screen = step.record.screenBefore;
+    watched.busid = commit->busid;
+    watched.fen = fenOfRecorded(commit->field("amount").value_or(""));
+    watched.srcsid = commit->field("srcsid").value_or("");
+    watched.booked = verdict.retCode == "0000";
+    inDoubt.push_back(std::move(watched));
+  }
+}
+
+std::string ExploreChecks::State::InDoubt::describe() const {
+  return (fen ? "of " + yuanText(*fen) + " yuan" : std::string("of an amount not read")) + " (busid " + busid + ") whose reply " +
+         (booked ? "was lost after the server booked it" : "the client could not read");
 }
 
 // A spinner that outlives every time-out of the client (while no alert waits for the user).

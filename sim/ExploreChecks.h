@@ -7,7 +7,12 @@
 //   english         an English word on a Chinese screen (not one the user typed)
 //   record-lost     a payment the journal held when the client was ended goes unnamed at the start
 //   empty-page      a settled page that shows nothing
-//   silent-refusal  a refusal of a request the user waited on that ends with nothing shown
+//   commit-in-doubt a payment's commit whose reply the client could not read (lost after the server
+//                   booked it, cut, a gateway's page) shown as failed, or as made before anything
+//                   settled it, or not shown in doubt; or its journal record gone before the user
+//                   left the page telling it
+//   silent-refusal  a refusal of a request the user waited on that ends with nothing shown, or
+//                   only back on a page shown before that does not say what failed
 //   spinner         a spinner that outlives every time-out of the client
 //   double-commit   a commit sent again after the server may have taken it
 //   amount          a commit's amount or fee shown neither where it was confirmed nor just before
@@ -26,7 +31,8 @@ namespace nvx::sim {
 class SimStandins;
 
 // What the explorer found: its kind ("crash", "sanitizer", "hang", "spinner", "raw-key",
-// "english", "empty-page", "double-commit", "amount", "record-lost", "silent-refusal"), the
+// "english", "empty-page", "double-commit", "amount", "record-lost", "commit-in-doubt",
+// "silent-refusal"), the
 // screen in front and what was seen.
 struct Finding {
   std::string kind;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/shell/AppServices.h"
+#include "core/shell/LoginScreen.h"
 #include "lottery/core/LoadingView.h"
 #include "net/PaymentJournal.h"
 #include "platform/foundation/Json.h"
@@ -326,6 +327,11 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
       {"a whole price charged but not shown", {"付款金额"}, {}, {"金额 122.49元"}, true, 12250},
       {"the whole price quoted, the commit not taken", {"付款金额"}, {}, {"金额 122.50元"}, false, 12250, true},
       {"another price quoted, the commit not taken", {"付款金额"}, {}, {"金额 122.50元"}, true, 12251, true},
+      // The sums as the user typed them, shown back so (a confirmation of the typed text).
+      {"the sums as typed", {"付款金额"}, {}, {"转账金额：120.5元", "手续费：2."}, false},
+      {"a sum as typed, another", {"付款金额"}, {}, {"转账金额：12.5", "手续费：2."}, true},
+      {"a sum as typed inside a longer number", {"付款金额"}, {}, {"转账金额：1120.5", "手续费：2."}, true},
+      {"a sum as typed after a group", {"付款金额"}, {}, {"转账金额：1,120.5", "手续费：2."}, true},
   };
   for (const auto& c : cases) {
     CheckedSteps checks(standins);
@@ -464,51 +470,87 @@ TEST_F(ExploreChecksTest, ARefusalOfTheRequestOfAScreenJustOpenedMustBeTold) {
 }
 
 // A refusal is told by what it brings, by the end of the step its reply came in or while the user
-// only waits: a page the reply opens tells it; a screen the user's own next tap opens does not.
+// only waits: a page the reply opens (the user's action going on past it) or one that says what
+// failed tells it; a page the reply only takes the user back to (the screen under the form,
+// shown before) tells nothing unless it says what failed or is the login an expired login asks
+// for; a screen the user's own next tap opens tells nothing.
 TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap) {
   class FormScreen : public ShownScreen {
    public:
     using ShownScreen::ShownScreen;
     std::string className() const override { return "FormScreen"; }
   };
+  // The login screen, as an expired login brings it.
+  class LoginPage : public ShownScreen {
+   public:
+    using ShownScreen::ShownScreen;
+    std::string className() const override { return LoginScreen::kClassName; }
+  };
   const auto refusedReply = [this] { ask("getParameter.json"); };
+  enum class Brings {
+    Nothing,    // the refusal is swallowed and the user taps on, to the page
+    NewPage,    // the reply opens the page
+    PageBack,   // the reply pops the form, back to the page under it
+  };
   struct Case {
     const char* name;
-    bool replyOpensPage;   // else the refusal is swallowed and the user taps on
+    Brings brings;
     const char* pageShows;
     bool found;
     // A page of the same screen was shown and left before (an expired login's second re-login):
     // the one the reply opens is loaded anew, after it.
     bool shownBefore = false;
+    const char* refusal = "1030";
+    bool loginPage = false;   // the page is the login screen
   };
   const std::vector<Case> cases = {
-      {"swallowed, then the user's tap opens a screen", false, "确认转账信息", true},
-      {"swallowed, then the user's tap opens a failure page", false, "交易失败", true},
-      {"the reply opens a page of its failure", true, "交易失败", false},
-      {"the reply opens a page of its own", true, "查看详情", false},
-      {"the reply opens again a page of its own shown before", true, "登录", false, true},
+      {"swallowed, then the user's tap opens a screen", Brings::Nothing, "确认转账信息", true},
+      {"swallowed, then the user's tap opens a failure page", Brings::Nothing, "交易失败", true},
+      {"the reply opens a page of its failure", Brings::NewPage, "交易失败", false},
+      {"the reply opens a page of its own", Brings::NewPage, "查看详情", false},
+      {"the reply opens again a page of its own shown before", Brings::NewPage, "登录", false, true},
+      {"the reply takes the user back to a page that says nothing of it", Brings::PageBack, "查看详情", true},
+      {"the reply takes the user back to a page that says what failed", Brings::PageBack, "加载失败", false},
+      {"an expired login takes the user back to the login", Brings::PageBack, "登录", false, false, "1012", true},
+      {"a refusal that is no expiry takes the user back to the login", Brings::PageBack, "登录", true, false, "1030", true},
   };
   for (const auto& c : cases) {
     CheckedSteps checks(standins);
     auto nav = AppServices::current().navigationController();
+    const auto page = [&] {
+      const auto fill = [&](platform::ui::View& view) { view.addSubview(label(c.pageShows)); };
+      if (c.loginPage) {
+        nav->push(std::make_shared<LoginPage>(fill), false);
+        platform::RunLoop::main().advance(1);
+      } else {
+        show(fill);
+      }
+    };
     if (c.shownBefore) {
-      show([&](platform::ui::View& view) { view.addSubview(label(c.pageShows)); });
+      page();
       EXPECT_FALSE(checks.afterStep("tap 登录")) << c.name;
       nav->popToRoot(false);
       platform::RunLoop::main().advance(1);
       EXPECT_FALSE(checks.afterStep("tap image:back_btn_normal.png")) << c.name;
     }
+    if (c.brings == Brings::PageBack) {
+      page();
+      EXPECT_FALSE(checks.afterStep("tap 新建")) << c.name;
+    }
     nav->push(std::make_shared<FormScreen>([](platform::ui::View& view) { view.addSubview(label("下一步")); }), false);
     platform::RunLoop::main().advance(1);
     EXPECT_FALSE(checks.afterStep("type 金额 = 100")) << c.name;
-    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", "1030").isOk());
-    EXPECT_FALSE(checks.afterStep("refuse next getParameter 1030")) << c.name;
-    const auto page = [&] { show([&](platform::ui::View& view) { view.addSubview(label(c.pageShows)); }); };
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", c.refusal).isOk());
+    EXPECT_FALSE(checks.afterStep(std::string("refuse next getParameter ") + c.refusal)) << c.name;
     refusedReply();
-    if (c.replyOpensPage) page();
+    if (c.brings == Brings::NewPage) page();
+    if (c.brings == Brings::PageBack) {
+      nav->pop(false);
+      platform::RunLoop::main().advance(1);
+    }
     // The step showed a spinner while it waited for the reply.
     auto finding = checks.afterStep("tap 下一步", Simulator::Seen{false, true});
-    if (!finding && !c.replyOpensPage) {
+    if (!finding && c.brings == Brings::Nothing) {
       page();
       finding = checks.afterStep("tap 下一步");
     }
@@ -516,7 +558,109 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
     EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
     if (finding) {
       EXPECT_EQ(finding->kind, "silent-refusal") << c.name;
-      EXPECT_EQ(finding->screen, "FormScreen") << c.name;
+      // Where the user was left: the form, or the page it took them back to.
+      EXPECT_EQ(finding->screen, c.brings == Brings::Nothing ? "FormScreen" : c.loginPage ? "LoginViewController" : "ShownScreen")
+          << c.name;
+    }
+    nav->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+// A payment's commit whose reply the client could not read may have moved the money: the user is
+// shown it in doubt, never a failure, nor a success that nothing settled; and the journal keeps its
+// record until the user leaves the page that tells it by the page's own way. A commit whose refusal
+// the client reads, and a request of a commit's method that pays no form, are not watched.
+TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRecord) {
+  const std::vector<std::string> kTimeOutPage = {"交易超时", "交易超时，请稍后凭交易查询号查询交易结果，切勿重复付款"};
+  const std::vector<std::string> kFailurePage = {"交易失败", "网络连接失败"};
+  enum class Then {
+    Waits,                 // the user waits on the page
+    LeavesByItsWay,        // the record goes as the user leaves the page by its own button
+    RecordGoesOnThePage,   // the record goes while the page is up
+    Asks,                  // the client asks the server (an inquiry), then shows the page
+  };
+  struct Case {
+    const char* name;
+    const char* refusal;
+    std::vector<std::string> page;   // what the client shows after the commit
+    Then then;
+    const char* found;               // the finding's words, or nothing
+    const char* busid = "M20011";
+    bool recorded = true;            // the client wrote the commit's record before it left
+    const char* recordedAmount = "000000010000";   // as the record keeps it
+  };
+  const std::vector<Case> cases = {
+      {"the time-out page, left by its way", "lost", kTimeOutPage, Then::LeavesByItsWay, nullptr},
+      {"the time-out page after a gateway's page", "504", kTimeOutPage, Then::LeavesByItsWay, nullptr},
+      {"the lottery's page of an unknown result", "drop", {"投注结果未知，订单可能已经成功，请勿重复购买。"}, Then::Waits, nullptr},
+      {"a plain failure of a booked commit", "lost", kFailurePage, Then::Waits, "is shown as failed"},
+      {"a plain failure of a cut connection", "drop", kFailurePage, Then::Waits, "is shown as failed"},
+      {"made, with nothing asked", "lost", {"交易成功"}, Then::Waits, "is shown as made"},
+      {"made, after an inquiry", "lost", {"交易成功"}, Then::Asks, nullptr},
+      {"nothing said of it", "lost", {"金额 100.00元", "确认付款"}, Then::Waits, "nothing saying that it is in doubt"},
+      {"its record cleared while the page is up", "lost", kTimeOutPage, Then::RecordGoesOnThePage, "lost its record"},
+      {"no record written", "lost", kTimeOutPage, Then::Waits, "left no record", "M20011", false},
+      {"a refusal the client reads", "bill", kFailurePage, Then::Waits, nullptr},
+      {"a signing sent as a commit", "lost", kFailurePage, Then::Waits, nullptr, "18Q"},
+      // A record keeps the yuan the business sent, in the form it sent them.
+      {"a record of the yuan sent", "lost", kTimeOutPage, Then::LeavesByItsWay, nullptr, "M20011", true, "100.000000"},
+      {"a record of another sum", "lost", kTimeOutPage, Then::Waits, "left no record", "M20011", true, "100.010000"},
+  };
+  const auto shows = [](const std::vector<std::string>& texts) {
+    return [texts](platform::ui::View& view) {
+      for (size_t i = 0; i < texts.size(); ++i) {
+        auto text = label(texts[i]);
+        text->setFrame({10, 80 + 30 * static_cast<double>(i), 300, 20});
+        view.addSubview(text);
+      }
+    };
+  };
+  for (const auto& c : cases) {
+    CheckedSteps checks(standins);
+    auto nav = AppServices::current().navigationController();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(PaymentJournal::folder(), ec)) fs::remove(entry.path(), ec);
+    show(shows({"金额 100.00元", "确认付款"}));
+    EXPECT_FALSE(checks.afterStep("type 请输入借记卡密码 = 123456")) << c.name;
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "commitTransaction", c.refusal).isOk());
+    EXPECT_FALSE(checks.afterStep(std::string("refuse next commitTransaction ") + c.refusal)) << c.name;
+    const std::string amount = "000000010000";
+    std::optional<platform::Path> record;
+    if (c.recorded) {
+      record = PaymentJournal::add("commit", platform::Json{{"busid", c.busid}, {"amount", c.recordedAmount}, {"srcsid", "Q7"},
+                                                           {"time", "2024-01-01 00:00:00"}});
+      ASSERT_TRUE(record) << c.name;
+    }
+    auto commit = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + "commitTransaction.json", true);
+    commit->setNeedPostBody(true);
+    commit->setMethod("POST");
+    commit->setBody(std::string("busid=") + c.busid + "&amount=" + amount + "&srcsid=Q7&rnd=1",
+                    "application/x-www-form-urlencoded");
+    commit->setTimeout(std::chrono::seconds(10));
+    commit->startSynchronous();
+    if (c.then == Then::Asks) {
+      const auto salt = standin::MainApiStandin::projectVercodeSalt();
+      ASSERT_TRUE(salt.isOk());
+      ask("getBusiDesc.json?busId=168&uid=u1&vercode=" + standin::MainApiStandin::vercodeFor("u1", salt.value()), false);
+    }
+    show(shows(c.page));
+    auto finding = checks.afterStep("tap 确认付款");
+    if (!finding && c.then == Then::LeavesByItsWay) {
+      PaymentJournal::remove(*record);
+      nav->popToRoot(false);
+      platform::RunLoop::main().advance(1);
+      finding = checks.afterStep("tap 返回首页");
+    } else if (!finding && c.then == Then::RecordGoesOnThePage) {
+      PaymentJournal::remove(*record);
+    }
+    for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
+    EXPECT_EQ(finding.has_value(), c.found != nullptr) << c.name << (finding ? ": " + finding->detail : std::string());
+    if (finding && c.found) {
+      EXPECT_EQ(finding->kind, "commit-in-doubt") << c.name;
+      EXPECT_EQ(finding->screen, "ShownScreen") << c.name;   // where it was confirmed
+      EXPECT_NE(finding->detail.find(c.found), std::string::npos) << c.name << ": " << finding->detail;
+      EXPECT_NE(finding->detail.find("100.00 yuan (busid M20011)"), std::string::npos) << finding->detail;
     }
     nav->popToRoot(false);
     platform::RunLoop::main().advance(1);

@@ -1,7 +1,8 @@
 // Faults planted behind a filled money form are found by the explorer's walk of the CI budget
 // (every seed in turn, 150 steps each, as ExplorerSeeds walks; each plant on two seeds or more): a crash on a form's second confirm,
 // after the user came back to it, a crash on its first, a refused inquiry that ends with nothing
-// shown (in two forms), and a refused commit on the pay screen that ends with nothing shown. Each
+// shown (in two forms), a refused commit on the pay screen that ends with nothing shown, and a
+// commit whose reply was lost shown as a plain failure with its record cleared. Each
 // is planted in a copy of a form or of the pay screen (sim/testing/PlantedForms.h) that the
 // program planted-walk registers in place of the real one; it walks the seeds whose road ends on
 // the form in order and the test stops at the second that finds it. PlantedByHand shows each
@@ -142,7 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "wait for type 手机号码", "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录",
                         "wait for type 请输入财付通账号", "type 请输入财付通账号 = 12345678", "type 请输入充值金额 = 100.00",
                         "press hide", "tap 下一步", "wait 3", "swipe", "type 请输入借记卡密码 = 123456",
-                        "refuse next commitTransaction bill", "tap 确认付款", "wait 1", "wait 1", "wait 1", "wait 1"}})}),
+                        "refuse next commitTransaction bill", "tap 确认付款", "wait 1", "wait 1", "wait 1", "wait 1"}})},
+        // The commit's reply lost after the server booked it: the real screen opens the time-out
+        // page, which keeps the payment's record.
+        ByHand{"lost-commit-failed-alipay-recharge",
+               joined({{"tap #10233", "wait for tap 充值", "tap 充值", "wait for tap 支付宝充值", "tap 支付宝充值",
+                        "wait for type 手机号码", "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录",
+                        "wait for type 请输入充值金额", "type 请输入充值金额 = 100.00", "press hide", "tap 下一步",
+                        "wait 3", "swipe",
+                        "type 请输入借记卡密码 = 123456", "refuse next commitTransaction lost", "tap 确认付款", "wait 1",
+                        "wait 1", "wait 1"}})}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
       std::string name = info.param.plant;
       std::erase(name, '-');
@@ -193,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(FirstConfirmCrash, PlantedWalkFinds, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(SilentInquiry, PlantedWalkFinds,
                          ::testing::Values("silent-inquiry-phone-remittance", "silent-inquiry-alipay-payment"));
 INSTANTIATE_TEST_SUITE_P(SilentCommit, PlantedWalkFinds, ::testing::Values("silent-commit-tenpay-recharge"));
+INSTANTIATE_TEST_SUITE_P(LostCommitFailed, PlantedWalkFinds, ::testing::Values("lost-commit-failed-alipay-recharge"));
 
 }  // namespace
 }  // namespace nvx::sim

@@ -10,6 +10,7 @@
 
 #include "bills/CaiFutongRechargeViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
+#include "bills/ZhiFubaoRechargeViewController.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/Reply.h"
@@ -74,12 +75,11 @@ class SilentInquiry : public Form {
   }
 };
 
-// The card pay screen, paying an order of one business (its commit's business code): the commit,
-// when the server refuses it in any way (the service's text, a dropped connection, a reply lost,
-// an expired login), ends with nothing shown: the spinner goes and the screen stays as it was, as
-// after a cancellation. The other businesses' orders are paid as the real screen pays them.
-template <const char* kBusid>
-class SilentCommit : public SwipeViewController {
+// The card pay screen, paying an order of one business (its commit's business code), the commit's
+// reply changed by the fault before the screen reads it; the other businesses' orders are paid as
+// the real screen pays them.
+template <const char* kBusid, Reply<Committed> (*kFault)(Reply<Committed>)>
+class FaultyCommitReply : public SwipeViewController {
  public:
   void submit() override {
     const bool planted = !commitRunning_ && order_ && order_->commitField("busid") == kBusid &&
@@ -87,21 +87,42 @@ class SilentCommit : public SwipeViewController {
     const auto card = planted ? cardFields() : std::nullopt;
     if (!card) return SwipeViewController::submit();
     auto prepared = PayOperations::commit(order_->commit, *card);
-    prepared.send = [send = std::move(prepared.send)] {
-      auto reply = send();
-      return reply.isOk() ? reply : Reply<Committed>::notSent({}, /*cancelled=*/true);
-    };
+    prepared.send = [send = std::move(prepared.send)] { return kFault(send()); };
     sendCommit(std::move(prepared), true);
   }
 };
 
+// The commit, when the server refuses it in any way (the service's text, a dropped connection, a
+// reply lost, an expired login), ends with nothing shown: the spinner goes and the screen stays as
+// it was, as after a cancellation.
+inline Reply<Committed> swallowedRefusal(Reply<Committed> reply) {
+  return reply.isOk() ? reply : Reply<Committed>::notSent({}, /*cancelled=*/true);
+}
+template <const char* kBusid>
+using SilentCommit = FaultyCommitReply<kBusid, swallowedRefusal>;
+
 // The Tenpay account recharge's business code, as its commit carries it.
 inline constexpr char kTenpayRecharge[] = "M20012";
+
+// --- a commit whose reply was lost, shown as a plain failure ---
+
+// A commit whose reply the pay screen could not read (its connection cut before or after the
+// server booked it, a gateway's page) is shown as a plain failure, the failure page's "网络连接失败",
+// as if it had never left; and its journal record goes with it, since nothing says the money may
+// have moved. The other replies are as the real screen has them.
+inline Reply<Committed> lostReplyFailed(Reply<Committed> reply) {
+  return reply.isOutcomeUnknown() ? Reply<Committed>::notSent({}) : reply;
+}
+template <const char* kBusid>
+using LostCommitFailed = FaultyCommitReply<kBusid, lostReplyFailed>;
+
+// The Alipay top-up code's business code, as its commit carries it.
+inline constexpr char kAlipayRecharge[] = "M20011";
 
 // A planted copy by name: the fault, the screen it is planted in, and how it is registered.
 struct Plant {
   std::string name;          // "<fault>-<form>", as the planted walk is asked for it
-  std::string kind;          // the finding it must bring: "crash" or "silent-refusal"
+  std::string kind;          // the finding it must bring: "crash", "silent-refusal", "commit-in-doubt"
   std::string screen;        // the planted screen's class name: where the finding is
   void (*registerCopy)();
   std::string form = {};     // the money form whose roads lead to the fault, when not the screen
@@ -128,6 +149,8 @@ inline const std::vector<Plant>& plants() {
        registerInPlace<SilentInquiry<TaobaoPaymentViewController, InquiredBill>, TaobaoPaymentViewController>},
       {"silent-commit-tenpay-recharge", "silent-refusal", SwipeViewController::kClassName,
        registerInPlace<SilentCommit<kTenpayRecharge>, SwipeViewController>, CaiFutongRechargeViewController::kClassName},
+      {"lost-commit-failed-alipay-recharge", "commit-in-doubt", SwipeViewController::kClassName,
+       registerInPlace<LostCommitFailed<kAlipayRecharge>, SwipeViewController>, ZhiFubaoRechargeViewController::kClassName},
   };
   return kPlants;
 }
