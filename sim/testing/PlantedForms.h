@@ -18,6 +18,8 @@
 #include "pay/SwipeViewController.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/TransferRemittanceViewController.h"
+#include "traffic/TVBillCreateViewController.h"
+#include "traffic/TVQueryViewController.h"
 
 namespace nvx::sim::testing {
 
@@ -128,6 +130,11 @@ inline const std::vector<Plant>& plants() {
        registerInPlace<SilentInquiry<TaobaoPaymentViewController, InquiredBill>, TaobaoPaymentViewController>},
       {"silent-commit-tenpay-recharge", "silent-refusal", SwipeViewController::kClassName,
        registerInPlace<SilentCommit<kTenpayRecharge>, SwipeViewController>, CaiFutongRechargeViewController::kClassName},
+      // A screen before the form: the traffic fines' violation query, on the road to the fine
+      // order's form, swallows its inquiry's refusal.
+      {"silent-query-before-fine-order", "silent-refusal", TVQueryViewController::kClassName,
+       registerInPlace<SilentInquiry<TVQueryViewController, std::vector<Violation>>, TVQueryViewController>,
+       TVBillCreateViewController::kClassName},
   };
   return kPlants;
 }
