@@ -733,10 +733,10 @@ int summarize(const Options& options, const RunTally& tally, double totalSeconds
   std::cout << " (" << tally.newFindings << " new)" << std::endl;
   for (const auto& broken : tally.brokenRoads) std::cout << broken << "\n";
   // What fails the run besides: the roads' requests against their list, and, when every seed in
-  // turn was walked, the list as a whole and every money form a user can open completed and
+  // turn was walked (with no time limit), the list as a whole and every money form a user can open completed and
   // confirmed again (only a closed one has a reason not to be).
   std::vector<std::string> faults = judged.faults;
-  if (options.inTurn) {
+  if (options.inTurn && options.seconds == 0) {
     for (auto& fault : listFaults(roadRequests(), formRoads(), unrefusable, tally.registered)) faults.push_back(fault);
     for (const auto& form : moneyForms()) {
       const auto why = uncompleted.find(form.name);
