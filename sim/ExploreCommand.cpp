@@ -215,7 +215,7 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
       std::optional<Finding> finding;
       if (learning) {
         auto learnt = learnRoad(explorer, walkSteps, each, refused, hear);
-        for (const auto& sent : learnt.requests) toReach(RefusalLedger::sentLine(sent.request, sent.lines));
+        for (const auto& sent : learnt.requests) toReach(RefusalLedger::sentLine(sent.request, sent.roadLines));
         finding = explorer.finding();
         pairWalks.keep(*road, std::move(learnt));
       } else {
@@ -693,6 +693,15 @@ struct RunTally {
   }
 };
 
+// How many first lines two roads share (0 for a road that is not there).
+size_t sharedRoadLines(const std::string& road, const std::string& other) {
+  const Road* a = findRoad(road);
+  const Road* b = findRoad(other);
+  if (!a || !b) return 0;
+  const auto [at, _] = std::mismatch(a->lines.begin(), a->lines.end(), b->lines.begin(), b->lines.end());
+  return static_cast<size_t>(at - a->lines.begin());
+}
+
 // The roads that end on a money form, by name with their form.
 std::vector<std::pair<std::string, std::string>> formRoads() {
   std::vector<std::pair<std::string, std::string>> roads;
@@ -725,7 +734,7 @@ int summarize(const Options& options, const RunTally& tally, double totalSeconds
   const auto uncompleted = uncompletedReasons();
   for (const auto& line : tally.forms.summary(uncompleted)) std::cout << line << "\n";
   const auto unrefusable = unrefusableReasons();
-  const auto judged = tally.refusals.judge(roadRequests(), unrefusable);
+  const auto judged = tally.refusals.judge(roadRequests(), unrefusable, sharedRoadLines);
   for (const auto& line : judged.summary) std::cout << line << "\n";
   std::cout << "findings:";
   if (tally.byKind.empty()) std::cout << " none";
@@ -978,7 +987,7 @@ class Supervisor {
 // any walk's); 1 when a walk found something new or ended on a finding (its road's list is then
 // what it sent before it).
 int learnRoads(const Options& options, const RunTally& tally, double seconds) {
-  const RoadRequests list = tally.refusals.learnt();
+  const RoadRequests list = tally.refusals.learnt(sharedRoadLines);
   std::ofstream out(options.learnRoads);
   writeRoadRequests(out, list);
   out.close();

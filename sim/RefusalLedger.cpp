@@ -111,8 +111,8 @@ std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::strin
 
 RefusalLedger::RefusalLedger(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
 
-std::string RefusalLedger::sentLine(const RoadRequest& request, uint64_t lines) {
-  return "sent " + request.key() + (request.bare ? " bare " : " plain ") + std::to_string(lines);
+std::string RefusalLedger::sentLine(const RoadRequest& request, size_t roadLines) {
+  return "sent " + request.key() + (request.bare ? " bare " : " plain ") + std::to_string(roadLines);
 }
 
 void RefusalLedger::say(const std::string& line) {
@@ -201,11 +201,11 @@ void RefusalTally::takeLearning(const std::string& road, uint64_t seed, bool sou
     std::istringstream words(line.substr(kSentTag.size()));
     RoadRequest request;
     std::string reply;
-    uint64_t lines = 0;
-    if (!(words >> request.screen >> request.method >> reply >> lines)) continue;
+    size_t roadLines = 0;
+    if (!(words >> request.screen >> request.method >> reply >> roadLines)) continue;
     request.bare = reply == "bare";
     if (holds(at.sent.requests, request)) continue;
-    at.lines[request.key()] = lines;
+    at.roadLines[request.key()] = roadLines;
     at.sent.requests.push_back(std::move(request));
   }
 }
@@ -222,7 +222,15 @@ void RefusalTally::takePair(const std::string& road, size_t pair, uint64_t seed,
   }
 }
 
-RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std::map<std::string, std::string>& reasons) const {
+bool RefusalTally::sentWithin(const Road& road, const Road& other, const RoadRequest& request, size_t shared) {
+  const auto here = road.roadLines.find(request.key());
+  const auto there = other.roadLines.find(request.key());
+  return here != road.roadLines.end() && there != other.roadLines.end() && here->second <= shared &&
+         there->second <= shared;
+}
+
+RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std::map<std::string, std::string>& reasons,
+                                            const SharedLines& shared) const {
   Judgement judgement;
   std::map<std::string, std::pair<size_t, size_t>> byWay;   // refused, walked
   std::vector<std::string> perRoad;
@@ -260,16 +268,14 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
     }
     if (!listed) continue;
     const auto pairs = pairsOf(*listed, reasons);
-    // A request another road's seeds refuse: the two reach it by the same lines still.
+    // A request another road's seeds refuse: the two send it within the lines they share still.
     for (const auto& request : listed->requests) {
-      if (request.as.empty() || !road.learnt) continue;
+      if (request.as.empty() || !road.learnt || !road.sound) continue;
       const auto other = roads_.find(request.as);
-      if (other == roads_.end() || !other->second.learnt) continue;
-      const auto here = road.lines.find(request.key());
-      const auto there = other->second.lines.find(request.key());
-      if (here != road.lines.end() && there != other->second.lines.end() && here->second != there->second) {
+      if (other == roads_.end() || !other->second.learnt || !other->second.sound) continue;
+      if (!sentWithin(road, other->second, request, shared(name, request.as))) {
         judgement.faults.push_back("road " + name + ": " + request.key() + " is listed as road " + request.as +
-                                   "'s to refuse, but the two roads reach it by other lines now");
+                                   "'s to refuse, but the two no longer send it within the lines they share");
       }
     }
     // Each listed request with what became of each way.
@@ -313,18 +319,23 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
   return judgement;
 }
 
-RoadRequests RefusalTally::learnt() const {
+RoadRequests RefusalTally::learnt(const SharedLines& shared) const {
   RoadRequests list;
-  // By request's key and the digest of the lines to it: the first road that reached it so.
-  std::map<std::pair<std::string, uint64_t>, std::string> first;
   for (const auto& [name, road] : roads_) {
     if (!road.learnt) continue;
     list.roads.push_back(road.sent);
     for (auto& request : list.roads.back().requests) {
-      const auto lines = road.lines.find(request.key());
-      if (lines == road.lines.end()) continue;
-      const auto [at, fresh] = first.try_emplace({request.key() + (request.bare ? " bare" : ""), lines->second}, name);
-      if (!fresh) request.as = at->second;
+      // The first road before it that sends it as its own within the lines the two share.
+      for (const auto& before : list.roads) {
+        if (before.road == name) break;
+        const bool own = std::any_of(before.requests.begin(), before.requests.end(), [&](const RoadRequest& other) {
+          return other.sameAs(request) && other.as.empty();
+        });
+        if (own && sentWithin(road, roads_.at(before.road), request, shared(name, before.road))) {
+          request.as = before.road;
+          break;
+        }
+      }
     }
   }
   return list;

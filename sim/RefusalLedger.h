@@ -65,9 +65,10 @@ class RefusalLedger {
   explicit RefusalLedger(std::function<void(const std::string& line)> sink);
   // After a step: what the servers received.
   void noteStep(const StepRecord& record);
-  // The line a learning walk writes for a request its road sent, as the tally reads it; lines: a
-  // digest of the lines performed to the end of the step that sent it.
-  static std::string sentLine(const RoadRequest& request, uint64_t lines);
+  // The line a learning walk writes for a request its road sent, as the tally reads it; roadLines:
+  // how many of the road's lines were performed by the end of the step that sent it (one more
+  // than the road's count past them).
+  static std::string sentLine(const RoadRequest& request, size_t roadLines);
 
  private:
   void say(const std::string& line);
@@ -93,12 +94,17 @@ class RefusalTally {
     size_t refused = 0;
     size_t pairs = 0;
   };
+  // How many first lines two roads share.
+  using SharedLines = std::function<size_t(const std::string& road, const std::string& other)>;
   // Every road the run learnt is held to its list (each listed request sent, none unlisted, the
-  // forms it completes), and every pair whose seed it walked must have been refused, the user told.
-  Judgement judge(const RoadRequests& list, const std::map<std::string, std::string>& reasons) const;
+  // forms it completes, a request listed as another road's still sent by both within the lines
+  // they share), and every pair whose seed it walked must have been refused, the user told.
+  Judgement judge(const RoadRequests& list, const std::map<std::string, std::string>& reasons,
+                  const SharedLines& shared) const;
   // What the roads' learning walks sent, as the list holds it (for --learn-roads), in name order:
-  // a request a road before it reached by the same lines is that road's to refuse ("as").
-  RoadRequests learnt() const;
+  // a request that a road before it sends as its own, both within the lines the two share, is
+  // that road's to refuse ("as").
+  RoadRequests learnt(const SharedLines& shared) const;
 
  private:
   struct Pair {
@@ -112,9 +118,11 @@ class RefusalTally {
     bool learnt = false;   // a learning walk of it ran
     bool sound = false;    // ... and ended without a finding
     RoadList sent;
-    std::map<std::string, uint64_t> lines;   // by request's key: the digest of the lines to it
+    std::map<std::string, size_t> roadLines;   // by request's key: the road's lines to its step's end
     std::map<size_t, Pair> pairs;   // by pair, those walked
   };
+  // Whether both roads send the request within the first shared lines of theirs.
+  static bool sentWithin(const Road& road, const Road& other, const RoadRequest& request, size_t shared);
   std::map<std::string, Road> roads_;
 };
 

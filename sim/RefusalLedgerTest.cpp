@@ -1,6 +1,7 @@
 // The refusals' ledger and tally: the refusals a walk's requests carried, at the screen their step
 // began on; the ways a request cannot be refused; the fixed list of what each road sends, read and
-// written; each road held to its list and each listed pair to its refusal; the list as a whole.
+// written; a pair's walk; each road held to its list and each listed pair to its refusal; the list as
+// a whole.
 #include "sim/RefusalLedger.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "sim/ExploreCommand.h"
 #include "sim/Explorer.h"
 #include "sim/MoneyForms.h"
+#include "sim/RoadRefusals.h"
 #include "sim/RoadRequests.h"
 
 namespace nvx::sim {
@@ -88,7 +90,7 @@ TEST(RefusalWays, EachOfTheServicesRefusalsIsOneWayAndSomeRequestsCannotBeRefuse
 }
 
 // A list of two roads, read from the file's form; its pairs leave out what the reasons excuse and
-// what the road before reaches by the same lines.
+// what the road before sends within the lines the two share.
 RoadRequests twoRoads() {
   std::istringstream in(
       "# a comment\n"
@@ -158,10 +160,14 @@ TEST(RoadRequests, TheListReadsAsItIsWrittenAndALineOfNoFormIsRefused) {
   EXPECT_EQ(named("OtherRoad"), (std::vector<std::string>{"1 text", "1 lost"}));
 }
 
-// A learning walk's line for a request: its place and the digest of the lines to it.
-std::string sent(const char* key, const char* reply = "plain", uint64_t lines = 1) {
-  return std::string("sent ") + key + " " + reply + " " + std::to_string(lines);
+// A learning walk's line for a request: its place, and how many of the road's lines were performed
+// by the end of the step that sent it.
+std::string sent(const char* key, const char* reply = "plain", size_t roadLines = 1) {
+  return std::string("sent ") + key + " " + reply + " " + std::to_string(roadLines);
 }
+
+// Every two roads share their first three lines (the launch's).
+const RefusalTally::SharedLines kShared = [](const std::string&, const std::string&) { return size_t{3}; };
 
 TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTold) {
   const auto list = twoRoads();
@@ -177,11 +183,12 @@ TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTol
   tally.takePair("BillRoad", 0, 501, true, {"refused LoginViewController login text"});
   tally.takePair("BillRoad", 2, 503, true, {"refused HomeViewController getCodeImage drop"});
   tally.takePair("BillRoad", 6, 507, false, {"refused SwipeViewController login lost"});
-  // The other road reaches the messages' count by other lines now; and a road the list lacks.
+  // The other road sends the messages' count past the lines the two share now; and a road the list
+  // lacks.
   tally.takeLearning("OtherRoad", 600, true,
-                     {sent("HomeViewController getTotalMsg", "plain", 2), sent("LoginViewController login")});
+                     {sent("HomeViewController getTotalMsg", "plain", 4), sent("LoginViewController login")});
   tally.takeLearning("NewRoad", 700, true, {sent("HomeViewController getTotalMsg")});
-  const auto judged = tally.judge(list, kReasons);
+  const auto judged = tally.judge(list, kReasons, kShared);
   EXPECT_EQ(judged.faults,
             (std::vector<std::string>{
                 "road BillRoad: sends SwipeViewController queryTrans, which sim/road-requests.txt lacks (its learning "
@@ -193,8 +200,8 @@ TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTol
                 "road BillRoad: SwipeViewController login not refused lost with the user told (seed 507: its walk ended "
                 "on a finding)",
                 "road NewRoad: sim/road-requests.txt does not list it (its learning walk, seed 700, sent 1 requests)",
-                "road OtherRoad: HomeViewController getTotalMsg is listed as road BillRoad's to refuse, but the two "
-                "roads reach it by other lines now"}))
+                "road OtherRoad: HomeViewController getTotalMsg is listed as road BillRoad's to refuse, but the two no "
+                "longer send it within the lines they share"}))
       << ::testing::PrintToString(judged.faults);
   EXPECT_EQ(judged.refused, 1u);
   EXPECT_EQ(judged.pairs, 3u);
@@ -217,16 +224,16 @@ TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTol
 }
 
 // The list as --learn-roads writes it: what each road's learning walk sent, in the order sent,
-// the forms it completed, and a request reached by the same lines as a road before it that
-// road's to refuse.
+// the forms it completed, and a request a road before it sends too, both within the lines the two
+// share, that road's to refuse.
 TEST(RefusalTally, WritesTheListFromTheLearningWalks) {
   RefusalTally tally;
   tally.takeLearning("BillRoad", 500, true,
-                     {sent("(none) getPromotion", "plain", 7), sent("LoginViewController login", "plain", 8),
+                     {sent("(none) getPromotion", "plain", 1), sent("LoginViewController login", "plain", 8),
                       "completed BillNumberRemittanceVeiwController"});
   tally.takeLearning("OtherRoad", 600, true,
-                     {sent("(none) getPromotion", "plain", 7), sent("LoginViewController login", "plain", 9)});
-  const auto learnt = tally.learnt();
+                     {sent("(none) getPromotion", "plain", 2), sent("LoginViewController login", "plain", 8)});
+  const auto learnt = tally.learnt(kShared);
   std::ostringstream written;
   writeRoadRequests(written, learnt);
   const std::string text = written.str();
@@ -245,8 +252,8 @@ TEST(RefusalTally, AWalkThatSendsTheListAndCompletesItsFormPasses) {
   const auto list = twoRoads();
   RefusalTally tally;
   std::vector<std::string> lines;
-  uint64_t digest = 0;
-  for (const auto& request : list.find("BillRoad")->requests) lines.push_back(RefusalLedger::sentLine(request, ++digest));
+  size_t roadLines = 0;
+  for (const auto& request : list.find("BillRoad")->requests) lines.push_back(RefusalLedger::sentLine(request, ++roadLines));
   // The forms completed and the requests interleave as the walk meets them.
   lines.insert(lines.begin() + 2, "completed BillNumberRemittanceVeiwController");
   tally.takeLearning("BillRoad", 500, true, lines);
@@ -256,14 +263,45 @@ TEST(RefusalTally, AWalkThatSendsTheListAndCompletesItsFormPasses) {
     tally.takePair("BillRoad", p, 501 + p, true,
                    {"refused " + request.key() + " " + wayName(pairs[p].way), "refused Other queryTrans drop"});
   }
-  const auto judged = tally.judge(list, kReasons);
+  const auto judged = tally.judge(list, kReasons, kShared);
   EXPECT_TRUE(judged.faults.empty()) << ::testing::PrintToString(judged.faults);
   EXPECT_EQ(judged.refused, pairs.size());
   // A learning walk that ended on a finding: what its road sends is not known.
   tally.takeLearning("BillRoad", 500, false, lines);
-  EXPECT_EQ(tally.judge(list, kReasons).faults,
+  EXPECT_EQ(tally.judge(list, kReasons, kShared).faults,
             std::vector<std::string>{"road BillRoad: its learning walk, seed 500, ended on a finding: what it sends is "
                                      "not known"});
+}
+
+// A pair's walk: the learnt lines up to the step that first sent its request at its screen (a
+// method sent at two screens is refused where the pair says), the refusal, that step; a line the
+// simulator refused stands as what it did (its wait), one it tried is done again.
+TEST(RoadRefusals, APairsWalkRefusesItsRequestAtItsScreen) {
+  Road road{"BillRoad", {"wait for guide", "tap 账单号付款", "tap 登录"}, {}, "BillNumberRemittanceVeiwController"};
+  LearntRoad learnt;
+  learnt.trace = {"seed 1000000000", "wait for guide", "# refused: tap 账单号付款", "wait 1.5", "tap 登录", "tap 下一步",
+                  "tried tap 确认", "tap 确认付款", "wait 1"};
+  const RoadRequest login{"LoginViewController", "login"};
+  const RoadRequest formInquiry{"BillNumberRemittanceVeiwController", "queryTrans"};
+  const RoadRequest payInquiry{"SwipeViewController", "queryTrans"};
+  learnt.requests = {{login, 4, 5}, {formInquiry, 5, 6}, {payInquiry, 6, 8}};
+  const RoadList listed{"BillRoad", {}, {login, formInquiry, payInquiry, {"SwipeViewController", "commitTransaction"}}};
+  const auto at = [&](size_t request, RefusalWay way) { return pairRoad(road, learnt, listed, {request, way}, 0); };
+  const std::vector<std::string> toTheForm = {"seed 1000000000", "wait for guide", "wait 1.5", "tap 登录"};
+  auto walk = at(2, RefusalWay::Drop);
+  ASSERT_TRUE(walk);
+  auto lines = toTheForm;
+  lines.insert(lines.end(), {"tap 下一步", "refuse next queryTrans drop", "tap 确认", "tap 确认付款"});
+  EXPECT_EQ(walk->lines, lines);
+  EXPECT_EQ(walk->form, road.form);
+  EXPECT_TRUE(walk->reaches.empty());
+  walk = at(1, RefusalWay::Text);
+  ASSERT_TRUE(walk);
+  lines = toTheForm;
+  lines.insert(lines.end(), {"refuse next queryTrans bill", "tap 下一步"});
+  EXPECT_EQ(walk->lines, lines);
+  // A request the learning walk did not send has no walk.
+  EXPECT_FALSE(at(3, RefusalWay::Lost));
 }
 
 // The list as a whole: every road to a money form listed and none else, every money form

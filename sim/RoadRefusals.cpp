@@ -31,19 +31,6 @@ std::optional<std::string> performed(const std::string& line) {
   return line;
 }
 
-// FNV-1a over lines, each ended by a newline.
-struct LinesDigest {
-  uint64_t value = 14695981039346656037ull;
-  void add(std::string_view line) {
-    for (const unsigned char c : line) step(c);
-    step('\n');
-  }
-  void step(unsigned char c) {
-    value ^= c;
-    value *= 1099511628211ull;
-  }
-};
-
 // The seeds of the roads to the money forms: each road's first (its learning walk's) and its
 // count (the learning walk and its listed pairs), in turn after the explorer's.
 struct RoadSeeds {
@@ -112,21 +99,19 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
                      const std::function<void(const StepRecord&, const std::string&)>& hear) {
   LearntRoad learnt;
   size_t stepAt = 0;
-  LinesDigest performedLines;
+  const size_t roadSize = explorer.road() ? explorer.road()->lines.size() : 0;
   explorer.hearRecords([&](const StepRecord& record, const std::string& form) {
     // The step's lines: those after the last step's (a line the simulator refused stands as what
     // it did).
-    const auto& trace = explorer.trace();
-    const size_t end = trace.size();
-    for (size_t i = stepAt; i < end; ++i) {
-      if (auto line = performed(trace[i])) performedLines.add(*line);
-    }
+    const size_t end = explorer.trace().size();
+    // The walk's first step sets the client's seed; the road's lines follow it, one a step.
+    const size_t roadLines = std::min(roadSize + 1, static_cast<size_t>(std::max(explorer.stepsTaken() - 1, 0)));
     // Those a step sends at once arrive in any order: each step's new ones go in by method.
     const size_t before = learnt.requests.size();
     for (const auto& received : record.requests) {
       if (received.method.empty()) continue;
       RoadRequest request{record.screenBefore, received.method, received.bare};
-      if (!learnt.find(request)) learnt.requests.push_back({std::move(request), stepAt, end, performedLines.value});
+      if (!learnt.find(request)) learnt.requests.push_back({std::move(request), stepAt, end, roadLines});
     }
     std::sort(learnt.requests.begin() + static_cast<std::ptrdiff_t>(before), learnt.requests.end(),
               [](const auto& a, const auto& b) { return a.request.method < b.request.method; });
@@ -142,15 +127,14 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
   return learnt;
 }
 
-std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t pair) {
-  const auto& pairs = listedPairs(road);
-  const RoadList* listed = roadRequests().find(road.name);
-  if (pair >= pairs.size() || !listed) return std::nullopt;
-  const RoadRequest& request = listed->requests[pairs[pair].request];
+std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const RoadList& listed, const RequestPair& pair,
+                             size_t pick) {
+  if (pair.request >= listed.requests.size()) return std::nullopt;
+  const RoadRequest& request = listed.requests[pair.request];
   const auto* sent = learnt.find(request);
   if (!sent) return std::nullopt;
   Road walk;
-  walk.name = road.name + " refusing " + request.key() + " " + wayName(pairs[pair].way);
+  walk.name = road.name + " refusing " + request.key() + " " + wayName(pair.way);
   walk.form = road.form;
   // It ends a few steps after the refusal: it promises no screen of the road's.
   const auto take = [&](size_t from, size_t to) {
@@ -159,7 +143,7 @@ std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t 
     }
   };
   take(0, sent->at);
-  walk.lines.push_back(refusalLine(request.method, pairs[pair].way, pair));
+  walk.lines.push_back(refusalLine(request.method, pair.way, pick));
   take(sent->at, sent->end);
   return walk;
 }
@@ -184,7 +168,10 @@ std::optional<PairWalks::Walk> PairWalks::walkOf(const RoadSeed& pair, int& stat
     known = learnt_.emplace(pair.road, std::move(learnt)).first;
   }
   if (!known->second.sound) return std::nullopt;
-  auto road = pairRoad(*pair.road, known->second, *pair.pair);
+  const auto& pairs = listedPairs(*pair.road);
+  const RoadList* listed = roadRequests().find(pair.road->name);
+  if (!listed || *pair.pair >= pairs.size()) return std::nullopt;
+  auto road = pairRoad(*pair.road, known->second, *listed, pairs[*pair.pair], *pair.pair);
   if (!road) return std::nullopt;
   const int steps = static_cast<int>(road->lines.size()) + 1 + kStepsAfterRefusal;
   return Walk{std::move(*road), steps};

@@ -34,9 +34,10 @@ struct LearntRoad {
     // The trace lines of the step that first sent it at its screen: [at, end).
     size_t at = 0;
     size_t end = 0;
-    // Of the lines performed to the step's end: two roads that reach a request by the same lines
-    // walk the same way to its refusal.
-    uint64_t lines = 0;
+    // How many of the road's own lines were performed by the step's end (the road's count and one
+    // more when the walk had gone past them): two roads that send a request within the lines
+    // they share walk the same way to its refusal.
+    size_t roadLines = 0;
   };
   std::vector<std::string> trace;   // the learning walk's trace (Explorer::trace)
   std::vector<Request> requests;    // each (screen, method) once, in the order first sent
@@ -77,10 +78,12 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
                      const std::function<void(const std::vector<std::string>&)>& refused = {},
                      const std::function<void(const StepRecord&, const std::string&)>& hear = {});
 
-// The road a listed pair's walk takes: the learnt lines up to the step that first sent its request
-// at its screen, the refusal, that step; its form the road's. Nothing for a pair the road's
-// learning did not send.
-std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t pair);
+// The road a pair of the road's list takes: the learnt lines up to the step that first sent its
+// request at its screen (a method sent at two screens is two requests), the refusal (pick chooses
+// among the service's of its way), that step; its form the road's. Nothing for a request the
+// road's learning did not send.
+std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const RoadList& listed, const RequestPair& pair,
+                             size_t pick);
 
 // The pairs' walks of one process: each road learnt once.
 class PairWalks {

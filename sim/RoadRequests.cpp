@@ -80,7 +80,8 @@ void writeRoadRequests(std::ostream& out, const RoadRequests& list) {
          "# explorer's CI walk fails when a road no longer sends a listed request, sends one this list lacks,\n"
          "# or a listed (request, way) pair is not refused with the user told (sim/refusals-unrefusable.txt\n"
          "# says why some cannot be). \"completes\": the money forms the learning walk committed. \"as <road>\":\n"
-         "# that road, listed before, reaches the same request by the same lines, and its seeds refuse it.\n"
+         "# that road, listed before, sends it too, both within the first lines the two roads share, and\n"
+         "# its seeds refuse it.\n"
          "# Written by `nvx-sim --explore --learn-roads sim/road-requests.txt`: regenerate it, never edit it.\n";
   for (const auto& road : list.roads) {
     out << "\nroad " << road.road << "\n";

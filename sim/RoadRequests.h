@@ -12,8 +12,9 @@
 //     <screen> <method> [bare] [as <road>]  each request, in the order first sent
 // A request of a server other than the main API names its server: "<server>:<method>". "bare": its
 // reply is a bare body (a picture, a page), without the service's envelope. "as <road>": a road
-// listed before this one reaches the same request by the same lines (the launch's, which every
-// road begins with): the two walks to its refusal are one, and that road's seeds refuse it. Blank
+// listed before this one sends the same request, both within the first lines the two roads share
+// (the launch's, which every road begins with): the two walks to its refusal are one, and that
+// road's seeds refuse it. Blank
 // lines and lines beginning with "#" are comments.
 #pragma once
 #include <filesystem>
@@ -29,7 +30,8 @@ struct RoadRequest {
   std::string screen;   // in front when the step that sent it began ("(none)" for no screen)
   std::string method;   // "<server>:<method>" for a server other than the main API
   bool bare = false;
-  // The road listed before whose walk reaches it by the same lines, and refuses it; "" for none.
+  // The road listed before that sends it too within the lines the two share, and refuses it; ""
+  // for none.
   std::string as = {};
   // "<screen> <method>": the request's key in the list and in the reasons file.
   std::string key() const { return screen + " " + method; }
