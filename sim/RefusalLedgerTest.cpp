@@ -223,7 +223,7 @@ TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTol
   EXPECT_TRUE(has("    HomeViewController getTotalMsg: as on road BillRoad")) << ::testing::PrintToString(lines);
 }
 
-// The list as --learn-roads writes it: what each road's learning walk sent, in the order sent,
+// The list as --learn-roads writes it: what each road's learning walk sent, in the walk's order,
 // the forms it completed, and a request a road before it sends too, both within the lines the two
 // share, that road's to refuse.
 TEST(RefusalTally, WritesTheListFromTheLearningWalks) {

@@ -106,15 +106,11 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
     const size_t end = explorer.trace().size();
     // The walk's first step sets the client's seed; the road's lines follow it, one a step.
     const size_t roadLines = std::min(roadSize + 1, static_cast<size_t>(std::max(explorer.stepsTaken() - 1, 0)));
-    // Those a step sends at once arrive in any order: each step's new ones go in by method.
-    const size_t before = learnt.requests.size();
     for (const auto& received : record.requests) {
       if (received.method.empty()) continue;
       RoadRequest request{record.screenBefore, received.method, received.bare};
       if (!learnt.find(request)) learnt.requests.push_back({std::move(request), stepAt, end, roadLines});
     }
-    std::sort(learnt.requests.begin() + static_cast<std::ptrdiff_t>(before), learnt.requests.end(),
-              [](const auto& a, const auto& b) { return a.request.method < b.request.method; });
     stepAt = end;
     if (hear) hear(record, form);
   });
@@ -122,6 +118,18 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
     explorer.walk(1, each, refused);
   }
   explorer.hearRecords({});
+  // Requests sent at once arrive in any order, and one sent as a step ends may come in the next:
+  // the screens in the order first in front, each one's requests by method.
+  std::vector<std::string> screens;
+  for (const auto& sent : learnt.requests) {
+    if (std::find(screens.begin(), screens.end(), sent.request.screen) == screens.end()) screens.push_back(sent.request.screen);
+  }
+  const auto place = [&](const LearntRoad::Request& sent) {
+    return std::make_pair(std::find(screens.begin(), screens.end(), sent.request.screen) - screens.begin(),
+                          sent.request.method);
+  };
+  std::stable_sort(learnt.requests.begin(), learnt.requests.end(),
+                   [&](const auto& a, const auto& b) { return place(a) < place(b); });
   learnt.trace = explorer.trace();
   learnt.sound = !explorer.finding();
   return learnt;

@@ -40,7 +40,8 @@ struct LearntRoad {
     size_t roadLines = 0;
   };
   std::vector<std::string> trace;   // the learning walk's trace (Explorer::trace)
-  std::vector<Request> requests;    // each (screen, method) once, in the order first sent
+  // Each (screen, method) once: the screens in the order first in front, each one's by method.
+  std::vector<Request> requests;
   bool sound = true;                // it ended without a finding
   // The request of that screen and method; null for one the walk did not send.
   const Request* find(const RoadRequest& request) const;

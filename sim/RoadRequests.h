@@ -9,7 +9,7 @@
 // The file, as writeRoadRequests writes it (`nvx-sim --explore --learn-roads FILE`):
 //   road <road's name>
 //     completes <money form>               each money form its walk committed (commits/money-forms.txt's name)
-//     <screen> <method> [bare] [as <road>]  each request, in the order first sent
+//     <screen> <method> [bare] [as <road>]  each request: by screen, first in front first, then method
 // A request of a server other than the main API names its server: "<server>:<method>". "bare": its
 // reply is a bare body (a picture, a page), without the service's envelope. "as <road>": a road
 // listed before this one sends the same request, both within the first lines the two roads share
@@ -44,7 +44,8 @@ struct RoadRequest {
 struct RoadList {
   std::string road;
   std::vector<std::string> completes;   // the money forms its walk committed
-  std::vector<RoadRequest> requests;    // each (screen, method) once, in the order first sent
+  // Each (screen, method) once: the screens in the order first in front, each one's by method.
+  std::vector<RoadRequest> requests;
   bool operator==(const RoadList&) const = default;
 };
 
