@@ -913,11 +913,16 @@ class Supervisor {
       const bool sound = !end.signaled && end.code == 0;
       const bool roadSeeds = options_.road.empty();
       const size_t jobEnd = job.at + job.count;
-      if (sound || walking >= jobEnd) {
+      if (sound) {
         tally_.takeReach(reach, finished, std::nullopt, roadSeeds);
         continue;   // every seed walked, or the time was up before the rest began
       }
-      const uint64_t seed = seeds_[walking];
+      // The walk the child ended in; one that ended badly after its last walk (a crash on the
+      // way out) is judged with that walk.
+      const bool afterLast = walking >= jobEnd;
+      const size_t at = afterLast ? jobEnd - 1 : walking;
+      const uint64_t seed = seeds_[at];
+      if (afterLast) finished.erase(seed);
       tally_.takeReach(reach, finished, seed, roadSeeds);
       const std::string walk = walkOf(readFile(trace), seed);
       const auto finding = judge(end, walk);
@@ -929,14 +934,18 @@ class Supervisor {
         status_ = 2;
         return;
       }
-      if (walking + 1 < jobEnd) rest_.push_front({walking + 1, jobEnd - walking - 1});
-      seedLine(seed, static_cast<int>(lines.size()),
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStarted).count());
+      if (at + 1 < jobEnd) rest_.push_front({at + 1, jobEnd - at - 1});
+      if (afterLast) {
+        std::cout << "seed " << seed << ": its process ended after it";
+      } else {
+        seedLine(seed, static_cast<int>(lines.size()),
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStarted).count());
+      }
       if (!finding) {
         std::cout << ", the walk's process ended with status " << end.code << std::endl;
         continue;
       }
-      foundIn(*finding, lines, seed, walking != job.at ? std::optional<uint64_t>(first) : std::nullopt, folder);
+      foundIn(*finding, lines, seed, at != job.at ? std::optional<uint64_t>(first) : std::nullopt, folder);
     }
   }
 
