@@ -4,6 +4,7 @@
 
 #include "pay/PayMoney.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Process.h"
 #include "platform/foundation/Text16.h"
 
 namespace nvx {
@@ -95,11 +96,7 @@ std::optional<LoanHistory> LoanHistory::fromJson(const Json& data) {
 
 // --- banks ---------------------------------------------------------------------------------------
 
-BankCenter& BankCenter::sharedCenter() {
-  // Made on first use under the static's own lock and never destroyed.
-  static BankCenter* center = new BankCenter();
-  return *center;
-}
+BankCenter& BankCenter::sharedCenter() { return platform::Process::current().shared<BankCenter>(); }
 
 std::optional<Json> BankCenter::banks() const {
   std::lock_guard lock(mutex_);

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Process.h"
 #include "transfer/CheckRule.h"
 
 namespace nvx {
@@ -60,7 +61,8 @@ struct LoanHistory {
 };
 
 // The loan bank list of the running client: filled by the entry screen or the bank list, read by the
-// repayment screen (modes per bank) and the loan cells (logos). One instance for the whole run.
+// repayment screen (modes per bank) and the loan cells (logos). One instance for the whole run: a
+// new run of the client (a restart) begins without a list and asks for it again.
 class BankCenter {
  public:
   static BankCenter& sharedCenter();
@@ -79,6 +81,7 @@ class BankCenter {
   void reset();
 
  private:
+  friend class platform::Process;
   BankCenter() = default;
   mutable std::mutex mutex_;
   std::optional<platform::Json> banks_;

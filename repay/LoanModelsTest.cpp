@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Process.h"
 #include "repay/LoanGroupScreens.h"
 #include "repay/LoanPages.h"
 
@@ -141,7 +142,10 @@ TEST(LoanBankTest, TheBankCenterIsOneListThatFindsABankByItsCode) {
   EXPECT_EQ(center.allBanks()->size(), 2u);
   EXPECT_EQ(center.bankWithCode("01020000")->value("bankname", ""), "中国工商银行");
   EXPECT_FALSE(center.bankWithCode("0102"));
-  center.reset();
+  // A new run of the client begins without the list, as a client started anew does, and asks for
+  // it again.
+  platform::Process::current().reset(platform::ResetKind::Restart);
+  EXPECT_FALSE(BankCenter::sharedCenter().banks());
 }
 
 TEST(LoanPagesTest, TheRulePageStatesRateAndBoundsFromFen) {

@@ -18,11 +18,14 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/ClientMain.h"
@@ -32,8 +35,10 @@
 #include "platform/foundation/Sandbox.h"
 #include "sim/Explorer.h"
 #include "sim/FormsCompleted.h"
+#include "sim/MoneyForms.h"
 #include "sim/RefusalLedger.h"
 #include "sim/RoadRefusals.h"
+#include "sim/RoadRequests.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
@@ -155,55 +160,68 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
   };
   const auto toReach = [&](const std::string& line) { std::ofstream(reachPath, std::ios::app) << line << "\n"; };
-  // The roads whose pairs this process refuses, each walked to its form's end once.
-  PairWalks pairWalks([&](const PairWalks::Client& fn) { return withClient(quiet, fn); }, toReach, run.steps);
+  // The roads whose pairs this process refuses, each learnt once: by its learning seed's own walk,
+  // or (a process that begins among its pairs) on a client of its own.
+  PairWalks pairWalks([&](const PairWalks::Client& fn) { return withClient(quiet, fn); }, run.steps);
   for (uint64_t i = 0; i < run.count; ++i) {
     if (run.seconds > 0 && elapsed(started) >= run.seconds) break;
     const uint64_t seed = run.first + i * run.every;
     const auto walkStarted = std::chrono::steady_clock::now();
-    // A seed that refuses a pair of a road's: the road learnt first (on a client of its own), then
-    // the pair's walk, a few steps past the refusal; a seed past the road's pairs walks nothing.
-    const auto pair = run.road ? std::nullopt : pairInTurn(seed);
+    // A seed of a road to a money form: its learning walk, or a pair's walk (the learnt lines to
+    // the refusal, the refused step, a few steps past it); a pair whose request the learning did
+    // not send walks nothing.
+    const auto roadSeed = run.road ? std::nullopt : roadSeedInTurn(seed);
+    const bool learning = roadSeed && !roadSeed->pair;
     std::optional<PairWalks::Walk> pairWalk;
-    if (pair) {
+    if (roadSeed && roadSeed->pair) {
       int status = 0;
-      pairWalk = pairWalks.walkOf(*pair, status);
+      pairWalk = pairWalks.walkOf(*roadSeed, status);
       if (status != 0) return status;
       if (!pairWalk) {
         std::cout << "walked\t" << seed << "\t0\t" << elapsed(walkStarted) << std::endl;
         continue;
       }
     }
-    const std::string pairsForm = pairWalk ? pairWalk->form : std::string();
+    const Road* road = pairWalk ? &pairWalk->road : learning ? roadSeed->road : run.road;
     const int walkSteps = pairWalk ? pairWalk->steps : run.steps;
     trace << "# seed " << seed << std::endl;
     int steps = 0;
     toReach("walk " + std::to_string(seed));
     const int status = withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-      Explorer explorer(simulator, standins, seed, pairWalk ? &pairWalk->road : run.road);
+      Explorer explorer(simulator, standins, learning ? learningWalkSeed(*road) : seed, road);
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
-      FormsWatch forms([&](const std::string& event) { std::ofstream(reachPath, std::ios::app) << event << "\n"; });
-      // The requests of the money forms' roads it sends and refuses, each as it happens.
-      RefusalLedger refusals([&](const std::string& event) { std::ofstream(reachPath, std::ios::app) << event << "\n"; });
-      explorer.hearRecords([&](const StepRecord& record, const std::string& form) {
+      FormsWatch forms(toReach);
+      // The refusals a pair's walk set up that its requests carried, each as it happens.
+      RefusalLedger refusals(toReach);
+      const auto hear = [&](const StepRecord& record, const std::string&) {
         forms.noteRecord(record);
-        // A pair's walk is all on its form's road, the learnt lines to the refusal and after.
-        refusals.noteStep(record, pairsForm.empty() ? form : pairsForm);
-      });
+        if (pairWalk) refusals.noteStep(record);
+      };
       // A refused line is written over by what stands for it (longer than the line, so nothing
       // of it is left).
       std::streampos lastLine = trace.tellp();
-      const auto finding = explorer.walk(walkSteps, [&](const std::string& line) {
+      const auto each = [&](const std::string& line) {
         const auto front = screensInFront();
         forms.noteStep(front, line);
         trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n";
         lastLine = trace.tellp();
         trace << line << std::endl;
-      }, [&](const std::vector<std::string>& instead) {
+      };
+      const auto refused = [&](const std::vector<std::string>& instead) {
         trace.seekp(lastLine);
         for (const auto& line : instead) trace << line << "\n";
         trace.flush();
-      });
+      };
+      std::optional<Finding> finding;
+      if (learning) {
+        auto learnt = learnRoad(explorer, walkSteps, each, refused, hear);
+        for (const auto& sent : learnt.requests) toReach(RefusalLedger::sentLine(sent.request, sent.roadLines));
+        finding = explorer.finding();
+        pairWalks.keep(*road, std::move(learnt));
+      } else {
+        explorer.hearRecords(hear);
+        finding = explorer.walk(walkSteps, each, refused);
+      }
       steps = explorer.stepsTaken();
       writeReach(reachPath, explorer.seen(), explorer.road());
       if (finding) {
@@ -573,6 +591,9 @@ struct Options {
   uint64_t lastSeed = 1;
   uint64_t every = 1;
   uint64_t seedsAProcess = 1;
+  bool inTurn = false;        // every seed in turn (--seeds-in-turn): the list is judged whole
+  size_t children = 1;        // child processes walking at once
+  std::string learnRoads;     // write what the roads send to this file (--learn-roads)
   double seconds = 0;   // 0: walk every seed
   int steps = 300;
   std::string findings = "explorer-findings";
@@ -580,9 +601,6 @@ struct Options {
   double minReach = 0;
   double minOpenReach = 0;
   double minWalked = 0;
-  size_t minForms = 0;        // money forms completed
-  size_t minFormsAgain = 0;   // of them, confirmed again after coming back
-  double minRefused = 0;      // percent of the (request, way) pairs of the forms' roads refused
   double minimizeSeconds = 120;
   std::string road;   // the road every seed starts on (else the seed chooses)
 };
@@ -613,14 +631,18 @@ struct RunTally {
   long totalSteps = 0;
   long seedsWalked = 0;
 
-  // Takes a child's reach file. A road that leads elsewhere now (a screen changed on its way) is
-  // named: the walk from it explores what it no longer reaches. A walk that ended on a finding
-  // (not among finished) may not have got there.
-  void takeReach(const fs::path& reach, const std::set<uint64_t>& finished) {
+  // Takes a child's reach file: each walk's lines after its "walk N". A road that leads elsewhere
+  // now (a screen changed on its way) is named: the walk from it explores what it no longer
+  // reaches. A walk that ended on a finding (not among finished; ended, if it began) may not have
+  // got there. The walks of the roads to the money forms (roadSeeds: the seeds are theirs) go to
+  // the refusals' tally: a learning walk's requests, a pair's refusal.
+  void takeReach(const fs::path& reach, const std::set<uint64_t>& finished, std::optional<uint64_t> ended,
+                 bool roadSeeds) {
     uint64_t walkOfReach = 0;
     std::string road;
     std::set<std::string> walkReached;
     std::vector<std::string> promised;
+    std::map<uint64_t, std::vector<std::string>> walkLines;
     const auto judgeRoad = [&] {
       if (!finished.count(walkOfReach)) return;
       for (const auto& name : promised) {
@@ -637,6 +659,7 @@ struct RunTally {
         road.clear();
         walkReached.clear();
         promised.clear();
+        continue;
       }
       if (line.starts_with("registered ")) registered.insert(line.substr(11));
       if (line.starts_with("reached ")) {
@@ -649,15 +672,46 @@ struct RunTally {
       }
       if (line.starts_with("road ")) road = line.substr(5);
       if (line.starts_with("promised ")) promised.push_back(line.substr(9));
-      forms.take(line) || refusals.take(line);
+      forms.take(line);
+      walkLines[walkOfReach].push_back(line);
     }
     judgeRoad();
+    if (!roadSeeds) return;
+    std::set<uint64_t> walked = finished;
+    if (ended) walked.insert(*ended);
+    for (const uint64_t seed : walked) {
+      const auto roadSeed = roadSeedInTurn(seed);
+      if (!roadSeed) continue;
+      const auto& lines = walkLines[seed];
+      const bool sound = finished.count(seed) > 0;
+      if (roadSeed->pair) {
+        refusals.takePair(roadSeed->road->name, *roadSeed->pair, seed, sound, lines);
+      } else {
+        refusals.takeLearning(roadSeed->road->name, seed, sound, lines);
+      }
+    }
   }
 };
 
+// How many first lines two roads share (0 for a road that is not there).
+size_t sharedRoadLines(const std::string& road, const std::string& other) {
+  const Road* a = findRoad(road);
+  const Road* b = findRoad(other);
+  if (!a || !b) return 0;
+  const auto [at, _] = std::mismatch(a->lines.begin(), a->lines.end(), b->lines.begin(), b->lines.end());
+  return static_cast<size_t>(at - a->lines.begin());
+}
+
+// The roads that end on a money form, by name with their form.
+std::vector<std::pair<std::string, std::string>> formRoads() {
+  std::vector<std::pair<std::string, std::string>> roads;
+  for (const Road* road : roadsToForms()) roads.emplace_back(road->name, road->form);
+  return roads;
+}
+
 // The run's summary: its steps, its reach with the screens never reached, the money forms, the
-// refusals of their roads' requests, the findings by kind and the roads that broke; then the
-// floors. The run's exit status.
+// refusals of their roads' requests, the findings by kind and the roads that broke; then what
+// fails it. The run's exit status.
 int summarize(const Options& options, const RunTally& tally, double totalSeconds) {
   const auto reasons = unreachedReasons();
   Reach all{tally.registered, tally.reached, {}, tally.presented};
@@ -677,15 +731,34 @@ int summarize(const Options& options, const RunTally& tally, double totalSeconds
               << (it == reasons.end() ? "" : ": " + it->second) << "\n";
   }
   for (const auto& name : all.unregistered()) std::cout << "  reached, not registered: " << name << "\n";
-  for (const auto& line : tally.forms.summary(uncompletedReasons())) std::cout << line << "\n";
+  const auto uncompleted = uncompletedReasons();
+  for (const auto& line : tally.forms.summary(uncompleted)) std::cout << line << "\n";
   const auto unrefusable = unrefusableReasons();
-  for (const auto& line : tally.refusals.summary(unrefusable)) std::cout << line << "\n";
+  const auto judged = tally.refusals.judge(roadRequests(), unrefusable, sharedRoadLines);
+  for (const auto& line : judged.summary) std::cout << line << "\n";
   std::cout << "findings:";
   if (tally.byKind.empty()) std::cout << " none";
   for (const auto& [kind, count] : tally.byKind) std::cout << " " << kind << " " << count;
   std::cout << " (" << tally.newFindings << " new)" << std::endl;
   for (const auto& broken : tally.brokenRoads) std::cout << broken << "\n";
-  if (tally.newFindings > 0 || !tally.brokenRoads.empty()) return 1;
+  // What fails the run besides: the roads' requests against their list, and, when every seed in
+  // turn was walked (with no time limit), the list as a whole and every money form a user can open completed and
+  // confirmed again (only a closed one has a reason not to be).
+  std::vector<std::string> faults = judged.faults;
+  if (options.inTurn && options.seconds == 0) {
+    for (auto& fault : listFaults(roadRequests(), formRoads(), unrefusable, tally.registered)) faults.push_back(fault);
+    for (const auto& form : moneyForms()) {
+      const auto why = uncompleted.find(form.name);
+      if (why != uncompleted.end() && why->second.starts_with("closed")) continue;
+      if (!tally.forms.completed.count(form.name)) {
+        faults.push_back("money form " + form.name + ": no walk completed it");
+      } else if (!tally.forms.again.count(form.name)) {
+        faults.push_back("money form " + form.name + ": no walk confirmed it again");
+      }
+    }
+  }
+  for (const auto& fault : faults) std::cout << "fails: " << fault << "\n";
+  if (tally.newFindings > 0 || !tally.brokenRoads.empty() || !faults.empty()) return 1;
   if (all.percent() < options.minReach) {
     std::cout << "reach below " << options.minReach << " %" << std::endl;
     return 1;
@@ -698,129 +771,267 @@ int summarize(const Options& options, const RunTally& tally, double totalSeconds
     std::cout << "screens walked, the presented ones included, below " << options.minWalked << " %" << std::endl;
     return 1;
   }
-  if (tally.forms.completedCount() < options.minForms || tally.forms.againCount() < options.minFormsAgain) {
-    std::cout << "money forms completed below " << options.minForms << ", or confirmed again below "
-              << options.minFormsAgain << std::endl;
-    return 1;
-  }
-  if (const auto refused = tally.refusals.count(unrefusable);
-      static_cast<double>(refused.refused) * 100 < options.minRefused * static_cast<double>(refused.refusable)) {
-    std::cout << "(request, way) pairs of the money forms' roads refused below " << options.minRefused << " %" << std::endl;
-    return 1;
-  }
   return 0;
 }
 
-int explore(const Options& options) {
-  const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-run-");
-  std::error_code ec;
-  const auto known = knownFindings(options.known);
-  RunTally tally;
-  // The walk's own time, the children's starts and ends and the cutting of findings included.
-  const auto runStarted = std::chrono::steady_clock::now();
-  const auto sinceStart = [&] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStarted).count();
+// The seeds a run walks, in order: from the first to the last, every apart; for --learn-roads the
+// learning seed of each road to a money form.
+class SeedList {
+ public:
+  explicit SeedList(const Options& options) : first_(options.firstSeed), every_(options.every) {
+    if (!options.learnRoads.empty()) {
+      for (const Road* road : roadsToForms()) listed_.push_back(learningSeed(*road));
+      size_ = listed_.size();
+    } else {
+      size_ = static_cast<size_t>((options.lastSeed - options.firstSeed) / options.every + 1);
+    }
+  }
+  size_t size() const { return size_; }
+  uint64_t operator[](size_t at) const { return listed_.empty() ? first_ + at * every_ : listed_[at]; }
+  // The seeds from at on are every apart for up to count of them (a child walks them so).
+  bool even() const { return listed_.empty(); }
+  uint64_t every() const { return every_; }
+
+ private:
+  uint64_t first_;
+  uint64_t every_;
+  std::vector<uint64_t> listed_;
+  size_t size_ = 0;
+};
+
+// The children's walks: each child walks a run of consecutive seeds of the list (one road's
+// learning walk and pairs together, in a child that learns the road once), up to
+// options.children at once. What each child found is judged as it ends; a child that ended early
+// (a finding, a crash) leaves the rest of its seeds to a new child.
+class Supervisor {
+ public:
+  Supervisor(const Options& options, const fs::path& work)
+      : options_(options), work_(work), known_(knownFindings(options.known)), seeds_(options),
+        started_(std::chrono::steady_clock::now()) {}
+
+  // Walks every seed; 0, or 2 when a child could not set a walk up.
+  int run() {
+    std::vector<std::thread> workers;
+    for (size_t i = 0; i < std::max<size_t>(1, options_.children); ++i) {
+      workers.emplace_back([this, i] { work(work_ / ("child" + std::to_string(i))); });
+    }
+    for (auto& worker : workers) worker.join();
+    return status_;
+  }
+  const RunTally& tally() const { return tally_; }
+  double sinceStart() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  }
+
+ private:
+  // A run of seeds_ for one child: [at, at + count).
+  struct Job {
+    size_t at = 0;
+    size_t count = 0;
   };
-  const auto seedLine = [&](uint64_t seed, int steps, double seconds) {
-    ++tally.seedsWalked;
-    tally.totalSteps += steps;
+
+  std::optional<Job> nextJob() {
+    if (status_ != 0 || (options_.seconds > 0 && sinceStart() >= options_.seconds)) return std::nullopt;
+    if (!rest_.empty()) {
+      const Job job = rest_.front();
+      rest_.pop_front();
+      return job;
+    }
+    if (next_ >= seeds_.size()) return std::nullopt;
+    // A list of seeds not every apart is walked one a child.
+    Job job{next_, seeds_.even() ? std::min<size_t>(options_.seedsAProcess, seeds_.size() - next_) : 1};
+    // The seeds of one road share a child, which learns the road once.
+    if (options_.learnRoads.empty() && options_.road.empty() && options_.every == 1) {
+      if (const auto roadSeed = roadSeedInTurn(seeds_[next_])) {
+        const uint64_t last = learningSeed(*roadSeed->road) + listedPairs(*roadSeed->road).size();
+        job.count = std::min<size_t>(last - seeds_[next_] + 1, seeds_.size() - next_);
+      }
+    }
+    next_ += job.count;
+    return job;
+  }
+
+  void seedLine(uint64_t seed, int steps, double seconds) {
+    ++tally_.seedsWalked;
+    tally_.totalSteps += steps;
     const double all = sinceStart();
     std::cout << "seed " << seed << ": " << steps << " steps in " << tenths(seconds) << " s ("
-              << static_cast<int>(steps / std::max(seconds, 0.001)) << " steps/s); " << tally.seedsWalked << " seeds, "
-              << tally.totalSteps << " steps in " << static_cast<long>(all) << " s ("
-              << static_cast<int>(tally.totalSteps / std::max(all, 0.001)) << " steps/s)";
-  };
-  const fs::path trace = work / "trace.txt";
-  const fs::path reach = work / "reach.txt";
-  for (uint64_t seed = options.firstSeed; seed <= options.lastSeed;) {
-    if (options.seconds > 0 && sinceStart() >= options.seconds) break;
-    fs::remove(trace, ec);
-    fs::remove(reach, ec);
-    uint64_t count = std::min(options.seedsAProcess, (options.lastSeed - seed) / options.every + 1);
-    // The seeds of one road's pairs share a process, which learns the road once.
-    if (const auto pair = options.road.empty() && options.every == 1 ? pairInTurn(seed) : std::nullopt) {
-      count = std::min<uint64_t>(kPairSeeds - pair->pair, options.lastSeed - seed + 1);
+              << static_cast<int>(steps / std::max(seconds, 0.001)) << " steps/s); " << tally_.seedsWalked
+              << " seeds, " << tally_.totalSteps << " steps in " << static_cast<long>(all) << " s ("
+              << static_cast<int>(tally_.totalSteps / std::max(all, 0.001)) << " steps/s)";
+  }
+
+  void work(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path trace = folder / "trace.txt";
+    const fs::path reach = folder / "reach.txt";
+    for (;;) {
+      Job job;
+      {
+        std::lock_guard lock(mutex_);
+        const auto next = nextJob();
+        if (!next) return;
+        job = *next;
+      }
+      fs::remove(trace, ec);
+      fs::remove(reach, ec);
+      const uint64_t first = seeds_[job.at];
+      const uint64_t every = seeds_.every();
+      std::vector<std::string> arguments{self(), "--explore-one", "--seed", std::to_string(first), "--count",
+                                         std::to_string(job.count), "--every", std::to_string(every), "--steps",
+                                         std::to_string(options_.steps), "--trace", trace.string(), "--reach",
+                                         reach.string()};
+      if (!options_.road.empty()) arguments.insert(arguments.end(), {"--road", options_.road});
+      if (options_.seconds > 0) {
+        arguments.insert(arguments.end(), {"--seconds", std::to_string(static_cast<long>(std::max(1.0, options_.seconds - sinceStart())))});
+      }
+      // The seed the child walks now: the first, then the one after each it ends.
+      size_t walking = job.at;
+      std::set<uint64_t> finished;   // the walks that ended without a finding
+      auto walkStarted = std::chrono::steady_clock::now();
+      const ChildEnd end = runChild(arguments, folder, [&](const std::string& line) {
+        std::istringstream fields(line);
+        std::string tag;
+        uint64_t walked = 0;
+        int steps = 0;
+        double seconds = 0;
+        if (!(fields >> tag >> walked >> steps >> seconds) || tag != "walked") return;
+        std::lock_guard lock(mutex_);
+        finished.insert(walked);
+        seedLine(walked, steps, seconds);
+        std::cout << std::endl;
+        ++walking;
+        walkStarted = std::chrono::steady_clock::now();
+      }, trace);
+      std::lock_guard lock(mutex_);
+      if (!end.started) {
+        std::cerr << "nvx-sim: cannot start " << self() << "\n";
+        status_ = 2;
+        return;
+      }
+      const bool sound = !end.signaled && end.code == 0;
+      const bool roadSeeds = options_.road.empty();
+      const size_t jobEnd = job.at + job.count;
+      if (sound) {
+        tally_.takeReach(reach, finished, std::nullopt, roadSeeds);
+        continue;   // every seed walked, or the time was up before the rest began
+      }
+      // The walk the child ended in; one that ended badly after its last walk (a crash on the
+      // way out) is judged with that walk.
+      const bool afterLast = walking >= jobEnd;
+      const size_t at = afterLast ? jobEnd - 1 : walking;
+      const uint64_t seed = seeds_[at];
+      if (afterLast) finished.erase(seed);
+      tally_.takeReach(reach, finished, seed, roadSeeds);
+      const std::string walk = walkOf(readFile(trace), seed);
+      const auto finding = judge(end, walk);
+      auto lines = scriptLines(walk);
+      // A child that could not set a walk up (no stand-ins, no resources beside it) fails every
+      // seed alike: the run stops and says why instead of counting each seed as a crash.
+      if (!end.signaled && end.code == 2 && lines.empty()) {
+        std::cerr << "nvx-sim: the walk of seed " << seed << " could not start:\n" << end.err;
+        status_ = 2;
+        return;
+      }
+      if (at + 1 < jobEnd) rest_.push_front({at + 1, jobEnd - at - 1});
+      if (afterLast) {
+        std::cout << "seed " << seed << ": its process ended after it";
+      } else {
+        seedLine(seed, static_cast<int>(lines.size()),
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStarted).count());
+      }
+      if (!finding) {
+        std::cout << ", the walk's process ended with status " << end.code << std::endl;
+        continue;
+      }
+      foundIn(*finding, lines, seed, at != job.at ? std::optional<uint64_t>(first) : std::nullopt, folder);
     }
-    std::vector<std::string> arguments{self(), "--explore-one", "--seed", std::to_string(seed), "--count",
-                                       std::to_string(count), "--every", std::to_string(options.every), "--steps",
-                                       std::to_string(options.steps), "--trace", trace.string(), "--reach",
-                                       reach.string()};
-    if (!options.road.empty()) arguments.insert(arguments.end(), {"--road", options.road});
-    if (options.seconds > 0) {
-      arguments.insert(arguments.end(), {"--seconds", std::to_string(static_cast<long>(std::max(1.0, options.seconds - sinceStart())))});
-    }
-    // The seed the child walks now: the first, then the one after each it ends.
-    const uint64_t childFirst = seed;
-    uint64_t walking = seed;
-    std::set<uint64_t> finished;   // the walks that ended without a finding
-    auto walkStarted = std::chrono::steady_clock::now();
-    const ChildEnd end = runChild(arguments, work, [&](const std::string& line) {
-      std::istringstream fields(line);
-      std::string tag;
-      uint64_t walked = 0;
-      int steps = 0;
-      double seconds = 0;
-      if (!(fields >> tag >> walked >> steps >> seconds) || tag != "walked") return;
-      finished.insert(walked);
-      seedLine(walked, steps, seconds);
-      std::cout << std::endl;
-      walking = walked + options.every;
-      walkStarted = std::chrono::steady_clock::now();
-    }, trace);
-    if (!end.started) {
-      std::cerr << "nvx-sim: cannot start " << self() << "\n";
-      return 2;
-    }
-    tally.takeReach(reach, finished);
-    const bool sound = !end.signaled && end.code == 0;
-    const std::string walk = walkOf(readFile(trace), walking);
-    const auto finding = judge(end, walk);
-    if (sound && !finding) {
-      if (walking == seed) break;   // the time was up before the child began a walk
-      seed = walking;
-      continue;
-    }
-    auto lines = scriptLines(walk);
-    // A child that could not set a walk up (no stand-ins, no resources beside it) fails every seed
-    // alike: the run stops and says why instead of counting each seed as a crash.
-    if (!end.signaled && end.code == 2 && lines.empty()) {
-      std::cerr << "nvx-sim: the walk of seed " << walking << " could not start:\n" << end.err;
-      return 2;
-    }
-    seedLine(walking, static_cast<int>(lines.size()),
-             std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStarted).count());
-    seed = walking + options.every;
-    if (!finding) {
-      std::cout << ", the walk's process ended with status " << end.code << std::endl;
-      continue;
-    }
-    ++tally.byKind[finding->kind];
-    std::cout << ", found " << finding->kind << " on " << finding->screen << ": " << finding->detail;
-    if (auto it = known.find(finding->signature()); it != known.end()) {
+  }
+
+  // A finding of the walk of seed (firstOfChild: the first seed of its child, when it was not the
+  // first walk there): counted, and unless known, cut to its shortest script and saved.
+  void foundIn(const Finding& finding, const std::vector<std::string>& lines, uint64_t seed,
+               std::optional<uint64_t> firstOfChild, const fs::path& folder) {
+    ++tally_.byKind[finding.kind];
+    std::cout << ", found " << finding.kind << " on " << finding.screen << ": " << finding.detail;
+    if (auto it = known_.find(finding.signature()); it != known_.end()) {
       std::cout << " (known: " << it->second << ")" << std::endl;
-      continue;
+      return;
     }
     std::cout << std::endl;
-    ++tally.newFindings;
-    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
+    ++tally_.newFindings;
+    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, finding, folder, options_.minimizeSeconds);
     // A walk after others in the same process might meet what they left behind: its lines must
     // find it again in a process of their own to be saved as its script.
-    if (!foundAlone && walking != childFirst) {
+    if (!foundAlone && firstOfChild) {
       std::cout << "  its lines alone find nothing: left by the walks before it in the same process (seeds "
-                << childFirst << " to " << walking << " every " << options.every << "); not saved" << std::endl;
-      continue;
+                << *firstOfChild << " to " << seed << "); not saved" << std::endl;
+      return;
     }
-    fs::create_directories(options.findings);
-    const fs::path saved = fs::path(options.findings) / fileNameOf(*finding, "seed" + std::to_string(walking));
-    saveFinding(saved, *finding, shortest,
-                "nvx-sim --explore --seed " + std::to_string(walking) + " --steps " + std::to_string(options.steps) +
+    std::error_code ec;
+    fs::create_directories(options_.findings, ec);
+    const fs::path saved = fs::path(options_.findings) / fileNameOf(finding, "seed" + std::to_string(seed));
+    saveFinding(saved, finding, shortest,
+                "nvx-sim --explore --seed " + std::to_string(seed) + " --steps " + std::to_string(options_.steps) +
                     "; cut from " + std::to_string(lines.size()) + " to " + std::to_string(shortest.size()) +
                     " lines in " + std::to_string(runs) + " replays",
                 reachesEnd);
     std::cout << "  written to " << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
   }
+
+  const Options& options_;
+  const fs::path work_;
+  const std::map<std::string, std::string> known_;
+  const SeedList seeds_;
+  const std::chrono::steady_clock::time_point started_;
+  std::mutex mutex_;
+  size_t next_ = 0;
+  std::deque<Job> rest_;
+  int status_ = 0;
+  RunTally tally_;
+};
+
+// --learn-roads FILE: the list written from the roads' learning walks (their findings judged as
+// any walk's); 1 when a walk found something new or ended on a finding (its road's list is then
+// what it sent before it).
+int learnRoads(const Options& options, const RunTally& tally, double seconds) {
+  const RoadRequests list = tally.refusals.learnt(sharedRoadLines);
+  std::ofstream out(options.learnRoads);
+  writeRoadRequests(out, list);
+  out.close();
+  size_t requests = 0;
+  for (const auto& road : list.roads) requests += road.requests.size();
+  for (const Road* road : roadsToForms()) {
+    const RoadList* learnt = list.find(road->name);
+    std::cout << "road " << road->name << " (seed " << learningSeed(*road) << "): ";
+    if (!learnt) {
+      std::cout << "not learnt\n";
+      continue;
+    }
+    std::cout << learnt->requests.size() << " requests; completes ";
+    for (size_t i = 0; i < learnt->completes.size(); ++i) std::cout << (i ? ", " : "") << learnt->completes[i];
+    std::cout << (learnt->completes.empty() ? "nothing\n" : "\n");
+  }
+  std::cout << "wrote " << options.learnRoads << ": " << list.roads.size() << " roads, " << requests
+            << " requests, from " << tally.seedsWalked << " learning walks in " << static_cast<long>(seconds) << " s"
+            << std::endl;
+  if (!out || list.roads.size() != roadsToForms().size()) {
+    std::cout << "not every road to a money form was learnt" << std::endl;
+    return 1;
+  }
+  return tally.newFindings > 0 || !tally.byKind.empty() ? 1 : 0;
+}
+
+int explore(const Options& options) {
+  const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-run-");
+  Supervisor supervisor(options, work);
+  const int status = supervisor.run();
+  std::error_code ec;
   fs::remove_all(work, ec);
-  return summarize(options, tally, sinceStart());
+  if (status != 0) return status;
+  if (!options.learnRoads.empty()) return learnRoads(options, supervisor.tally(), supervisor.sinceStart());
+  return summarize(options, supervisor.tally(), supervisor.sinceStart());
 }
 
 bool number(const char* text, uint64_t& value) {
@@ -832,8 +1043,8 @@ bool number(const char* text, uint64_t& value) {
 int usage() {
   std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B | --seeds-in-turn] [--every N] [--seeds-a-process N] [--seconds S]\n"
                "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
-               "                         [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N] [--min-refused PERCENT]\n"
-               "                         [--minimize-seconds S]\n"
+               "                         [--min-walked PERCENT] [--children N] [--minimize-seconds S]\n"
+               "       nvx-sim --explore --learn-roads FILE [--steps K] [--children N]\n"
                "       nvx-sim --check SCRIPT [--reader MODEL] [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
 }
@@ -873,9 +1084,10 @@ int exploreMain(int argc, char** argv) {
       options.lastSeed = last;
     } else if (arg == "--seeds-in-turn") {
       // Every seed in turn: the scripts, the entries, the roads, the closed screens, the roads to
-      // the money forms once more, and every pair of those roads to refuse.
+      // the money forms once more, and each of those roads' learning walk and listed pairs.
       options.firstSeed = 1;
       options.lastSeed = lastSeedInTurn();
+      options.inTurn = true;
     } else if (arg == "--every" && hasValue && number(argv[++i], value) && value > 0) {
       options.every = value;
     } else if ((arg == "--seeds-a-process" || arg == "--count") && hasValue && number(argv[++i], value) && value > 0) {
@@ -894,12 +1106,10 @@ int exploreMain(int argc, char** argv) {
       options.minOpenReach = static_cast<double>(value);
     } else if (arg == "--min-walked" && hasValue && number(argv[++i], value)) {
       options.minWalked = static_cast<double>(value);
-    } else if (arg == "--min-forms" && hasValue && number(argv[++i], value)) {
-      options.minForms = static_cast<size_t>(value);
-    } else if (arg == "--min-forms-twice" && hasValue && number(argv[++i], value)) {
-      options.minFormsAgain = static_cast<size_t>(value);
-    } else if (arg == "--min-refused" && hasValue && number(argv[++i], value)) {
-      options.minRefused = static_cast<double>(value);
+    } else if (arg == "--children" && hasValue && number(argv[++i], value) && value > 0) {
+      options.children = static_cast<size_t>(value);
+    } else if (arg == "--learn-roads" && hasValue && command == "--explore") {
+      options.learnRoads = argv[++i];
     } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
       options.minimizeSeconds = static_cast<double>(value);
     } else if (arg == "--road" && hasValue) {

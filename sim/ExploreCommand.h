@@ -1,22 +1,30 @@
 // nvx-sim's explorer commands:
 //
-//   nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]
-//           [--steps K] [--road NAME] [--findings DIR] [--known DIR] [--min-reach PERCENT]
-//           [--min-open-reach PERCENT] [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N]
+//   nvx-sim --explore [--seed N | --seeds A-B | --seeds-in-turn] [--every N] [--seeds-a-process N]
+//           [--children N] [--seconds S] [--steps K] [--road NAME] [--findings DIR] [--known DIR]
+//           [--min-reach PERCENT] [--min-open-reach PERCENT] [--min-walked PERCENT]
 //           [--minimize-seconds S]
 //       walks the client on its own on the virtual clock, every Nth seed from A to B (or until S
 //       seconds have passed), each walk with a fresh client, in child processes of up to N walks
-//       each (default 1): a crash or a sanitizer's report ends only its walk, whose lines are cut
-//       in processes of their own, and the next walk goes on in a new child. A finding is cut to
-//       the shortest script that still finds it and written to DIR (unless a script in the known
-//       folders already finds the same kind on the same screen). Prints a line per seed with its
-//       steps per second and the run's so far (process starts included), then the screens
-//       reached and those never reached, with the reason where one is known, and the money forms
-//       of the commit table the walks completed (sim/FormsCompleted.h): each whose commit a walk
-//       sent, and each a walk confirmed again after coming back to it, the others listed with the
-//       reason where one is known. Exits 1 on a new finding, or below a floor: the registered
-//       screens a user's walk reached, those among the ones a user can open, or those any walk
-//       showed (the closed ones presented included); the forms completed, or confirmed again.
+//       each (default 1; the seeds of one road to a money form share a child), up to --children
+//       of them at once (default 1): a crash or a sanitizer's report ends only its walk, whose
+//       lines are cut in processes of their own, and the next walk goes on in a new child. A
+//       finding is cut to the shortest script that still finds it and written to DIR (unless a
+//       script in the known folders already finds the same kind on the same screen). Prints a
+//       line per seed with its steps per second and the run's so far (process starts included),
+//       then the screens reached and those never reached, with the reason where one is known, the
+//       money forms of the commit table the walks completed (sim/FormsCompleted.h), and the
+//       requests of the roads to the money forms with the ways each was refused
+//       (sim/RefusalLedger.h). Exits 1 on a new finding, a road that no longer shows what it
+//       promises, below a floor of the screens reached (by a user's walk, among those a user can
+//       open, or shown by any walk, the closed ones presented included), and on every fault of
+//       the roads' requests against sim/road-requests.txt (a listed request not sent, one sent
+//       that it lacks, a listed pair walked and not refused with the user told); with
+//       --seeds-in-turn also on a fault of the list as a whole and on a money form a user can
+//       open that no walk completed, or confirmed again.
+//   nvx-sim --explore --learn-roads FILE [--steps K] [--children N]
+//       walks each road to a money form's learning walk and writes what each sent to FILE, in the
+//       form of sim/road-requests.txt; exits 1 when a walk found something or a road was not learnt.
 //   nvx-sim --check SCRIPT [--reader MODEL] [--verbose] [--trace FILE] [--reach FILE]
 //       replays a script with the explorer's checks after every line, in a process of its own
 //       (paying with the simulated audio reader MODEL, as a plain run's --reader, when given):

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,28 +71,29 @@ TEST(ExploreFormsPasses, FollowEachOtherAsTheWalkMeansTheForm) {
 }
 
 // Every road that ends on a money form is walked twice by the seeds in turn (its first walk, the
-// once-more walk), then each of its pairs to refuse by a seed of its own, the seeds of one road's
-// pairs one after another (a process learns each road once).
-TEST(ExploreFormsPasses, EveryFormsRoadIsWalkedTwiceThenEachOfItsPairsOnASeed) {
+// once-more walk), then learnt and each of its listed pairs refused by a seed of its own, the
+// seeds of one road one after another (a process learns each road once).
+TEST(ExploreFormsPasses, EveryFormsRoadIsWalkedTwiceThenLearntAndEachOfItsPairsOnASeed) {
   std::map<std::string, int> walks;
-  std::map<std::string, std::vector<std::pair<uint64_t, size_t>>> pairs;
+  std::map<std::string, std::vector<std::pair<uint64_t, std::optional<size_t>>>> seeds;
   for (uint64_t seed = 1; seed <= lastSeedInTurn() + 10; ++seed) {
     const Road* road = Explorer::roadInTurn(seed);
-    const auto pair = pairInTurn(seed);
-    EXPECT_FALSE(road && pair) << seed << " is both a road's walk and a pair's";
+    const auto roadSeed = roadSeedInTurn(seed);
+    EXPECT_FALSE(road && roadSeed) << seed << " is both a road's walk and a road's learning or pair";
     if (road && !road->form.empty()) ++walks[road->name];
-    if (pair) pairs[pair->road->name].emplace_back(seed, pair->pair);
+    if (roadSeed) seeds[roadSeed->road->name].emplace_back(seed, roadSeed->pair);
   }
   EXPECT_EQ(walks.size(), roadsToForms().size());
   for (const auto& [name, count] : walks) EXPECT_EQ(count, 2) << name;
-  EXPECT_EQ(pairs.size(), roadsToForms().size());
-  EXPECT_TRUE(pairInTurn(lastSeedInTurn()));
-  EXPECT_FALSE(pairInTurn(lastSeedInTurn() + 1));
+  EXPECT_EQ(seeds.size(), roadsToForms().size());
+  EXPECT_TRUE(roadSeedInTurn(lastSeedInTurn()));
+  EXPECT_FALSE(roadSeedInTurn(lastSeedInTurn() + 1));
   for (const Road* road : roadsToForms()) {
-    const auto& seeds = pairs[road->name];
-    ASSERT_EQ(seeds.size(), kPairSeeds) << road->name;
-    for (size_t k = 0; k < seeds.size(); ++k) {
-      EXPECT_EQ(seeds[k], std::make_pair(firstPairSeed(*road) + k, k)) << road->name;
+    const auto& ofRoad = seeds[road->name];
+    ASSERT_EQ(ofRoad.size(), 1 + listedPairs(*road).size()) << road->name;
+    EXPECT_EQ(ofRoad[0], std::make_pair(learningSeed(*road), std::optional<size_t>())) << road->name;
+    for (size_t k = 1; k < ofRoad.size(); ++k) {
+      EXPECT_EQ(ofRoad[k], std::make_pair(learningSeed(*road) + k, std::optional<size_t>(k - 1))) << road->name;
     }
   }
 }

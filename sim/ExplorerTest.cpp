@@ -868,10 +868,12 @@ fs::path simulatorProgram() {
 
 fs::path findingsFolder() { return platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "findings"; }
 
-// Runs nvx-sim with the arguments; its exit status and what it printed.
-std::pair<int, std::string> runSimulator(const std::string& arguments) {
+// Runs nvx-sim with the arguments (environment: "NAME=value" words before it); its exit status
+// and what it printed.
+std::pair<int, std::string> runSimulator(const std::string& arguments, const std::string& environment = "") {
   const fs::path out = platform::Sandbox::root() / "sim-out.txt";
-  const std::string command = simulatorProgram().string() + " " + arguments + " > " + out.string() + " 2>&1";
+  const std::string command =
+      environment + " " + simulatorProgram().string() + " " + arguments + " > " + out.string() + " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(out);
   std::string text(std::istreambuf_iterator<char>(in), {});
@@ -946,27 +948,49 @@ TEST(ExplorerWalk, AWalkOnARoadPerformsItWholeFirst) {
   EXPECT_EQ(runSimulator("--explore --road NoSuchRoad --seed 1 --steps 5").first, 2);
 }
 
-// The run's summary lists the requests a money form's road sent and the ways each was refused, and
-// its floor of the pairs refused fails a run short of it: a run whose tally of refusals is lost
-// on the way to the summary fails here, not silently in the CI walk.
-TEST(ExplorerWalk, TheRefusalsOfAFormsRoadAreSummedAndHeldToTheirFloor) {
+// A road's learning walk and its pairs' walks, summed: the summary lists each request the road's
+// list holds with each way refused, and a run that walks them all passes; a run whose tally of
+// refusals is lost on the way to the summary fails here, not silently in the CI walk.
+TEST(ExplorerWalk, EachListedPairOfARoadIsRefusedOnItsSeedAndSummed) {
   ASSERT_TRUE(fs::exists(simulatorProgram()));
   const Road* road = findRoad("BillNumberRemittanceVeiwController");
   ASSERT_TRUE(road);
-  // The road's pair seeds: all of them refuse every pair; the first few leave the rest unrefused.
-  const uint64_t first = firstPairSeed(*road);
-  const auto seeds = [&](uint64_t count) {
-    return "--explore --steps 150 --seeds " + std::to_string(first) + "-" + std::to_string(first + count - 1);
-  };
-  const auto [short_, out] = runSimulator(seeds(3) + " --min-refused 100");
-  EXPECT_EQ(short_, 1) << out;
+  const RoadList* listed = roadRequests().find(road->name);
+  ASSERT_TRUE(listed);
+  const auto commit = std::find_if(listed->requests.begin(), listed->requests.end(),
+                                   [](const RoadRequest& request) { return request.method == "commitTransaction"; });
+  ASSERT_NE(commit, listed->requests.end());
+  const uint64_t first = learningSeed(*road);
+  const uint64_t last = first + listedPairs(*road).size();
+  const auto [status, out] = runSimulator("--explore --steps 150 --children 2 --seeds " + std::to_string(first) + "-" +
+                                          std::to_string(last));
+  EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("\nrefusals: "), std::string::npos) << out;
-  EXPECT_NE(out.find("  BillNumberRemittanceVeiwController: "), std::string::npos) << out;
-  EXPECT_NE(out.find("    commitTransaction: text "), std::string::npos) << out;
-  EXPECT_NE(out.find("refused below 100 %"), std::string::npos) << out;
-  const auto [all, allOut] = runSimulator(seeds(kPairSeeds) + " --min-refused 100");
-  EXPECT_EQ(all, 0) << allOut;
-  EXPECT_NE(allOut.find("    commitTransaction: text yes drop yes lost yes login yes"), std::string::npos) << allOut;
+  EXPECT_NE(out.find("  road " + road->name + " (completes BillNumberRemittanceVeiwController): "), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("    " + commit->key() + ": text yes drop yes lost yes login yes"), std::string::npos) << out;
+  EXPECT_EQ(out.find("fails: "), std::string::npos) << out;
+}
+
+// A road broken in a copy of the roads (it reaches its form, then leaves it) fails the walk of its
+// learning seed, naming the road and what it no longer sends; the same seed on the roads as they
+// are passes. The learning walk is the one the list was learnt from: the copy changes nothing else.
+TEST(ExplorerWalk, ARoadThatReachesItsFormAndLeavesFailsNamingTheRoad) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  const Road* road = findRoad("TaobaoPaymentViewController");
+  ASSERT_TRUE(road);
+  const fs::path roads = platform::Sandbox::root() / "roads";
+  fs::copy(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "explorer-roads", roads);
+  std::ofstream(roads / (road->name + ".txt"), std::ios::app) << "tap image:back_btn_normal.png\nwait 1\n";
+  const std::string seed = std::to_string(learningSeed(*road));
+  const std::string walk = "--explore --steps 150 --seeds " + seed + "-" + seed;
+  const auto [broken, brokenOut] = runSimulator(walk, "NVX_SIM_ROADS=" + roads.string());
+  EXPECT_EQ(broken, 1) << brokenOut;
+  EXPECT_NE(brokenOut.find("fails: road " + road->name + ": the listed "), std::string::npos) << brokenOut;
+  EXPECT_NE(brokenOut.find(" was not sent (its learning walk, seed " + seed + ")"), std::string::npos) << brokenOut;
+  const auto [sound, soundOut] = runSimulator(walk);
+  EXPECT_EQ(sound, 0) << soundOut;
+  EXPECT_EQ(soundOut.find("fails: "), std::string::npos) << soundOut;
 }
 
 // Each closed screen is presented by a walk of its own, except one whose reason says it is not

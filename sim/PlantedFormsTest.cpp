@@ -1,8 +1,9 @@
 // Faults planted behind a filled money form are found by the explorer's walk of the CI budget
 // (every seed in turn, 150 steps each, as ExplorerSeeds walks; each plant on two seeds or more): a crash on a form's second confirm,
 // after the user came back to it, a crash on its first, a refused inquiry that ends with nothing
-// shown (in two forms), a refused commit on the pay screen that ends with nothing shown, and a
-// commit whose reply was lost shown as a plain failure with its record cleared. Each
+// shown (in two forms, and in a query screen on the road before a form), a refused commit on the
+// pay screen that ends with nothing shown, and a commit whose reply was lost shown as a plain
+// failure with its record cleared. Each
 // is planted in a copy of a form or of the pay screen (sim/testing/PlantedForms.h) that the
 // program planted-walk registers in place of the real one; it walks the seeds whose road ends on
 // the form in order and the test stops at the second that finds it. PlantedByHand shows each
@@ -152,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "wait for type 请输入充值金额", "type 请输入充值金额 = 100.00", "press hide", "tap 下一步",
                         "wait 3", "swipe",
                         "type 请输入借记卡密码 = 123456", "refuse next commitTransaction lost", "tap 确认付款", "wait 1",
+                        "wait 1", "wait 1"}})},
+        // The query before the fine order's form refused: the real query prompts the server's text.
+        ByHand{"silent-query-before-fine-order",
+               joined({{"tap #10233", "wait for tap 交罚办理", "tap 交罚办理", "wait for type 手机号码",
+                        "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录", "wait for tap 查询办理",
+                        "tap 查询办理", "wait for tap 违章城市", "tap 违章城市", "wait for type #1201", "type #1201 = gz",
+                        "wait for tap 广州 #2", "tap 广州 #2", "wait for tap 车牌号码", "tap 车牌号码", "wait for type #1301",
+                        "type #1301 = A12345", "tap 完成", "wait for type 请输入发动机号后6位",
+                        "type 请输入发动机号后6位 = 778899", "tap 车辆类型", "wait for tap 小型汽车", "tap 小型汽车",
+                        "wait for tap 查询", "refuse next getViolationsInfo 3009 查询失败", "tap 查询", "wait 1", "wait 1",
                         "wait 1", "wait 1"}})}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
       std::string name = info.param.plant;
@@ -204,6 +215,9 @@ INSTANTIATE_TEST_SUITE_P(SilentInquiry, PlantedWalkFinds,
                          ::testing::Values("silent-inquiry-phone-remittance", "silent-inquiry-alipay-payment"));
 INSTANTIATE_TEST_SUITE_P(SilentCommit, PlantedWalkFinds, ::testing::Values("silent-commit-tenpay-recharge"));
 INSTANTIATE_TEST_SUITE_P(LostCommitFailed, PlantedWalkFinds, ::testing::Values("lost-commit-failed-alipay-recharge"));
+// A request sent on the road before the money form's screen: its pairs are the road's as the form's
+// own are (sim/road-requests.txt lists it).
+INSTANTIATE_TEST_SUITE_P(SilentBeforeTheForm, PlantedWalkFinds, ::testing::Values("silent-query-before-fine-order"));
 
 }  // namespace
 }  // namespace nvx::sim

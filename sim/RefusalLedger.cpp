@@ -15,28 +15,67 @@ std::optional<std::string> unrefusableKey(const std::string& method, bool bare, 
   return standin::wayMissing(standin::RequestName::of(method), bare, way);
 }
 
+std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const RoadRequest& request,
+                              RefusalWay way) {
+  const std::string wayText = wayName(way);
+  for (const std::string& key : {request.key() + " " + wayText, request.key(), request.method + " " + wayText,
+                                 request.method}) {
+    if (auto it = reasons.find(key); it != reasons.end()) return it->second;
+  }
+  if (const auto key = unrefusableKey(request.method, request.bare, way)) {
+    const auto it = reasons.find(*key);
+    return it == reasons.end() ? *key : it->second;
+  }
+  return {};
+}
+
+std::map<std::string, std::string> unrefusableReasons() { return reasonsFile("refusals-unrefusable.txt"); }
+
+std::vector<RefusalWay> refusableWays(const RoadRequest& request) {
+  static const auto kReasons = unrefusableReasons();
+  std::vector<RefusalWay> ways;
+  for (const RefusalWay way : kRefusalWays) {
+    if (unrefusableReason(kReasons, request, way).empty()) ways.push_back(way);
+  }
+  return ways;
+}
+
+std::vector<RefusalWay> refusableWays(const std::string& method, bool bare) {
+  return refusableWays(RoadRequest{"", method, bare});
+}
+
+std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::string, std::string>& reasons) {
+  std::vector<RequestPair> pairs;
+  for (size_t i = 0; i < road.requests.size(); ++i) {
+    if (!road.requests[i].as.empty()) continue;
+    for (const RefusalWay way : kRefusalWays) {
+      if (unrefusableReason(reasons, road.requests[i], way).empty()) pairs.push_back({i, way});
+    }
+  }
+  return pairs;
+}
+
 // --- the ledger ----------------------------------------------------------------------------------------
 
 RefusalLedger::RefusalLedger(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
 
-std::string RefusalLedger::sentLine(const std::string& form, const std::string& method, bool bare) {
-  return "sent " + form + " " + method + (bare ? " bare" : " plain");
+std::string RefusalLedger::sentLine(const RoadRequest& request, size_t roadLines) {
+  return "sent " + request.key() + (request.bare ? " bare " : " plain ") + std::to_string(roadLines);
 }
 
 void RefusalLedger::say(const std::string& line) {
   if (said_.insert(line).second) sink_(line);
 }
 
-void RefusalLedger::noteStep(const StepRecord& record, const std::string& form) {
-  // The refusal set up by the line is carried by the next request of its method, whenever it comes
+void RefusalLedger::noteStep(const StepRecord& record) {
+  // The refusal set up by a line is carried by the next request of its method, whenever it comes
   // (a later one for the same method replaces it).
   for (const auto& request : record.requests) {
     if (request.method.empty()) continue;
     const auto pending = pending_.find(request.method);
-    if (!form.empty() && pending != pending_.end() && !pending->second.empty()) {
-      say("refused " + form + " " + request.method + " " + pending->second);
-    }
-    if (pending != pending_.end()) pending_.erase(pending);
+    if (pending == pending_.end()) continue;
+    if (!pending->second.empty()) say("refused " + record.screenBefore + " " + request.method + " " + pending->second);
+    pending_.erase(pending);
   }
   if (const auto refusal = RefusalLine::parse(record.line)) {
     const auto way = refusal->way();
@@ -46,195 +85,273 @@ void RefusalLedger::noteStep(const StepRecord& record, const std::string& form) 
 
 // --- the tally -----------------------------------------------------------------------------------------
 
-bool RefusalTally::take(const std::string& line) {
-  std::istringstream words(line);
-  std::string tag, form, method, last;
-  if (!(words >> tag >> form >> method >> last)) return false;
-  if (tag == "sent") {
-    auto& request = forms[form][method];
-    request.sent = true;
-    request.bare = last == "bare";
-    return true;
-  }
-  if (tag == "refused" && wayNamed(last)) {
-    forms[form][method].ways.insert(last);
-    return true;
-  }
-  return false;
-}
-
-std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const std::string& method, bool bare,
-                     RefusalWay way) {
-  for (const std::string& key : {method + " " + wayName(way), method}) {
-    if (auto it = reasons.find(key); it != reasons.end()) return it->second;
-  }
-  if (const auto key = unrefusableKey(method, bare, way)) {
-    const auto it = reasons.find(*key);
-    return it == reasons.end() ? *key : it->second;
-  }
-  return {};
-}
-
 namespace {
 
-// The screens of the money forms, each once, in the commit table's order, with the forms of each.
-std::vector<std::pair<std::string, std::vector<std::string>>> formScreens() {
-  std::vector<std::pair<std::string, std::vector<std::string>>> screens;
-  for (const auto& form : moneyForms()) {
-    for (const auto& mark : form.marks) {
-      if (mark.starts_with("line:") || mark.find('>') != std::string::npos) continue;
-      auto it = std::find_if(screens.begin(), screens.end(), [&](const auto& s) { return s.first == mark; });
-      if (it == screens.end()) {
-        screens.push_back({mark, {}});
-        it = std::prev(screens.end());
-      }
-      it->second.push_back(form.name);
-    }
-  }
-  return screens;
+constexpr std::string_view kSentTag = "sent ";
+constexpr std::string_view kCompletedTag = "completed ";
+constexpr std::string_view kRefusedTag = "refused ";
+
+std::string listedAs(const RoadRequest& request) { return request.key() + (request.bare ? " (bare)" : ""); }
+
+bool holds(const std::vector<RoadRequest>& requests, const RoadRequest& request) {
+  return std::any_of(requests.begin(), requests.end(), [&](const RoadRequest& r) { return r.sameAs(request); });
 }
 
-// The forms' screens as the refusals are counted: a screen whose forms are all forms of a screen
-// before it (the second page of a form, its chooser) is on that form's road, and its requests are
-// that road's; a screen's own group lists it first.
-struct ScreenGroup {
-  std::vector<std::string> screens;
-  std::vector<std::string> names;
-};
-std::vector<ScreenGroup> screenGroups() {
-  std::vector<ScreenGroup> groups;
-  for (const auto& [screen, names] : formScreens()) {
-    const auto within = std::find_if(groups.begin(), groups.end(), [&](const ScreenGroup& group) {
-      return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
-        return std::find(group.names.begin(), group.names.end(), name) != group.names.end();
-      });
-    });
-    if (within != groups.end()) {
-      within->screens.push_back(screen);
-    } else {
-      groups.push_back({{screen}, names});
+// What became of each way of a listed request: its mark where it was walked ("yes", "no", "-" for
+// not walked in this run), the reason it cannot be refused so, or the road whose seeds refuse it.
+std::string waysOf(const RoadRequest& request, const std::map<RefusalWay, std::string>& marks,
+                   const std::map<std::string, std::string>& reasons) {
+  std::string line = "    " + listedAs(request) + ":";
+  if (!request.as.empty()) return line + " as on road " + request.as;
+  std::vector<std::pair<std::string, std::string>> cannot;   // reason, its ways
+  for (const RefusalWay way : kRefusalWays) {
+    const std::string why = unrefusableReason(reasons, request, way);
+    if (why.empty()) {
+      const auto mark = marks.find(way);
+      line += std::string(" ") + wayName(way) + " " + (mark == marks.end() ? "-" : mark->second);
+      continue;
     }
+    auto it = std::find_if(cannot.begin(), cannot.end(), [&](const auto& c) { return c.first == why; });
+    if (it == cannot.end()) it = cannot.insert(cannot.end(), {why, ""});
+    it->second += (it->second.empty() ? "" : ", ") + std::string(wayName(way));
   }
-  return groups;
+  if (cannot.size() == 1 && cannot.front().second == "text, drop, lost, login") {
+    return line + " no way: " + cannot.front().first;
+  }
+  for (const auto& [why, ways] : cannot) line += (line.back() == ':' ? " cannot " : "; cannot ") + ways + ": " + why;
+  return line;
+}
+
+std::string joinedNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text.empty() ? "nothing" : text;
 }
 
 }  // namespace
 
-std::optional<std::map<std::string, RefusalTally::Request>> RefusalTally::requestsOf(const std::vector<std::string>& screens) const {
-  std::optional<std::map<std::string, Request>> merged;
-  for (const auto& screen : screens) {
-    const auto form = forms.find(screen);
-    if (form == forms.end()) continue;
-    if (!merged) merged.emplace();
-    for (const auto& [method, request] : form->second) {
-      auto [at, fresh] = merged->try_emplace(method, request);
-      if (!fresh) {
-        at->second.ways.insert(request.ways.begin(), request.ways.end());
-        if (request.sent && !at->second.sent) at->second.bare = request.bare;
-        at->second.sent = at->second.sent || request.sent;
-      }
-    }
-  }
-  // A request refused by a walk though no learnt road of the form sent it is none of the form's.
-  if (merged) std::erase_if(*merged, [](const auto& entry) { return !entry.second.sent; });
-  if (merged && merged->empty()) merged.reset();
-  return merged;
-}
-
-RefusalTally::Count RefusalTally::count(const std::map<std::string, std::string>& reasons) const {
-  Count count;
-  for (const auto& group : screenGroups()) {
-    const auto requests = requestsOf(group.screens);
-    if (!requests || reasons.count(group.screens.front())) continue;
-    for (const auto& [method, request] : *requests) {
-      for (const RefusalWay way : kRefusalWays) {
-        if (!unrefusableReason(reasons, method, request.bare, way).empty()) continue;
-        ++count.refusable;
-        count.refused += request.ways.count(wayName(way));
-      }
-    }
-  }
-  return count;
-}
-
-std::vector<std::string> RefusalTally::summary(const std::map<std::string, std::string>& reasons) const {
-  std::vector<std::string> lines;
-  std::map<std::string, Count> byWay;
-  std::vector<std::string> perForm;
-  for (const auto& group : screenGroups()) {
-    const auto& screen = group.screens.front();
-    const auto& names = group.names;
-    std::string heading = "  " + screen;
-    for (size_t i = 1; i < group.screens.size(); ++i) heading += " + " + group.screens[i];
-    if (names.size() > 1 || names.front() != screen) {
-      heading += " (";
-      for (size_t i = 0; i < names.size(); ++i) heading += (i ? ", " : "") + names[i];
-      heading += ")";
-    }
-    const auto form = requestsOf(group.screens);
-    const auto why = reasons.find(screen);
-    if (!form) {
-      perForm.push_back(heading + ": no request sent on its roads" + (why == reasons.end() ? "" : ": " + why->second));
+void RefusalTally::takeLearning(const std::string& road, uint64_t seed, bool sound, const std::vector<std::string>& lines) {
+  Road& at = roads_[road];
+  at.learningSeed = seed;
+  at.learnt = true;
+  at.sound = sound;
+  at.sent = RoadList{road, {}, {}};
+  for (const auto& line : lines) {
+    if (line.starts_with(kCompletedTag)) {
+      at.sent.completes.push_back(line.substr(kCompletedTag.size()));
       continue;
     }
-    // A form no user's road reaches (a closed screen, only presented): what its walks sent is no
-    // user's to be refused.
-    if (why != reasons.end()) {
-      perForm.push_back(heading + ": " + std::to_string(form->size()) + " requests sent, none counted (cannot: " +
-                        why->second + ")");
-      continue;
-    }
-    Count ofForm;
-    std::vector<std::string> requests;
-    for (const auto& [method, request] : *form) {
-      std::string line = "    " + method + (request.bare ? " (bare)" : "") + ":";
-      // One reason for every way: said once.
-      std::set<std::string> whys;
-      for (const RefusalWay way : kRefusalWays) whys.insert(unrefusableReason(reasons, method, request.bare, way));
-      if (whys.size() == 1 && !whys.begin()->empty()) {
-        requests.push_back(line + " no way (cannot: " + *whys.begin() + ")");
-        continue;
-      }
-      for (const RefusalWay way : kRefusalWays) {
-        const std::string name = wayName(way);
-        if (const std::string why = unrefusableReason(reasons, method, request.bare, way); !why.empty()) {
-          line += " " + name + " (cannot: " + why + ")";
-          continue;
+    if (!line.starts_with(kSentTag)) continue;
+    std::istringstream words(line.substr(kSentTag.size()));
+    RoadRequest request;
+    std::string reply;
+    size_t roadLines = 0;
+    if (!(words >> request.screen >> request.method >> reply >> roadLines)) continue;
+    request.bare = reply == "bare";
+    if (holds(at.sent.requests, request)) continue;
+    at.roadLines[request.key()] = roadLines;
+    at.sent.requests.push_back(std::move(request));
+  }
+}
+
+void RefusalTally::takePair(const std::string& road, size_t pair, uint64_t seed, bool sound,
+                            const std::vector<std::string>& lines) {
+  Pair& at = roads_[road].pairs[pair];
+  at.seed = seed;
+  at.sound = sound;
+  at.carried.clear();
+  // Which refusals the walk's requests carried: judged against the pair's own in judge().
+  for (const auto& line : lines) {
+    if (line.starts_with(kRefusedTag)) at.carried.push_back(line.substr(kRefusedTag.size()));
+  }
+}
+
+bool RefusalTally::sentWithin(const Road& road, const Road& other, const RoadRequest& request, size_t shared) {
+  const auto here = road.roadLines.find(request.key());
+  const auto there = other.roadLines.find(request.key());
+  return here != road.roadLines.end() && there != other.roadLines.end() && here->second <= shared &&
+         there->second <= shared;
+}
+
+RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std::map<std::string, std::string>& reasons,
+                                            const SharedLines& shared) const {
+  Judgement judgement;
+  std::map<std::string, std::pair<size_t, size_t>> byWay;   // refused, walked
+  std::vector<std::string> perRoad;
+  std::set<std::string> names;
+  for (const auto& road : list.roads) names.insert(road.road);
+  for (const auto& [name, road] : roads_) names.insert(name);
+  for (const auto& name : names) {
+    const RoadList* listed = list.find(name);
+    const auto seen = roads_.find(name);
+    if (seen == roads_.end()) continue;   // nothing of it walked in this run
+    const Road& road = seen->second;
+    const std::string learning = "its learning walk, seed " + std::to_string(road.learningSeed);
+    if (road.learnt && !road.sound) {
+      judgement.faults.push_back("road " + name + ": " + learning + ", ended on a finding: what it sends is not known");
+    } else if (road.learnt && !listed) {
+      judgement.faults.push_back("road " + name + ": sim/road-requests.txt does not list it (" + learning + ", sent " +
+                                 std::to_string(road.sent.requests.size()) + " requests)");
+    } else if (road.learnt) {
+      for (const auto& request : road.sent.requests) {
+        if (!holds(listed->requests, request)) {
+          judgement.faults.push_back("road " + name + ": sends " + listedAs(request) +
+                                     ", which sim/road-requests.txt lacks (" + learning + ")");
         }
-        const bool refused = request.ways.count(name) > 0;
-        ++ofForm.refusable;
-        ++byWay[name].refusable;
-        ofForm.refused += refused;
-        byWay[name].refused += refused;
-        line += " " + name + (refused ? " yes" : " -");
       }
-      requests.push_back(line);
+      for (const auto& request : listed->requests) {
+        if (!holds(road.sent.requests, request)) {
+          judgement.faults.push_back("road " + name + ": the listed " + listedAs(request) + " was not sent (" + learning +
+                                     "): the road broke, or the client changed");
+        }
+      }
+      if (road.sent.completes != listed->completes) {
+        judgement.faults.push_back("road " + name + ": " + learning + ", completes " + joinedNames(road.sent.completes) +
+                                   "; the list says " + joinedNames(listed->completes));
+      }
     }
-    perForm.push_back(heading + ": " + std::to_string(ofForm.refused) + " of " + std::to_string(ofForm.refusable) +
-                      " refused");
-    perForm.insert(perForm.end(), requests.begin(), requests.end());
+    if (!listed) continue;
+    const auto pairs = pairsOf(*listed, reasons);
+    // A request another road's seeds refuse: the two send it within the lines they share still.
+    for (const auto& request : listed->requests) {
+      if (request.as.empty() || !road.learnt || !road.sound) continue;
+      const auto other = roads_.find(request.as);
+      if (other == roads_.end() || !other->second.learnt || !other->second.sound) continue;
+      if (!sentWithin(road, other->second, request, shared(name, request.as))) {
+        judgement.faults.push_back("road " + name + ": " + request.key() + " is listed as road " + request.as +
+                                   "'s to refuse, but the two no longer send it within the lines they share");
+      }
+    }
+    // Each listed request with what became of each way.
+    std::vector<std::map<RefusalWay, std::string>> marks(listed->requests.size());
+    size_t refusedHere = 0, walkedHere = 0;
+    for (size_t p = 0; p < pairs.size(); ++p) {
+      const auto& request = listed->requests[pairs[p].request];
+      const std::string wayText = wayName(pairs[p].way);
+      const auto walked = road.pairs.find(p);
+      if (walked == road.pairs.end()) continue;
+      const Pair& pair = walked->second;
+      const bool carried = std::find(pair.carried.begin(), pair.carried.end(), request.key() + " " + wayText) !=
+                           pair.carried.end();
+      const bool told = carried && pair.sound;
+      ++walkedHere;
+      ++byWay[wayText].second;
+      refusedHere += told;
+      byWay[wayText].first += told;
+      marks[pairs[p].request][pairs[p].way] = told ? "yes" : "no";
+      if (!told) {
+        judgement.faults.push_back("road " + name + ": " + request.key() + " not refused " + wayText +
+                                   " with the user told (seed " + std::to_string(pair.seed) + ": " +
+                                   (carried ? "its walk ended on a finding" : "its request did not come at that screen") +
+                                   ")");
+      }
+    }
+    judgement.refused += refusedHere;
+    judgement.pairs += walkedHere;
+    perRoad.push_back("  road " + name + " (completes " + joinedNames(listed->completes) + "): " +
+                      std::to_string(refusedHere) + " of " + std::to_string(walkedHere) + " pairs refused");
+    for (size_t i = 0; i < listed->requests.size(); ++i) perRoad.push_back(waysOf(listed->requests[i], marks[i], reasons));
   }
-  const Count all = count(reasons);
-  std::string head = "refusals: " + std::to_string(all.refused) + " of " + std::to_string(all.refusable) +
-                     " (request, way) pairs the money forms' roads sent refused;";
+  std::string head = "refusals: " + std::to_string(judgement.refused) + " of " + std::to_string(judgement.pairs) +
+                     " listed (request, way) pairs walked refused with the user told;";
   for (const RefusalWay way : kRefusalWays) {
-    const Count& of = byWay[wayName(way)];
-    head += std::string(" ") + wayName(way) + " " + std::to_string(of.refused) + "/" + std::to_string(of.refusable);
+    const auto& [refused, walked] = byWay[wayName(way)];
+    head += std::string(" ") + wayName(way) + " " + std::to_string(refused) + "/" + std::to_string(walked);
   }
-  lines.push_back(head);
-  lines.insert(lines.end(), perForm.begin(), perForm.end());
-  return lines;
+  judgement.summary.push_back(head);
+  judgement.summary.insert(judgement.summary.end(), perRoad.begin(), perRoad.end());
+  return judgement;
 }
 
-std::map<std::string, std::string> unrefusableReasons() { return reasonsFile("refusals-unrefusable.txt"); }
-
-std::vector<RefusalWay> refusableWays(const std::string& method, bool bare) {
-  static const auto kReasons = unrefusableReasons();
-  std::vector<RefusalWay> ways;
-  for (const RefusalWay way : kRefusalWays) {
-    if (unrefusableReason(kReasons, method, bare, way).empty()) ways.push_back(way);
+RoadRequests RefusalTally::learnt(const SharedLines& shared) const {
+  RoadRequests list;
+  for (const auto& [name, road] : roads_) {
+    if (!road.learnt) continue;
+    list.roads.push_back(road.sent);
+    for (auto& request : list.roads.back().requests) {
+      // The first road before it that sends it as its own within the lines the two share.
+      for (const auto& before : list.roads) {
+        if (before.road == name) break;
+        const bool own = std::any_of(before.requests.begin(), before.requests.end(), [&](const RoadRequest& other) {
+          return other.sameAs(request) && other.as.empty();
+        });
+        if (own && sentWithin(road, roads_.at(before.road), request, shared(name, before.road))) {
+          request.as = before.road;
+          break;
+        }
+      }
+    }
   }
-  return ways;
+  return list;
+}
+
+std::vector<std::string> listFaults(const RoadRequests& list, const std::vector<std::pair<std::string, std::string>>& roads,
+                                    const std::map<std::string, std::string>& reasons,
+                                    const std::set<std::string>& screens) {
+  std::vector<std::string> faults;
+  const std::string file = "sim/road-requests.txt";
+  for (const auto& [name, form] : roads) {
+    if (!list.find(name)) faults.push_back("road " + name + " ends on the money form " + form + "; " + file + " does not list it");
+  }
+  for (const auto& road : list.roads) {
+    if (std::none_of(roads.begin(), roads.end(), [&](const auto& r) { return r.first == road.road; })) {
+      faults.push_back("road " + road.road + " is listed in " + file + " but ends on no money form of sim/explorer-roads");
+    }
+  }
+  // A request listed as another road's to refuse: that road comes before and holds it as its own.
+  for (size_t r = 0; r < list.roads.size(); ++r) {
+    for (const auto& request : list.roads[r].requests) {
+      if (request.as.empty()) continue;
+      const auto before = std::find_if(list.roads.begin(), list.roads.begin() + static_cast<std::ptrdiff_t>(r),
+                                       [&](const RoadList& road) { return road.road == request.as; });
+      const bool own = before != list.roads.begin() + static_cast<std::ptrdiff_t>(r) &&
+                       std::any_of(before->requests.begin(), before->requests.end(), [&](const RoadRequest& other) {
+                         return other.sameAs(request) && other.as.empty();
+                       });
+      if (!own) {
+        faults.push_back("road " + list.roads[r].road + ": " + request.key() + " is listed as road " + request.as +
+                         "'s to refuse, which is not listed before it with that request as its own");
+      }
+    }
+  }
+  std::set<std::string> formNames;
+  for (const auto& form : moneyForms()) {
+    formNames.insert(form.name);
+    const bool completed = std::any_of(list.roads.begin(), list.roads.end(), [&](const RoadList& road) {
+      return std::find(road.completes.begin(), road.completes.end(), form.name) != road.completes.end();
+    });
+    const bool reason = reasons.count(form.name) > 0;
+    if (!completed && !reason) {
+      faults.push_back("money form " + form.name + ": no road's list in " + file +
+                       " completes it (sends its commit), and sim/refusals-unrefusable.txt gives no reason");
+    } else if (completed && reason) {
+      faults.push_back("money form " + form.name + ": a road completes it; its reason in sim/refusals-unrefusable.txt is stale");
+    }
+  }
+  // Each reason names a rule, a money form, a screen, or a request some road's list holds.
+  std::set<std::string> requestKeys;
+  for (const auto& road : list.roads) {
+    for (const auto& request : road.requests) {
+      for (const std::string& key : {request.key(), request.method}) {
+        requestKeys.insert(key);
+        for (const RefusalWay way : kRefusalWays) requestKeys.insert(key + " " + wayName(way));
+      }
+    }
+  }
+  std::set<std::string> rules;
+  for (const bool bare : {false, true}) {
+    for (const RefusalWay way : kRefusalWays) {
+      for (const char* method : {"login", "any"}) {
+        if (auto key = unrefusableKey(method, bare, way)) rules.insert(*key);
+      }
+    }
+  }
+  for (const auto& [key, why] : reasons) {
+    if (rules.count(key) || formNames.count(key) || screens.count(key) || requestKeys.count(key)) continue;
+    faults.push_back("sim/refusals-unrefusable.txt: \"" + key +
+                     "\" names no rule, money form, screen nor request of a road's list");
+  }
+  return faults;
 }
 
 }  // namespace nvx::sim

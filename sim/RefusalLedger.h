@@ -1,18 +1,22 @@
-// Which requests of the money forms' roads a walk made the server refuse, and in which ways: for
-// every request a form's road sent (what the form loads, what its choosers and checks ask, the
-// reader gate, the pay screen, the commit), whether a walk refused it with the service's text,
-// with a dropped connection, with its reply lost after the server took it (a commit in doubt), and
-// with an expired login. What the stand-ins received tells, and the refusals the walk set up
-// ("refuse next <method> <refusal>"): the next request of that method carried it.
+// The refusals of the roads' requests: the ways a server refuses (with the service's text, with a
+// dropped connection, with its reply lost after the server took it, a commit in doubt, and with an
+// expired login), why some requests cannot be refused some way on a user's road
+// (sim/refusals-unrefusable.txt), each walk's ledger of the refusals it set up ("refuse next
+// <method> <refusal>": the next request of that method carried it) and the run's tally, which
+// holds every road to the fixed list of what it sends (sim/RoadRequests.h) and every listed
+// (request, way) pair to its refusal, the user told.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "sim/RoadRequests.h"
 #include "sim/StepRecord.h"
 #include "standin/ServiceRefusals.h"
 
@@ -29,24 +33,37 @@ using standin::wayNamed;
 // ("bare text": a picture's bare reply has no envelope to carry a text; standin::wayMissing), or
 // nothing when it can.
 std::optional<std::string> unrefusableKey(const std::string& method, bool bare, RefusalWay way);
-// Why a request cannot be refused so, from the reasons file (by "<method> <way>", "<method>", or the
-// rule of unrefusableKey); "" when it can.
-std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const std::string& method, bool bare,
+// Why a request cannot be refused so, from the reasons file: by "<screen> <method> <way>",
+// "<screen> <method>", "<method> <way>", "<method>" (the first found), or the rule of
+// unrefusableKey; "" when it can.
+std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const RoadRequest& request,
                               RefusalWay way);
 // The ways a request can be refused on a user's road (those unrefusableReason leaves empty, by the
-// reasons file), in kRefusalWays' order: the pairs a walk refuses, method by method.
+// reasons file), in kRefusalWays' order.
+std::vector<RefusalWay> refusableWays(const RoadRequest& request);
+// The same for a request wherever it is sent (form mode's, which names no screen).
 std::vector<RefusalWay> refusableWays(const std::string& method, bool bare);
 
-// One walk's ledger: each step's record, with the money form whose road the step was on, gives
-// "refused <form> <method> <way>" for each refusal of a request that way, each once a walk. (What
-// a form's road sends, "sent <form> <method> <bare|plain>", its learnt road tells: sim/RoadRefusals.h.)
+// The (request, way) pairs of a road's list to refuse, in a fixed order (the list's, then the
+// ways'): those the reasons give no reason for, of the requests not another road's to refuse.
+struct RequestPair {
+  size_t request = 0;   // into the road's list
+  RefusalWay way = RefusalWay::Text;
+};
+std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::string, std::string>& reasons);
+
+// One walk's ledger: each refusal a line of the walk set up ("refuse next <method> <refusal>") that
+// the next request of its method carried gives "refused <screen> <method> <way>", the screen the
+// one in front when the step that sent it began; each once a walk.
 class RefusalLedger {
  public:
   explicit RefusalLedger(std::function<void(const std::string& line)> sink);
-  // The line that says a form's learnt road sent a request, as the tally reads it.
-  static std::string sentLine(const std::string& form, const std::string& method, bool bare);
-  // After a step: what the servers received, and the form whose road it was on ("" for none).
-  void noteStep(const StepRecord& record, const std::string& form);
+  // After a step: what the servers received.
+  void noteStep(const StepRecord& record);
+  // The line a learning walk writes for a request its road sent, as the tally reads it; roadLines:
+  // how many of the road's lines were performed by the end of the step that sent it (one more
+  // than the road's count past them).
+  static std::string sentLine(const RoadRequest& request, size_t roadLines);
 
  private:
   void say(const std::string& line);
@@ -56,35 +73,66 @@ class RefusalLedger {
   std::set<std::string> said_;
 };
 
-// The ledgers' lines summed over walks, and their summary.
-struct RefusalTally {
-  struct Request {
-    bool sent = false;   // a learnt road of the form sent it (sim/RoadRefusals.h)
-    bool bare = false;
-    std::set<std::string> ways;   // refused so by some walk
-  };
-  // By form, by method.
-  std::map<std::string, std::map<std::string, Request>> forms;
-  // Takes one line a ledger wrote; false for a line that is none of its.
-  bool take(const std::string& line);
-  // The (request, way) pairs that can be refused on a user's road, and of them those refused.
-  struct Count {
+// The roads' learning walks and pair walks of a run, summed, judged against the list.
+class RefusalTally {
+ public:
+  // A road's learning walk (its reach lines: "sent ..." and the forms' "completed ..."); sound: it
+  // ended without a finding.
+  void takeLearning(const std::string& road, uint64_t seed, bool sound, const std::vector<std::string>& lines);
+  // The walk of a road's pair (its reach lines: the ledger's "refused ..."); sound: it ended without
+  // a finding, the user told.
+  void takePair(const std::string& road, size_t pair, uint64_t seed, bool sound, const std::vector<std::string>& lines);
+
+  struct Judgement {
+    std::vector<std::string> summary;   // the count by way, then each road's requests and ways
+    std::vector<std::string> faults;    // each fails the run, naming its road and request
     size_t refused = 0;
-    size_t refusable = 0;
+    size_t pairs = 0;
   };
-  Count count(const std::map<std::string, std::string>& reasons) const;
-  // The count by way, then each money form's requests with the ways each was refused ("-" for
-  // one not yet, its reason for one that cannot be), and the forms whose roads sent nothing
-  // refusable with their reasons.
-  std::vector<std::string> summary(const std::map<std::string, std::string>& reasons) const;
+  // How many first lines two roads share.
+  using SharedLines = std::function<size_t(const std::string& road, const std::string& other)>;
+  // Every road the run learnt is held to its list (each listed request sent, none unlisted, the
+  // forms it completes, a request listed as another road's still sent by both within the lines
+  // they share), and every pair whose seed it walked must have been refused, the user told.
+  Judgement judge(const RoadRequests& list, const std::map<std::string, std::string>& reasons,
+                  const SharedLines& shared) const;
+  // What the roads' learning walks sent, as the list holds it (for --learn-roads), in name order:
+  // a request that a road before it sends as its own, both within the lines the two share, is
+  // that road's to refuse ("as").
+  RoadRequests learnt(const SharedLines& shared) const;
 
  private:
-  // The requests sent on any of these screens, each with the ways any of them was refused so;
-  // nothing when none was sent.
-  std::optional<std::map<std::string, Request>> requestsOf(const std::vector<std::string>& screens) const;
+  struct Pair {
+    uint64_t seed = 0;
+    // The refusals its requests carried ("<screen> <method> <way>", the ledger's).
+    std::vector<std::string> carried;
+    bool sound = false;     // the walk ended without a finding
+  };
+  struct Road {
+    uint64_t learningSeed = 0;
+    bool learnt = false;   // a learning walk of it ran
+    bool sound = false;    // ... and ended without a finding
+    RoadList sent;
+    std::map<std::string, size_t> roadLines;   // by request's key: the road's lines to its step's end
+    std::map<size_t, Pair> pairs;   // by pair, those walked
+  };
+  // Whether both roads send the request within the first shared lines of theirs.
+  static bool sentWithin(const Road& road, const Road& other, const RoadRequest& request, size_t shared);
+  std::map<std::string, Road> roads_;
 };
 
-// Why a request (or a whole form's road) cannot be refused some way: sim/refusals-unrefusable.txt.
+// What is wrong with the list as a whole, each naming what: a road that ends on a money form it
+// does not hold, a road it holds that ends on none, a money form of commits/money-forms.txt no
+// road's list completes with no reason given, a reason that names no rule, request, road, form
+// nor screen. roads: (name, form) of every road that ends on a money form; screens: the
+// registered screens.
+std::vector<std::string> listFaults(const RoadRequests& list,
+                                    const std::vector<std::pair<std::string, std::string>>& roads,
+                                    const std::map<std::string, std::string>& reasons,
+                                    const std::set<std::string>& screens);
+
+// Why a request (or a money form with no road) cannot be refused some way:
+// sim/refusals-unrefusable.txt.
 std::map<std::string, std::string> unrefusableReasons();
 
 }  // namespace nvx::sim

@@ -1,6 +1,7 @@
-// The refusals' ledger and tally: which requests of a money form's roads were sent, which were
-// refused and how, from the steps' records alone; the ways a request cannot be refused; the
-// summary's counts.
+// The refusals' ledger and tally: the refusals a walk's requests carried, at the screen their step
+// began on; the ways a request cannot be refused; the fixed list of what each road sends, read and
+// written; a pair's walk; each road held to its list and each listed pair to its refusal; the list as
+// a whole.
 #include "sim/RefusalLedger.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,26 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "core/shell/ScreenRegistry.h"
+#include "sim/ExploreCommand.h"
+#include "sim/Explorer.h"
+#include "sim/MoneyForms.h"
+#include "sim/RoadRefusals.h"
+#include "sim/RoadRequests.h"
 
 namespace nvx::sim {
 namespace {
 
-StepRecord step(const std::string& line, std::vector<ReceivedRequest> requests = {}) {
+StepRecord step(const std::string& line, std::vector<ReceivedRequest> requests = {},
+                const std::string& screen = "BillNumberRemittanceVeiwController") {
   StepRecord record;
   record.line = line;
+  record.screenBefore = screen;
   record.requests = std::move(requests);
   return record;
 }
@@ -28,24 +40,24 @@ ReceivedRequest request(const std::string& method, bool bare = false) {
   return r;
 }
 
-TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheNextRequestOfItsMethodOnTheFormsRoad) {
+TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheNextRequestOfItsMethodWhereverTheStepBegan) {
   std::vector<std::string> lines;
   RefusalLedger ledger([&](const std::string& line) { lines.push_back(line); });
-  const std::string form = "BillNumberRemittanceVeiwController";
-  ledger.noteStep(step("refuse next queryTrans bill"), form);
+  ledger.noteStep(step("refuse next queryTrans bill"));
   // Another method first: the refusal waits for its own.
-  ledger.noteStep(step("tap 下一步", {request("checkUserDeviceInfo")}), form);
-  ledger.noteStep(step("swipe", {request("queryTrans"), request("queryTrans")}), form);
+  ledger.noteStep(step("tap 下一步", {request("checkUserDeviceInfo")}));
+  ledger.noteStep(step("swipe", {request("queryTrans"), request("queryTrans")}, "SwipeViewController"));
   // Each way of it, once a walk; a gateway's page is none of the four.
-  ledger.noteStep(step("refuse next queryTrans 1023"), form);
-  ledger.noteStep(step("tap 下一步", {request("queryTrans")}), form);
-  ledger.noteStep(step("refuse next queryTrans 504"), form);
-  ledger.noteStep(step("tap 下一步", {request("queryTrans")}), form);
-  // A refusal met off every form's road is no form's; the next request then is answered as before.
-  ledger.noteStep(step("refuse next getTotalMsg drop"), form);
-  ledger.noteStep(step("wait 1", {request("getTotalMsg")}), "");
-  ledger.noteStep(step("wait 1", {request("getTotalMsg")}), form);
-  EXPECT_EQ(lines, (std::vector<std::string>{"refused " + form + " queryTrans text", "refused " + form + " queryTrans login"}));
+  ledger.noteStep(step("refuse next queryTrans 1023"));
+  ledger.noteStep(step("tap 下一步", {request("queryTrans")}));
+  ledger.noteStep(step("refuse next queryTrans 504"));
+  ledger.noteStep(step("tap 下一步", {request("queryTrans")}));
+  // Once carried, the next request of the method is answered as before.
+  ledger.noteStep(step("tap 下一步", {request("queryTrans")}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"refused SwipeViewController queryTrans text",
+                                             "refused BillNumberRemittanceVeiwController queryTrans login"}));
+  EXPECT_EQ(RefusalLedger::sentLine({"LoginViewController", "login", false}, 17), "sent LoginViewController login plain 17");
+  EXPECT_EQ(RefusalLedger::sentLine({"Pay", "getCodeImage", true}, 18), "sent Pay getCodeImage bare 18");
 }
 
 // Each refusal's way and the line a walk sets up are held in standin/ServiceRefusalsTest.cpp and
@@ -60,55 +72,268 @@ TEST(RefusalWays, SomeRequestsCannotBeRefusedSome) {
   EXPECT_FALSE(unrefusableKey("commitTransaction", false, RefusalWay::Login));
 }
 
-TEST(RefusalTally, CountsThePairsRefusedOfThoseThatCanBeAndGivesTheReasonsOfTheRest) {
-  RefusalTally tally;
-  for (const char* line : {"sent BillNumberRemittanceVeiwController queryTrans plain",
-                           "sent BillNumberRemittanceVeiwController getCodeImage bare",
-                           "refused BillNumberRemittanceVeiwController queryTrans drop",
-                           "refused BillNumberRemittanceVeiwController queryTrans lost",
-                           "refused BillNumberRemittanceVeiwController getCodeImage drop",
-                           // Another walk: the same pair again, and a form sent nothing.
-                           "refused BillNumberRemittanceVeiwController queryTrans drop",
-                           "sent ColorBallBuyController login plain",
-                           "sent ColorBallBuyController getTotalMsg plain",
-                           // Refused by a walk, though no learnt road of the form sent it: not counted.
-                           "refused BillNumberRemittanceVeiwController getTradeHisList text",
-                           // A form's second page: its requests are the form's road's.
-                           "sent RechargeMoneyAmountViewController getMobileArea plain",
-                           "refused MobileRechargeViewController getMobileArea drop",
-                           // A closed form, reached only by a presented walk: none of it counts.
-                           "sent PublicDonationViewController getDonationList plain",
-                           "refused PublicDonationViewController getDonationList text"}) {
-    EXPECT_TRUE(tally.take(line)) << line;
+// A list of two roads, read from the file's form; its pairs leave out what the reasons excuse and
+// what the road before sends within the lines the two share.
+RoadRequests twoRoads() {
+  std::istringstream in(
+      "# a comment\n"
+      "road BillRoad\n"
+      "  completes BillNumberRemittanceVeiwController\n"
+      "  HomeViewController getTotalMsg\n"
+      "  LoginViewController login\n"
+      "  BillNumberRemittanceVeiwController getCodeImage bare\n"
+      "  SwipeViewController login\n"
+      "  SwipeViewController commitTransaction\n"
+      "\n"
+      "road OtherRoad\n"
+      "  HomeViewController getTotalMsg as BillRoad\n"
+      "  LoginViewController login\n");
+  std::vector<std::string> errors;
+  auto list = readRoadRequests(in, errors);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  return list;
+}
+
+const std::map<std::string, std::string> kReasons = {{"bare text", "no envelope"},
+                                                     {"bare login", "no envelope"},
+                                                     {"login login", "never expired"},
+                                                     {"getTotalMsg", "the client's own"},
+                                                     {"LoginViewController login drop", "the login screen's own"}};
+
+TEST(RoadRequests, TheListReadsAsItIsWrittenAndALineOfNoFormIsRefused) {
+  const auto list = twoRoads();
+  ASSERT_EQ(list.roads.size(), 2u);
+  ASSERT_TRUE(list.find("BillRoad"));
+  EXPECT_EQ(list.find("BillRoad")->completes, std::vector<std::string>{"BillNumberRemittanceVeiwController"});
+  EXPECT_EQ(list.find("BillRoad")->requests[2], (RoadRequest{"BillNumberRemittanceVeiwController", "getCodeImage", true}));
+  EXPECT_EQ(list.find("OtherRoad")->requests[0], (RoadRequest{"HomeViewController", "getTotalMsg", false, "BillRoad"}));
+  EXPECT_FALSE(list.find("NoRoad"));
+  std::ostringstream written;
+  writeRoadRequests(written, list);
+  std::istringstream again(written.str());
+  std::vector<std::string> errors;
+  const auto reread = readRoadRequests(again, errors);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(reread.roads, list.roads);
+  for (const char* bad : {"HomeViewController getTotalMsg\n",                      // before any road
+                          "road A\n  HomeViewController\n",                         // no method
+                          "road A\n  HomeViewController getTotalMsg plain\n",       // a flag of none
+                          "road A\n  HomeViewController getTotalMsg bare as\n",     // as no road
+                          "road A\n  HomeViewController getTotalMsg as B more\n",
+                          "road A\n  Home getTotalMsg\n  Home getTotalMsg\n",       // twice
+                          "road A\nroad A\n"}) {
+    std::istringstream in(bad);
+    std::vector<std::string> badErrors;
+    readRoadRequests(in, badErrors);
+    EXPECT_EQ(badErrors.size(), 1u) << bad;
   }
-  EXPECT_FALSE(tally.take("completed BillNumberRemittanceVeiwController"));
-  EXPECT_FALSE(tally.take("refused BillNumberRemittanceVeiwController queryTrans 504"));
-  const std::map<std::string, std::string> reasons = {{"bare text", "no envelope"},
-                                                      {"getTotalMsg", "the client's own"},
-                                                      {"PublicDonationViewController", "closed"}};
-  // queryTrans: 4 ways, 2 refused; getCodeImage: drop and lost (1 refused); login: 3 ways;
-  // getMobileArea: 4 ways, 1 refused.
-  const auto count = tally.count(reasons);
-  EXPECT_EQ(count.refusable, 13u);
-  EXPECT_EQ(count.refused, 4u);
-  const auto lines = tally.summary(reasons);
+  // The pairs: each request's ways the reasons leave, in the list's order: login at the login
+  // screen (text, lost), the bare picture (drop, lost), login on the pay screen (text, drop, lost:
+  // a renewed sign-in is no login screen's), the commit (all four); none of what another road's
+  // seeds refuse.
+  const auto named = [&](const char* road) {
+    std::vector<std::string> pairs;
+    for (const auto& pair : pairsOf(*list.find(road), kReasons)) {
+      pairs.push_back(std::to_string(pair.request) + " " + wayName(pair.way));
+    }
+    return pairs;
+  };
+  EXPECT_EQ(named("BillRoad"), (std::vector<std::string>{"1 text", "1 lost", "2 drop", "2 lost", "3 text", "3 drop",
+                                                         "3 lost", "4 text", "4 drop", "4 lost", "4 login"}));
+  EXPECT_EQ(named("OtherRoad"), (std::vector<std::string>{"1 text", "1 lost"}));
+}
+
+// A learning walk's line for a request: its place, and how many of the road's lines were performed
+// by the end of the step that sent it.
+std::string sent(const char* key, const char* reply = "plain", size_t roadLines = 1) {
+  return std::string("sent ") + key + " " + reply + " " + std::to_string(roadLines);
+}
+
+// Every two roads share their first three lines (the launch's).
+const RefusalTally::SharedLines kShared = [](const std::string&, const std::string&) { return size_t{3}; };
+
+TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTold) {
+  const auto list = twoRoads();
+  RefusalTally tally;
+  // The learning walk sent the list's requests but the commit, and one the list lacks.
+  tally.takeLearning("BillRoad", 500, true,
+                     {sent("HomeViewController getTotalMsg"), sent("LoginViewController login"),
+                      sent("BillNumberRemittanceVeiwController getCodeImage", "bare"), sent("SwipeViewController login"),
+                      sent("SwipeViewController queryTrans"), "completed BillNumberRemittanceVeiwController",
+                      "reached SwipeViewController"});
+  // Pairs: the login refused as text, the user told; the picture dropped, at another screen; the
+  // renewed sign-in lost, but the walk ended on a finding.
+  tally.takePair("BillRoad", 0, 501, true, {"refused LoginViewController login text"});
+  tally.takePair("BillRoad", 2, 503, true, {"refused HomeViewController getCodeImage drop"});
+  tally.takePair("BillRoad", 6, 507, false, {"refused SwipeViewController login lost"});
+  // The other road sends the messages' count past the lines the two share now; and a road the list
+  // lacks.
+  tally.takeLearning("OtherRoad", 600, true,
+                     {sent("HomeViewController getTotalMsg", "plain", 4), sent("LoginViewController login")});
+  tally.takeLearning("NewRoad", 700, true, {sent("HomeViewController getTotalMsg")});
+  const auto judged = tally.judge(list, kReasons, kShared);
+  EXPECT_EQ(judged.faults,
+            (std::vector<std::string>{
+                "road BillRoad: sends SwipeViewController queryTrans, which sim/road-requests.txt lacks (its learning "
+                "walk, seed 500)",
+                "road BillRoad: the listed SwipeViewController commitTransaction was not sent (its learning walk, seed "
+                "500): the road broke, or the client changed",
+                "road BillRoad: BillNumberRemittanceVeiwController getCodeImage not refused drop with the user told "
+                "(seed 503: its request did not come at that screen)",
+                "road BillRoad: SwipeViewController login not refused lost with the user told (seed 507: its walk ended "
+                "on a finding)",
+                "road NewRoad: sim/road-requests.txt does not list it (its learning walk, seed 700, sent 1 requests)",
+                "road OtherRoad: HomeViewController getTotalMsg is listed as road BillRoad's to refuse, but the two no "
+                "longer send it within the lines they share"}))
+      << ::testing::PrintToString(judged.faults);
+  EXPECT_EQ(judged.refused, 1u);
+  EXPECT_EQ(judged.pairs, 3u);
+  const auto& lines = judged.summary;
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(),
-            "refusals: 4 of 13 (request, way) pairs the money forms' roads sent refused; text 0/3 drop 3/4 lost 1/4 login 0/2");
-  const auto has = [&](const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == text; });
-  };
-  EXPECT_TRUE(has("  BillNumberRemittanceVeiwController: 3 of 6 refused")) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("    getCodeImage (bare): text (cannot: no envelope) drop yes lost - login (cannot: bare login)"))
+            "refusals: 1 of 3 listed (request, way) pairs walked refused with the user told; text 1/1 drop 0/1 lost 0/1 "
+            "login 0/0");
+  const auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+  EXPECT_TRUE(has("  road BillRoad (completes BillNumberRemittanceVeiwController): 1 of 3 pairs refused"))
       << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("    queryTrans: text - drop yes lost yes login -")) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("    login: text - drop - lost - login (cannot: login login)")) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("    getTotalMsg: no way (cannot: the client's own)")) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("  MobileRechargeViewController + RechargeMoneyAmountViewController: 1 of 4 refused"))
+  EXPECT_TRUE(has("    HomeViewController getTotalMsg: no way: the client's own")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("    LoginViewController login: text yes lost -; cannot drop: the login screen's own; cannot login: "
+                  "never expired"))
       << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("    getMobileArea: text - drop yes lost - login -")) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("  PublicDonationViewController: 1 requests sent, none counted (cannot: closed)"))
+  EXPECT_TRUE(has("    BillNumberRemittanceVeiwController getCodeImage (bare): drop no lost -; cannot text, login: no "
+                  "envelope"))
       << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("    HomeViewController getTotalMsg: as on road BillRoad")) << ::testing::PrintToString(lines);
+}
+
+// The list as --learn-roads writes it: what each road's learning walk sent, in the walk's order,
+// the forms it completed, and a request a road before it sends too, both within the lines the two
+// share, that road's to refuse.
+TEST(RefusalTally, WritesTheListFromTheLearningWalks) {
+  RefusalTally tally;
+  tally.takeLearning("BillRoad", 500, true,
+                     {sent("(none) getPromotion", "plain", 1), sent("LoginViewController login", "plain", 8),
+                      "completed BillNumberRemittanceVeiwController"});
+  tally.takeLearning("OtherRoad", 600, true,
+                     {sent("(none) getPromotion", "plain", 2), sent("LoginViewController login", "plain", 8)});
+  const auto learnt = tally.learnt(kShared);
+  std::ostringstream written;
+  writeRoadRequests(written, learnt);
+  const std::string text = written.str();
+  EXPECT_NE(text.find("\nroad BillRoad\n"
+                      "  completes BillNumberRemittanceVeiwController\n"
+                      "  (none) getPromotion\n"
+                      "  LoginViewController login\n"
+                      "\nroad OtherRoad\n"
+                      "  (none) getPromotion as BillRoad\n"
+                      "  LoginViewController login\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST(RefusalTally, AWalkThatSendsTheListAndCompletesItsFormPasses) {
+  const auto list = twoRoads();
+  RefusalTally tally;
+  std::vector<std::string> lines;
+  size_t roadLines = 0;
+  for (const auto& request : list.find("BillRoad")->requests) lines.push_back(RefusalLedger::sentLine(request, ++roadLines));
+  // The forms completed and the requests interleave as the walk meets them.
+  lines.insert(lines.begin() + 2, "completed BillNumberRemittanceVeiwController");
+  tally.takeLearning("BillRoad", 500, true, lines);
+  const auto pairs = pairsOf(*list.find("BillRoad"), kReasons);
+  for (size_t p = 0; p < pairs.size(); ++p) {
+    const auto& request = list.find("BillRoad")->requests[pairs[p].request];
+    tally.takePair("BillRoad", p, 501 + p, true,
+                   {"refused " + request.key() + " " + wayName(pairs[p].way), "refused Other queryTrans drop"});
+  }
+  const auto judged = tally.judge(list, kReasons, kShared);
+  EXPECT_TRUE(judged.faults.empty()) << ::testing::PrintToString(judged.faults);
+  EXPECT_EQ(judged.refused, pairs.size());
+  // A learning walk that ended on a finding: what its road sends is not known.
+  tally.takeLearning("BillRoad", 500, false, lines);
+  EXPECT_EQ(tally.judge(list, kReasons, kShared).faults,
+            std::vector<std::string>{"road BillRoad: its learning walk, seed 500, ended on a finding: what it sends is "
+                                     "not known"});
+}
+
+// A pair's walk: the learnt lines up to the step that first sent its request at its screen (a
+// method sent at two screens is refused where the pair says), the refusal, that step; a line the
+// simulator refused stands as what it did (its wait), one it tried is done again.
+TEST(RoadRefusals, APairsWalkRefusesItsRequestAtItsScreen) {
+  Road road{"BillRoad", {"wait for guide", "tap 账单号付款", "tap 登录"}, {}, "BillNumberRemittanceVeiwController"};
+  LearntRoad learnt;
+  learnt.trace = {"seed 1000000000", "wait for guide", "# refused: tap 账单号付款", "wait 1.5", "tap 登录", "tap 下一步",
+                  "tried tap 确认", "tap 确认付款", "wait 1"};
+  const RoadRequest login{"LoginViewController", "login"};
+  const RoadRequest formInquiry{"BillNumberRemittanceVeiwController", "queryTrans"};
+  const RoadRequest payInquiry{"SwipeViewController", "queryTrans"};
+  learnt.requests = {{login, 4, 5}, {formInquiry, 5, 6}, {payInquiry, 6, 8}};
+  const RoadList listed{"BillRoad", {}, {login, formInquiry, payInquiry, {"SwipeViewController", "commitTransaction"}}};
+  const auto at = [&](size_t request, RefusalWay way) { return pairRoad(road, learnt, listed, {request, way}, 0); };
+  const std::vector<std::string> toTheForm = {"seed 1000000000", "wait for guide", "wait 1.5", "tap 登录"};
+  auto walk = at(2, RefusalWay::Drop);
+  ASSERT_TRUE(walk);
+  auto lines = toTheForm;
+  lines.insert(lines.end(), {"tap 下一步", "refuse next queryTrans drop", "tap 确认", "tap 确认付款"});
+  EXPECT_EQ(walk->lines, lines);
+  EXPECT_EQ(walk->form, road.form);
+  EXPECT_TRUE(walk->reaches.empty());
+  walk = at(1, RefusalWay::Text);
+  ASSERT_TRUE(walk);
+  lines = toTheForm;
+  lines.insert(lines.end(), {"refuse next queryTrans bill", "tap 下一步"});
+  EXPECT_EQ(walk->lines, lines);
+  // A request the learning walk did not send has no walk.
+  EXPECT_FALSE(at(3, RefusalWay::Lost));
+}
+
+// The list as a whole: every road to a money form listed and none else, every money form
+// completed by a road's list or given a reason, and every reason naming something that exists.
+TEST(RoadRequests, TheListAsAWholeAndTheReasonsNameWhatExists) {
+  auto list = twoRoads();
+  // A request listed as another road's, which does not hold it as its own.
+  list.roads[1].requests.push_back({"SwipeViewController", "queryTrans", false, "BillRoad"});
+  const std::vector<std::pair<std::string, std::string>> roads = {{"BillRoad", "BillNumberRemittanceVeiwController"},
+                                                                  {"Unlisted", "TaobaoPaymentViewController"}};
+  auto reasons = kReasons;
+  for (const auto& form : moneyForms()) {
+    if (form.name != "BillNumberRemittanceVeiwController" && form.name != "TaobaoPaymentViewController") {
+      reasons[form.name] = "no road yet";
+    }
+  }
+  reasons["NoSuchMethod"] = "stale";
+  reasons["LoginViewController commitTransaction"] = "stale";
+  reasons["SwipeViewController login text"] = "a request of the list, one way";
+  reasons["SwipeViewController"] = "a screen";
+  const auto faults = listFaults(list, roads, reasons, {"SwipeViewController", "HomeViewController"});
+  EXPECT_EQ(faults,
+            (std::vector<std::string>{
+                "road Unlisted ends on the money form TaobaoPaymentViewController; sim/road-requests.txt does not list it",
+                "road OtherRoad is listed in sim/road-requests.txt but ends on no money form of sim/explorer-roads",
+                "road OtherRoad: SwipeViewController queryTrans is listed as road BillRoad's to refuse, which is not "
+                "listed before it with that request as its own",
+                "money form TaobaoPaymentViewController: no road's list in sim/road-requests.txt completes it (sends its "
+                "commit), and sim/refusals-unrefusable.txt gives no reason",
+                "sim/refusals-unrefusable.txt: \"LoginViewController commitTransaction\" names no rule, money form, "
+                "screen nor request of a road's list",
+                "sim/refusals-unrefusable.txt: \"NoSuchMethod\" names no rule, money form, screen nor request of a "
+                "road's list"}))
+      << ::testing::PrintToString(faults);
+}
+
+// The checkout's own list and reasons: each reason names a rule, a request of the list, a money
+// form or a registered screen, and the list covers every road to a money form and every money
+// form (or its reason). The walk's judgement holds the same in the CI walk; this fails at once.
+TEST(RoadRequests, TheCheckoutsListAndReasonsHoldTogether) {
+  std::vector<std::pair<std::string, std::string>> roads;
+  for (const Road* road : roadsToForms()) roads.emplace_back(road->name, road->form);
+  std::set<std::string> screens;
+  std::ostringstream out;
+  ASSERT_EQ(withExploreClient(out, [&](Simulator&, SimStandins&) {
+    for (const auto& name : ScreenRegistry::shared().names()) screens.insert(name);
+    return 0;
+  }), 0) << out.str();
+  EXPECT_EQ(listFaults(roadRequests(), roads, unrefusableReasons(), screens), std::vector<std::string>{});
 }
 
 }  // namespace

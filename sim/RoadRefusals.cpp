@@ -1,8 +1,6 @@
 #include "sim/RoadRefusals.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <utility>
 
 #include "sim/RefusalLine.h"
@@ -11,55 +9,17 @@
 
 namespace nvx::sim {
 
-std::optional<PairSeed> pairInTurn(uint64_t seed) {
-  const uint64_t first = Explorer::seedsInTurn() + 1;
-  const auto& roads = roadsToForms();
-  if (seed < first || seed - first >= roads.size() * kPairSeeds) return std::nullopt;
-  const uint64_t at = seed - first;
-  return PairSeed{roads[at / kPairSeeds], static_cast<size_t>(at % kPairSeeds)};
+const LearntRoad::Request* LearntRoad::find(const RoadRequest& request) const {
+  for (const auto& learnt : requests) {
+    if (learnt.request.key() == request.key()) return &learnt;
+  }
+  return nullptr;
 }
 
-uint64_t firstPairSeed(const Road& road) {
-  const auto& roads = roadsToForms();
-  const auto it = std::find(roads.begin(), roads.end(), &road);
-  if (it == roads.end()) return 0;
-  return Explorer::seedsInTurn() + 1 + static_cast<uint64_t>(it - roads.begin()) * kPairSeeds;
-}
-
-uint64_t lastSeedInTurn() { return Explorer::seedsInTurn() + roadsToForms().size() * kPairSeeds; }
-
-LearntRoad learnRoad(Simulator& simulator, SimStandins& standins, const Road& road, int steps,
-                     const std::function<void(const std::string& line)>& sent) {
-  LearntRoad learnt;
-  Explorer explorer(simulator, standins, firstPairSeed(road), &road);
-  size_t stepAt = 0;
-  std::set<std::string> seen;
-  explorer.hearRecords([&](const StepRecord& record, const std::string& form) {
-    if (form.empty()) return;
-    for (const auto& request : record.requests) {
-      if (request.method.empty() || !seen.insert(request.method).second) continue;
-      learnt.requests.push_back({request.method, request.bare, form, stepAt, 0});
-      if (sent) sent(RefusalLedger::sentLine(form, request.method, request.bare));
-    }
-  });
-  for (int i = 0; i < steps && !explorer.formTakenOnce(); ++i) {
-    stepAt = explorer.trace().size();
-    const size_t learntBefore = learnt.requests.size();
-    const bool goesOn = explorer.step();
-    for (size_t r = learntBefore; r < learnt.requests.size(); ++r) learnt.requests[r].end = explorer.trace().size();
-    if (!goesOn) break;
-  }
-  learnt.trace = explorer.trace();
-  std::stable_sort(learnt.requests.begin(), learnt.requests.end(),
-                   [](const auto& a, const auto& b) { return a.method < b.method; });
-  // A form no user's road reaches (a closed one) has no pairs of its own.
-  static const auto kReasons = unrefusableReasons();
-  for (size_t i = 0; i < learnt.requests.size(); ++i) {
-    const auto& request = learnt.requests[i];
-    if (kReasons.count(request.form)) continue;
-    for (const RefusalWay way : refusableWays(request.method, request.bare)) learnt.pairs.emplace_back(i, way);
-  }
-  return learnt;
+std::vector<RoadRequest> LearntRoad::sent() const {
+  std::vector<RoadRequest> sent;
+  for (const auto& learnt : requests) sent.push_back(learnt.request);
+  return sent;
 }
 
 namespace {
@@ -72,14 +32,118 @@ std::optional<std::string> performed(const std::string& line) {
   return line;
 }
 
+// The seeds of the roads to the money forms: each road's first (its learning walk's) and its
+// count (the learning walk and its listed pairs), in turn after the explorer's.
+struct RoadSeeds {
+  const Road* road;
+  uint64_t first;
+  uint64_t count;
+};
+
+const std::vector<RoadSeeds>& roadSeeds() {
+  static const std::vector<RoadSeeds> kSeeds = [] {
+    std::vector<RoadSeeds> seeds;
+    uint64_t next = Explorer::seedsInTurn() + 1;
+    for (const Road* road : roadsToForms()) {
+      const uint64_t count = 1 + listedPairs(*road).size();
+      seeds.push_back({road, next, count});
+      next += count;
+    }
+    return seeds;
+  }();
+  return kSeeds;
+}
+
 }  // namespace
 
-std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t pair) {
-  if (pair >= learnt.pairs.size()) return std::nullopt;
-  const auto& [index, way] = learnt.pairs[pair];
-  const auto& request = learnt.requests[index];
+const std::vector<RequestPair>& listedPairs(const Road& road) {
+  static std::map<const Road*, std::vector<RequestPair>> pairs;
+  auto it = pairs.find(&road);
+  if (it == pairs.end()) {
+    static const auto kReasons = unrefusableReasons();
+    const RoadList* listed = roadRequests().find(road.name);
+    it = pairs.emplace(&road, listed ? pairsOf(*listed, kReasons) : std::vector<RequestPair>{}).first;
+  }
+  return it->second;
+}
+
+std::optional<RoadSeed> roadSeedInTurn(uint64_t seed) {
+  for (const auto& road : roadSeeds()) {
+    if (seed < road.first || seed >= road.first + road.count) continue;
+    RoadSeed at{road.road, std::nullopt};
+    if (seed > road.first) at.pair = static_cast<size_t>(seed - road.first - 1);
+    return at;
+  }
+  return std::nullopt;
+}
+
+uint64_t learningSeed(const Road& road) {
+  for (const auto& seeds : roadSeeds()) {
+    if (seeds.road == &road) return seeds.first;
+  }
+  return 0;
+}
+
+uint64_t lastSeedInTurn() {
+  const auto& seeds = roadSeeds();
+  return seeds.empty() ? Explorer::seedsInTurn() : seeds.back().first + seeds.back().count - 1;
+}
+
+uint64_t learningWalkSeed(const Road&) {
+  // One for every road: their walks are alike up to where the roads part (the launch's), and
+  // above every seed in turn.
+  return 1'000'000'000;
+}
+
+LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(const std::string&)>& each,
+                     const std::function<void(const std::vector<std::string>&)>& refused,
+                     const std::function<void(const StepRecord&, const std::string&)>& hear) {
+  LearntRoad learnt;
+  size_t stepAt = 0;
+  const size_t roadSize = explorer.road() ? explorer.road()->lines.size() : 0;
+  explorer.hearRecords([&](const StepRecord& record, const std::string& form) {
+    // The step's lines: those after the last step's (a line the simulator refused stands as what
+    // it did).
+    const size_t end = explorer.trace().size();
+    // The walk's first step sets the client's seed; the road's lines follow it, one a step.
+    const size_t roadLines = std::min(roadSize + 1, static_cast<size_t>(std::max(explorer.stepsTaken() - 1, 0)));
+    for (const auto& received : record.requests) {
+      if (received.method.empty()) continue;
+      RoadRequest request{record.screenBefore, received.method, received.bare};
+      if (!learnt.find(request)) learnt.requests.push_back({std::move(request), stepAt, end, roadLines});
+    }
+    stepAt = end;
+    if (hear) hear(record, form);
+  });
+  while (explorer.stepsTaken() < steps && !explorer.formTakenOnce() && !explorer.finding()) {
+    explorer.walk(1, each, refused);
+  }
+  explorer.hearRecords({});
+  // Requests sent at once arrive in any order, and one sent as a step ends may come in the next:
+  // the screens in the order first in front, each one's requests by method.
+  std::vector<std::string> screens;
+  for (const auto& sent : learnt.requests) {
+    if (std::find(screens.begin(), screens.end(), sent.request.screen) == screens.end()) screens.push_back(sent.request.screen);
+  }
+  const auto place = [&](const LearntRoad::Request& sent) {
+    return std::make_pair(std::find(screens.begin(), screens.end(), sent.request.screen) - screens.begin(),
+                          sent.request.method);
+  };
+  std::stable_sort(learnt.requests.begin(), learnt.requests.end(),
+                   [&](const auto& a, const auto& b) { return place(a) < place(b); });
+  learnt.trace = explorer.trace();
+  learnt.sound = !explorer.finding();
+  return learnt;
+}
+
+std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const RoadList& listed, const RequestPair& pair,
+                             size_t pick) {
+  if (pair.request >= listed.requests.size()) return std::nullopt;
+  const RoadRequest& request = listed.requests[pair.request];
+  const auto* sent = learnt.find(request);
+  if (!sent) return std::nullopt;
   Road walk;
-  walk.name = road.name + " refusing " + request.method + " " + wayName(way);
+  walk.name = road.name + " refusing " + request.key() + " " + wayName(pair.way);
   walk.form = road.form;
   // It ends a few steps after the refusal: it promises no screen of the road's.
   const auto take = [&](size_t from, size_t to) {
@@ -87,34 +151,39 @@ std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t 
       if (auto line = performed(learnt.trace[i])) walk.lines.push_back(*line);
     }
   };
-  take(0, request.at);
-  walk.lines.push_back(RefusalLine::ofWay(request.method, way, pair).value().format());
-  take(request.at, request.end);
+  take(0, sent->at);
+  walk.lines.push_back(RefusalLine::ofWay(request.method, pair.way, pick).value().format());
+  take(sent->at, sent->end);
   return walk;
 }
 
-PairWalks::PairWalks(std::function<int(const Client&)> onClient, std::function<void(const std::string&)> sent,
-                     int learnSteps)
-    : onClient_(std::move(onClient)), sent_(std::move(sent)), learnSteps_(learnSteps) {}
+PairWalks::PairWalks(std::function<int(const Client&)> onClient, int learnSteps)
+    : onClient_(std::move(onClient)), learnSteps_(learnSteps) {}
 
-std::optional<PairWalks::Walk> PairWalks::walkOf(const PairSeed& pair, int& status) {
+void PairWalks::keep(const Road& road, LearntRoad learnt) { learnt_[&road] = std::move(learnt); }
+
+std::optional<PairWalks::Walk> PairWalks::walkOf(const RoadSeed& pair, int& status) {
   status = 0;
+  if (!pair.pair) return std::nullopt;
   auto known = learnt_.find(pair.road);
   if (known == learnt_.end()) {
     LearntRoad learnt;
     status = onClient_([&](Simulator& simulator, SimStandins& standins) {
-      learnt = learnRoad(simulator, standins, *pair.road, learnSteps_, sent_);
+      Explorer explorer(simulator, standins, learningWalkSeed(*pair.road), pair.road);
+      learnt = learnRoad(explorer, learnSteps_);
       return 0;
     });
     if (status != 0) return std::nullopt;
     known = learnt_.emplace(pair.road, std::move(learnt)).first;
   }
-  auto road = pairRoad(*pair.road, known->second, pair.pair);
+  if (!known->second.sound) return std::nullopt;
+  const auto& pairs = listedPairs(*pair.road);
+  const RoadList* listed = roadRequests().find(pair.road->name);
+  if (!listed || *pair.pair >= pairs.size()) return std::nullopt;
+  auto road = pairRoad(*pair.road, known->second, *listed, pairs[*pair.pair], *pair.pair);
   if (!road) return std::nullopt;
   const int steps = static_cast<int>(road->lines.size()) + 1 + kStepsAfterRefusal;
-  // The form whose road sent the pair's request: its refusal is that form's.
-  const auto& learnt = known->second;
-  return Walk{std::move(*road), learnt.requests[learnt.pairs[pair.pair].first].form, steps};
+  return Walk{std::move(*road), steps};
 }
 
 }  // namespace nvx::sim

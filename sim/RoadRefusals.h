@@ -1,9 +1,14 @@
-// Every request a money form's road sends, refused each way a server refuses, once: the road is
-// walked once to its form's end (learnt), noting each request first sent on the form's road and
-// the line that sent it; then each (request, way) pair is a walk of its own that performs the
-// learnt lines up to that line, sets the refusal up, performs the line and goes on a few steps as
-// a walk does, while the checks judge what the user sees. A pair costs one road and nothing is
-// left to chance: every pair of every road is refused by the seeds in turn.
+// Every request a road to a money form sends, refused each way a server refuses, each (request, way)
+// pair on a seed of its own. After the seeds in turn of the explorer (the scripts, the entries, the
+// roads, the closed screens, the roads to the money forms once more) come the roads to the money
+// forms, in name order, each with seeds of its own: its first seed is its learning walk (the road
+// performed, then its form taken to its end once), which learns every request the road sends by
+// where it is sent (the screen in front when the step began, the method) and the trace lines of the
+// step that first sent it there; each next seed refuses one (request, way) pair of the road's
+// fixed list (sim/road-requests.txt, sim/RefusalLedger.h's pairsOf): the learnt lines up to that
+// step, the refusal set up, that step, then kStepsAfterRefusal steps as a walk takes them, while
+// the checks judge what the user sees. The seeds are sized from the list: no pair is left out,
+// and a seed's pair stays the same while the list does.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,11 +16,11 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "sim/Explorer.h"
 #include "sim/RefusalLedger.h"
+#include "sim/RoadRequests.h"
 
 namespace nvx::sim {
 
@@ -25,68 +30,83 @@ class Simulator;
 // A road walked to its form's end.
 struct LearntRoad {
   struct Request {
-    std::string method;
-    bool bare = false;
-    std::string form;   // the money form whose road sent it
-    // The trace lines of the step that first sent it: [at, end).
+    RoadRequest request;
+    // The trace lines of the step that first sent it at its screen: [at, end).
     size_t at = 0;
     size_t end = 0;
+    // How many of the road's own lines were performed by the step's end (the road's count and one
+    // more when the walk had gone past them): two roads that send a request within the lines
+    // they share walk the same way to its refusal.
+    size_t roadLines = 0;
   };
   std::vector<std::string> trace;   // the learning walk's trace (Explorer::trace)
-  std::vector<Request> requests;    // by method
-  // The pairs, in the fixed order (by method, then way): an index into requests and a way; those
-  // that cannot be refused on a user's road (sim/refusals-unrefusable.txt) left out.
-  std::vector<std::pair<size_t, RefusalWay>> pairs;
+  // Each (screen, method) once: the screens in the order first in front, each one's by method.
+  std::vector<Request> requests;
+  bool sound = true;                // it ended without a finding
+  // The request of that screen and method; null for one the walk did not send.
+  const Request* find(const RoadRequest& request) const;
+  // What it sent, as the list holds a road's (the forms it completes aside).
+  std::vector<RoadRequest> sent() const;
 };
 
-// The walks in turn each road ending on a money form has for its pairs (a road's pairs beyond them
-// are never refused, which the run's floor shows).
-inline constexpr size_t kPairSeeds = 40;
 // Steps a pair's walk takes after the refused line: the checks' three to see the user told, and
 // what the user does then.
 inline constexpr int kStepsAfterRefusal = 20;
 
-// The pair a seed in turn refuses: its road (one ending on a money form) and the pair's place in
-// its learnt pairs; nothing for a seed of another kind.
-struct PairSeed {
+// What a seed of a road to a money form walks: its learning walk (no pair), or a listed pair's.
+struct RoadSeed {
   const Road* road = nullptr;
-  size_t pair = 0;
+  std::optional<size_t> pair;   // into pairsOf(the road's list)
 };
-std::optional<PairSeed> pairInTurn(uint64_t seed);
-// The first seed of a road's pairs (0 for a road that ends on no money form).
-uint64_t firstPairSeed(const Road& road);
+// Nothing for a seed of another kind.
+std::optional<RoadSeed> roadSeedInTurn(uint64_t seed);
+// The seed of a road's learning walk (0 for a road that ends on no money form).
+uint64_t learningSeed(const Road& road);
 // The last seed in turn: the last pair's of the last road.
 uint64_t lastSeedInTurn();
+// The pairs of a road's list (none for a road the list does not hold), read once.
+const std::vector<RequestPair>& listedPairs(const Road& road);
+// The generator's seed of a road's learning walk: not its seed in turn, which moves as the list
+// grows, so that the walk the list was learnt from stays the same; the same for every road, so
+// that two roads' walks are alike up to where the roads part.
+uint64_t learningWalkSeed(const Road& road);
 
-// Walks the road to its form's end in the simulator's client (with the road's first pair seed as
-// its seed), up to steps steps; sent hears "sent <form> <method> <bare|plain>" for each request it
-// learns.
-LearntRoad learnRoad(Simulator& simulator, SimStandins& standins, const Road& road, int steps,
-                     const std::function<void(const std::string& line)>& sent);
+// Learns what the road sends: walks explorer (started on the road, with learningWalkSeed) step by
+// step as Explorer::walk takes them (each, refused: its hooks), until the road's form was taken to
+// its end once, steps steps were taken, or a finding ended it. hear: each step's record, heard
+// beside the learning (the explorer's record hook is the learning's).
+LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(const std::string&)>& each = {},
+                     const std::function<void(const std::vector<std::string>&)>& refused = {},
+                     const std::function<void(const StepRecord&, const std::string&)>& hear = {});
 
-// The road a pair's walk takes: the learnt lines up to the one that sent the request, the
-// refusal, that line; its form the road's. Nothing for a pair the road did not learn.
-std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t pair);
+// The road a pair of the road's list takes: the learnt lines up to the step that first sent its
+// request at its screen (a method sent at two screens is two requests), the refusal (pick chooses
+// among the service's of its way), that step; its form the road's. Nothing for a request the
+// road's learning did not send.
+std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const RoadList& listed, const RequestPair& pair,
+                             size_t pick);
 
-// The pairs' walks of one process: each road learnt once, on a client of its own.
+// The pairs' walks of one process: each road learnt once.
 class PairWalks {
  public:
   using Client = std::function<int(Simulator&, SimStandins&)>;
-  // onClient runs its function on a fresh client and gives its status; sent hears what the
-  // learning sends (see learnRoad); learnSteps bounds a learning walk.
-  PairWalks(std::function<int(const Client&)> onClient, std::function<void(const std::string&)> sent, int learnSteps);
+  // onClient runs its function on a fresh client and gives its status; learnSteps bounds a
+  // learning walk.
+  PairWalks(std::function<int(const Client&)> onClient, int learnSteps);
+  // A road learnt by its learning seed's own walk.
+  void keep(const Road& road, LearntRoad learnt);
+  bool knows(const Road& road) const { return learnt_.count(&road) > 0; }
   struct Walk {
     Road road;          // the learnt lines to the refusal, the refusal, the refused line
-    std::string form;   // the form whose road sent the request
     int steps = 0;      // the road's lines, then kStepsAfterRefusal
   };
-  // The walk of a pair seed, its road learnt first if it was not; nothing for a pair the road
-  // did not learn. status: the learning client's, 0 when sound.
-  std::optional<Walk> walkOf(const PairSeed& pair, int& status);
+  // The walk of a pair seed, its road learnt first (on a client of its own) if it was not;
+  // nothing for a pair the road's learning did not send, or a road whose learning ended on a
+  // finding (its own seed's walk reports it). status: the learning client's, 0 when sound.
+  std::optional<Walk> walkOf(const RoadSeed& pair, int& status);
 
  private:
   std::function<int(const Client&)> onClient_;
-  std::function<void(const std::string&)> sent_;
   int learnSteps_;
   std::map<const Road*, LearntRoad> learnt_;
 };

@@ -1,7 +1,9 @@
 #include "sim/SimFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "platform/foundation/Sandbox.h"
 
@@ -25,7 +27,10 @@ std::map<std::string, std::string> reasonsFile(const std::string& fileName) {
 std::vector<std::filesystem::path> scriptFiles(const char* folder) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(checkoutPath("sim") / folder, ec)) {
+  // A test walks a copy of the roads, one of them altered (NVX_SIM_ROADS names its folder).
+  const char* roads = std::string_view(folder) == "explorer-roads" ? std::getenv("NVX_SIM_ROADS") : nullptr;
+  const auto path = roads && *roads ? std::filesystem::path(roads) : checkoutPath("sim") / folder;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
     if (entry.path().extension() == ".txt") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());

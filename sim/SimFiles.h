@@ -17,7 +17,8 @@ std::filesystem::path checkoutPath(const std::string& relative);
 // A file of sim/ whose lines read "Name: reason" (comment lines begin with "#"), by name.
 std::map<std::string, std::string> reasonsFile(const std::string& fileName);
 
-// The script files of a folder of sim/ ("scripts", "explorer-roads"), in name order.
+// The script files of a folder of sim/ ("scripts", "explorer-roads"), in name order. The roads are
+// read from the folder NVX_SIM_ROADS names instead, where it is set (a test's altered copy).
 std::vector<std::filesystem::path> scriptFiles(const char* folder);
 // A script's lines to perform (no "show" nor "quit"), and its comment lines.
 std::pair<std::vector<std::string>, std::vector<std::string>> readScriptFile(const std::filesystem::path& file);

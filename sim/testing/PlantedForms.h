@@ -19,6 +19,8 @@
 #include "pay/SwipeViewController.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/TransferRemittanceViewController.h"
+#include "traffic/TVBillCreateViewController.h"
+#include "traffic/TVQueryViewController.h"
 
 namespace nvx::sim::testing {
 
@@ -151,6 +153,11 @@ inline const std::vector<Plant>& plants() {
        registerInPlace<SilentCommit<kTenpayRecharge>, SwipeViewController>, CaiFutongRechargeViewController::kClassName},
       {"lost-commit-failed-alipay-recharge", "commit-in-doubt", SwipeViewController::kClassName,
        registerInPlace<LostCommitFailed<kAlipayRecharge>, SwipeViewController>, ZhiFubaoRechargeViewController::kClassName},
+      // A screen before the form: the traffic fines' violation query, on the road to the fine
+      // order's form, swallows its inquiry's refusal.
+      {"silent-query-before-fine-order", "silent-refusal", TVQueryViewController::kClassName,
+       registerInPlace<SilentInquiry<TVQueryViewController, std::vector<Violation>>, TVQueryViewController>,
+       TVBillCreateViewController::kClassName},
   };
   return kPlants;
 }

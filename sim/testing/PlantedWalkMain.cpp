@@ -90,29 +90,39 @@ int main(int argc, char** argv) {
       return fn(simulator, standins);
     });
   };
-  PairWalks pairWalks(onClient, {}, static_cast<int>(steps));
+  PairWalks pairWalks(onClient, static_cast<int>(steps));
   for (uint64_t seed = first; seed <= last; ++seed) {
-    const auto pair = pairInTurn(seed);
+    const auto roadSeed = roadSeedInTurn(seed);
     if (itsRoad) {
-      const Road* road = pair ? pair->road : Explorer::roadInTurn(seed);
+      const Road* road = roadSeed ? roadSeed->road : Explorer::roadInTurn(seed);
       if (!road || road->form != plant->road()) continue;
     }
-    // A seed that refuses a pair of a road's walks it as the explorer does (sim/RoadRefusals.h).
+    // A seed of a road to a money form walks it as the explorer does (sim/RoadRefusals.h): its
+    // learning walk, or a pair's.
+    const bool learning = roadSeed && !roadSeed->pair;
     std::optional<PairWalks::Walk> pairWalk;
-    if (pair) {
+    if (roadSeed && roadSeed->pair) {
       int status = 0;
-      pairWalk = pairWalks.walkOf(*pair, status);
+      pairWalk = pairWalks.walkOf(*roadSeed, status);
       if (status != 0) return status;
       if (!pairWalk) continue;
     }
     std::cout << "walk " << seed << std::endl;
     const int status = onClient([&](Simulator& simulator, SimStandins& standins) {
-      Explorer explorer(simulator, standins, seed, pairWalk ? &pairWalk->road : nullptr);
+      const Road* road = pairWalk ? &pairWalk->road : learning ? roadSeed->road : nullptr;
+      Explorer explorer(simulator, standins, learning ? learningWalkSeed(*road) : seed, road);
       const int walkSteps = pairWalk ? pairWalk->steps : static_cast<int>(steps);
-      const auto finding = explorer.walk(walkSteps, [](const std::string& line) {
+      const auto each = [](const std::string& line) {
         const auto front = screensInFront();
         std::cout << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
-      });
+      };
+      std::optional<Finding> finding;
+      if (learning) {
+        pairWalks.keep(*road, learnRoad(explorer, walkSteps, each));
+        finding = explorer.finding();
+      } else {
+        finding = explorer.walk(walkSteps, each);
+      }
       if (!finding) return 0;
       // Another fault than the plant's (one the explorer knows already) ends only its walk.
       const bool planted = finding->kind == plant->kind && finding->screen == plant->screen;
