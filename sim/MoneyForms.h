@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/SimFiles.h"
+
 namespace nvx::sim {
 
 // A form whose commit is a row (or several) of the commit table.
@@ -28,18 +30,12 @@ inline constexpr const char* kLotteryPaymentMethod = "commitLotteryPayment";
 
 namespace money_forms_detail {
 
-inline std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // The parts of text between separators, each trimmed.
 inline std::vector<std::string> split(const std::string& text, const std::string& separator) {
   std::vector<std::string> parts;
   for (size_t at = 0;;) {
     const size_t next = text.find(separator, at);
-    parts.push_back(trimmed(text.substr(at, next == std::string::npos ? std::string::npos : next - at)));
+    parts.push_back(trimmedLine(text.substr(at, next == std::string::npos ? std::string::npos : next - at)));
     if (next == std::string::npos) return parts;
     at = next + separator.size();
   }
@@ -56,7 +52,7 @@ inline std::vector<MoneyForm> readMoneyForms(std::istream& in, std::vector<std::
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    line = trimmed(line);
+    line = trimmedLine(line);
     if (line.empty() || line[0] == '#') continue;
     const auto fields = split(line, "|");
     const auto fail = [&](const std::string& why) { errors.push_back("line " + std::to_string(number) + ": " + why); };

@@ -44,11 +44,4 @@ std::pair<std::vector<std::string>, std::vector<std::string>> readScriptFile(con
   return {std::move(lines), std::move(comments)};
 }
 
-std::string trimmedLine(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
-
 }  // namespace nvx::sim

@@ -22,7 +22,12 @@ std::vector<std::filesystem::path> scriptFiles(const char* folder);
 // A script's lines to perform (no "show" nor "quit"), and its comment lines.
 std::pair<std::vector<std::string>, std::vector<std::string>> readScriptFile(const std::filesystem::path& file);
 
-// The text without the blanks around it.
-std::string trimmedLine(const std::string& s);
+// The text without the blanks around it (inline: the money forms' reader, which links nothing,
+// trims with it too).
+inline std::string trimmedLine(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
 
 }  // namespace nvx::sim
