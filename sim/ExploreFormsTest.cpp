@@ -41,32 +41,17 @@ TEST(ExploreFormsWords, APromptNamesItsFieldByTheCharactersTheyShare) {
   for (const auto& c : cases) EXPECT_EQ(sharedRun(c.a, c.b), c.run) << c.a << " / " << c.b;
 }
 
-// The roads a plan takes through a form, in turn: a form the walk came upon is taken three times
-// (to its end, with the same values, with one changed); one it came to finish goes on refusing the
-// (request, way) pairs while any is left.
-TEST(ExploreFormsPasses, FollowEachOtherAsTheWalkMeansTheForm) {
+// The roads a plan takes through a form, in turn: to its end, with the same values, with one
+// changed; then the plan is done (the pairs of a form's road are refused by the pair walks).
+TEST(ExploreFormsPasses, FollowEachOther) {
   using Pass = ExploreForms::Pass;
-  struct Case {
-    Pass pass;
-    bool meant;
-    bool pairsLeft;
-    Pass next;
+  const std::vector<std::pair<Pass, Pass>> cases = {
+      {Pass::First, Pass::SameValues},
+      {Pass::SameValues, Pass::OneChanged},
+      {Pass::OneChanged, Pass::Done},
+      {Pass::Done, Pass::Done},
   };
-  const std::vector<Case> cases = {
-      {Pass::First, false, true, Pass::SameValues},
-      {Pass::SameValues, false, true, Pass::OneChanged},
-      {Pass::OneChanged, false, true, Pass::Done},   // a form come upon refuses no pairs of its own
-      {Pass::First, true, true, Pass::SameValues},
-      {Pass::OneChanged, true, true, Pass::Refusing},
-      {Pass::OneChanged, true, false, Pass::Done},
-      {Pass::Refusing, true, true, Pass::Refusing},
-      {Pass::Refusing, true, false, Pass::Done},
-      {Pass::Done, true, true, Pass::Done},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ExploreForms::passAfter(c.pass, c.meant, c.pairsLeft), c.next)
-        << static_cast<int>(c.pass) << " meant " << c.meant << " left " << c.pairsLeft;
-  }
+  for (const auto& [pass, next] : cases) EXPECT_EQ(ExploreForms::passAfter(pass), next) << static_cast<int>(pass);
 }
 
 // Every road that ends on a money form is walked twice by the seeds in turn (its first walk, the
@@ -116,14 +101,13 @@ class ExploreFormsTest : public ClientOnStandinsTest {
     simulator.setStopOnFailure(false);
     ExploreRandom random(3);
     ExploreForms forms(random, standins, scripted_);
-    ServerLog log(standins);
     for (int i = 0; i < steps; ++i) {
       const auto front = screensInFront();
       const std::string screen = front.empty() ? std::string() : front.back();
       const auto line = forms.next(screen);
       lines.push_back(line.value_or("wait 1"));
       simulator.perform(lines.back());
-      forms.after(lines.back(), screen, log.next(lines.back(), screen));
+      forms.after(lines.back(), screen);
     }
   }
 
@@ -135,14 +119,13 @@ class ExploreFormsTest : public ClientOnStandinsTest {
     ExploreRandom random(seed);
     ExploreForms forms(random, standins, scripted_);
     forms.mean(form);
-    ServerLog log(standins);
     std::istringstream in(road);
     for (std::string line; std::getline(in, line);) {
       const auto front = screensInFront();
       lines.push_back(line);
       simulator.perform(line);
       const std::string screen = front.empty() ? std::string() : front.back();
-      forms.after(line, screen, log.next(line, screen));
+      forms.after(line, screen);
     }
     roadRequests = standins.mainApi().http().requests().size();
     for (int i = 0; i < steps; ++i) {
@@ -150,7 +133,7 @@ class ExploreFormsTest : public ClientOnStandinsTest {
       const std::string screen = front.empty() ? std::string() : front.back();
       lines.push_back(forms.next(screen).value_or("wait 1"));
       simulator.perform(lines.back());
-      forms.after(lines.back(), screen, log.next(lines.back(), screen));
+      forms.after(lines.back(), screen);
     }
   }
 

@@ -8,21 +8,19 @@
 #include <utility>
 
 #include "core/shell/ScreenRegistry.h"
-#include "app/ui/NVXKeyboardView.h"
-#include "app/ui/NVXSafeKeyboardView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Process.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+#include "standin/ServiceRefusals.h"
 #include "standin/StandinFixture.h"
 
 namespace nvx::sim {
@@ -31,8 +29,18 @@ namespace {
 
 using platform::ui::View;
 
-bool isKeypadView(const View& v) {
-  return dynamic_cast<const NVXKeyboardView*>(&v) != nullptr || dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr;
+// A line that makes the server refuse the method's next reply with one of the service's refusals
+// (bare: its reply is a picture, without the service's envelope); nothing when none fits.
+std::optional<std::string> refusalOf(ExploreRandom& random, const std::string& method, bool bare) {
+  std::vector<const standin::ServiceRefusal*> refusals;
+  for (const auto& refusal : standin::serviceRefusals()) {
+    // A login is never answered that the login has expired: that answer is for the requests made
+    // under one.
+    if (method == "login" && (refusal.name == "1012" || refusal.name == "1023")) continue;
+    if (!bare || refusal.answer.kind != standin::MainApiStandin::Scripted::Kind::Envelope) refusals.push_back(&refusal);
+  }
+  if (refusals.empty()) return std::nullopt;
+  return "refuse next " + method + " " + refusals[random.below(refusals.size())]->name;
 }
 
 }  // namespace
@@ -417,7 +425,7 @@ std::vector<Explorer::Choice> Explorer::candidates() {
   if (!userMethods_.empty()) {
     out.push_back({"refuse ", 0.2, [this] {
                      const std::string method = userMethods_[random_.below(userMethods_.size())];
-                     return ExploreForms::refusalOf(random_, method, bareMethods_.count(method) > 0).value_or("wait 1");
+                     return refusalOf(random_, method, bareMethods_.count(method) > 0).value_or("wait 1");
                    }});
   }
   return out;
@@ -426,17 +434,10 @@ std::vector<Explorer::Choice> Explorer::candidates() {
 // The actions `show` marks: a tap, a field to type into (its value drawn when taken) or to clear,
 // and the way back, the likelier the longer the walk has stayed here.
 void Explorer::addressedChoices(const platform::ui::Inspector& inspector, std::vector<Choice>& out) {
-  std::vector<std::shared_ptr<View>> backButtons;
-  for (const auto& bar : inspector.byKind("NavigationBar")) {
-    if (auto left = static_cast<const platform::ui::NavigationBar&>(*bar).leftView()) backButtons.push_back(left);
-  }
-  const auto isBack = [&](const std::shared_ptr<View>& view) {
-    return std::any_of(backButtons.begin(), backButtons.end(),
-                       [&](const std::shared_ptr<View>& back) { return view == back || view->isDescendantOf(*back); });
-  };
+  const BackButtons backButtons(inspector);
   for (const auto& [view, mark] : addressedViews(inspector)) {
     if (mark.empty()) continue;
-    if (isBack(view)) {
+    if (backButtons.holds(view)) {
       const auto front = screensInFront();
       const int visits = front.empty() ? 0 : visits_[front.back()];
       out.push_back({mark, 1.0 + std::min(12.0, sameScreenSteps_ / 3.0 + visits / 15.0)});
@@ -448,7 +449,7 @@ void Explorer::addressedChoices(const platform::ui::Inspector& inspector, std::v
     }
     const std::string field = mark.substr(5);
     auto textField = std::dynamic_pointer_cast<platform::ui::TextField>(view);
-    const bool keypad = textField && textField->inputView() && isKeypadView(*textField->inputView());
+    const bool keypad = textField && textField->inputView() && Simulator::isClientKeypad(*textField->inputView());
     // Typing appends: a field that holds a text is emptied first, as a user does, or now and then
     // typed on.
     const bool holdsText = textField && !textField->text().empty();
@@ -588,7 +589,7 @@ bool Explorer::step() {
   const std::string now = screenInFront();
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
-  forms_.after(line, screen, record);
+  forms_.after(line, screen);
   if (recordHook_) recordHook_(record, forms_.roadForm(screen, now));
   finding_ = checks_.afterStep(record, simulator_.takeSeen());
   return !finding_;
