@@ -22,7 +22,6 @@
 #include "sim/ExploreChecks.h"
 #include "sim/ExploreRandom.h"
 #include "sim/FormDecisions.h"
-#include "sim/MoneyForms.h"
 #include "sim/ScreensInFront.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -381,22 +380,9 @@ void ExploreForms::beginPass() {
   plan.leaveAtOnce = plan.meant ? plan.pass == Pass::SameValues : random_.percent(35);
 }
 
-std::string ExploreForms::roadForm(const std::string& screenBefore, const std::string& screenAfter) const {
-  static const std::set<std::string> kScreens = [] {
-    std::set<std::string> screens;
-    for (const auto& form : moneyForms()) {
-      for (const auto& mark : form.marks) {
-        if (!mark.starts_with("line:") && mark.find('>') == std::string::npos) screens.insert(mark);
-      }
-    }
-    return screens;
-  }();
-  // A client started anew asks what its launch asks, for no form.
-  if (lastLine_ == "restart") return {};
-  if (plan_ && kScreens.count(plan_->form)) return plan_->form;
-  if (kScreens.count(screenBefore)) return screenBefore;
-  if (kScreens.count(screenAfter)) return screenAfter;
-  return {};
+const std::string& ExploreForms::plannedForm() const {
+  static const std::string kNone;
+  return plan_ ? plan_->form : kNone;
 }
 
 ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted)
@@ -942,7 +928,6 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
 }
 
 void ExploreForms::after(const std::string& line, const std::string& screen) {
-  lastLine_ = line;
   const bool confirmed = plan_ && plan_->answer == Plan::Answer::Confirmed;
   history_.emplace_back(screen, line);
   if (!plan_) return;

@@ -54,10 +54,8 @@ class ExploreForms {
   // After a line was performed (whoever chose it) on the screen that was in front before it: the
   // prompt it brought, the screen it led to.
   void after(const std::string& line, const std::string& screen);
-  // The money form whose road the last step was on: the form of the plan taking the steps, else a
-  // money form in front before the step or after it (screenAfter: the screen in front now); "" for
-  // none.
-  std::string roadForm(const std::string& screenBefore, const std::string& screenAfter) const;
+  // The screen form mode takes now ("" when it takes none): a step it takes is on that screen's road.
+  const std::string& plannedForm() const;
   // Whether form mode is taking the steps now.
   bool active() const { return plan_ != nullptr; }
   // The meant form's first road is taken to its end: the walk is back on the form for the next.
@@ -109,7 +107,6 @@ class ExploreForms {
   std::string meant_;
   int meantPlans_ = 0;
   Pass meantPass_ = Pass::First;   // the meant form's pass, over its plans
-  std::string lastLine_;
   // Every line of the walk with the screen in front before it, and where the meant form was first
   // taken: the lines before that are the way to it.
   std::vector<std::pair<std::string, std::string>> history_;

@@ -18,6 +18,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "sim/Addresses.h"
+#include "sim/FormsCompleted.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "standin/ServiceRefusals.h"
@@ -190,26 +191,18 @@ const std::vector<Road>& explorerRoads() {
   return kRoads;
 }
 
-std::map<std::string, std::string> unreachedReasons() { return reasonsFile("explorer-unreached.txt"); }
-
 namespace {
-constexpr std::string_view kClosed = "closed: ";
-constexpr std::string_view kClosedNotWalked = "closed, not walked: ";
 constexpr std::string_view kPresentWalk = "present:";
 
 std::vector<Road> readPresentWalks() {
   std::vector<Road> walks;
-  for (const auto& [name, reason] : unreachedReasons()) {
-    if (!reason.starts_with(kClosed)) continue;
+  for (const auto& [name, closed] : closedScreens()) {
+    if (!closed.walked) continue;
     walks.push_back(Road{std::string(kPresentWalk) + name, {"wait for guide", "guide", "present " + name, "wait 1"}, {name}, {}});
   }
   return walks;
 }
 }  // namespace
-
-bool isClosedReason(const std::string& reason) {
-  return reason.starts_with(kClosed) || reason.starts_with(kClosedNotWalked);
-}
 
 const std::vector<Road>& presentWalks() {
   static const std::vector<Road> kWalks = readPresentWalks();
@@ -566,6 +559,7 @@ bool Explorer::step() {
   }
   ++taken_[screen + "|" + actionOf(line)];
   ++steps_;
+  marks_.noteStep(screensInFront(), line);
   trace_.push_back(line);
   if (each_) each_(line);
   checks_.beforeStep(line);
@@ -590,7 +584,12 @@ bool Explorer::step() {
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
   forms_.after(line, screen);
-  if (recordHook_) recordHook_(record, forms_.roadForm(screen, now));
+  marks_.noteFront(screensInFront());
+  if (recordHook_) {
+    const auto road = marks_.road(forms_.plannedForm());
+    recordHook_(record, road ? roadName(marks_.forms()[*road]) : std::string());
+  }
+  if (!commitsOf(record).empty()) marks_.noteCommit();
   finding_ = checks_.afterStep(record, simulator_.takeSeen());
   return !finding_;
 }

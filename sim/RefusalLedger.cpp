@@ -129,23 +129,6 @@ std::string unrefusableReason(const std::map<std::string, std::string>& reasons,
 
 namespace {
 
-// The screens of the money forms, each once, in the commit table's order, with the forms of each.
-std::vector<std::pair<std::string, std::vector<std::string>>> formScreens() {
-  std::vector<std::pair<std::string, std::vector<std::string>>> screens;
-  for (const auto& form : moneyForms()) {
-    for (const auto& mark : form.marks) {
-      if (mark.starts_with("line:") || mark.find('>') != std::string::npos) continue;
-      auto it = std::find_if(screens.begin(), screens.end(), [&](const auto& s) { return s.first == mark; });
-      if (it == screens.end()) {
-        screens.push_back({mark, {}});
-        it = std::prev(screens.end());
-      }
-      it->second.push_back(form.name);
-    }
-  }
-  return screens;
-}
-
 // The forms' screens as the refusals are counted: a screen whose forms are all forms of a screen
 // before it (the second page of a form, its chooser) is on that form's road, and its requests are
 // that road's; a screen's own group lists it first.
@@ -155,7 +138,7 @@ struct ScreenGroup {
 };
 std::vector<ScreenGroup> screenGroups() {
   std::vector<ScreenGroup> groups;
-  for (const auto& [screen, names] : formScreens()) {
+  for (const auto& [screen, names] : moneyFormScreens()) {
     const auto within = std::find_if(groups.begin(), groups.end(), [&](const ScreenGroup& group) {
       return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
         return std::find(group.names.begin(), group.names.end(), name) != group.names.end();
@@ -278,7 +261,11 @@ std::vector<std::string> RefusalTally::summary(const std::map<std::string, std::
   return lines;
 }
 
-std::map<std::string, std::string> unrefusableReasons() { return reasonsFile("refusals-unrefusable.txt"); }
+std::map<std::string, std::string> unrefusableReasons() {
+  auto reasons = reasonsFile("refusals-unrefusable.txt");
+  for (const auto& [form, why] : closedForms()) reasons.emplace(roadName(*form), why);
+  return reasons;
+}
 
 std::vector<RefusalWay> refusableWays(const std::string& method, bool bare) {
   static const auto kReasons = unrefusableReasons();
