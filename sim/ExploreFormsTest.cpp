@@ -16,6 +16,7 @@
 #include "sim/Explorer.h"
 #include "sim/FormDecisions.h"
 #include "sim/FormsCompleted.h"
+#include "sim/MoneyForms.h"
 #include "sim/RoadRefusals.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -78,6 +79,23 @@ TEST(ExploreFormsPasses, EveryFormsRoadIsWalkedTwiceThenEachOfItsPairsOnASeed) {
     for (size_t k = 0; k < seeds.size(); ++k) {
       EXPECT_EQ(seeds[k], std::make_pair(firstPairSeed(*road) + k, k)) << road->name;
     }
+  }
+}
+
+// Every money form has a road of sim/explorer-roads that ends on it (its "# form:" one of the form's
+// screens, or its lines opening the form by the line that marks it: a checkout link), or is closed:
+// its screens are closed (sim/explorer-unreached.txt), and no user's road reaches it.
+TEST(ExploreFormsPasses, EveryMoneyFormHasARoadOrIsClosed) {
+  std::set<std::string> closed;
+  for (const auto& [form, why] : closedForms()) closed.insert(form->name);
+  for (const auto& form : moneyForms()) {
+    const bool road = std::any_of(roadsToForms().begin(), roadsToForms().end(), [&](const Road* r) {
+      return std::any_of(form.marks.begin(), form.marks.end(), [&](const std::string& mark) {
+        if (!mark.starts_with("line:")) return mark == r->form;
+        return std::any_of(r->lines.begin(), r->lines.end(), [&](const auto& line) { return line.starts_with(mark.substr(5)); });
+      });
+    });
+    EXPECT_NE(road, closed.count(form.name) > 0) << form.name << (road ? " has a road, yet is closed" : " has no road");
   }
 }
 

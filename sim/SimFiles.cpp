@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 
 #include "platform/foundation/Sandbox.h"
 
@@ -20,6 +21,28 @@ std::map<std::string, std::string> reasonsFile(const std::string& fileName) {
     if (colon != std::string::npos) reasons[line.substr(0, colon)] = line.substr(colon + 2);
   }
   return reasons;
+}
+
+namespace {
+constexpr std::string_view kClosed = "closed: ";
+constexpr std::string_view kClosedNotWalked = "closed, not walked: ";
+
+bool isClosedReason(const std::string& reason) {
+  return reason.starts_with(kClosed) || reason.starts_with(kClosedNotWalked);
+}
+}  // namespace
+
+std::map<std::string, std::string> unreachedReasons() { return reasonsFile("explorer-unreached.txt"); }
+
+const std::map<std::string, ClosedScreen>& closedScreens() {
+  static const std::map<std::string, ClosedScreen> kClosedScreens = [] {
+    std::map<std::string, ClosedScreen> closed;
+    for (const auto& [screen, reason] : unreachedReasons()) {
+      if (isClosedReason(reason)) closed[screen] = {reason, reason.starts_with(kClosed)};
+    }
+    return closed;
+  }();
+  return kClosedScreens;
 }
 
 std::vector<std::filesystem::path> scriptFiles(const char* folder) {

@@ -17,6 +17,18 @@ std::filesystem::path checkoutPath(const std::string& relative);
 // A file of sim/ whose lines read "Name: reason" (comment lines begin with "#"), by name.
 std::map<std::string, std::string> reasonsFile(const std::string& fileName);
 
+// Why registered screens are never reached, from sim/explorer-unreached.txt ("Screen: reason").
+std::map<std::string, std::string> unreachedReasons();
+// The screens nothing a user does opens in this client (only the simulator's `present` does):
+// those whose reason in sim/explorer-unreached.txt begins "closed: ", or "closed, not walked: " for
+// one that no walk presents either (why follows). The one reader of whether a screen is closed; the
+// other reasons files do not say it again (sim/forms-uncompleted.txt, sim/refusals-unrefusable.txt).
+struct ClosedScreen {
+  std::string reason;
+  bool walked = true;   // a walk of its own presents it
+};
+const std::map<std::string, ClosedScreen>& closedScreens();
+
 // The script files of a folder of sim/ ("scripts", "explorer-roads"), in name order.
 std::vector<std::filesystem::path> scriptFiles(const char* folder);
 // A script's lines to perform (no "show" nor "quit"), and its comment lines.
