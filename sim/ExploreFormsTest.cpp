@@ -293,6 +293,57 @@ INSTANTIATE_TEST_SUITE_P(Roads, ExploreMeantForms,
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+// Every road that ends on a money form sends that form's commit on its first pass, past the road's
+// own lines, as the walk that learns the road takes it (its seed, to the first pass's end:
+// sim/RoadRefusals.h): a pass spent elsewhere (an agreement's page taken for the confirm, the pay
+// screen left at once) leaves the road's commit unlearnt.
+class FirstPassTest : public ClientOnStandinsTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(FirstPassTest, SendsTheCommitOfTheRoadsForm) {
+  const Road* road = findRoad(GetParam());
+  ASSERT_TRUE(road);
+  // The forms the road ends on: of its screen, or opened by a line of it (a checkout link).
+  std::set<std::string> forms;
+  for (const auto& form : moneyForms()) {
+    for (const auto& mark : form.marks) {
+      const bool byLine = mark.starts_with("line:") && std::any_of(road->lines.begin(), road->lines.end(), [&](const auto& line) {
+                            return line.starts_with(mark.substr(5));
+                          });
+      if (mark == road->form || byLine) forms.insert(form.name);
+    }
+  }
+  ASSERT_FALSE(forms.empty()) << road->form;
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  Explorer explorer(simulator, standins, firstPairSeed(*road), road);
+  std::vector<std::string> completed;
+  FormsWatch watch([&](const std::string& event) {
+    // The road's own lines (and the seed's) are not the pass.
+    if (explorer.stepsTaken() > static_cast<int>(road->lines.size()) + 1) completed.push_back(event);
+  });
+  explorer.hearRecords([&](const StepRecord& record, const std::string&) { watch.noteRecord(record); });
+  const auto each = [&](const std::string& line) { watch.noteStep(screensInFront(), line); };
+  for (int i = 0; i < 150 && !explorer.formTakenOnce(); ++i) {
+    ASSERT_FALSE(explorer.walk(1, each)) << explorer.finding()->kind << " on " << explorer.finding()->screen;
+  }
+  EXPECT_TRUE(std::any_of(completed.begin(), completed.end(), [&](const std::string& event) {
+    // (The road may have sent one of its own before: the pass's is then the form's again.)
+    const auto form = event.substr(event.find(' ') + 1);
+    return !event.starts_with("stray ") && forms.count(form);
+  })) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, FirstPassTest, ::testing::ValuesIn([] {
+                           std::vector<std::string> names;
+                           for (const Road* road : roadsToForms()) names.push_back(road->name);
+                           return names;
+                         }()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
 // The repayment of a card the user has no reader for: the home box, the login, the card twice.
 constexpr const char* kNoCardRepaymentRoad =
     "wait for guide\nwait 1\nguide\ntap 信用卡还款\nwait for type 手机号码\ntype 手机号码 = 13800000000\n"
