@@ -3,8 +3,8 @@
 namespace nvx {
 
 IdentityShape AccountIdentityShapes::passwordChange() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Rest, {}),
-                        slot(Source::UserToken, "token")});
+  return IdentityShape({inAddress(Source::Uid, "uid"), inAddress(Source::Vercode, "vercode"), slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode"), rest(), slot(Source::UserToken, "token")});
 }
 
 IdentityShape AccountIdentityShapes::readerBinding() {

@@ -6,7 +6,8 @@ namespace nvx {
 
 class AccountIdentityShapes : IdentityShapeSlots {
  public:
-  // The password change: uid, vercode, the fields, the user token under "token".
+  // The password change: uid, vercode in the address and again first in the form, then the
+  // fields, the user token under "token".
   static IdentityShape passwordChange();
   // The reader binding: uid, vercode, loginName, userToken, psamNo (the reader's terminal), the
   // fields.

@@ -10,7 +10,8 @@ using AccountIdentityShapesTest = testing::IdentityShapeTest;
 TEST_F(AccountIdentityShapesTest, EachShapeSendsItsFieldsInItsOrder) {
   expectRows({
       {"password change", AccountIdentityShapes::passwordChange(),
-       {{"uid", uid}, {"vercode", ver}, {"x", "1"}, {"y", "2"}, {"token", "TOKEN"}}},
+       {{"uid", uid}, {"vercode", ver}, {"x", "1"}, {"y", "2"}, {"token", "TOKEN"}},
+       "?uid=" + uid + "&vercode=" + ver},
       {"reader binding", AccountIdentityShapes::readerBinding(),
        {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"userToken", "TOKEN"},
         {"psamNo", "0123456789ABCDEF"}, {"x", "1"}, {"y", "2"}}},

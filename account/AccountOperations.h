@@ -87,8 +87,8 @@ class AccountOperations {
   // token (the text-message token).
   static void resetUserPassword(std::string_view phone, std::string_view password, std::string_view pwdSecLevel,
                                 std::string_view token, ReplyCallback<Done> done);
-  // Password change: PUT form to "updateUserPwd/<login name>": uid, vercode, password,
-  // newPassword, pwdSecLevel, token (the session's user token).
+  // Password change: PUT form to "updateUserPwd/<login name>?uid=...&vercode=...": uid, vercode,
+  // password, newPassword, pwdSecLevel, token (the session's user token).
   static void updateUserPwd(std::string_view loginName, std::string_view password, std::string_view newPassword,
                             std::string_view pwdSecLevel, ReplyCallback<Done> done);
   // Registration: POST form to "walletregister/<login name>": password, pwdSecLevel, realName,

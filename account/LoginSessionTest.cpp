@@ -4,7 +4,9 @@
 
 #include "account/ModifyPasswordViewController.h"
 #include "account/testing/AccountStandinFixture.h"
+#include "net/BaseService.h"
 #include "platform/foundation/Strings.h"
+#include "standin/HttpStandin.h"
 
 namespace nvx {
 namespace {
@@ -203,6 +205,29 @@ TEST_F(ModifyPasswordTest, AnExpiredLoginOpensTheLoginScreenWithoutAPrompt) {
   // The screen handles the expiry itself: no prompt, not even the expiry's own text.
   EXPECT_EQ(prompt(), std::nullopt);
   EXPECT_EQ(passwordOf(kTestUser), kTestPassword);
+}
+
+// The change names the client in its address as well as in its form, and the server takes it so.
+TEST_F(ModifyPasswordTest, TheChangeCarriesTheIdentityInItsAddressAndInItsForm) {
+  fill(kTestPassword, "new-pass-2", "new-pass-2");
+  settle(3);
+  tap(Strings::localized("Ok"));
+  ASSERT_TRUE(awaitTop<LoginViewController>());
+  EXPECT_EQ(passwordOf(kTestUser), "new-pass-2");
+
+  using Fields = std::vector<standin::HttpStandin::Field>;
+  std::optional<standin::HttpStandin::Request> change;
+  for (const auto& request : server->http().requests()) {
+    if (request.path.ends_with("/updateUserPwd/" + kTestUser + ".json")) change = request;
+  }
+  ASSERT_TRUE(change);
+  EXPECT_EQ(change->method, "PUT");
+  EXPECT_EQ(change->queryFields, (Fields{{"uid", BaseService::uid()}, {"vercode", BaseService::vercode()}}));
+  const Fields form{{"uid", BaseService::uid()},  {"vercode", BaseService::vercode()},
+                    {"password", kTestPassword},  {"newPassword", "new-pass-2"},
+                    {"pwdSecLevel", "GENERAL"},   {"token", "live-token"}};
+  ASSERT_GE(change->formFields.size(), form.size());
+  EXPECT_EQ(Fields(change->formFields.begin(), change->formFields.begin() + form.size()), form);
 }
 
 TEST_F(ModifyPasswordTest, LeavingTheLoginScreenAfterAChangeReturnsToTheRoot) {

@@ -6,6 +6,7 @@
 #include "bills/CaiFutongRechargeViewController.h"
 #include "bills/PublicServiceViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
+#include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "platform/foundation/Log.h"
@@ -120,6 +121,10 @@ constexpr LifeServiceMenuViewController::Row kPayRows[] = {{"缴费", "icon_paym
                                                           {"电费", "icon_electricity.png"},
                                                           {"燃气费", "icon_gas.png"},
                                                           {"通讯费", "icon_communication.png"}};
+// The top-up form of each business row of the recharge menu, by its class name.
+constexpr const char* kRechargeForms[] = {ZhiFubaoRechargeViewController::kClassName,
+                                          CaiFutongRechargeViewController::kClassName,
+                                          AccountDirectChargeViewController::kClassName};
 }  // namespace
 
 std::span<const LifeServiceMenuViewController::Row> RechargeBusinessViewController::rows() const { return kRechargeRows; }
@@ -127,9 +132,9 @@ std::span<const LifeServiceMenuViewController::Row> RechargeBusinessViewControll
 std::span<const LifeServiceMenuViewController::Row> PayBusinessViewController::rows() const { return kPayRows; }
 
 void RechargeBusinessViewController::openRow(int row) {
-  if (row == 1) return push(std::make_shared<ZhiFubaoRechargeViewController>());
-  if (row == 2) return push(std::make_shared<CaiFutongRechargeViewController>());
-  if (row == 3) return push(std::make_shared<AccountDirectChargeViewController>());
+  if (row < 1 || row > static_cast<int>(std::size(kRechargeForms))) return;
+  // Through the screen registry: the screen registered under the form's name is the one that opens.
+  if (auto screen = ScreenRegistry::shared().create(kRechargeForms[row - 1])) push(std::move(screen));
 }
 
 void PayBusinessViewController::goBusiness(int type) {

@@ -10,6 +10,9 @@
 #include "bills/testing/BillsTestFixture.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/HangGuard.h"
+#include "platform/testing/Settle.h"
+#include "standin/HttpStandin.h"
 #include "standin/mainapi/SwipeVariantRoutes.h"
 
 namespace nvx {
@@ -236,8 +239,8 @@ TEST_F(SwipeVariantRoadTest, ACommitWhoseAnswerIsLostShowsTheTimeOutPageAndIsNev
   EXPECT_FALSE(detail->sureButton()->tap());
   // Time passes on the confirmation; no second commit reaches the server.
   RunLoop::main().advance(3);
-  EXPECT_FALSE(RunLoop::main().drainIoUntil([&] { return calls("commitTransaction") > 1; },
-                                            std::chrono::milliseconds(200)));
+  // Everything on its way has arrived: a second commit sent meanwhile would be counted.
+  ASSERT_TRUE(platform::testing::settleIo(platform::testing::kHangGuard, &standin::HttpStandin::heldAnywhere));
   EXPECT_EQ(calls("commitTransaction"), 1u);
 }
 

@@ -1,15 +1,18 @@
 // The utility bills against the main-API stand-in: the area list and its default, the form drawn
 // from a hand-written description, the bar-code row, the inquiry and the prepared commits, the
 // amount step, a description that arrives for an area the user has left, the area remembered
-// after a payment, and the life-service menu's login guard.
+// after a payment, and the life-service menus: the login guard, the forms opened by their names.
 #include <gtest/gtest.h>
 
 #include "app/ui/BarcodeButton.h"
 #include "app/ui/testing/BarcodeTestFrame.h"
+#include "bills/AccountDirectChargeViewController.h"
 #include "bills/AmountCommitViewController.h"
+#include "bills/CaiFutongRechargeViewController.h"
 #include "bills/CityChooseViewController.h"
 #include "bills/LifeServiceMenuViewController.h"
 #include "bills/PublicServiceViewController.h"
+#include "bills/ZhiFubaoRechargeViewController.h"
 #include "bills/testing/BillsTestFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
@@ -331,6 +334,26 @@ TEST_F(UtilityBillsTest, TheBillMenuAsksForALoginAndOpensTheRowAfterIt) {
   auto water = std::dynamic_pointer_cast<PublicServiceViewController>(top());
   ASSERT_NE(water, nullptr);
   EXPECT_EQ(water->serviceType(), 0);
+}
+
+// Each row of the recharge menu opens the screen registered under its form's name, as every screen
+// named by its class is made: a screen registered in the form's place is the one that opens.
+TEST_F(UtilityBillsTest, TheRechargeMenuOpensTheScreenRegisteredForEachRow) {
+  const std::string forms[] = {ZhiFubaoRechargeViewController::kClassName, CaiFutongRechargeViewController::kClassName,
+                               AccountDirectChargeViewController::kClassName};
+  for (const auto& form : forms) {
+    ScreenRegistry::shared().add(form, [form] { return std::make_shared<testing::NamedTestScreen>(form); });
+  }
+  auto menu = open<RechargeBusinessViewController>();
+  for (int row = 1; row <= 3; ++row) {
+    SCOPED_TRACE(forms[row - 1]);
+    ASSERT_TRUE(inspector().tapCell(*menu->tableview(), platform::ui::IndexPath{0, row}).isOk());
+    RunLoop::main().advance(1);
+    ASSERT_NE(std::dynamic_pointer_cast<testing::NamedTestScreen>(top()), nullptr) << top()->className();
+    EXPECT_EQ(top()->className(), forms[row - 1]);
+    services->navigation->pop(false);
+    RunLoop::main().advance(1);
+  }
 }
 
 }  // namespace

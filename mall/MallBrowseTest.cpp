@@ -1,13 +1,18 @@
 // The mall's browsing road against the mall stand-in: pictures kept once, the subject banner,
-// the product page and the mall home.
+// the product page, the mall home and the mall pages' background.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "mall/MallAddressListViewController.h"
+#include "mall/MallAddressNewAndEditViewController.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallChooseSizeViewController.h"
 #include "mall/MallIndexViewController.h"
 #include "mall/MallLook.h"
+#include "mall/MallOrdersViewController.h"
+#include "mall/MallPayModeViewController.h"
+#include "mall/MallPersonalViewController.h"
 #include "mall/MallPictureCache.h"
 #include "mall/MallProductDetailViewController.h"
 #include "mall/MallScrollView.h"
@@ -15,6 +20,8 @@
 #include "platform/foundation/Strings.h"
 #include "platform/media/PictureEncoder.h"
 #include "platform/ui/AttributedLabel.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PatternColorView.h"
 #include "platform/testing/Testing.h"
 
 namespace nvx {
@@ -53,6 +60,15 @@ class MallBrowseTest : public testing::MallScreenFixture {
   }
 
   std::string pic(const std::string& name) const { return mall->baseUrl() + "/pic/" + name; }
+  // Twelve products (a page of eight and one of four) under one subject with a picture.
+  void stockTwelveProducts() {
+    std::vector<Json> products;
+    for (int i = 0; i < 12; ++i) products.push_back(standin::MallStandin::makeProduct(std::to_string(300 + i), "商品", 100 + i));
+    mall->setProducts(products);
+    mall->editCatalogue([&](standin::MallCatalogue& c) {
+      c.subjects = {Json::object({{"id", "301"}, {"type", "1"}, {"image", pic("50x20.png")}, {"title", "A"}})};
+    });
+  }
   size_t pictureCalls() const {
     size_t n = 0;
     for (const auto& r : mall->http().requests()) n += r.path.starts_with("/pic/");
@@ -320,12 +336,7 @@ TEST_F(MallBrowseTest, TheMallHomeShowsSubjectsAndProductsPageByPageAndOpensAPro
 // A page of products that does not arrive is asked for again by the next pull, not passed over:
 // its products would otherwise never show while the user stays in the mall.
 TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {
-  std::vector<Json> products;
-  for (int i = 0; i < 12; ++i) products.push_back(standin::MallStandin::makeProduct(std::to_string(300 + i), "商品", 100 + i));
-  mall->setProducts(products);
-  mall->editCatalogue([&](standin::MallCatalogue& c) {
-    c.subjects = {Json::object({{"id", "301"}, {"type", "1"}, {"image", pic("50x20.png")}, {"title", "A"}})};
-  });
+  stockTwelveProducts();
   auto home = show(MallIndexViewController::create());
   ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 8u && !spinnerShown(); }));
   auto& table = *home->mallTableView();
@@ -351,6 +362,86 @@ TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {
   EXPECT_NE(lastMallRequest().query.find("pageIndex=2&pageSize=8"), std::string::npos)
       << "the failed page again, not the one after it: " << lastMallRequest().query;
   ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 12u; }));
+}
+
+// Each page of a product list covers the navigation view with a spinner from its request to its
+// reply, whether the page arrives or is lost.
+TEST_F(MallBrowseTest, TheMallHomeCoversTheNavigationViewWhileAPageLoads) {
+  stockTwelveProducts();
+  auto spinning = [&] {
+    for (const auto& hud : platform::ui::Hud::on(*services->navigation->view()))
+      if (hud->mode() == platform::ui::Hud::Mode::Spinner) return true;
+    return false;
+  };
+
+  mall->scriptHold("productList");
+  auto home = show(MallIndexViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return mall->heldCount() == 1; }));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(spinning()) << inspector().render();
+  mall->releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 8u; }));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(spinning()) << inspector().render();
+
+  // The next page, lost on its way: the spinner goes with the prompt.
+  mall->scriptStatus("productList", 503);
+  auto& table = *home->mallTableView();
+  home->scrollViewWillBeginDragging();
+  table.setContentOffset({0, table.contentSize().height - table.frame().height + 60});
+  home->scrollViewDidEndDragging();
+  EXPECT_TRUE(spinning());
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(spinning()) << inspector().render();
+  EXPECT_EQ(home->productArray().size(), 8u);
+}
+
+// Every mall page whose look is the mall's has its picture repeated as a pattern over the whole
+// page, behind everything on it.
+TEST_F(MallBrowseTest, TheMallPagesStandOnTheMallPatternTiled) {
+  const struct {
+    const char* name;
+    std::function<std::shared_ptr<platform::ui::ViewController>()> open;
+  } pages[] = {
+      {"the mall home", [] { return MallIndexViewController::create(); }},
+      {"a product page",
+       [] {
+         auto page = MallProductDetailViewController::create();
+         page->setDetailDic(shirt());
+         page->setCartDic(Json::object({{"id", kShirtId}, {"title", "T恤"}}));
+         return page;
+       }},
+      {"the SKU choice",
+       [] {
+         auto choice = MallChooseSizeViewController::create();
+         choice->setDetailDic(shirt());
+         return choice;
+       }},
+      {"the invoice chooser", [] { return MallInvoiceViewController::create(); }},
+      {"the delivery addresses", [] { return MallAddressListViewController::create(); }},
+      {"a delivery address form", [] { return MallAddressNewAndEditViewController::initWithIfEdit(false); }},
+      {"the orders",
+       [] {
+         auto list = MallOrdersViewController::create();
+         list->setTitleStr(mall_order::kToPayTitle);
+         return list;
+       }},
+      {"my mall", [] { return MallPersonalViewController::create(); }},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    auto screen = show(page.open());
+    const auto& root = *screen->view();
+    ASSERT_FALSE(root.subviews().empty());
+    auto background = std::dynamic_pointer_cast<platform::ui::PatternColorView>(root.subviews().front());
+    ASSERT_TRUE(background) << root.subviews().front()->describe();
+    ASSERT_TRUE(background->pattern()) << "the picture is in the bundle";
+    EXPECT_EQ(background->pattern()->name, "mall_bg.png");
+    EXPECT_EQ(background->frame(), (platform::ui::Rect{0, 0, root.frame().width, root.frame().height}));
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 }  // namespace

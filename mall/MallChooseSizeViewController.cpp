@@ -16,7 +16,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AttributedLabel.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PatternColorView.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/foundation/WeakSelf.h"
 
@@ -72,7 +74,7 @@ std::string MallChooseSizeViewController::productId() const { return mall::textO
 void MallChooseSizeViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(isFromCart_ ? kAddTitle : kBuyTitle);
-  view()->setBackgroundColor(Color::gray(0.93));
+  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
 
   // The default picture's thumbnail goes with the product into the cart.
   if (const Json* images = platform::json::member(detailDic_, "images"); images && images->is_array()) {

@@ -429,8 +429,11 @@ void MallCreatBillViewController::listOrders(
     auto self = weak.lock();
     if (!self) return;
     self->orderRunning_ = false;
-    // The mall answers a refusal ("没有订单") when the user has none.
-    if (!reply.isOk() && !reply.isRefused()) {
+    // The mall answers a refusal ("没有订单") when the user has none. Any other refusal leaves the
+    // user's orders unknown: an order sent, or looked up, without them could be taken for an older
+    // one of the same goods (or made twice), so the refusal is told and nothing goes.
+    const bool noOrders = reply.isRefused() && reply.text() == "没有订单";
+    if (!reply.isOk() && !noOrders) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
       return;
     }

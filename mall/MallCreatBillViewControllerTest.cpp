@@ -347,6 +347,27 @@ TEST_F(MallCreatBillViewControllerTest, ARefusedDefaultAddressIsToldAndLeavesThe
   EXPECT_EQ(mallCalls("createorder"), 0u);
 }
 
+// The user's orders are listed before an order is made (and before one in doubt is looked up):
+// "没有订单" is an empty list and the order goes; another refusal of the list is told, and no order
+// goes, since an order made without the list could be taken for an older one of the same goods.
+TEST_F(MallCreatBillViewControllerTest, ARefusedListOfTheUsersOrdersIsToldAndNoOrderGoes) {
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 10; });
+  const size_t made = ordersMade();
+  mall->scriptError("customerOrders", "2003", "参数错误");
+  openOrder(buyNow(2));
+  tapPay();
+  EXPECT_EQ(prompt(), "参数错误");
+  EXPECT_EQ(ordersMade(), made);
+  services->navigation->popToRoot(false);
+  settle();
+
+  mall->scriptError("customerOrders", "2004", "没有订单");
+  openOrder(buyNow(2));
+  tapPay();
+  EXPECT_EQ(ordersMade(), made + 1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
+}
+
 // The default address asked for as the screen opens finds the login expired. When the screen on
 // top takes the re-login over, it asks for it and nothing else is said; when no screen can, the
 // user is told the login has lapsed rather than left on an order with no address and no word.

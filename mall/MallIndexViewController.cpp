@@ -15,9 +15,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/foundation/WeakSelf.h"
+#include "platform/ui/PatternColorView.h"
 
 namespace nvx {
 
@@ -57,6 +60,7 @@ std::shared_ptr<MallIndexViewController> MallIndexViewController::shared() {
 void MallIndexViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle("便利特惠");
+  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
   startPage_ = 0;
   productArray_ = Json::array();
   getSubjectList();
@@ -150,7 +154,12 @@ void MallIndexViewController::fromDidSelectImageView(int page) {
 void MallIndexViewController::getProductList() {
   ++startPage_;
   std::weak_ptr<MallIndexViewController> weak = shared();
-  MallOperations::productList(startPage_, kPageSize, [weak](Reply<Json> reply) {
+  // The spinner covers the navigation view while the page is on its way; it goes with the reply,
+  // or with this screen when the screen is released first.
+  std::weak_ptr<platform::ui::Hud> spinner;
+  if (auto navigation = navigationController()) spinner = platform::ui::Hud::showOn(*navigation->view(), true, *this);
+  MallOperations::productList(startPage_, kPageSize, [weak, spinner](Reply<Json> reply) {
+    if (auto shown = spinner.lock()) shown->hide(true);
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {

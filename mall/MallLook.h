@@ -14,6 +14,8 @@ namespace nvx::mall {
 inline constexpr platform::ui::Color kRed{1, 0, 0, 1};
 inline constexpr platform::ui::Color kGrey = platform::ui::Color::gray(0.5);
 inline constexpr platform::ui::Color kDarkGrey = platform::ui::Color::gray(0.2);
+// The mall pages' background, repeated as a pattern (platform::ui::PatternColorView::addBehind).
+inline constexpr const char* kBackgroundPicture = "mall_bg.png";
 
 // The largest price or total the mall's screens take (ten million yuan); anything above is not
 // a price.

@@ -8,9 +8,11 @@
 #include "mall/MallOrdersDisplayViewController.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/foundation/WeakSelf.h"
+#include "platform/ui/PatternColorView.h"
 
 namespace nvx {
 
@@ -123,6 +125,7 @@ void MallOrdersViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(titleStr_);
   MallCartManagement::shareCart().setMallSourceId(std::string(kSourceId));
+  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
   tableView_ = platform::ui::TableView::create(view()->bounds(), platform::ui::TableViewStyle::Grouped);
   auto self = shared();
   tableView_->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));

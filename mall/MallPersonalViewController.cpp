@@ -7,14 +7,17 @@
 #include "mall/MallCartManagement.h"
 #include "mall/MallCoupons.h"
 #include "mall/MallLabels.h"
+#include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "mall/MallOrdersViewController.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/foundation/WeakSelf.h"
+#include "platform/ui/PatternColorView.h"
 
 namespace nvx {
 
@@ -58,6 +61,7 @@ std::shared_ptr<MallPersonalViewController> MallPersonalViewController::shared()
 void MallPersonalViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("Mall_MyMall"));
+  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
   orderIndex_ = 0;
   contentTableView_ = platform::ui::TableView::create(view()->bounds(), platform::ui::TableViewStyle::Grouped);
   auto self = shared();

@@ -15,9 +15,11 @@
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PatternColorView.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/foundation/WeakSelf.h"
 
@@ -113,6 +115,7 @@ void MallProductDetailViewController::viewDidLoad() {
 
   currentPage_ = 0;
   setTitle("商品展示");
+  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
   cartDic_["cuXiaoYu"] = mall::textOf(detailDic_, "cuXiaoYu");
   cartDic_["subtitle"] = mall::textOf(detailDic_, "subtitle");
 

@@ -16,6 +16,8 @@
 #include "net/testing/TestMainApi.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/HangGuard.h"
+#include "platform/testing/Settle.h"
 #include "standin/HttpStandin.h"
 #include "standin/TestCertificates.h"
 
@@ -220,7 +222,9 @@ TEST_F(NetServiceTest, TransportFailuresGiveTheStatusCodeAndNetworkText) {
 
 TEST_F(NetServiceTest, SlowAndOversizedRepliesFail) {
   api_.on("slow", [this](const testing::TestMainApi::Request&) {
-    api_.server().holdUntilStopped(3s);
+    // Held until the stand-in stops: the request ends only by its own time-out, however slowly
+    // the machine gets there.
+    api_.server().holdUntilStopped(platform::testing::kHangGuard);
     return StandinReply::json("{}");
   });
   Delivered slow;
@@ -279,15 +283,16 @@ TEST_F(NetServiceTest, TheCompletionRunsLaterOnTheMainLoopExactlyOnce) {
 
 TEST_F(NetServiceTest, ACancelledRequestAnswersOnceAsCancelledAndItsLateReplyIsNotRead) {
   api_.on("hang", [this](const testing::TestMainApi::Request&) {
-    api_.server().holdUntilStopped(3s);
+    api_.server().holdUntilStopped(platform::testing::kHangGuard);
     return StandinReply::json(R"({"retStatus":{"retCode":"0000"},"retData":1})");
   });
   Delivered d;
   auto r = MainApiRequest::get("hang", Identity::Plain).start(d.completion());
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return api_.server().requestCount() > 0; }));
   r->cancelRequest();
-  api_.server().stop();
-  testing::TestMainApi::pumpUntil([] { return false; }, 200ms);
+  api_.server().stop();  // the held handler returns now
+  // Everything on its way has arrived and run: a late reply read would have answered again.
+  EXPECT_TRUE(platform::testing::settleIo());
   EXPECT_EQ(d.calls, 1);
   EXPECT_EQ(d.reply.kind, FailureKind::Cancelled);
 }

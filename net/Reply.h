@@ -41,7 +41,11 @@ namespace nvx {
 
 namespace reply_detail {
 // Where a caller reads a reply's data: the defaults take the place of data()'s caller (a macro's
-// use, a template's own line), whatever the compiler.
+// use, a template's own line), whatever the compiler. A helper that reads a reply's data for its
+// caller (a template or an inline function of a header) takes the caller's place as its last
+// parameter, `reply_detail::ReadPlace where = {}`, and reads with data(where): the record then
+// names each caller's line. A place recorded in a header names no caller, and the judgement of
+// what runs refuses it.
 struct ReadPlace {
   const char* file;
   unsigned line;

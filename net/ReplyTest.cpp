@@ -113,6 +113,17 @@ std::string nameIn(const R& reply) {
   return reply.data().value("name", "");  // the template's own line is the place read
 }
 #define NVX_TEST_DATA_OF(reply) (reply).data()
+// Helpers that take their caller's place, one handing it on to the other (as a helper starting a
+// request hands it to the helper that reads the reply): the caller's line is the place read.
+template <class R>
+std::string placedName(const R& reply, reply_detail::ReadPlace where = {}) {
+  return reply.data(where).value("name", "");
+}
+template <class R>
+std::string placedNameLater(const R& reply, reply_detail::ReadPlace where = {}) {
+  auto later = [&reply, where] { return placedName(reply, where); };
+  return later();
+}
 
 TEST(ReplyTest, ARunRecordsEachPlaceThatReadsAReplyOfJsonOnceWhenAsked) {
   const platform::Path file = platform::Sandbox::tmp() / "reply-reads.txt";
@@ -125,6 +136,8 @@ TEST(ReplyTest, ARunRecordsEachPlaceThatReadsAReplyOfJsonOnceWhenAsked) {
     EXPECT_EQ(nameIn(reply), "a");
     EXPECT_TRUE(NVX_TEST_DATA_OF(reply).is_object());
     EXPECT_TRUE(Reply<platform::Json>(reply).data().is_object());
+    EXPECT_EQ(placedName(reply), "a");
+    EXPECT_EQ(placedNameLater(reply), "a");
   }
   // A reply of another type is not a reply of the server's Json.
   EXPECT_EQ(Reply<std::string>::ok("b").data(), "b");
@@ -137,7 +150,8 @@ TEST(ReplyTest, ARunRecordsEachPlaceThatReadsAReplyOfJsonOnceWhenAsked) {
   for (std::string line; std::getline(lines, line);) places.insert(line);
   const std::string here = __FILE__;
   EXPECT_EQ(places, (std::multiset<std::string>{here + ":" + std::to_string(kNameInReads), here + ":" + std::to_string(first + 1),
-                                                here + ":" + std::to_string(first + 2)}));
+                                                here + ":" + std::to_string(first + 2), here + ":" + std::to_string(first + 3),
+                                                here + ":" + std::to_string(first + 4)}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/session/User.h"
 #include "net/NVXExceptionManager.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Testing.h"
 
 namespace nvx {
@@ -32,14 +33,15 @@ using platform::fs::read;
 }
 
 // Crashes happen in a forked child, so that the test process lives on. The child gets an alarm:
-// a handler that hangs ends it by SIGALRM instead of hanging the test.
+// a handler that hangs ends it by SIGALRM instead of hanging the test (after the hang guard, far
+// beyond what a starved machine needs for a crash and its report).
 int inChild(const std::function<void()>& body) {
   // Only this thread may be running when the process forks: a thread of an earlier test still
   // ending could hold an allocator lock that the child would then wait for forever.
   (void)platform::testing::noThreadLeft();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::alarm(20);
+    ::alarm(static_cast<unsigned>(platform::testing::kHangGuard.count()));
     body();
     endChild(0);
   }

@@ -36,6 +36,7 @@
 #include "platform/ui/Inspector.h"
 #include "reader/ReaderModels.h"
 #include "reader/SwiperDriverFactory.h"
+#include "reader/SwiperUtil.h"
 
 namespace nvx {
 namespace {
@@ -617,6 +618,74 @@ TEST_F(MultiPayScreenTest, AnErrorEndingTheCardGateLeavesTheReaderAlone) {
     EXPECT_EQ(driver->starts, starts);
     services->navigation->popToRoot(false);
     RunLoop::main().advance(2);
+  }
+}
+
+// A reader plugged in for the first time: no model is chosen, so the hub has no driver to hear it
+// come, and the screen's headset watcher does. Once a driver is set up it reports the reader itself
+// and the watcher stops; a screen released while it watches leaves nothing polling.
+TEST_F(MultiPayScreenTest, AReaderPluggedForTheFirstTimeIsNoticedUntilADriverOrTheScreensEnd) {
+  services = std::make_shared<PayTestServices>();
+  testing::TestScreenServices::install(services);
+  platform::UserDefaults::standard().remove(reader::ReaderModels::kCommonUnitIdKey);
+  auto& jack = platform::media::AudioSession::sharedInstance();
+  jack.simulateRouteChange("Speaker");
+  services->makeHub();
+  ASSERT_FALSE(services->hub->isSwiperDriverInitilazied());
+  auto& watcher = reader::SwiperUtil::sharedInstance();
+  auto modelLists = [&] { return ops.api.calls("getUnitListNew").size(); };
+
+  auto screen = open(testing::walletBusiness());
+  ASSERT_TRUE(screen->swipePayHeader()->tap());
+  RunLoop::main().advance(1);
+  ASSERT_TRUE(AlertView::top());
+  ASSERT_EQ(AlertView::top()->tag(), NVXViewController::kNoReaderAlertTag);
+
+  jack.simulateRouteChange("HeadsetInOut");
+  RunLoop::main().advance(0.2);  // one poll
+  EXPECT_EQ(AlertView::top(), nullptr) << "the reader came: the no-reader alert goes";
+  // The card section's gate runs again and, not knowing the model, asks for the list to choose from.
+  ASSERT_TRUE(testing::ScriptedMainApi::waitFor([&] { return modelLists() == 1; }));
+  ops.settle();
+
+  // Released while it watches: the route is polled no more.
+  services->navigation->popToRoot(false);
+  RunLoop::main().advance(1);
+  std::weak_ptr<NVXMultPayViewController> gone = screen;
+  screen.reset();
+  ASSERT_TRUE(gone.expired());
+  jack.simulateRouteChange("Speaker");
+  RunLoop::main().advance(0.5);
+  EXPECT_TRUE(watcher.isDevicePresent()) << "a poll after the screen was released";
+
+  // Without a driver the watching goes on through plugs and unplugs; once a model is chosen, the
+  // driver's own plug-in report ends it.
+  auto again = open(testing::walletBusiness());
+  for (const char* route : {"HeadsetInOut", "Speaker", "HeadsetInOut"}) {
+    jack.simulateRouteChange(route);
+    RunLoop::main().advance(0.2);
+    EXPECT_EQ(watcher.isDevicePresent(), std::string_view(route) != "Speaker") << route;
+  }
+  reader::SwiperDriverFactory::shared().add("0002", [d = driver] { return d; });
+  services->hub->initSwiperSDkWithUnitId("0002");
+  services->hub->onDevicePlugged();
+  jack.simulateRouteChange("Speaker");
+  RunLoop::main().advance(0.5);
+  EXPECT_TRUE(watcher.isDevicePresent()) << "a poll after the driver took over";
+}
+
+// The card-status row is narrower on this screen than on the swipe screen: its button and its card
+// animation stay inside it.
+TEST_F(MultiPayScreenTest, TheCardStatusRowKeepsItsButtonAndAnimationInsideIt) {
+  auto screen = open(testing::cardBusiness());
+  services->hub->onWaitingForCardSwipe();
+  const auto& row = screen->cardSwipeStatusView();
+  ASSERT_TRUE(row->swipeAnimationView());
+  EXPECT_EQ(row->frame().width, 264);
+  EXPECT_EQ(row->afreshSwipeButton()->frame().x, 196);
+  EXPECT_EQ(row->swipeAnimationView()->frame().x, 180);
+  for (const auto& view : row->subviews()) {
+    EXPECT_LE(view->frame().x + view->frame().width, row->frame().width) << view->kind();
   }
 }
 

@@ -42,6 +42,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/foundation/WeakSelf.h"
+#include "reader/SwiperUtil.h"
 
 namespace nvx {
 
@@ -62,7 +63,8 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
                                  public PayTableHeaderViewExpandDelegate,
                                  public WalletManagerDelegate,
                                  public ActivationWalletDelegate,
-                                 public LotteryPayScreen {
+                                 public LotteryPayScreen,
+                                 public reader::AudioSwiperListener {
  public:
   static constexpr const char* kClassName = PaymentOrder::kMultiPayScreen;
   static constexpr int kActivateFromDoneAlertTag = 204;
@@ -80,6 +82,8 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
 
   // The wallet rows sit lower: a field is lifted from a little further down.
   NVXMultPayViewController() : CardPayScreen(150) {}
+  // Stops the headset watcher this screen started, unless another screen has taken it over.
+  ~NVXMultPayViewController() override;
   static std::shared_ptr<NVXMultPayViewController> create();
   std::string className() const override { return kClassName; }
 
@@ -135,8 +139,10 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   void onOnlySwipePay() override;
 
   // --- reader events ---
+  // Heard from the hub's driver and, while no driver is set up, from the headset watcher.
   void onDevicePlugged() override;
   void onDeviceUnplugged() override;
+  void onWaitingForCardSwipe() override;
 
   // --- views' delegates ---
   void alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alert, int index) override;

@@ -37,10 +37,12 @@
 #include "platform/foundation/Strings.h"
 #include "platform/net/NetConfig.h"
 #include "platform/testing/HangGuard.h"
+#include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
 #include "reader/testing/WexTestHarness.h"
+#include "standin/HttpStandin.h"
 #include "standin/MainApiStandin.h"
 #include "standin/SimulatedWifiBox.h"
 #include "standin/StandinFixture.h"
@@ -230,7 +232,9 @@ TEST_F(PayEndToEndTest, WhileASlowCommitRunsBehindTheSpinnerTheMainLoopKeepsTheR
   // A second press meanwhile sends nothing more.
   const size_t requests = server->http().requestCount();
   screen->doneButtonPressed();
-  EXPECT_FALSE(arrives([&] { return server->http().requestCount() > requests; }, std::chrono::milliseconds(100)));
+  // Everything on its way but the held reply has arrived: a second request would be counted.
+  ASSERT_TRUE(platform::testing::settleIo(platform::testing::kHangGuard, &standin::HttpStandin::heldAnywhere));
+  EXPECT_EQ(server->http().requestCount(), requests);
   server->http().releaseHeld();
   ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !screen->isCommitRunning(); }, platform::testing::kHangGuard));
   RunLoop::main().advance(1);

@@ -28,6 +28,8 @@ class SwiperUtil {
   // without a notice.
   void startListen(std::weak_ptr<AudioSwiperListener> listener);
   void stopListen();
+  // The screen polled for, while it lives.
+  std::shared_ptr<AudioSwiperListener> listener() const { return delegate_.lock(); }
   // The result of the last poll.
   bool isDevicePresent() const { return isDevicePresent_; }
 

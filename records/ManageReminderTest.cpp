@@ -3,8 +3,11 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/HangGuard.h"
+#include "platform/testing/Settle.h"
 #include "records/ManageReminderViewController.h"
 #include "records/testing/RecordsScreenFixture.h"
+#include "standin/HttpStandin.h"
 
 namespace nvx {
 namespace {
@@ -135,11 +138,9 @@ TEST_F(ManageReminderTest, ANewerSendCancelsTheOneStillOnItsWay) {
   ASSERT_TRUE(sends(1));
   EXPECT_EQ(requests("addIphoneToken").size(), 2u);
   server->http().releaseHeld();
-  // Time enough for a failure to come back, were the older send still waited for.
-  EXPECT_FALSE(await([&] {
-    platform::RunLoop::main().runUntilIdle();
-    return prompt().has_value();
-  }, std::chrono::milliseconds(1500))) << "the older send was cancelled: its failure is nobody's news";
+  // Everything on its way has arrived and run: the older send's failure too, were it still waited for.
+  ASSERT_TRUE(platform::testing::settleIo(platform::testing::kHangGuard, &standin::HttpStandin::heldAnywhere));
+  EXPECT_FALSE(prompt().has_value()) << "the older send was cancelled: its failure is nobody's news";
   EXPECT_EQ(sent().back(), window("9", "10", "0"));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "core/text/StringsTool.h"
@@ -28,9 +30,44 @@ std::string millisecondsText(const Json& data, std::string_view key) {
   return text.data();
 }
 
-std::optional<int64_t> fenOf(const Json& data, std::string_view key) {
+// Money text of whole fen with the currency unit of the string table: "1.50元", "1,000.00元".
+std::string tradeMoneyText(int64_t fen) {
+  std::string text = ResultRows::moneyText(fen);
+  constexpr std::string_view kUnit = " 元";
+  if (text.ends_with(kUnit)) text.resize(text.size() - kUnit.size());
+  return text + platform::Strings::localized("CurrencyUnit");
+}
+
+// An amount of the history in fen as the reply gives it: a number or a numeric text, of either sign
+// (a refund is negative) and possibly with a fraction of a fen; a missing one counts as nothing
+// paid. Nothing for a value that is no number at all or lies beyond any amount.
+std::optional<double> fenOf(const Json& data, std::string_view key) {
   const Json* value = platform::json::member(data, key);
-  return value ? PayMoney::fenFromWire(*value) : std::nullopt;
+  if (!value || value->is_null()) return 0.0;
+  std::optional<double> fen;
+  if (value->is_number()) {
+    fen = value->get<double>();
+  } else if (value->is_string()) {
+    const std::string& text = value->get_ref<const std::string&>();
+    double parsed = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::fixed);
+    if (error == std::errc() && end == text.data() + text.size()) fen = parsed;
+  }
+  if (!fen || !std::isfinite(*fen) || std::fabs(*fen) > static_cast<double>(PayMoney::kMaxFen)) return std::nullopt;
+  return fen;
+}
+
+// The money text of an amount in fen: whole fen exactly, a fraction of a fen as the money
+// formatter rounds it (three decimals of a yuan at most).
+std::string fenText(std::optional<double> fen) {
+  if (!fen) return " ";
+  if (std::floor(*fen) == *fen) return tradeMoneyText(static_cast<int64_t>(*fen));
+  return StringsTool::moneyStringForNumber(*fen / 100);
+}
+
+std::optional<int64_t> wholeFen(std::optional<double> fen) {
+  if (!fen || std::floor(*fen) != *fen) return std::nullopt;
+  return static_cast<int64_t>(*fen);
 }
 
 bool oneOf(const std::string& code, std::initializer_list<std::string_view> codes) {
@@ -48,13 +85,6 @@ int pagingNumber(const Json& result, std::string_view key, int fallback) {
 
 }  // namespace
 
-std::string tradeMoneyText(int64_t fen) {
-  std::string text = ResultRows::moneyText(fen);
-  constexpr std::string_view kUnit = " 元";
-  if (text.ends_with(kUnit)) text.resize(text.size() - kUnit.size());
-  return text + platform::Strings::localized("CurrencyUnit");
-}
-
 TradeRecordParseData TradeRecordParseData::initWithDic(const Json& data) {
   TradeRecordParseData r;
   if (!data.is_object()) return r;
@@ -63,8 +93,9 @@ TradeRecordParseData TradeRecordParseData::initWithDic(const Json& data) {
   r.dealEndDateTime = millisecondsText(data, "dealEndDateTime");
   r.dealTypeCode = blankOr(data, "dealTypeCode");
   r.dealTypeName = blankOr(data, "dealTypeName");
-  r.dealAmount1 = fenOf(data, "dealAmount");
-  if (r.dealAmount1) r.dealAmount = tradeMoneyText(*r.dealAmount1);
+  const auto amount = fenOf(data, "dealAmount");
+  r.dealAmount = fenText(amount);
+  r.dealAmount1 = wholeFen(amount);
   r.paymentMobile = blankOr(data, "paymentMobile");
   r.paymentAccount = blankOr(data, "paymentAccount");
   r.sysSeq = blankOr(data, "sysSeq");
@@ -72,8 +103,9 @@ TradeRecordParseData TradeRecordParseData::initWithDic(const Json& data) {
   r.status = StringsTool::getTradeHisStatus(text(data, "status").value_or(""));
   r.collectionAccount = blankOr(data, "collectionAccount");
   r.collectionMobile = blankOr(data, "collectionMobile");
-  r.handlingCharge1 = fenOf(data, "handlingCharge");
-  if (r.handlingCharge1) r.handlingCharge = tradeMoneyText(*r.handlingCharge1);
+  const auto fee = fenOf(data, "handlingCharge");
+  r.handlingCharge = fenText(fee);
+  r.handlingCharge1 = wholeFen(fee);
   r.issuerBandCode = blankOr(data, "issuerBandCode");
   r.issuerBandName = blankOr(data, "issuerBandName");
   r.spStat = text(data, "spStat");

@@ -1,9 +1,10 @@
 // One trade of the user's trade history as the main API lists it, the trade types the history can
 // be filtered by, and one page of the history with its paging numbers.
 //
-// Amounts stay whole fen: the reply's fen value is kept as it came (an amount that is not whole
-// non-negative fen, or is beyond what the client handles, is kept as missing and shown as " "),
-// and its text is written from the fen without binary floating point.
+// Amounts are shown as the reply gives them in fen, of either sign and with any fraction of a fen: a
+// whole amount's text is written from the fen without binary floating point, a fraction of a fen as
+// the money formatter rounds it; a missing amount shows as 0.00, and only a value that is no number
+// at all (or beyond any amount) as " ". The history only shows them: nothing is charged from here.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,8 @@ class TradeRecordParseData {
   std::string dealEndDateTime;
   std::string dealTypeCode = " ";
   std::string dealTypeName = " ";
-  // The amount as money text (grouped, two decimals, the currency unit); " " when unreadable.
+  // The amount as money text (grouped, two or three decimals, the currency unit: "-1.50元"); " "
+  // when unreadable.
   std::string dealAmount = " ";
   std::string paymentMobile = " ";
   std::string paymentAccount = " ";
@@ -38,7 +40,7 @@ class TradeRecordParseData {
   std::string handlingCharge = " ";
   std::string issuerBandCode = " ";
   std::string issuerBandName = " ";
-  // The amount and the fee in fen.
+  // The amount and the fee in fen when they are whole fen.
   std::optional<int64_t> dealAmount1;
   std::optional<int64_t> handlingCharge1;
   // Taken as the server gave them; absent when missing.
@@ -61,9 +63,6 @@ class TradeRecordParseData {
   // The detail of these types asks the server for the trade's state and the receiving account.
   bool isNeedRequestStatusAgain() const;
 };
-
-// Money text of whole fen with the currency unit of the string table: "1.50元", "1,000.00元".
-std::string tradeMoneyText(int64_t fen);
 
 // One trade type the history can be filtered by.
 class GetTradingTypeParse {

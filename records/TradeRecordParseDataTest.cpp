@@ -9,25 +9,37 @@ namespace {
 
 using platform::Json;
 
-TEST(TradeRecordParseDataTest, AmountsAreWholeFenShownGroupedWithTheUnit) {
+// An amount in fen is shown as money whatever its sign or fraction; only a value that is no amount
+// at all stays blank.
+TEST(TradeRecordParseDataTest, AmountsInFenAreShownAsMoneyWithTheUnit) {
   struct Case {
     const char* name;
-    Json amount;
+    std::optional<Json> amount;  // nothing: the reply has no such member
     std::string shown;
-    std::optional<int64_t> fen;
+    std::optional<int64_t> fen;  // when whole
   };
   for (const Case& c : std::vector<Case>{
            {"150 fen", 150, "1.50元", 150},
            {"as text", "150", "1.50元", 150},
            {"a thousand yuan and more", 123456789, "1,234,567.89元", 123456789},
            {"zero", 0, "0.00元", 0},
+           {"negative", -150, "-1.50元", -150},
+           {"negative as text", "-123456789", "-1,234,567.89元", -123456789},
+           {"a fraction of a fen", 150.5, "1.505元", std::nullopt},
+           {"a fraction of a fen as text", "1.5", "0.015元", std::nullopt},
+           {"a whole amount written with a fraction", "150.00", "1.50元", 150},
+           {"missing", std::nullopt, "0.00元", 0},
+           {"null", Json(nullptr), "0.00元", 0},
            {"not a number", "abc", " ", std::nullopt},
-           {"negative", -150, " ", std::nullopt},
-           {"a fraction of a fen", 1.5, " ", std::nullopt},
            {"beyond 64 bits", "99999999999999999999999", " ", std::nullopt},
            {"a list", Json::array({1}), " ", std::nullopt},
        }) {
-    const auto record = TradeRecordParseData::initWithDic(Json::object({{"dealAmount", c.amount}, {"handlingCharge", c.amount}}));
+    Json data = Json::object({{"dealTypeCode", "U01"}});
+    if (c.amount) {
+      data["dealAmount"] = *c.amount;
+      data["handlingCharge"] = *c.amount;
+    }
+    const auto record = TradeRecordParseData::initWithDic(data);
     EXPECT_EQ(record.dealAmount, c.shown) << c.name;
     EXPECT_EQ(record.dealAmount1, c.fen) << c.name;
     EXPECT_EQ(record.handlingCharge, c.shown) << c.name;

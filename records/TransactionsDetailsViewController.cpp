@@ -14,8 +14,6 @@ using platform::ui::Rect;
 
 namespace {
 
-std::string amountText(const std::optional<int64_t>& fen) { return fen ? tradeMoneyText(*fen) : " "; }
-
 std::string endTimeText(const TradeRecordParseData& record, bool seconds) {
   return StringsTool::dateTransformation(record.dealEndDateTime, seconds).value_or("");
 }
@@ -48,7 +46,7 @@ void TransactionsDetailsViewController::addSouce() {
   }
   const TradeRecordParseData& r = tradeData_;
   addLine(Strings::localized("TransactionsDetailsText1"), r.dealTypeName);
-  addLine(r.dealTypeCode == "U34" ? "转账金额:" : "支付金额:", amountText(r.dealAmount1));
+  addLine(r.dealTypeCode == "U34" ? "转账金额:" : "支付金额:", r.dealAmount);
   addLine("支付方式:", r.payTypeName);
   addLine(Strings::localized("TransactionsDetailsText3"), r.handlingCharge);
   if (!r.payTypeCode || *r.payTypeCode == "PR") {
@@ -85,7 +83,7 @@ void TransactionsDetailsViewController::takeAccountInfo(const TradeAccountInfo& 
   const TradeRecordParseData& r = tradeData_;
   const bool card = r.payTypeCode == "PR";
   addLine(Strings::localized("TransactionsDetailsText1"), r.dealTypeName);
-  addLine(Strings::localized("TransactionsDetailsText10"), amountText(r.dealAmount1));
+  addLine(Strings::localized("TransactionsDetailsText10"), r.dealAmount);
   addLine("支付方式:", card ? std::optional<std::string>("刷卡支付") : r.payTypeName);
   addLine(Strings::localized("TransactionsDetailsText3"), r.handlingCharge);
   addLine(Strings::localized(card ? "TransactionsDetailsText4" : "TransactionsDetailsText11"),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
@@ -617,7 +618,7 @@ TEST_F(InstalmentEntryTest, TheEntryShowsItsDescriptionAndTheRecordsButtonOnlyWi
       }
     };
     ASSERT_TRUE(pump([&] { return record(), !both->isListLoading() && !shown.empty(); }, 10));
-    ASSERT_TRUE(server->http().awaitHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(server->http().awaitHeld(1, platform::testing::kHangGuard));
     server->http().releaseHeld();
     ASSERT_TRUE(pump([&] { return record(), server->verdicts().size() >= before + 2 && !spinnerShown(); }, 10));
     pump([&] { return record(), false; }, 1);

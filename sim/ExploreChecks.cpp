@@ -23,16 +23,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/PatternColorView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "sim/RefusalLine.h"
 #include "sim/ScreensInFront.h"
 #include "sim/SimFiles.h"
 #include "sim/SimStandins.h"
-#include "standin/ServiceRefusals.h"
 #include "standin/mainapi/PayRoutes.h"
 
 namespace nvx::sim {
@@ -71,6 +72,10 @@ bool showsAnything(const View& view) {
   if (kind == "ImageView" || kind == "WebView" || kind == "MapView" || kind == "TextField" || kind == "TextView") return true;
   if (auto button = dynamic_cast<const platform::ui::Button*>(&view);
       button && (button->currentImage() || button->currentBackgroundImage())) {
+    return true;
+  }
+  // A picture tiled as a background shows as much as one stretched over the view.
+  if (auto pattern = dynamic_cast<const platform::ui::PatternColorView*>(&view); pattern && pattern->pattern()) {
     return true;
   }
   for (const auto& sub : view.subviews()) {
@@ -535,15 +540,8 @@ void ExploreChecks::State::noteLine(const std::string& line) {
     const std::string text = line.substr(eq + 3);
     if (!text.empty()) typed.insert(text);
   }
-  if (line.starts_with("refuse next ")) {
-    // "refuse next <method> <refusal> [text]": the words the client is answered with, if any.
-    std::istringstream words(line.substr(12));
-    std::string method, name, text;
-    words >> method >> name;
-    std::getline(words >> std::ws, text);
-    const auto answer = standin::serviceRefusal(name, text);
-    refusalTexts[method] = answer && answer->errMsg ? *answer->errMsg : std::string();
-  }
+  // The words the client is answered with, if any.
+  if (const auto refusal = RefusalLine::parse(line)) refusalTexts[refusal->request.text()] = refusal->words();
 }
 
 // --- the checks, one by one ------------------------------------------------------------------------------
@@ -669,6 +667,15 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
                       text == refusalTexts.end() ? std::string() : text->second,
                       step.loadedInStep && step.screen != lastFront &&
                           loaded.loadedBeforeVerdict(step.screen, step.record.verdictsBefore + i)};
+  }
+  // The mall's and the lottery's refusals alike; a screen the step opened is taken as opened for
+  // the refused request (their verdicts are not counted as the screens load).
+  for (const auto& verdict : step.record.serverVerdicts) {
+    if (!verdict.scripted || !(step.meanwhile.spinner || anySpinner()) || refused || ownRequests) continue;
+    const auto text = refusalTexts.find(verdict.method);
+    refused = Refused{verdict.method, lastFront, step.screen, 3,
+                      text == refusalTexts.end() ? std::string() : text->second,
+                      step.loadedInStep && step.screen != lastFront};
   }
 }
 

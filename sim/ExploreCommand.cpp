@@ -227,9 +227,10 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
 constexpr int kStoppedStatus = 4;
 
 // "--check-one SCRIPT": the replay itself, in this process (a crash ends it; "--check" judges).
-// goOn: a line that cannot be done does not end the replay (a walk's own lines, cut).
+// goOn: a line that cannot be done does not end the replay (a walk's own lines, cut). reader: the
+// simulated audio reader the session pays with, as a plain run's --reader (none: the Wi-Fi box).
 int checkOne(const std::string& path, const std::string& tracePath, const std::string& reachPath, bool verbose,
-             bool goOn) {
+             bool goOn, const std::string& reader) {
   auto text = readScript(path);
   if (!text) {
     std::cerr << "nvx-sim: " << text.error() << "\n";
@@ -239,6 +240,13 @@ int checkOne(const std::string& path, const std::string& tracePath, const std::s
   NullBuffer nothing;
   std::ostream quiet(&nothing);
   return withClient(verbose ? std::cout : quiet, [&](Simulator& simulator, SimStandins& standins) {
+    if (!reader.empty()) {
+      if (!standins.hasReader(reader)) {
+        std::cerr << "nvx-sim: no simulated reader of model " << reader << "\n";
+        return 2;
+      }
+      simulator.setReader(reader, standins.readerName(reader));
+    }
     std::ofstream trace;
     if (!tracePath.empty()) trace.open(tracePath);
     ScreensSeen seen;
@@ -399,7 +407,8 @@ std::optional<Finding> judge(const ChildEnd& end, const std::string& trace) {
 
 // "--check SCRIPT": the replay in a process of its own (--check-one), judged as a walk is, so that
 // a crash or a sanitizer's report is printed as a finding as the checks' own are.
-int check(const std::string& path, std::string tracePath, const std::string& reachPath, bool verbose) {
+int check(const std::string& path, std::string tracePath, const std::string& reachPath, bool verbose,
+          const std::string& reader) {
   if (auto text = readScript(path); !text) {
     std::cerr << "nvx-sim: " << text.error() << "\n";
     return 2;
@@ -409,6 +418,7 @@ int check(const std::string& path, std::string tracePath, const std::string& rea
   std::vector<std::string> arguments{self(), "--check-one", path, "--trace", tracePath};
   if (!reachPath.empty()) arguments.insert(arguments.end(), {"--reach", reachPath});
   if (verbose) arguments.push_back("--verbose");
+  if (!reader.empty()) arguments.insert(arguments.end(), {"--reader", reader});
   std::string stopped;
   const ChildEnd end = runChild(arguments, work, [&](const std::string& line) {
     if (line.starts_with("finding\t")) return;   // judged below, with the crashes
@@ -822,7 +832,7 @@ int usage() {
                "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
                "                         [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N] [--min-refused PERCENT]\n"
                "                         [--minimize-seconds S]\n"
-               "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
+               "       nvx-sim --check SCRIPT [--reader MODEL] [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
 }
 
@@ -840,7 +850,7 @@ bool isExploreCommand(const char* argument) {
 int exploreMain(int argc, char** argv) {
   const std::string command = argv[1];
   Options options;
-  std::string script, trace, reach;
+  std::string script, trace, reach, reader;
   bool verbose = false;
   bool goOn = false;
   for (int i = 2; i < argc; ++i) {
@@ -898,6 +908,8 @@ int exploreMain(int argc, char** argv) {
       reach = argv[++i];
     } else if (arg == "--verbose") {
       verbose = true;
+    } else if (arg == "--reader" && hasValue && (command == "--check" || command == "--check-one")) {
+      reader = argv[++i];
     } else if (arg == "--go-on" && command == "--check-one") {
       goOn = true;
     } else if ((command == "--check" || command == "--check-one" || command == "--minimize") && script.empty() &&
@@ -924,11 +936,11 @@ int exploreMain(int argc, char** argv) {
   }
   if (command == "--check") {
     if (script.empty()) return usage();
-    return check(script, trace, reach, verbose);
+    return check(script, trace, reach, verbose, reader);
   }
   if (command == "--check-one") {
     if (script.empty()) return usage();
-    return checkOne(script, trace, reach, verbose, goOn);
+    return checkOne(script, trace, reach, verbose, goOn, reader);
   }
   return explore(options);
 }

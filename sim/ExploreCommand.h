@@ -17,8 +17,9 @@
 //       reason where one is known. Exits 1 on a new finding, or below a floor: the registered
 //       screens a user's walk reached, those among the ones a user can open, or those any walk
 //       showed (the closed ones presented included); the forms completed, or confirmed again.
-//   nvx-sim --check SCRIPT [--verbose] [--trace FILE] [--reach FILE]
-//       replays a script with the explorer's checks after every line, in a process of its own:
+//   nvx-sim --check SCRIPT [--reader MODEL] [--verbose] [--trace FILE] [--reach FILE]
+//       replays a script with the explorer's checks after every line, in a process of its own
+//       (paying with the simulated audio reader MODEL, as a plain run's --reader, when given):
 //       exits 0 when nothing is found, 3 with the finding printed
 //       ("finding<TAB>kind<TAB>screen<TAB>detail"; a crash or a sanitizer's report of the replay
 //       is one too), 4 when a line names nothing on screen before the end: the replay stops there

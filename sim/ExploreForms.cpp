@@ -1019,5 +1019,4 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
 
 bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& /*screen*/) { return standins.awaitsCard(); }
 
-
 }  // namespace nvx::sim

@@ -19,9 +19,9 @@
 #include "platform/ui/TextField.h"
 #include "sim/Addresses.h"
 #include "sim/FormsCompleted.h"
+#include "sim/RefusalLine.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
-#include "standin/ServiceRefusals.h"
 #include "standin/StandinFixture.h"
 
 namespace nvx::sim {
@@ -30,18 +30,12 @@ namespace {
 
 using platform::ui::View;
 
-// A line that makes the server refuse the method's next reply with one of the service's refusals
+// A line that makes the server refuse the request's next reply with one of its server's refusals
 // (bare: its reply is a picture, without the service's envelope); nothing when none fits.
 std::optional<std::string> refusalOf(ExploreRandom& random, const std::string& method, bool bare) {
-  std::vector<const standin::ServiceRefusal*> refusals;
-  for (const auto& refusal : standin::serviceRefusals()) {
-    // A login is never answered that the login has expired: that answer is for the requests made
-    // under one.
-    if (method == "login" && (refusal.name == "1012" || refusal.name == "1023")) continue;
-    if (!bare || refusal.answer.kind != standin::MainApiStandin::Scripted::Kind::Envelope) refusals.push_back(&refusal);
-  }
+  const auto refusals = refusalsOf(method, bare);
   if (refusals.empty()) return std::nullopt;
-  return "refuse next " + method + " " + refusals[random.below(refusals.size())]->name;
+  return RefusalLine{standin::RequestName::of(method), refusals[random.below(refusals.size())], {}}.format();
 }
 
 }  // namespace

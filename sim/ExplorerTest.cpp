@@ -24,6 +24,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
@@ -149,7 +150,7 @@ class ExploreChecksTest : public ClientOnStandinsTest {
     ASSERT_TRUE(window);
     auto spinner = underSpinner ? platform::ui::Hud::showOn(*window, true) : nullptr;
     auto asked = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + call, true);
-    asked->setTimeout(std::chrono::seconds(10));
+    asked->setTimeout(platform::testing::kHangGuard);
     asked->startSynchronous();
     if (spinner) spinner->hide(true);
   }
@@ -357,7 +358,7 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
     commit->setBody(c.chargedFen ? "busid=M20013&amount=000000012050&srcsid=Q" + rnd + "&rnd=" + rnd
                                  : "busid=M20013&amount=000000012050&fee=000000000200&rnd=" + rnd,
                     "application/x-www-form-urlencoded");
-    commit->setTimeout(std::chrono::seconds(10));
+    commit->setTimeout(platform::testing::kHangGuard);
     commit->startSynchronous();
     const auto finding = checks.afterStep("tap 确认付款");
     EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
@@ -365,6 +366,66 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
       EXPECT_EQ(finding->kind, "amount") << c.name;
     }
     nav->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+// The mall's and the lottery's requests are in the step's record beside the main API's, in the
+// order the servers received them, named as a refusal line names them, with their servers' verdicts.
+TEST_F(ExploreChecksTest, AStepsRecordHoldsTheRequestsOfEveryServerInTheOrderReceived) {
+  ServerLog log(standins);
+  const auto get = [](const std::string& url) {
+    auto asked = platform::net::HttpRequest::make(url, true);
+    asked->setTimeout(std::chrono::seconds(10));
+    asked->startSynchronous();
+  };
+  ASSERT_TRUE(standin::refuseNext(standins.mall(), "productList", "2003").isOk());
+  get(standins.mall().secondAddress() + "productList?pageIndex=1");
+  ask("/getBusiDesc.json", false);
+  get(standins.mall().mallAddress() + "getValue?key=nvxskq.productid");
+  get(standins.olderLottery().baseUrl() + "/nowhere.ashx");
+  const auto record = log.next("tap 商城", "HomeViewController");
+  std::vector<std::pair<standin::Server, std::string>> received;
+  for (const auto& request : record.requests) received.emplace_back(request.server, request.method);
+  EXPECT_EQ(received, (std::vector<std::pair<standin::Server, std::string>>{
+                          {standin::Server::Mall, "mall:productList"},
+                          {standin::Server::MainApi, "getBusiDesc"},
+                          {standin::Server::Mall, "mall:getValue"},
+                          {standin::Server::LotteryOlder, ""}}));
+  EXPECT_EQ(record.requests[0].field("pageIndex"), "1");
+  ASSERT_EQ(record.serverVerdicts.size(), 2u) << "the older interface answered no page";
+  EXPECT_EQ(record.serverVerdicts[0].method, "mall:productList");
+  EXPECT_TRUE(record.serverVerdicts[0].scripted);
+  EXPECT_EQ(record.serverVerdicts[1].method, "mall:getValue");
+  EXPECT_FALSE(record.serverVerdicts[1].scripted);
+  EXPECT_EQ(record.serverVerdicts[1].code, "0000");
+  EXPECT_TRUE(log.next("wait 1", "HomeViewController").serverVerdicts.empty());
+}
+
+// A refusal of the mall's that the user waited on is judged as the main API's: told in words, or found.
+TEST_F(ExploreChecksTest, AMallRefusalTheUserWaitedOnMustBeTold) {
+  for (const auto& [shownAfter, found] : {std::pair<const char*, bool>{"商城", true}, {"参数错误", false}}) {
+    CheckedSteps checks(standins);
+    ASSERT_TRUE(standin::refuseNext(standins.mall(), "productList", "2003").isOk());
+    EXPECT_FALSE(checks.afterStep("refuse next mall:productList 2003")) << shownAfter;
+    EXPECT_FALSE(checks.afterStep("wait 1")) << shownAfter;
+    show([&](platform::ui::View& view) {
+      auto window = AppServices::current().window();
+      auto spinner = platform::ui::Hud::showOn(*window, true);
+      auto asked = platform::net::HttpRequest::make(standins.mall().secondAddress() + "productList", true);
+      asked->setTimeout(std::chrono::seconds(10));
+      asked->startSynchronous();
+      spinner->hide(true);
+      view.addSubview(label(shownAfter));
+    });
+    auto finding = checks.afterStep("tap 商城", Simulator::Seen{false, true});
+    for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
+    EXPECT_EQ(finding.has_value(), found) << shownAfter;
+    if (finding) {
+      EXPECT_EQ(finding->kind, "silent-refusal") << shownAfter;
+      EXPECT_NE(finding->detail.find("mall:productList"), std::string::npos) << finding->detail;
+    }
+    AppServices::current().navigationController()->popToRoot(false);
     platform::RunLoop::main().advance(1);
   }
 }

@@ -6,61 +6,13 @@
 #include <utility>
 
 #include "sim/MoneyForms.h"
+#include "sim/RefusalLine.h"
 #include "sim/SimFiles.h"
-#include "standin/ServiceRefusals.h"
 
 namespace nvx::sim {
 
-namespace {
-constexpr std::string_view kRefuseNext = "refuse next ";
-}  // namespace
-
-const char* wayName(RefusalWay way) {
-  switch (way) {
-    case RefusalWay::Text: return "text";
-    case RefusalWay::Drop: return "drop";
-    case RefusalWay::Lost: return "lost";
-    case RefusalWay::Login: return "login";
-  }
-  return "";
-}
-
-std::optional<RefusalWay> wayNamed(const std::string& name) {
-  for (const RefusalWay way : kRefusalWays) {
-    if (name == wayName(way)) return way;
-  }
-  return std::nullopt;
-}
-
-std::optional<RefusalWay> wayOfRefusal(const std::string& refusal) {
-  if (refusal == "1012" || refusal == "1023") return RefusalWay::Login;
-  if (refusal == "drop") return RefusalWay::Drop;
-  if (refusal == "lost") return RefusalWay::Lost;
-  const auto answer = standin::serviceRefusal(refusal, "x");
-  // A code with its text (a named one or another with the text given): the service's envelope.
-  if (refusal == "504" || !answer.isOk()) return std::nullopt;
-  return RefusalWay::Text;
-}
-
 std::optional<std::string> unrefusableKey(const std::string& method, bool bare, RefusalWay way) {
-  if (bare && (way == RefusalWay::Text || way == RefusalWay::Login)) return std::string("bare ") + wayName(way);
-  if (method == "login" && way == RefusalWay::Login) return std::string("login login");
-  return std::nullopt;
-}
-
-std::string refusalFor(RefusalWay way, size_t pick) {
-  switch (way) {
-    case RefusalWay::Text: {
-      // The service's refusals that carry its text and ask nothing more of the client than to tell
-      // it (a PIN refused keeps the swipe; a limit offers more): any of them is a text refused.
-      static const char* const kTexts[] = {"bill", "1030", "0055", "00E", "00P4", "0099"};
-      return kTexts[pick % std::size(kTexts)];
-    }
-    case RefusalWay::Drop: return "drop";
-    case RefusalWay::Lost: return "lost";
-    case RefusalWay::Login: return pick % 2 == 0 ? "1012" : "1023";
-  }
-  return "drop";
+  return standin::wayMissing(standin::RequestName::of(method), bare, way);
 }
 
 // --- the ledger ----------------------------------------------------------------------------------------
@@ -86,13 +38,9 @@ void RefusalLedger::noteStep(const StepRecord& record, const std::string& form) 
     }
     if (pending != pending_.end()) pending_.erase(pending);
   }
-  if (record.line.starts_with(kRefuseNext)) {
-    std::istringstream words(record.line.substr(kRefuseNext.size()));
-    std::string method, refusal;
-    if (words >> method >> refusal) {
-      const auto way = wayOfRefusal(refusal);
-      pending_[method] = way ? wayName(*way) : "";
-    }
+  if (const auto refusal = RefusalLine::parse(record.line)) {
+    const auto way = refusal->way();
+    pending_[refusal->request.text()] = way ? wayName(*way) : "";
   }
 }
 

@@ -14,21 +14,20 @@
 #include <vector>
 
 #include "sim/StepRecord.h"
+#include "standin/ServiceRefusals.h"
 
 namespace nvx::sim {
 
-// The ways a server refuses, as a user meets them.
-enum class RefusalWay { Text, Drop, Lost, Login };
-inline constexpr RefusalWay kRefusalWays[] = {RefusalWay::Text, RefusalWay::Drop, RefusalWay::Lost, RefusalWay::Login};
-// "text", "drop", "lost", "login".
-const char* wayName(RefusalWay way);
-std::optional<RefusalWay> wayNamed(const std::string& name);
-// The way of one of the service's refusals by its name ("1012" an expired login, "drop", "lost",
-// "bill" and the other codes a text); nothing for one that is none of the four (504, a gateway's
-// page).
-std::optional<RefusalWay> wayOfRefusal(const std::string& refusal);
+// The ways a server refuses, as a user meets them, and the line that sets a refusal up: one home
+// for both (standin/ServiceRefusals.h, sim/RefusalLine.h).
+using standin::kRefusalWays;
+using standin::RefusalWay;
+using standin::wayName;
+using standin::wayNamed;
+
 // Why a request cannot be refused so on a user's road: the key of its reason in the reasons file
-// ("bare text": a picture's bare reply has no envelope to carry a text), or nothing when it can.
+// ("bare text": a picture's bare reply has no envelope to carry a text; standin::wayMissing), or
+// nothing when it can.
 std::optional<std::string> unrefusableKey(const std::string& method, bool bare, RefusalWay way);
 // Why a request cannot be refused so, from the reasons file (by "<method> <way>", "<method>", or the
 // rule of unrefusableKey); "" when it can.
@@ -37,8 +36,6 @@ std::string unrefusableReason(const std::map<std::string, std::string>& reasons,
 // The ways a request can be refused on a user's road (those unrefusableReason leaves empty, by the
 // reasons file), in kRefusalWays' order: the pairs a walk refuses, method by method.
 std::vector<RefusalWay> refusableWays(const std::string& method, bool bare);
-// The refusal a walk sets up for a way ("refuse next <method> <that>"): one of the service's.
-std::string refusalFor(RefusalWay way, size_t pick);
 
 // One walk's ledger: each step's record, with the money form whose road the step was on, gives
 // "refused <form> <method> <way>" for each refusal of a request that way, each once a walk. (What

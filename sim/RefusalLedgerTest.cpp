@@ -48,26 +48,9 @@ TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheNextRequestOfItsMethodOnTheFormsR
   EXPECT_EQ(lines, (std::vector<std::string>{"refused " + form + " queryTrans text", "refused " + form + " queryTrans login"}));
 }
 
-TEST(RefusalWays, EachOfTheServicesRefusalsIsOneWayAndSomeRequestsCannotBeRefusedSome) {
-  struct Case {
-    const char* refusal;
-    std::optional<RefusalWay> way;
-  };
-  for (const auto& c : std::vector<Case>{{"1012", RefusalWay::Login},
-                                         {"1023", RefusalWay::Login},
-                                         {"bill", RefusalWay::Text},
-                                         {"0055", RefusalWay::Text},
-                                         {"3009", RefusalWay::Text},   // any code given with its text
-                                         {"no such", std::nullopt},
-                                         {"drop", RefusalWay::Drop},
-                                         {"lost", RefusalWay::Lost},
-                                         {"504", std::nullopt}}) {
-    EXPECT_EQ(wayOfRefusal(c.refusal), c.way) << c.refusal;
-  }
-  // What the explorer sets up for each way is of that way.
-  for (const RefusalWay way : kRefusalWays) {
-    for (size_t pick = 0; pick < 8; ++pick) EXPECT_EQ(wayOfRefusal(refusalFor(way, pick)), way) << wayName(way) << pick;
-  }
+// Each refusal's way and the line a walk sets up are held in standin/ServiceRefusalsTest.cpp and
+// sim/RefusalLineTest.cpp; here the keys the ledger reads its reasons by.
+TEST(RefusalWays, SomeRequestsCannotBeRefusedSome) {
   EXPECT_EQ(unrefusableKey("getImage", true, RefusalWay::Text), "bare text");
   EXPECT_EQ(unrefusableKey("getImage", true, RefusalWay::Login), "bare login");
   EXPECT_FALSE(unrefusableKey("getImage", true, RefusalWay::Drop));

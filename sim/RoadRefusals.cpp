@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "sim/RefusalLine.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
@@ -87,7 +88,7 @@ std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, size_t 
     }
   };
   take(0, request.at);
-  walk.lines.push_back("refuse next " + request.method + " " + refusalFor(way, pair));
+  walk.lines.push_back(RefusalLine::ofWay(request.method, way, pair).value().format());
   take(request.at, request.end);
   return walk;
 }

@@ -52,11 +52,11 @@
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
 #include "sim/CodePicture.h"
+#include "sim/RefusalLine.h"
 #include "standin/mainapi/CollectRoutes.h"
 #include "sim/SimFiles.h"
 #include "sim/SimStandins.h"
 #include "standin/mainapi/BankAppRoutes.h"
-#include "standin/ServiceRefusals.h"
 
 namespace nvx::sim {
 namespace {
@@ -786,17 +786,14 @@ bool Simulator::perform(const std::string& raw) {
     return true;
   }
   if (verb == "refuse") {
-    // "refuse next <method> <refusal> [text]": the next reply of that main-API method carries one
-    // of the service's refusals (standin/ServiceRefusals.h).
-    std::istringstream words(arg);
-    std::string next, method, name, text;
-    words >> next >> method >> name;
-    std::getline(words, text);
-    if (next != "next" || name.empty()) {
+    // "refuse next <request> <refusal> [text]": the next reply of that request, of the main API, the
+    // mall or the lottery, carries one of its server's refusals (sim/RefusalLine.h).
+    const auto refusal = RefusalLine::parse("refuse " + arg);
+    if (!refusal) {
       fail("say refuse next <method> <refusal> [text]: " + arg);
     } else if (!standins_) {
       fail("refuse: no stand-ins in this session");
-    } else if (auto status = standin::refuseNext(standins_->mainApi(), method, name, trimmedLine(text)); !status) {
+    } else if (auto status = refuseNext(*standins_, *refusal); !status) {
       fail(status.message());
     }
     return true;

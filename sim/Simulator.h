@@ -63,8 +63,10 @@
 //                     the user left it, opening the notification
 //   background        the user leaves the client for another app ("foreground": comes back)
 //   refuse next <method> <refusal> [text]
-//                     the next reply of that main-API method carries one of the service's
-//                     refusals (standin/ServiceRefusals.h: 1012, 0055, 00P4, bill, 504, drop ...)
+//                     the next reply of that request carries one of its server's refusals
+//                     (standin/ServiceRefusals.h: 1012, 0055, 00P4, bill, 504, drop ...): a main-API
+//                     method, a mall call ("mall:createorder"), a lottery message
+//                     ("lottery:1524") or a page of its older interface ("lottery-older:GetLandInfor")
 //   quit              stop
 // Blank lines and lines starting with "#" are skipped. A session may be given the audio reader
 // it pays with (nvx-sim --reader MODEL): then lines starting "[reader]" are performed and lines

@@ -25,6 +25,7 @@
 #include "standin/mainapi/LoanRoutes.h"
 #include "standin/mainapi/MovieRoutes.h"
 #include "records/ReminderManager.h"
+#include "sim/StepRecord.h"
 #include "standin/HttpStandin.h"
 #include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
@@ -51,6 +52,7 @@
 #include "platform/media/Jack.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "reader/DHSwiperController.h"
 #include "sim/ExploreForms.h"
 #include "sim/Explorer.h"
@@ -702,6 +704,52 @@ TEST_F(SimulatorTest, ARefusedLotteryLoginGoesBackThroughTheHostLoginIntoANewRoo
   EXPECT_EQ(nav->topViewController()->className(), "TabBarController");
   EXPECT_NE(nav->topViewController(), firstRoot);
   EXPECT_EQ(standins.lottery().messages(1505).size(), 2u);
+}
+
+// `refuse next` reaches the mall's and the lottery's requests as it reaches the main API's: the user
+// meets the refusal in the client's own words, and the step's record names the server's request
+// and its verdict (a scripted refusal, nothing handled).
+class ServerRefusalTest : public SimulatorTest {
+ protected:
+  // Takes the road, refuses the request the step sends, takes the step: what the user reads of it.
+  std::string refusedStep(const std::string& road, const std::string& request, const std::string& refusal,
+                          const std::string& step, standin::Server server, const std::function<std::string()>& told) {
+    run(road);
+    ServerLog log(standins);
+    run("refuse next " + request + " " + refusal + "\n" + step + "\nwait 1\n");
+    const StepRecord record = log.next(step, "");
+    const auto sent = std::find_if(record.requests.begin(), record.requests.end(),
+                                   [&](const ReceivedRequest& r) { return r.method == request; });
+    EXPECT_TRUE(sent != record.requests.end() && sent->server == server) << request;
+    const auto judged = std::find_if(record.serverVerdicts.begin(), record.serverVerdicts.end(),
+                                     [&](const ServerVerdict& v) { return v.method == request; });
+    EXPECT_TRUE(judged != record.serverVerdicts.end() && judged->scripted && judged->code.empty())
+        << request << ": refused before the server handled it";
+    return told();
+  }
+};
+
+TEST_F(ServerRefusalTest, AMallRefusalOfTheWeeklySpecialsIsPrompted) {
+  const std::string prompted = refusedStep("wait for guide\nwait 1\nguide\ntap #10236\nwait for tap 每周特惠\n",
+                                           "mall:pageHomeList", "2003", "tap 每周特惠", standin::Server::Mall, [] {
+                                             std::string all;
+                                             for (const auto& hud : platform::ui::Inspector().byKind("Hud")) {
+                                               all += hud->displayText().value_or("");
+                                             }
+                                             return all;
+                                           });
+  EXPECT_NE(prompted.find("唉，网络不给力，稍后再试试吧！"), std::string::npos) << prompted;
+}
+
+TEST_F(ServerRefusalTest, ALotteryRefusalOfTheDrawResultsIsAnAlert) {
+  const std::string road = "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 彩票\ntap 彩票\nwait for type 手机号码\n"
+                           "type 手机号码 = " + std::string(standin::fixture::kLoginName) + "\ntype 登录密码 = " +
+                           std::string(standin::fixture::kPassword) + "\ntap 登录\nwait for tap image:btn2_0.png\n";
+  const std::string alert = refusedStep(road, "lottery:1302", "3000", "tap image:btn2_0.png", standin::Server::Lottery, [] {
+    return platform::ui::AlertView::top() ? platform::ui::AlertView::top()->title() : std::string();
+  });
+  // The draw results take any status but their own as no answer.
+  EXPECT_EQ(alert, "连接超时");
 }
 
 // The page of a bet order in doubt at start: its 投注记录 needs the host's login first, and the user
@@ -1477,7 +1525,7 @@ TEST_F(SimulatorTest, ALotteryBetIsBoughtAgainThroughTheMultiPayScreen) {
       << opened[0];
   // The browser's request: the lottery server reads the scheme number and the amount whole.
   auto page = platform::net::HttpRequest::make(opened[0]);
-  page->setTimeout(std::chrono::seconds(5));
+  page->setTimeout(platform::testing::kHangGuard);
   page->startSynchronous();
   EXPECT_EQ(page->statusCode(), 200) << page->responseData();
   const auto rebought = standins.lottery().repeatBuys();

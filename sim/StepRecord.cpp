@@ -1,8 +1,57 @@
 #include "sim/StepRecord.h"
 
+#include <algorithm>
+
+#include "platform/foundation/Json.h"
 #include "sim/SimStandins.h"
 
 namespace nvx::sim {
+
+namespace {
+
+using standin::RequestName;
+using standin::Server;
+
+// A request of the mall's or the older interface's: its query and form fields, its name.
+ReceivedRequest webRequest(Server server, std::string name, standin::HttpStandin::Request request) {
+  ReceivedRequest received;
+  received.server = server;
+  received.method = name.empty() ? std::string() : RequestName{server, std::move(name)}.text();
+  received.path = std::move(request.path);
+  received.fields = std::move(request.queryFields);
+  received.fields.insert(received.fields.end(), request.formFields.begin(), request.formFields.end());
+  return received;
+}
+
+// The mall's call of a path under either base ("createorder"); "" for another path.
+std::string mallCallOf(std::string_view path) {
+  for (std::string_view base : {standin::MallStandin::kSecondBasePath, standin::MallStandin::kBasePath}) {
+    if (path.starts_with(base)) {
+      path.remove_prefix(base.size());
+      return std::string(path.substr(0, path.find('/')));
+    }
+  }
+  return {};
+}
+
+// The business code of a lottery bet order: its payment's (the last field, the wallet's signed
+// fields as JSON).
+std::string lotteryBusid(const standin::LotteryStandin::Message& message) {
+  if (message.code != 1524 || message.fields.empty()) return {};
+  const auto payment = platform::json::parse(message.fields.back());
+  if (!payment || !payment->is_object()) return {};
+  return platform::json::textOnly(*payment, "busid").value_or("");
+}
+
+void addVerdicts(StepRecord& record, Server server, const standin::VerdictLog& log, size_t& seen) {
+  for (auto& verdict : log.since(seen)) {
+    record.serverVerdicts.push_back(ServerVerdict{server, RequestName{server, std::move(verdict.name)}.text(),
+                                                  std::move(verdict.code), verdict.scripted, verdict.booked});
+    ++seen;
+  }
+}
+
+}  // namespace
 
 bool isCommitMethod(const std::string& method) {
   return method == "commitTransaction" || method == "commitRemitTransaction";
@@ -18,26 +67,64 @@ std::optional<std::string> ReceivedRequest::field(const std::string& name) const
 ServerLog::ServerLog(SimStandins& standins) : standins_(standins) {
   requestsSeen_ = standins.mainApi().http().requestCount();
   verdictsSeen_ = standins.mainApi().verdictCount();
+  mallSeen_ = standins.mall().http().requestCount();
+  lotterySeen_ = standins.lottery().messageCount();
+  olderSeen_ = standins.olderLottery().http().requestCount();
+  mallVerdictsSeen_ = standins.mall().verdicts().count();
+  lotteryVerdictsSeen_ = standins.lottery().verdicts().count();
+  olderVerdictsSeen_ = standins.olderLottery().verdicts().count();
 }
 
 StepRecord ServerLog::next(const std::string& line, const std::string& screenBefore) {
   StepRecord record;
   record.line = line;
   record.screenBefore = screenBefore;
-  const auto& http = standins_.mainApi().http();
-  for (auto& request : http.requestsSince(requestsSeen_)) {
-    ReceivedRequest received;
-    received.method = std::string(standin::MainApiStandin::methodOf(request.path));
-    received.path = std::move(request.path);
-    received.fields = std::move(request.formFields);
-    received.busid = received.field("busid").value_or(std::string());
-    received.bare = received.path.ends_with(".do");
-    record.requests.push_back(std::move(received));
+  // Each server's requests with the order they came in, then all of them in that order.
+  std::vector<std::pair<uint64_t, ReceivedRequest>> received;
+  for (auto& request : standins_.mainApi().http().requestsSince(requestsSeen_)) {
+    ++requestsSeen_;
+    ReceivedRequest main;
+    main.method = std::string(standin::MainApiStandin::methodOf(request.path));
+    main.path = std::move(request.path);
+    main.fields = std::move(request.formFields);
+    main.busid = main.field("busid").value_or(std::string());
+    main.bare = main.path.ends_with(".do");
+    received.emplace_back(request.serial, std::move(main));
   }
-  requestsSeen_ += record.requests.size();
+  for (auto& request : standins_.mall().http().requestsSince(mallSeen_)) {
+    ++mallSeen_;
+    const uint64_t serial = request.serial;
+    std::string call = mallCallOf(request.path);
+    // The product's two description pages are HTML: only a transport's faults refuse them.
+    const bool page = call == "productBrief" || call == "productDesc";
+    ReceivedRequest mall = webRequest(Server::Mall, std::move(call), std::move(request));
+    mall.bare = page;
+    received.emplace_back(serial, std::move(mall));
+  }
+  for (auto& message : standins_.lottery().messagesSince(lotterySeen_)) {
+    ++lotterySeen_;
+    ReceivedRequest lottery;
+    lottery.server = Server::Lottery;
+    if (message.code >= 0) lottery.method = RequestName{Server::Lottery, std::to_string(message.code)}.text();
+    lottery.busid = lotteryBusid(message);
+    for (size_t i = 0; i < message.fields.size(); ++i) lottery.fields.emplace_back(std::to_string(i + 1), message.fields[i]);
+    lottery.path = std::move(message.path);
+    received.emplace_back(message.serial, std::move(lottery));
+  }
+  for (auto& request : standins_.olderLottery().http().requestsSince(olderSeen_)) {
+    ++olderSeen_;
+    const uint64_t serial = request.serial;
+    std::string page = standin::LotteryOlderStandin::pageOf(request.path);
+    received.emplace_back(serial, webRequest(Server::LotteryOlder, std::move(page), std::move(request)));
+  }
+  std::stable_sort(received.begin(), received.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [serial, request] : received) record.requests.push_back(std::move(request));
   record.verdictsBefore = verdictsSeen_;
   record.verdicts = standins_.mainApi().verdictsSince(verdictsSeen_);
   verdictsSeen_ += record.verdicts.size();
+  addVerdicts(record, Server::Mall, standins_.mall().verdicts(), mallVerdictsSeen_);
+  addVerdicts(record, Server::Lottery, standins_.lottery().verdicts(), lotteryVerdictsSeen_);
+  addVerdicts(record, Server::LotteryOlder, standins_.olderLottery().verdicts(), olderVerdictsSeen_);
   return record;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "standin/MainApiStandin.h"
+#include "standin/ServiceRefusals.h"
 
 namespace nvx::sim {
 
@@ -17,15 +18,21 @@ class SimStandins;
 // Whether a main-API method is a payment's commit: money may move when the server takes it.
 bool isCommitMethod(const std::string& method);
 
-// One request the main API received.
+// One request a server received: the main API, the mall or the lottery (its binary messages and
+// its older XML interface).
 struct ReceivedRequest {
-  // The method, as the stand-in reads the path ("getBusiDesc" of "/iphone//getBusiDesc.json",
-  // "getGrhdRecod" of "/iphone/getGrhdRecod/138.json"); "" for a path outside the API.
+  standin::Server server = standin::Server::MainApi;
+  // The request as a refusal line names it (standin::RequestName): the main API's method as the
+  // stand-in reads the path ("getBusiDesc" of "/iphone//getBusiDesc.json", "getGrhdRecod" of
+  // "/iphone/getGrhdRecod/138.json"), the mall's call ("mall:createorder"), the lottery's message
+  // ("lottery:1524") or its older interface's page ("lottery-older:GetLandInfor"); "" for a path
+  // outside them (a picture, a help page of the lottery's).
   std::string method;
   std::string path;
-  // The business code the request carries ("busid"), if any.
+  // The business code the request carries ("busid"; a lottery bet order's in its payment), if any.
   std::string busid;
-  // The fields of its body, in order.
+  // The fields of its body (the mall's and the older interface's: its query, then its form), in
+  // order; a lottery message's in its order, named by their place ("1", "2" ...).
   std::vector<std::pair<std::string, std::string>> fields;
   // A picture's or a page's request (".do"): its reply is a bare body, without the service's
   // envelope, so only a transport's faults can refuse it.
@@ -36,17 +43,33 @@ struct ReceivedRequest {
   std::optional<std::string> field(const std::string& name) const;
 };
 
+// The mall's or a lottery server's verdict on one request it answered.
+struct ServerVerdict {
+  standin::Server server = standin::Server::Mall;
+  std::string method;      // as ReceivedRequest names it: "mall:createorder"
+  // What the server's own handling answered (the mall's "0000", the lottery's reply status
+  // "2524"); "" when it never ran (refused before it).
+  std::string code;
+  bool scripted = false;   // a scripted refusal or fault went out in place of its answer
+  // The handling booked an order: a mall order made, a lottery bet order or withdrawal accepted
+  // (also when its reply was then lost).
+  bool booked = false;
+};
+
 // One step's record.
 struct StepRecord {
   std::string line;                        // the line performed
   std::string screenBefore;                // the screen in front before it
-  std::vector<ReceivedRequest> requests;   // the main API's requests, in the order received
+  // Every server's requests, in the order received (the main API's, the mall's, the lottery's).
+  std::vector<ReceivedRequest> requests;
   // Every verdict the main API gave meanwhile, in order: those of the requests above and those it
   // gave in its own process, not over the wire (the lottery server's payments reach it so).
   std::vector<standin::MainApiStandin::Verdict> verdicts;
   // How many verdicts the main API had given before the step: verdicts[i] is its
   // (verdictsBefore + i)-th, counted from 0.
   size_t verdictsBefore = 0;
+  // The mall's and the lottery servers' verdicts meanwhile, each server's in order.
+  std::vector<ServerVerdict> serverVerdicts;
 };
 
 // Reads the stand-ins' logs step by step: each call hands what arrived since the one before.
@@ -60,6 +83,14 @@ class ServerLog {
   SimStandins& standins_;
   size_t requestsSeen_ = 0;
   size_t verdictsSeen_ = 0;
+  // The same of the other servers: the mall's requests and the older interface's, the lottery's
+  // messages, and each one's verdicts.
+  size_t mallSeen_ = 0;
+  size_t lotterySeen_ = 0;
+  size_t olderSeen_ = 0;
+  size_t mallVerdictsSeen_ = 0;
+  size_t lotteryVerdictsSeen_ = 0;
+  size_t olderVerdictsSeen_ = 0;
 };
 
 }  // namespace nvx::sim

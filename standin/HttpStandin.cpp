@@ -295,6 +295,8 @@ struct HttpStandin::Impl {
     Handler handler;
     {
       std::lock_guard<std::mutex> lock(mutex);
+      static std::atomic<uint64_t> received{0};
+      r.serial = ++received;
       log.push_back(r);
       tServing = this;
       tArrival = ++arrivals;

@@ -46,6 +46,9 @@ class HttpStandin {
     std::vector<Field> formFields;   // a URL-encoded body, decoded, in order
     std::vector<Part> parts;         // a multipart body, in order
     bool isHttps = false;
+    // The order the stand-ins of the process received their requests in, counted across all of
+    // them from 1: what one server received can be put beside what another did.
+    uint64_t serial = 0;
 
     // The first header of that name (case-insensitive).
     std::optional<std::string> header(std::string_view name) const;

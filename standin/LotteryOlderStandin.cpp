@@ -6,10 +6,14 @@ namespace standin {
 
 LotteryOlderStandin::LotteryOlderStandin(const std::optional<TestCertificates>& tls, Account account)
     : StandinServer(tls), account_(std::move(account)) {
-  http().route("POST", std::string(kLoginPath), [this](const HttpStandin::Request& r) { return login(r); });
-  http().route("POST", std::string(kIssuePath), [this](const HttpStandin::Request& r) { return issue(r); });
+  http().route("POST", std::string(kLoginPath),
+               [this](const HttpStandin::Request& r) { return serve("GetLandInfor", r, &LotteryOlderStandin::login); });
+  http().route("POST", std::string(kIssuePath),
+               [this](const HttpStandin::Request& r) { return serve("GetIssueInfor", r, &LotteryOlderStandin::issue); });
   for (const char* method : {"GET", "POST"}) {
-    http().route(method, std::string(kOrderPath), [this](const HttpStandin::Request& r) { return order(r); });
+    http().route(method, std::string(kOrderPath), [this](const HttpStandin::Request& r) {
+      return serve("WebSitAndMobile", r, &LotteryOlderStandin::order);
+    });
   }
 }
 
@@ -17,6 +21,57 @@ LotteryOlderStandin::LotteryOlderStandin(const std::optional<TestCertificates>& 
     : LotteryOlderStandin(tls, Account()) {}
 
 LotteryOlderStandin::~LotteryOlderStandin() { stop(); }
+
+const std::vector<std::string>& LotteryOlderStandin::pageNames() {
+  static const std::vector<std::string> kNames = {"GetLandInfor", "GetIssueInfor", "WebSitAndMobile"};
+  return kNames;
+}
+
+std::string LotteryOlderStandin::pageOf(std::string_view path) {
+  for (const auto& name : pageNames()) {
+    if (path.ends_with("/" + name + ".ashx")) return name;
+  }
+  return {};
+}
+
+void LotteryOlderStandin::refuseNext(std::string page, RefusalAnswer refusal) {
+  std::lock_guard lock(mutex_);
+  refusals_[std::move(page)] = std::move(refusal);
+}
+
+HttpStandin::Reply LotteryOlderStandin::serve(const std::string& page, const HttpStandin::Request& request,
+                                              HttpStandin::Reply (LotteryOlderStandin::*handler)(const HttpStandin::Request&)) {
+  std::optional<RefusalAnswer> refusal;
+  size_t ordersBefore = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto r = refusals_.find(page); r != refusals_.end()) {
+      refusal = std::move(r->second);
+      refusals_.erase(r);
+    }
+    ordersBefore = orders_.size();
+  }
+  RequestVerdict verdict{page, {}};
+  verdict.scripted = refusal.has_value();
+  HttpStandin::Reply reply;
+  if (refusal && refusal->kind == RefusalAnswer::Kind::Text) {
+    reply.contentType = "text/xml; charset=utf-8";
+    reply.body = loginReply("", "", refusal->text);
+  } else if (refusal && refusal->kind == RefusalAnswer::Kind::Page) {
+    reply = HttpStandin::Reply::text("<html><body><h1>" + std::to_string(refusal->status) + "</h1></body></html>",
+                                     refusal->status);
+  } else if (refusal && refusal->kind == RefusalAnswer::Kind::Drop) {
+    reply = HttpStandin::Reply::cutOffJson();
+  } else {
+    reply = (this->*handler)(request);
+    verdict.code = std::to_string(reply.status);
+    std::lock_guard lock(mutex_);
+    verdict.booked = orders_.size() > ordersBefore && orders_.back().accepted;
+    if (refusal) reply = HttpStandin::Reply::cutOffJson();  // lost: handled, then the connection breaks
+  }
+  verdicts_.add(std::move(verdict));
+  return reply;
+}
 
 void LotteryOlderStandin::setLoginAnswer(LoginAnswer answer) {
   std::lock_guard lock(mutex_);

@@ -12,13 +12,19 @@
 // joined by ",", issueId, Mark 2), records it and answers "success" ("True" for an order it
 // accepts: the account's uid, the current issue, one type and count per bet) and
 // "solutionMoney" (2 yuan a bet times the multiple; 0 when refused).
+//
+// Each page is named by its file without ".ashx" ("GetLandInfor", "GetIssueInfor", "WebSitAndMobile"):
+// a script refuses the next request of a page (refuseNext), and every request answered leaves its
+// verdict.
 #pragma once
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "standin/HttpStandin.h"
+#include "standin/RefusalAnswer.h"
 #include "standin/TestCertificates.h"
 
 namespace standin {
@@ -78,7 +84,20 @@ class LotteryOlderStandin final : public StandinServer {
 
   static std::string loginReply(std::string_view vmoney, std::string_view uid, std::string_view msg);
 
+  // The page names, and the page of a request's path ("" for none).
+  static const std::vector<std::string>& pageNames();
+  static std::string pageOf(std::string_view path);
+  // The next request of the page gets the refusal (standin/ServiceRefusals.h names them); those
+  // after it are answered as before. A text is the login's message (the other pages carry none).
+  void refuseNext(std::string page, RefusalAnswer refusal);
+  // The verdict on every request answered, by its page: whether a refusal went out in place of the
+  // answer, whether an order was accepted.
+  const VerdictLog& verdicts() const { return verdicts_; }
+
  private:
+  // Answers a request of the page by its handler, or by the refusal set up for it.
+  HttpStandin::Reply serve(const std::string& page, const HttpStandin::Request& request,
+                           HttpStandin::Reply (LotteryOlderStandin::*handler)(const HttpStandin::Request&));
   HttpStandin::Reply login(const HttpStandin::Request& request);
   HttpStandin::Reply issue(const HttpStandin::Request& request);
   HttpStandin::Reply order(const HttpStandin::Request& request);
@@ -91,6 +110,8 @@ class LotteryOlderStandin final : public StandinServer {
   std::string issueId_ = "2026338";
   size_t issueQueries_ = 0;
   std::vector<Order> orders_;
+  std::map<std::string, RefusalAnswer, std::less<>> refusals_;
+  VerdictLog verdicts_;
 };
 
 }  // namespace standin

@@ -206,6 +206,8 @@ struct LotteryStandin::State {
   mutable std::mutex mutex;
   Script script;
   std::map<int, Fault> faults;
+  std::map<int, RefusalAnswer> refusals;
+  VerdictLog verdicts;
   std::vector<Message> messages;
   std::vector<RepeatBuy> repeatBuys;
 };
@@ -265,6 +267,17 @@ void LotteryStandin::setTopUpAnswer(TopUpAnswer answer) {
 std::vector<LotteryStandin::Message> LotteryStandin::messages() const {
   std::lock_guard<std::mutex> lock(state_->mutex);
   return state_->messages;
+}
+
+size_t LotteryStandin::messageCount() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->messages.size();
+}
+
+std::vector<LotteryStandin::Message> LotteryStandin::messagesSince(size_t from) const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  if (from >= state_->messages.size()) return {};
+  return {state_->messages.begin() + static_cast<std::ptrdiff_t>(from), state_->messages.end()};
 }
 
 std::vector<LotteryStandin::Message> LotteryStandin::messages(int code) const {
@@ -483,15 +496,41 @@ std::vector<LotteryStandin::BetOrder> LotteryStandin::betOrders() const {
 
 HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
   Message m = readRequest(request.path, request.body, settings_.key, settings_.salt);
-  Script script;
-  Fault fault = Fault::None;
+  m.serial = request.serial;
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->messages.push_back(m);
-    script = state_->script;
-    if (auto f = state_->faults.find(m.code); f != state_->faults.end()) fault = f->second;
   }
   if (!m.error.empty()) return binary(lottery::refusedReply(m.error));
+  RequestVerdict verdict{std::to_string(m.code), {}};
+  HttpStandin::Reply reply = respond(m, verdict);
+  state_->verdicts.add(std::move(verdict));
+  return reply;
+}
+
+HttpStandin::Reply LotteryStandin::respond(const Message& m, RequestVerdict& verdict) {
+  Script script;
+  Fault fault = Fault::None;
+  std::optional<RefusalAnswer> refusal;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    script = state_->script;
+    if (auto r = state_->refusals.find(m.code); r != state_->refusals.end()) {
+      refusal = std::move(r->second);
+      state_->refusals.erase(r);
+    } else if (auto f = state_->faults.find(m.code); f != state_->faults.end()) {
+      fault = f->second;
+    }
+  }
+  verdict.scripted = refusal || fault != Fault::None;
+  if (refusal) {
+    switch (refusal->kind) {
+      case RefusalAnswer::Kind::Text: return binary(lottery::refusalReply(std::stoi(refusal->code), refusal->text));
+      case RefusalAnswer::Kind::Page: return errorPage(refusal->status);
+      case RefusalAnswer::Kind::Drop: return dropped("");
+      case RefusalAnswer::Kind::Lost: fault = Fault::Drop; break;  // handled, then its reply broken
+    }
+  }
   // What the script leaves open follows the server's clock.
   if (script.hallGames.empty()) {
     const int64_t now = lottery::lotteryNowMs(script);
@@ -517,8 +556,21 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
   }
   const auto& handlers = lottery::lotteryHandlers();
   auto handler = handlers.find(m.code);
+  const size_t ordersBefore = script.betOrderBook ? script.betOrderBook->orders().size() : 0;
+  const size_t withdrawalsBefore = script.withdrawalBook ? script.withdrawalBook->withdrawals().size() : 0;
   std::string body = handler == handlers.end() ? lottery::refusedReply("not served")
                                                : handler->second(m, script, settings_.key);
+  verdict.code = body.size() < 2 ? std::string()
+                                 : std::to_string((static_cast<unsigned char>(body[0]) << 8) |
+                                                  static_cast<unsigned char>(body[1]));
+  if (script.betOrderBook) {
+    const auto orders = script.betOrderBook->orders();
+    verdict.booked = orders.size() > ordersBefore && orders.back().verdict == "ok";
+  }
+  if (script.withdrawalBook && !verdict.booked) {
+    const auto withdrawals = script.withdrawalBook->withdrawals();
+    verdict.booked = withdrawals.size() > withdrawalsBefore && withdrawals.back().result == 1;
+  }
   switch (fault) {
     case Fault::Cut: return binary(body.substr(0, body.size() / 2));
     case Fault::LyingLength: return binary(lying(std::move(body)));
@@ -529,5 +581,14 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     default: return binary(std::move(body));
   }
 }
+
+void LotteryStandin::refuseNext(int code, RefusalAnswer refusal) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->refusals[code] = std::move(refusal);
+}
+
+bool LotteryStandin::readsMessage(int code) { return layouts().count(code) > 0; }
+
+const VerdictLog& LotteryStandin::verdicts() const { return state_->verdicts; }
 
 }  // namespace standin

@@ -31,6 +31,7 @@
 
 #include "platform/foundation/Status.h"
 #include "standin/HttpStandin.h"
+#include "standin/RefusalAnswer.h"
 #include "standin/SharedWallet.h"
 #include "standin/TestCertificates.h"
 
@@ -383,6 +384,7 @@ class LotteryStandin final : public StandinServer {
     std::vector<std::string> fields;  // texts as sent (x1 deciphered), numbers as decimal text
     bool digestOk = false;
     std::string error;                // why it was refused; empty when it was answered
+    uint64_t serial = 0;              // the request's (HttpStandin::Request::serial)
   };
 
   LotteryStandin() : LotteryStandin(Settings{}) {}
@@ -407,6 +409,9 @@ class LotteryStandin final : public StandinServer {
   std::vector<Withdrawal> withdrawals() const;
   // The messages of one code, oldest first.
   std::vector<Message> messages(int code) const;
+  // How many messages were read so far, and those read after the first `from`.
+  size_t messageCount() const;
+  std::vector<Message> messagesSince(size_t from) const;
 
   // The account as a login now answers it: the script's texts moved by what was booked since.
   Account account() const;
@@ -415,6 +420,16 @@ class LotteryStandin final : public StandinServer {
   Script currentScript() const;
   // A fault for every later request of this code (Fault::None ends it).
   void setFault(int code, Fault fault);
+  // The next message of this code the server can read gets the refusal (standin/ServiceRefusals.h
+  // names them) before any fault set for it; the messages after it are answered as before. A
+  // second refusal for the same code before its message replaces the first. A text refusal is the
+  // status its code names (3000) with its words.
+  void refuseNext(int code, RefusalAnswer refusal);
+  // Whether the server reads messages of this code.
+  static bool readsMessage(int code);
+  // The verdict on every message read ("1524"): the status of the reply its handler wrote, whether
+  // a scripted answer went out instead, whether it booked a bet order or a withdrawal.
+  const VerdictLog& verdicts() const;
   std::chrono::milliseconds slowDelay{300};
 
   // A fixed hall for tests that need periods of their own choosing whatever the clock says: the
@@ -443,6 +458,7 @@ class LotteryStandin final : public StandinServer {
 
  private:
   HttpStandin::Reply answer(const HttpStandin::Request& request);
+  HttpStandin::Reply respond(const Message& m, RequestVerdict& verdict);
 
   Settings settings_;
   std::shared_ptr<State> state_;

@@ -4,6 +4,8 @@
 #include <openssl/evp.h>
 
 #include "platform/net/HttpRequest.h"
+#include "standin/ServiceRefusals.h"
+#include "standin/testing/RefusalVerdicts.h"
 
 namespace standin {
 namespace {
@@ -61,6 +63,60 @@ TEST(LotteryStandinTest, ChecksTheDigestHeaderAndPathOfEveryRequest) {
     EXPECT_EQ(m.error.substr(0, c.error.size()), c.error) << c.what << ": " << m.error;
   }
   EXPECT_EQ(server.messages().front().fields, (std::vector<std::string>{"70001", "100", ""}));
+}
+
+// A refusal of each of the lottery's ways goes to the next message of its code only, in the
+// lottery's own reply form; the messages after it are answered as before, and each leaves its verdict.
+TEST(LotteryStandinTest, EachRefusalAnswersTheNextMessageOfItsCodeOnly) {
+  LotteryStandin server;
+  ASSERT_TRUE(server.start().isOk());
+  struct Reply {
+    int httpStatus = 0;  // 0: the connection broke
+    std::string body;
+  };
+  const auto ask = [&] {
+    auto r = platform::net::HttpRequest::make(server.baseAddress() + std::string(LotteryStandin::kServicePath));
+    r->setMethod("POST");
+    r->setBody(topUpRequest("100", LotteryStandin::kSalt), "");
+    r->startSynchronous();
+    if (r->error()) return Reply{};
+    return Reply{r->statusCode(), r->responseData()};
+  };
+  const struct {
+    const char* name;
+    const char* text;
+    int httpStatus;
+    std::string body;  // for a reply of the server's
+  } cases[] = {
+      {"3000", "", 200, std::string("\x0B\xB8", 2) + lp1("请求被拒绝")},
+      {"3000", "余额不足", 200, std::string("\x0B\xB8", 2) + lp1("余额不足")},
+      {"504", "", 504, ""},
+      {"drop", "", 0, ""},
+      {"lost", "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.text);
+    const size_t verdictsBefore = server.verdicts().count();
+    ASSERT_TRUE(refuseNext(server, "1213", c.name, c.text).isOk());
+    const Reply refused = ask();
+    EXPECT_EQ(refused.httpStatus, c.httpStatus);
+    if (!c.body.empty()) {
+      EXPECT_EQ(refused.body, c.body);
+    }
+    EXPECT_EQ(status(ask().body), 2213) << "the next message is answered as before";
+    expectRefusedOnceThenAnswered(server.verdicts(), verdictsBefore, "1213", c.name, "2213");
+  }
+  const struct {
+    const char* message;
+    const char* name;
+    const char* why;
+  } wrong[] = {{"1213", "1012", "no refusal named 1012"},
+               {"1213", "3001", "no refusal named 3001"},
+               {"9999", "drop", "no lottery message 9999"},
+               {"pay", "drop", "no lottery message pay"}};
+  for (const auto& w : wrong) EXPECT_EQ(refuseNext(server, w.message, w.name).message(), w.why) << w.name;
+  EXPECT_EQ(refuseNext(server, "1213", "drop", "断开").message(), "the refusal drop carries no text");
+  EXPECT_EQ(status(ask().body), 2213) << "nothing refused stays scripted";
 }
 
 TEST(LotteryStandinTest, AmountsInFen) {

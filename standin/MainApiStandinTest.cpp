@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 
 namespace standin {
 namespace {
@@ -307,7 +308,8 @@ TEST_F(MainApiStandinTest, ScriptedFaults) {
   ASSERT_TRUE(dropped->error());
   EXPECT_EQ(dropped->error()->code, platform::net::HttpErrorCode::ConnectionFailed);
 
-  server_->script("getUnitListNew", MainApiStandin::Scripted::slow(std::chrono::milliseconds(300)));
+  // Slower than any time-out of the client: it ends only when the stand-in stops.
+  server_->script("getUnitListNew", MainApiStandin::Scripted::slow(platform::testing::kHangGuard));
   auto slow = HttpRequest::make(server_->apiBaseAddress() + "getUnitListNew.json?" + identity());
   slow->setTimeout(std::chrono::milliseconds(100));
   slow->startSynchronous();

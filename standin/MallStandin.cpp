@@ -67,6 +67,9 @@ struct MallStandin::State {
   };
   std::map<std::string, ScriptedStatus, std::less<>> statuses;
   std::map<std::string, int, std::less<>> holds;
+  // A refusal for the next call of a name (refuseNext).
+  std::map<std::string, RefusalAnswer, std::less<>> refusals;
+  VerdictLog verdicts;
   std::map<std::string, int, std::less<>> holdsAfter;  // held once processed
   // Calls answered only a while after their route has processed them (times, then the wait).
   std::map<std::string, std::pair<int, std::chrono::milliseconds>, std::less<>> slowAfter;
@@ -94,6 +97,22 @@ struct MallStandin::State {
     return HttpStandin::Reply::text("no such product", 404);
   }
 
+  // The route of a path under a base (its name first), or none.
+  const Route* routeOf(std::string_view path, const std::string& name) const {
+    auto route = routes.find(path);
+    if (route == routes.end()) route = routes.find(name + "/");
+    return route == routes.end() ? nullptr : &route->second;
+  }
+
+  // A route's answer, noted in the verdict (under the lock).
+  Answer judged(const Route& route, const HttpStandin::Request& request, RequestVerdict& verdict) {
+    const size_t ordersBefore = orders.orders.size();
+    Answer answer = route(request);
+    verdict.code = answer.code;
+    verdict.booked = orders.orders.size() > ordersBefore;
+    return answer;
+  }
+
   HttpStandin::Reply answer(const HttpStandin::Request& request) {
     std::string_view path = request.path;
     for (std::string_view base : {kSecondBasePath, kBasePath}) {
@@ -103,14 +122,27 @@ struct MallStandin::State {
       }
     }
     const std::string name(path.substr(0, path.find('/')));
+    RequestVerdict verdict{name, {}};
+    HttpStandin::Reply reply = respond(request, path, name, verdict);
+    verdicts.add(std::move(verdict));
+    return reply;
+  }
+
+  HttpStandin::Reply respond(const HttpStandin::Request& request, std::string_view path, const std::string& name,
+                             RequestVerdict& verdict) {
     bool hold = false;
+    std::optional<RefusalAnswer> refusal;
     {
       std::lock_guard lock(mutex);
-      if (auto h = holds.find(name); h != holds.end() && h->second > 0) {
+      if (auto r = refusals.find(name); r != refusals.end()) {
+        refusal = std::move(r->second);
+        refusals.erase(r);
+      } else if (auto h = holds.find(name); h != holds.end() && h->second > 0) {
         --h->second;
         hold = true;
       }
     }
+    if (refusal) return refused(request, path, name, *refusal, verdict);
     // A held call waits outside the lock, so that the stand-in answers other calls meanwhile.
     if (hold && server->holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
     std::unique_lock lock(mutex);
@@ -118,27 +150,26 @@ struct MallStandin::State {
     int lostStatus = 0;
     if (auto s = statuses.find(name); s != statuses.end() && s->second.times > 0) {
       --s->second.times;
-      if (!s->second.processFirst)
-        return HttpStandin::Reply::text("<html><body>Gateway Time-out</body></html>", s->second.status);
+      verdict.scripted = true;
+      if (!s->second.processFirst) return gatewayPage(s->second.status);
       processedThenLost = true;
       lostStatus = s->second.status;
     }
     if (processedThenLost) {
-      auto route = routes.find(name);
-      if (route != routes.end()) (void)route->second(request);
-      if (lostStatus != 0) return HttpStandin::Reply::text("<html><body>Gateway Time-out</body></html>", lostStatus);
+      if (const Route* route = routeOf(path, name)) (void)judged(*route, request, verdict);
+      if (lostStatus != 0) return gatewayPage(lostStatus);
       return HttpStandin::Reply::cutOffJson();
     }
     if (auto s = scripted.find(name); s != scripted.end() && s->second.times > 0) {
       --s->second.times;
+      verdict.scripted = true;
       return envelope(Answer::error(s->second.code, s->second.message));
     }
     // The product's two description pages are HTML, not the envelope.
     if (name == "productBrief" || name == "productDesc") return describe(request, name);
-    auto route = routes.find(path);
-    if (route == routes.end()) route = routes.find(name + "/");
-    if (route == routes.end()) return HttpStandin::Reply::text("no such call", 404);
-    HttpStandin::Reply reply = envelope(route->second(request));
+    const Route* route = routeOf(path, name);
+    if (!route) return HttpStandin::Reply::text("no such call", 404);
+    HttpStandin::Reply reply = envelope(judged(*route, request, verdict));
     if (auto h = holdsAfter.find(name); h != holdsAfter.end() && h->second > 0) {
       --h->second;
       lock.unlock();
@@ -152,6 +183,27 @@ struct MallStandin::State {
       (void)server->holdUntilStopped(wait);
     }
     return reply;
+  }
+
+  // The refusal a script set up for the call, in the mall's own reply form.
+  HttpStandin::Reply refused(const HttpStandin::Request& request, std::string_view path, const std::string& name,
+                             const RefusalAnswer& refusal, RequestVerdict& verdict) {
+    verdict.scripted = true;
+    switch (refusal.kind) {
+      case RefusalAnswer::Kind::Text: return envelope(Answer::error(refusal.code, refusal.text));
+      case RefusalAnswer::Kind::Page: return gatewayPage(refusal.status);
+      case RefusalAnswer::Kind::Drop: return HttpStandin::Reply::cutOffJson();
+      case RefusalAnswer::Kind::Lost: {
+        std::lock_guard lock(mutex);
+        if (const Route* route = routeOf(path, name)) (void)judged(*route, request, verdict);
+        return HttpStandin::Reply::cutOffJson();
+      }
+    }
+    return HttpStandin::Reply::cutOffJson();
+  }
+
+  static HttpStandin::Reply gatewayPage(int status) {
+    return HttpStandin::Reply::text("<html><body>Gateway Time-out</body></html>", status);
   }
 };
 
@@ -259,6 +311,13 @@ void MallStandin::scriptSlowAfterProcessing(std::string name, std::chrono::milli
 }
 
 void MallStandin::releaseHeld() { http().releaseHeld(); }
+
+void MallStandin::refuseNext(std::string name, RefusalAnswer refusal) {
+  std::lock_guard lock(state_->mutex);
+  state_->refusals[std::move(name)] = std::move(refusal);
+}
+
+const VerdictLog& MallStandin::verdicts() const { return state_->verdicts; }
 
 size_t MallStandin::heldCount() const { return http().heldCount(); }
 

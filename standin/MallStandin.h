@@ -24,6 +24,7 @@
 
 #include "platform/foundation/Json.h"
 #include "standin/HttpStandin.h"
+#include "standin/RefusalAnswer.h"
 #include "standin/TestCertificates.h"
 
 namespace standin {
@@ -92,6 +93,13 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   void scriptSlowAfterProcessing(std::string name, std::chrono::milliseconds wait, int times = 1);
   void releaseHeld();
   size_t heldCount() const;
+  // The next call of name gets the refusal (standin/ServiceRefusals.h names them), before any other
+  // answer scripted for it; the calls after it are answered as before. A second refusal for the
+  // same name before its call replaces the first.
+  void refuseNext(std::string name, RefusalAnswer refusal);
+  // The verdict on every call answered, by its name (a call outside both bases is none): what its
+  // route answered, whether a scripted answer went out instead, whether it made an order.
+  const VerdictLog& verdicts() const;
 
   // A product as "product" answers it and "productList" lists it (prices in fen).
   static platform::Json makeProduct(std::string_view id, std::string_view title, int salePriceFen);

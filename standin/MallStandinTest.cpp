@@ -7,6 +7,8 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
 #include "standin/mall/CatalogueRoutes.h"
+#include "standin/ServiceRefusals.h"
+#include "standin/testing/RefusalVerdicts.h"
 #include "standin/mall/OrderRoutes.h"
 
 namespace standin {
@@ -99,6 +101,103 @@ TEST(MallStandinTest, ScriptedStatusesAndHeldCallsServeTheirTurnsThenTheUsualAns
   mall.releaseHeld();
   caller.join();
   EXPECT_EQ(heldAnswer["retData"]["value"], std::string(MallStandin::kReaderProductId));
+}
+
+// A refusal of each of the mall's ways goes to the next call of its name only; the calls after it are
+// answered as before, and every call leaves its verdict.
+TEST(MallStandinTest, EachRefusalAnswersTheNextCallOnlyInTheMallsReplyForm) {
+  MallStandin mall;
+  ASSERT_TRUE(mall.start().isOk());
+  struct Reply {
+    int status = 0;  // 0: the connection broke
+    platform::Json body;
+  };
+  const auto ask = [&] {
+    auto r = platform::net::HttpRequest::make(mall.secondAddress() + "productList?pageIndex=1&pageSize=20");
+    r->startSynchronous();
+    if (r->error()) return Reply{};
+    return Reply{r->statusCode(), platform::json::parse(r->responseString()).value_or(platform::Json())};
+  };
+  const struct {
+    const char* name;
+    const char* text;
+    int status;
+    const char* code;
+    const char* words;
+  } cases[] = {
+      {"1012", "", 200, "1012", "登录已失效，请重新登录"}, {"2003", "", 200, "2003", "参数错误"},
+      {"2005", "", 200, "2005", "商品不存在"},           {"2003", "库存不足", 200, "2003", "库存不足"},
+      {"9001", "系统维护", 200, "9001", "系统维护"},      {"504", "", 504, "", ""},
+      {"drop", "", 0, "", ""},                            {"lost", "", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.text);
+    const size_t verdictsBefore = mall.verdicts().count();
+    ASSERT_TRUE(refuseNext(mall, "productList", c.name, c.text).isOk());
+    const Reply refused = ask();
+    EXPECT_EQ(refused.status, c.status);
+    if (*c.code) {
+      EXPECT_EQ(refused.body["retStatus"]["retCode"], c.code);
+      EXPECT_EQ(refused.body["retStatus"]["errMsg"], c.words);
+    }
+    const Reply next = ask();
+    EXPECT_EQ(next.body["retStatus"]["retCode"], "0000") << "the next call is answered as before";
+    expectRefusedOnceThenAnswered(mall.verdicts(), verdictsBefore, "productList", c.name, "0000");
+  }
+  const struct {
+    const char* call;
+    const char* name;
+    const char* text;
+    const char* why;
+  } wrong[] = {{"productList", "later", "", "no refusal named later"},
+               {"productList", "2003x", "", "no refusal named 2003x"},
+               {"productList", "9001", "", "the code 9001 needs its text"},
+               {"productList", "504", "网关超时", "the refusal 504 carries no text"},
+               {"a/b", "drop", "", "no mall call named \"a/b\""}};
+  for (const auto& w : wrong) EXPECT_EQ(refuseNext(mall, w.call, w.name, w.text).message(), w.why) << w.name;
+  EXPECT_EQ(ask().body["retStatus"]["retCode"], "0000") << "nothing refused stays scripted";
+}
+
+// "lost": the mall makes the order, and the client hears nothing; the next order is answered.
+TEST(MallStandinTest, ALostOrderIsMadeAndItsReplyNeverComes) {
+  MallStandin mall;
+  ASSERT_TRUE(mall.start().isOk());
+  mall.setProducts({MallStandin::makeProduct("7", "T恤", 990)});
+  mall.editCatalogue([](MallCatalogue& c) {
+    c.skus["7"] = {{{"11"}, 30, 5}};
+    c.skuPrices[30] = 990;
+  });
+  const platform::Json order = {{"mobile", "13800000000"}, {"userToken", "t"}, {"userName", "13800000000"},
+                                {"loginUserName", "13800000000"}, {"deliverAddressId", "501"}, {"payMode", 0},
+                                {"amount", 990}, {"customerId", "C1"},
+                                {"items", platform::Json::array({{{"id", "7"}, {"skuId", "30"}, {"number", 1}}})}};
+  const auto place = [&] {
+    auto r = platform::net::HttpRequest::make(mall.mallAddress() + "createorder");
+    r->setMethod("POST");
+    r->setBody(order.dump(), "application/json");
+    r->startSynchronous();
+    if (r->error()) return std::string("(broken)");
+    const auto body = platform::json::parse(r->responseString()).value_or(platform::Json());
+    return platform::json::textOnly(body["retStatus"], "retCode").value_or("");
+  };
+  const auto ordersMade = [&] {
+    size_t n = 0;
+    mall.editOrders([&](MallOrders& o) { n = o.orders.size(); });
+    return n;
+  };
+  ASSERT_TRUE(refuseNext(mall, "createorder", "drop").isOk());
+  EXPECT_EQ(place(), "(broken)");
+  EXPECT_EQ(ordersMade(), 0u) << "a dropped order never reached the mall";
+  ASSERT_TRUE(refuseNext(mall, "createorder", "lost").isOk());
+  EXPECT_EQ(place(), "(broken)");
+  EXPECT_EQ(ordersMade(), 1u);
+  EXPECT_EQ(place(), "0000");
+  EXPECT_EQ(ordersMade(), 2u);
+  const auto verdicts = mall.verdicts().since(0);
+  ASSERT_EQ(verdicts.size(), 3u);
+  EXPECT_FALSE(verdicts[0].booked);
+  EXPECT_TRUE(verdicts[1].scripted && verdicts[1].booked) << "the lost order was booked";
+  EXPECT_TRUE(!verdicts[2].scripted && verdicts[2].booked);
 }
 
 }  // namespace

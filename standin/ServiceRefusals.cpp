@@ -1,63 +1,228 @@
 #include "standin/ServiceRefusals.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace standin {
 
 namespace {
 
-using Scripted = MainApiStandin::Scripted;
+using RefusalKind = RefusalAnswer::Kind;
 
-bool isCode(std::string_view name) {
+RefusalAnswer textRefusal(std::string code, std::string words) { return {RefusalKind::Text, std::move(code), std::move(words)}; }
+RefusalAnswer pageRefusal(int status) { return {RefusalKind::Page, {}, {}, status}; }
+RefusalAnswer dropRefusal() { return {RefusalKind::Drop, {}, {}, 0}; }
+RefusalAnswer lostRefusal() { return {RefusalKind::Lost, {}, {}, 0}; }
+
+constexpr std::string_view kExpiredText = "登录已失效，请重新登录";
+
+bool isRefusalCode(std::string_view name) {
   return name.size() >= 2 && name.size() <= 4 &&
          std::all_of(name.begin(), name.end(), [](char c) {
            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
          });
 }
 
-}  // namespace
+// Whether the server's refusals take another code given with its text (its reply carries a code).
+bool takesOtherCodes(Server server) { return server == Server::MainApi || server == Server::Mall; }
 
-const std::vector<ServiceRefusal>& serviceRefusals() {
-  static const std::vector<ServiceRefusal> kRefusals = {
-      {"1012", Scripted::tokenExpired()},
-      {"1023", Scripted::tokenExpired("1023")},
-      {"0055", Scripted::error("0055", "密码错误")},
-      {"0099", Scripted::error("0099", "密码格式错误")},
-      {"1030", Scripted::error("1030", "交易超时")},
-      {"00P4", Scripted::error("00P4", "转出卡张数超限")},
-      {"00E", Scripted::error("00E", "单笔转账金额超限")},
-      {"bill", Scripted::error("3001", "账单不存在")},
-      {"504", Scripted::htmlErrorPage(504)},
-      {"drop", Scripted::dropConnection()},
-      {"lost", Scripted::dropAfterProcessing()},
-  };
-  return kRefusals;
+// A request's name as a server takes it: one word, no path.
+platform::Status checkedName(std::string_view kind, std::string_view name) {
+  if (name.empty() || name.find_first_of("/ ") != std::string_view::npos) {
+    return platform::Status::error("no " + std::string(kind) + " named \"" + std::string(name) + "\"");
+  }
+  return platform::Status::success();
 }
 
-platform::Result<MainApiStandin::Scripted> serviceRefusal(std::string_view name, std::string_view text) {
-  const auto& all = serviceRefusals();
+}  // namespace
+
+std::string_view serverName(Server server) {
+  switch (server) {
+    case Server::MainApi: return "main";
+    case Server::Mall: return "mall";
+    case Server::Lottery: return "lottery";
+    case Server::LotteryOlder: return "lottery-older";
+  }
+  return "main";
+}
+
+std::string RequestName::text() const {
+  if (server == Server::MainApi) return method;
+  return std::string(serverName(server)) + ":" + method;
+}
+
+RequestName RequestName::of(std::string_view name) {
+  if (const auto colon = name.find(':'); colon != std::string_view::npos) {
+    for (const Server server : kServers) {
+      if (server != Server::MainApi && name.substr(0, colon) == serverName(server)) {
+        return {server, std::string(name.substr(colon + 1))};
+      }
+    }
+  }
+  return {Server::MainApi, std::string(name)};
+}
+
+const char* wayName(RefusalWay way) {
+  switch (way) {
+    case RefusalWay::Text: return "text";
+    case RefusalWay::Drop: return "drop";
+    case RefusalWay::Lost: return "lost";
+    case RefusalWay::Login: return "login";
+  }
+  return "";
+}
+
+std::optional<RefusalWay> wayNamed(std::string_view name) {
+  for (const RefusalWay way : kRefusalWays) {
+    if (name == wayName(way)) return way;
+  }
+  return std::nullopt;
+}
+
+const std::vector<ServiceRefusal>& serviceRefusals(Server server) {
+  using W = RefusalWay;
+  static const std::vector<ServiceRefusal> kMainApi = {
+      {"1012", W::Login, textRefusal("1012", std::string(kExpiredText))},
+      {"1023", W::Login, textRefusal("1023", std::string(kExpiredText))},
+      {"0055", W::Text, textRefusal("0055", "密码错误")},
+      {"0099", W::Text, textRefusal("0099", "密码格式错误")},
+      {"1030", W::Text, textRefusal("1030", "交易超时")},
+      {"00P4", W::Text, textRefusal("00P4", "转出卡张数超限")},
+      {"00E", W::Text, textRefusal("00E", "单笔转账金额超限")},
+      {"bill", W::Text, textRefusal("3001", "账单不存在")},
+      {"504", std::nullopt, pageRefusal(504)},
+      {"drop", W::Drop, dropRefusal()},
+      {"lost", W::Lost, lostRefusal()},
+  };
+  static const std::vector<ServiceRefusal> kMall = {
+      {"1012", W::Login, textRefusal("1012", std::string(kExpiredText))},
+      {"2003", W::Text, textRefusal("2003", "参数错误")},
+      {"2005", W::Text, textRefusal("2005", "商品不存在")},
+      {"504", std::nullopt, pageRefusal(504)},
+      {"drop", W::Drop, dropRefusal()},
+      {"lost", W::Lost, lostRefusal()},
+  };
+  static const std::vector<ServiceRefusal> kLottery = {
+      {"3000", W::Text, textRefusal(std::to_string(LotteryStandin::kRefused), "请求被拒绝")},
+      {"504", std::nullopt, pageRefusal(504)},
+      {"drop", W::Drop, dropRefusal()},
+      {"lost", W::Lost, lostRefusal()},
+  };
+  static const std::vector<ServiceRefusal> kLotteryOlder = {
+      {"msg", W::Text, textRefusal("", "账户已冻结")},
+      {"504", std::nullopt, pageRefusal(504)},
+      {"drop", W::Drop, dropRefusal()},
+      {"lost", W::Lost, lostRefusal()},
+  };
+  switch (server) {
+    case Server::MainApi: return kMainApi;
+    case Server::Mall: return kMall;
+    case Server::Lottery: return kLottery;
+    case Server::LotteryOlder: return kLotteryOlder;
+  }
+  return kMainApi;
+}
+
+platform::Result<RefusalAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text) {
+  const auto& all = serviceRefusals(server);
   auto named = std::find_if(all.begin(), all.end(), [&](const ServiceRefusal& r) { return r.name == name; });
   if (named == all.end()) {
-    if (!isCode(name)) return platform::Status::error("no refusal named " + std::string(name));
+    if (!takesOtherCodes(server) || !isRefusalCode(name)) return platform::Status::error("no refusal named " + std::string(name));
     if (text.empty()) return platform::Status::error("the code " + std::string(name) + " needs its text");
-    return Scripted::error(std::string(name), std::string(text));
+    return textRefusal(std::string(name), std::string(text));
   }
-  Scripted answer = named->answer;
+  RefusalAnswer answer = named->answer;
   if (text.empty()) return answer;
-  if (answer.kind != Scripted::Kind::Envelope) {
-    return platform::Status::error("the refusal " + std::string(name) + " carries no text");
-  }
-  answer.errMsg = std::string(text);
+  if (answer.kind != RefusalKind::Text) return platform::Status::error("the refusal " + std::string(name) + " carries no text");
+  answer.text = std::string(text);
   return answer;
 }
 
-platform::Status refuseNext(MainApiStandin& server, std::string method, std::string_view name, std::string_view text) {
-  if (method.empty() || method.find_first_of("/ ") != std::string::npos) {
-    return platform::Status::error("no method named \"" + method + "\"");
+platform::Result<MainApiStandin::Scripted> serviceRefusal(std::string_view name, std::string_view text) {
+  using Scripted = MainApiStandin::Scripted;
+  auto answer = refusalAnswer(Server::MainApi, name, text);
+  if (!answer.isOk()) return platform::Status::error(answer.error());
+  switch (answer->kind) {
+    case RefusalKind::Text: return Scripted::error(answer->code, answer->text);
+    case RefusalKind::Page: return Scripted::htmlErrorPage(answer->status);
+    case RefusalKind::Drop: return Scripted::dropConnection();
+    case RefusalKind::Lost: return Scripted::dropAfterProcessing();
   }
+  return Scripted::dropConnection();
+}
+
+std::optional<RefusalWay> wayOfRefusal(Server server, std::string_view name) {
+  const auto& all = serviceRefusals(server);
+  auto named = std::find_if(all.begin(), all.end(), [&](const ServiceRefusal& r) { return r.name == name; });
+  if (named != all.end()) return named->way;
+  if (takesOtherCodes(server) && isRefusalCode(name)) return RefusalWay::Text;
+  return std::nullopt;
+}
+
+std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick) {
+  std::vector<const ServiceRefusal*> ofWay;
+  for (const auto& refusal : serviceRefusals(server)) {
+    if (refusal.way == way) ofWay.push_back(&refusal);
+  }
+  if (ofWay.empty()) return std::nullopt;
+  return ofWay[pick % ofWay.size()]->name;
+}
+
+std::optional<std::string> wayMissing(const RequestName& request, bool bare, RefusalWay way) {
+  if (bare && (way == RefusalWay::Text || way == RefusalWay::Login)) return std::string("bare ") + wayName(way);
+  if (request.server == Server::MainApi && request.method == "login" && way == RefusalWay::Login) {
+    return std::string("login login");
+  }
+  if (!refusalFor(request.server, way, 0) ||
+      (request.server == Server::LotteryOlder && way == RefusalWay::Text && request.method != "GetLandInfor")) {
+    return std::string(serverName(request.server)) + " " + wayName(way);
+  }
+  return std::nullopt;
+}
+
+platform::Status refuseNext(MainApiStandin& server, std::string method, std::string_view name, std::string_view text) {
+  if (auto named = checkedName("method", method); !named) return named;
   auto answer = serviceRefusal(name, text);
   if (!answer.isOk()) return platform::Status::error(answer.error());
   server.script(std::move(method), std::move(answer.value()), 1);
+  return platform::Status::success();
+}
+
+platform::Status refuseNext(MallStandin& server, std::string call, std::string_view name, std::string_view text) {
+  if (auto named = checkedName("mall call", call); !named) return named;
+  auto answer = refusalAnswer(Server::Mall, name, text);
+  if (!answer.isOk()) return platform::Status::error(answer.error());
+  server.refuseNext(std::move(call), std::move(answer.value()));
+  return platform::Status::success();
+}
+
+platform::Status refuseNext(LotteryStandin& server, std::string_view message, std::string_view name,
+                            std::string_view text) {
+  int code = 0;
+  const auto [end, error] = std::from_chars(message.data(), message.data() + message.size(), code);
+  if (message.empty() || error != std::errc() || end != message.data() + message.size() ||
+      !LotteryStandin::readsMessage(code)) {
+    return platform::Status::error("no lottery message " + std::string(message));
+  }
+  auto answer = refusalAnswer(Server::Lottery, name, text);
+  if (!answer.isOk()) return platform::Status::error(answer.error());
+  server.refuseNext(code, std::move(answer.value()));
+  return platform::Status::success();
+}
+
+platform::Status refuseNext(LotteryOlderStandin& server, std::string_view page, std::string_view name,
+                            std::string_view text) {
+  const auto& pages = LotteryOlderStandin::pageNames();
+  if (std::find(pages.begin(), pages.end(), page) == pages.end()) {
+    return platform::Status::error("no older lottery page " + std::string(page));
+  }
+  if (const auto way = wayOfRefusal(Server::LotteryOlder, name);
+      way && wayMissing({Server::LotteryOlder, std::string(page)}, false, *way)) {
+    return platform::Status::error("the page " + std::string(page) + " carries no text");
+  }
+  auto answer = refusalAnswer(Server::LotteryOlder, name, text);
+  if (!answer.isOk()) return platform::Status::error(answer.error());
+  server.refuseNext(std::string(page), std::move(answer.value()));
   return platform::Status::success();
 }
 

@@ -1,47 +1,115 @@
-// The service's refusals by name, as payment test environments offer them with their test cards:
-// a script, a test or the simulator's explorer makes the next reply of one main-API method carry
-// one, and the client must answer it as it answers the real service.
+// The service's refusals by name, as payment test environments offer them with their test cards,
+// server by server: a script, a test or the simulator's explorer makes the next reply of one request
+// carry one, and the client must answer it as it answers the real service. Each is one of the
+// ways a server refuses as a user meets them (text, drop, lost, login), or none of them (a page).
 //
-//   1012, 1023   the login has expired (the client logs in again)
-//   0055, 0099   the card's or the wallet's PIN refused (an alert; the pay screen keeps the swipe)
-//   1030         the commit timed out on the server (the time-out page)
-//   00P4         too many payout cards (the offer to raise the limit)
-//   00E          above the single-transfer limit (the offer of large transfers)
-//   bill         the bill refused: it does not exist
+// The main API (its requests named by their method, "commitTransaction"):
+//   1012, 1023   the login has expired (the client logs in again)                       login
+//   0055, 0099   the card's or the wallet's PIN refused (an alert; the pay screen keeps the swipe)  text
+//   1030         the commit timed out on the server (the time-out page)                text
+//   00P4         too many payout cards (the offer to raise the limit)                  text
+//   00E          above the single-transfer limit (the offer of large transfers)        text
+//   bill         the bill refused: it does not exist                                   text
 //   504          the gateway gave up waiting (an HTML page with status 504)
-//   drop         the connection breaks before the server had the request
-//   lost         the server processed the request (a commit is booked), then the connection broke
-//
+//   drop         the connection breaks before the server had the request               drop
+//   lost         the server processed the request (a commit is booked), then the connection broke  lost
 // A code the list does not name is given with its text ("3001 账单已过期"); a named code's text
 // may be given in place of the service's own.
+//
+// The mall server ("mall:<call>", the call's name under the mall's bases: "mall:createorder"), in
+// the mall's envelope: 1012 (the login has expired: its order and the user's orders ask for the
+// session), 2003 ("参数错误") and 2005 ("商品不存在"), another code with its text, 504, drop, lost
+// (an order is made, then the connection breaks).
+//
+// The lottery server's binary protocol ("lottery:<message code>": "lottery:1524", the bet order):
+// 3000 (the server refuses the message, "请求被拒绝", or the text given), 504, drop, lost (a bet
+// order or a withdrawal is booked, then the connection breaks). Its messages carry no session to
+// expire: no login.
+//
+// The lottery's older XML interface ("lottery-older:<page>": "lottery-older:GetLandInfor"): msg
+// (the login answered with a message that is not "登录成功": "账户已冻结", or the text given; its
+// other pages carry no text), 504, drop, lost. No login either.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/foundation/Status.h"
+#include "standin/LotteryOlderStandin.h"
+#include "standin/LotteryStandin.h"
 #include "standin/MainApiStandin.h"
+#include "standin/MallStandin.h"
+#include "standin/RefusalAnswer.h"
 
 namespace standin {
 
-struct ServiceRefusal {
-  std::string name;
-  // What the client is answered: an envelope of the service's code and text, or a transport fault.
-  MainApiStandin::Scripted answer;
+// The servers whose requests can be refused.
+enum class Server { MainApi, Mall, Lottery, LotteryOlder };
+inline constexpr Server kServers[] = {Server::MainApi, Server::Mall, Server::Lottery, Server::LotteryOlder};
+// "main", "mall", "lottery", "lottery-older".
+std::string_view serverName(Server server);
+
+// A request as a refusal names it: "mall:createorder" is the mall's call "createorder"; a name
+// without a server's prefix is the main API's method.
+struct RequestName {
+  Server server = Server::MainApi;
+  std::string method;   // as the server names it: "commitTransaction", "createorder", "1524"
+  // "commitTransaction", "mall:createorder".
+  std::string text() const;
+  // The name's server and method; a prefix that names no server stays part of the method.
+  static RequestName of(std::string_view name);
 };
 
-// Every named refusal, in the order above.
-const std::vector<ServiceRefusal>& serviceRefusals();
+// The ways a server refuses, as a user meets them: with the service's text, a dropped connection,
+// a reply lost after the server took the request, an expired login.
+enum class RefusalWay { Text, Drop, Lost, Login };
+inline constexpr RefusalWay kRefusalWays[] = {RefusalWay::Text, RefusalWay::Drop, RefusalWay::Lost, RefusalWay::Login};
+// "text", "drop", "lost", "login".
+const char* wayName(RefusalWay way);
+std::optional<RefusalWay> wayNamed(std::string_view name);
 
-// The answer of a name, with text in place of the service's text (an envelope only); an error for
-// a name the list does not hold given without a text, for a text given to a transport fault, and
-// for a code that is not two to four letters and digits.
+struct ServiceRefusal {
+  std::string name;
+  std::optional<RefusalWay> way;   // nothing for a gateway's page
+  RefusalAnswer answer;
+};
+
+// Every named refusal of a server, in the order above.
+const std::vector<ServiceRefusal>& serviceRefusals(Server server = Server::MainApi);
+
+// The answer of a server's refusal by its name, with text in place of the service's (a text
+// refusal only); an error for a name the server's list does not hold (the main API and the mall
+// also take another code of two to four letters and digits, given with its text), and for a text
+// given to another refusal.
+platform::Result<RefusalAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text = {});
+// The main API's answer of that refusal.
 platform::Result<MainApiStandin::Scripted> serviceRefusal(std::string_view name, std::string_view text = {});
+// The way of a server's refusal (a code given with its text is a text); nothing for a page or a
+// name the server does not take.
+std::optional<RefusalWay> wayOfRefusal(Server server, std::string_view name);
+// The refusal of that way a walk sets up, the pick-th of the server's (in the order above); nothing
+// when the server has none of that way.
+std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick);
 
-// The next call of method (the path's first segment under "/iphone/", e.g. "commitTransaction")
-// gets the refusal; the calls after it are answered as before. A second refusal for the same
-// method before its call replaces the first.
+// Why a request cannot be refused that way, as the key of its reason: "bare text" and "bare login"
+// (a picture's or a page's bare reply carries no text), "login login" (the main API's login is
+// never answered that the login expired), "<server> <way>" for a way the server has no refusal of
+// ("lottery login"; "lottery-older text" for its pages but the login); nothing when it can be.
+std::optional<std::string> wayMissing(const RequestName& request, bool bare, RefusalWay way);
+
+// The next request of method gets the refusal; those after it are answered as before. A second
+// refusal for the same request before it comes replaces the first.
+// The main API's method: the path's first segment under "/iphone/" ("commitTransaction").
 platform::Status refuseNext(MainApiStandin& server, std::string method, std::string_view name,
+                            std::string_view text = {});
+// The mall's call: the path's first segment under either base ("createorder").
+platform::Status refuseNext(MallStandin& server, std::string call, std::string_view name, std::string_view text = {});
+// The lottery's message by its code ("1524").
+platform::Status refuseNext(LotteryStandin& server, std::string_view message, std::string_view name,
+                            std::string_view text = {});
+// The older interface's page ("GetLandInfor").
+platform::Status refuseNext(LotteryOlderStandin& server, std::string_view page, std::string_view name,
                             std::string_view text = {});
 
 }  // namespace standin

@@ -1,8 +1,11 @@
-// A refusal by name goes to the next call of its method only, as the service gives it; what the
-// list does not name is refused with the reason.
+// A refusal by name goes to the next call of its request only, as its server gives it; what the
+// server's list does not name is refused with the reason. Each refusal is one way a server refuses
+// (or a page, none), server by server.
 #include "standin/ServiceRefusals.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/net/HttpRequest.h"
 #include "standin/StandinFixture.h"
@@ -101,6 +104,127 @@ TEST_F(ServiceRefusalsTest, AnOwnTextAnOwnCodeAndWhatCannotBeRefused) {
     EXPECT_EQ(status.message(), r.why) << r.name;
   }
   EXPECT_EQ(code(ask("getUnitListNew").body), "0000") << "nothing refused stays scripted";
+}
+
+// Each server's refusals with their ways, and the ways a request cannot be refused.
+TEST(ServiceRefusalWays, EachRefusalIsOneWayOfItsServer) {
+  using W = RefusalWay;
+  const struct {
+    Server server;
+    const char* name;
+    std::optional<RefusalWay> way;
+  } cases[] = {
+      {Server::MainApi, "1012", W::Login}, {Server::MainApi, "1023", W::Login}, {Server::MainApi, "0055", W::Text},
+      {Server::MainApi, "0099", W::Text},  {Server::MainApi, "1030", W::Text},  {Server::MainApi, "00P4", W::Text},
+      {Server::MainApi, "00E", W::Text},   {Server::MainApi, "bill", W::Text},  {Server::MainApi, "3009", W::Text},
+      {Server::MainApi, "504", {}},        {Server::MainApi, "drop", W::Drop},  {Server::MainApi, "lost", W::Lost},
+      {Server::MainApi, "no such", {}},    {Server::MainApi, "msg", W::Text},   // a code, with its text
+      {Server::Mall, "1012", W::Login},    {Server::Mall, "2003", W::Text},     {Server::Mall, "2005", W::Text},
+      {Server::Mall, "9999", W::Text},     {Server::Mall, "504", {}},           {Server::Mall, "drop", W::Drop},
+      {Server::Mall, "lost", W::Lost},     {Server::Mall, "later", {}},
+      {Server::Lottery, "3000", W::Text},  {Server::Lottery, "504", {}},        {Server::Lottery, "drop", W::Drop},
+      {Server::Lottery, "lost", W::Lost},  {Server::Lottery, "1012", {}},       {Server::Lottery, "3001", {}},
+      {Server::LotteryOlder, "msg", W::Text}, {Server::LotteryOlder, "504", {}}, {Server::LotteryOlder, "drop", W::Drop},
+      {Server::LotteryOlder, "lost", W::Lost}, {Server::LotteryOlder, "1012", {}},
+  };
+  size_t named = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(serverName(c.server)) + " " + c.name);
+    EXPECT_EQ(wayOfRefusal(c.server, c.name), c.way);
+    const auto& all = serviceRefusals(c.server);
+    named += std::count_if(all.begin(), all.end(), [&](const ServiceRefusal& r) { return r.name == c.name; });
+  }
+  size_t everyOne = 0;
+  for (const Server server : kServers) everyOne += serviceRefusals(server).size();
+  EXPECT_EQ(named, everyOne) << "every refusal of every server has its case";
+
+  // What a walk sets up for a way is of that way, on each server that has one.
+  for (const Server server : kServers) {
+    for (const RefusalWay way : kRefusalWays) {
+      for (size_t pick = 0; pick < 8; ++pick) {
+        const auto refusal = refusalFor(server, way, pick);
+        if (refusal) {
+          EXPECT_EQ(wayOfRefusal(server, *refusal), way) << serverName(server) << " " << wayName(way);
+        }
+      }
+    }
+  }
+
+  const struct {
+    const char* request;
+    bool bare;
+    RefusalWay way;
+    std::optional<std::string> missing;
+  } requests[] = {
+      {"getImage", true, W::Text, "bare text"},         {"getImage", true, W::Login, "bare login"},
+      {"getImage", true, W::Drop, {}},                  {"getImage", true, W::Lost, {}},
+      {"login", false, W::Login, "login login"},        {"login", false, W::Text, {}},
+      {"commitTransaction", false, W::Login, {}},       {"mall:createorder", false, W::Login, {}},
+      {"mall:login", false, W::Login, {}},              {"mall:productBrief", true, W::Text, "bare text"},
+      {"lottery:1524", false, W::Login, "lottery login"}, {"lottery:1524", false, W::Text, {}},
+      {"lottery:1524", false, W::Lost, {}},             {"lottery-older:GetLandInfor", false, W::Text, {}},
+      {"lottery-older:GetIssueInfor", false, W::Text, "lottery-older text"},
+      {"lottery-older:GetIssueInfor", false, W::Login, "lottery-older login"},
+      {"lottery-older:GetIssueInfor", false, W::Drop, {}},
+  };
+  for (const auto& r : requests) {
+    EXPECT_EQ(wayMissing(RequestName::of(r.request), r.bare, r.way), r.missing) << r.request << " " << wayName(r.way);
+  }
+}
+
+TEST(ServiceRefusalWays, ARequestNamesItsServerByItsPrefix) {
+  const struct {
+    const char* name;
+    Server server;
+    const char* method;
+  } cases[] = {{"commitTransaction", Server::MainApi, "commitTransaction"},
+               {"mall:createorder", Server::Mall, "createorder"},
+               {"lottery:1524", Server::Lottery, "1524"},
+               {"lottery-older:GetLandInfor", Server::LotteryOlder, "GetLandInfor"},
+               {"shop:createorder", Server::MainApi, "shop:createorder"}};
+  for (const auto& c : cases) {
+    const RequestName name = RequestName::of(c.name);
+    EXPECT_EQ(name.server, c.server) << c.name;
+    EXPECT_EQ(name.method, c.method) << c.name;
+    EXPECT_EQ(name.text(), c.name);
+  }
+}
+
+// The older interface's pages: the login's message refused, then answered as before; a page
+// without a text, a page it does not have.
+TEST(ServiceRefusalWays, TheOlderLotteryRefusesItsPagesOnce) {
+  LotteryOlderStandin older;
+  ASSERT_TRUE(older.start().isOk());
+  const auto login = [&] {
+    auto r = platform::net::HttpRequest::make(older.baseUrl() + std::string(LotteryOlderStandin::kLoginPath), true);
+    r->addPostValue("name", "lotto01");
+    r->addPostValue("pwd", "pw|1 中");
+    r->startSynchronous();
+    return r->error() ? std::string("(broken)") : r->responseString();
+  };
+  const std::string welcome = LotteryOlderStandin::loginReply("88.50", "80001", "登录成功");
+  const struct {
+    const char* name;
+    const char* text;
+    std::string answer;
+  } cases[] = {{"msg", "", LotteryOlderStandin::loginReply("", "", "账户已冻结")},
+               {"msg", "用户名或密码错误", LotteryOlderStandin::loginReply("", "", "用户名或密码错误")},
+               {"drop", "", "(broken)"},
+               {"lost", "", "(broken)"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(refuseNext(older, "GetLandInfor", c.name, c.text).isOk()) << c.name;
+    EXPECT_EQ(login(), c.answer) << c.name;
+    EXPECT_EQ(login(), welcome) << c.name << ": the next login is answered as before";
+  }
+  EXPECT_EQ(older.logins().size(), 5u) << "a refused or dropped login is never handled; a lost one is";
+  EXPECT_EQ(refuseNext(older, "GetIssueInfor", "msg").message(), "the page GetIssueInfor carries no text");
+  EXPECT_EQ(refuseNext(older, "GetLandInfor", "1012").message(), "no refusal named 1012");
+  EXPECT_EQ(refuseNext(older, "Nowhere", "drop").message(), "no older lottery page Nowhere");
+  const auto verdicts = older.verdicts().since(0);
+  ASSERT_EQ(verdicts.size(), 8u);
+  EXPECT_TRUE(verdicts[0].scripted);
+  EXPECT_FALSE(verdicts[1].scripted);
+  EXPECT_EQ(verdicts[1].name, "GetLandInfor");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/MainApiStandin.h"
 
 namespace standin {
@@ -146,11 +147,14 @@ TEST_F(StatisticsStandinTest, PushMessagesAreServedAsAListOfOneForAnyId) {
 }
 
 TEST_F(StatisticsStandinTest, HeldUploadsWaitForTheReleaseOrTheStop) {
+  // The client's thread gets there however loaded the machine: only the hang guard bounds the
+  // waits, and the requests' time-outs outlast them.
+  using platform::testing::kHangGuard;
   server_->holdUploads();
   auto r = uploadRequest();
-  r->setTimeout(std::chrono::seconds(20));
+  r->setTimeout(2 * kHangGuard);
   std::thread client([&] { r->startSynchronous(); });
-  ASSERT_TRUE(server_->waitForUploads(1, std::chrono::seconds(10)));
+  ASSERT_TRUE(server_->waitForUploads(1, kHangGuard));
   EXPECT_TRUE(r->isRunning()) << "not answered yet";
   server_->release();
   client.join();
@@ -158,9 +162,9 @@ TEST_F(StatisticsStandinTest, HeldUploadsWaitForTheReleaseOrTheStop) {
 
   server_->holdUploads();
   auto held = uploadRequest();
-  held->setTimeout(std::chrono::seconds(20));
+  held->setTimeout(2 * kHangGuard);
   std::thread second([&] { held->startSynchronous(); });
-  ASSERT_TRUE(server_->waitForUploads(2, std::chrono::seconds(10)));
+  ASSERT_TRUE(server_->waitForUploads(2, kHangGuard));
   server_->stop();  // does not wait for a release
   second.join();
   EXPECT_NE(retCode(*held), "0000");

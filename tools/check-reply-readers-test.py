@@ -17,10 +17,11 @@ a reply waited for on a worker is) and a typed reference to the reply it holds (
 r = **result;`), the reply's type under another name (`using JsonReply = Reply<platform::Json>;`, and
 its callback's), and the data a helper hands back from the reply (`const Json* data =
 parts::dataOrPrompt(*this, reply)`); and whatever holds the reply on its way: a pair unpacked by a
-structured binding, a lambda's capture under another name, a pointer to it. A model's helper a screen
-hands the data to is not reached because a reader calls the model's other function; a read added to
-a listed file is not listed, nor a read through the element of a listed loop over the data, nor a
-listed line written again in its function (each passes once listed as often as it is written)."""
+structured binding, a lambda's capture under another name, a pointer to it, a name declared right
+after a block. A model's helper a screen hands the data to is not reached because a reader calls
+the model's other function; a read added to a listed file is not listed, nor a read through the
+element of a listed loop over the data, nor a listed line written again in its function (each
+passes once listed as often as it is written)."""
 import os
 import runpy
 import sys
@@ -224,14 +225,19 @@ REPLY_TREE["account/UserInfo.cpp"] = MODEL.replace("}  // namespace nvx", "std::
                                                   "}  // namespace nvx")
 REPLY_EXPECTED |= {"mall/Fetch.cpp", "wallet/Aliased.cpp", "wallet/AliasedGeneric.cpp"}
 # The reply held otherwise on its way to the read: a pair unpacked by a structured binding, a
-# lambda's capture under another name, a pointer; a read through the element of a listed loop over
-# the data (or over a part of it), and a listed line written again in its function.
+# lambda's capture under another name, a pointer, a name declared right after a block; a read
+# through the element of a listed loop over the data (or over a part of it), and a listed line
+# written again in its function.
 HELD = {
     "wallet/Paired.cpp": screen("Paired", "auto [ok, kept] = std::pair{reply.isOk(), reply};\n"
                                           '    if (ok) self->show(kept.data()["realName"]);'),
     "wallet/Captured.cpp": screen("Captured", "self->later([kept = std::move(reply)]() mutable {\n"
                                               '      show(kept.data()["realName"]);\n    });'),
     "wallet/Pointed.cpp": screen("Pointed", 'const auto* r = &reply;\n    self->show(r->data()["realName"]);'),
+    # Held by a name declared right after a block (its statement begins after the brace).
+    "wallet/AfterBlock.cpp": screen("AfterBlock", "if (self->busy()) {\n      self->wait();\n    }\n"
+                                                  "    auto kept = std::move(reply);\n"
+                                                  '    self->show(kept.data()["realName"]);'),
     "bills/Walked.cpp": screen("Walked", "for (const Json& entry : reply.data()) {\n"
                                          "      self->add(entry);\n"
                                          '      self->note(entry["name"]);\n    }'),

@@ -706,12 +706,21 @@ def data_uses(code, name, begin, end, helpers=()):
     return uses
 
 
+# What may follow a closing brace that ends a block, not a braced expression: the next statement's
+# first word ("} auto kept = ..."), but not a statement's own continuation ("} else", "} while (...)").
+STARTS_STATEMENT = re.compile(r"\s*(?!(?:else|while|catch)\b)(?:\w|::)")
+
+
 def enclosing_opener(code, pos, statement=False):
     """(bracket, position) of the innermost parenthesis, bracket or brace left open before POS, or
-    (None, -1); with STATEMENT a ';' outside them ends the search first (";", its position)."""
+    (None, -1); with STATEMENT a ';' outside them, or the closing brace of a block after which the
+    statement begins ("if (busy) { ... } auto kept = reply;"), ends the search first (";", its
+    position)."""
     depth = 0
     for i in range(pos - 1, -1, -1):
         c = code[i]
+        if statement and c == "}" and depth == 0 and STARTS_STATEMENT.match(code, i + 1, pos):
+            return ";", i
         if c in ")]}":
             depth += 1
         elif c in "([{":

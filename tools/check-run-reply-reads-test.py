@@ -3,13 +3,16 @@
 writes them (net/Reply.h: "file:line" once a place, the file as the compiler named it).
 
 The tree's reads the readers' check cannot see: one through a helper template in a header, one
-through a macro, one of a reply a screen kept in a member and read in another function. The
-readers' check passes on the tree; a run that read through each fails this check, each named by its
-own place, until the fuzz replay read there too. A listed read, the whole Json handed to a model's
-parser that a fuzz target reaches, and the reads of an operations file, a test, test support and
-net/ pass without a replay; a read the readers' check takes for fuzzed (a target's own file calls
-its function) fails when no replay read there. A run whose record holds no read of the client's
-code fails: the record did not reach its programs."""
+through a generic helper of a header under net/, one through a macro, one of a reply a screen kept
+in a member and read in another function, and one through a header's helper that takes its
+caller's place (the run records the screen's line). The readers' check passes on the tree; a run
+that read through each fails this check, each named by its own place, until the fuzz replay read
+there too; but a place in a header, a helper's that names none of its callers, fails even when the
+replay read there (a fuzzed reader may share the helper with a screen). A listed read, the whole
+Json handed to a model's parser that a fuzz target reaches, and the reads of an operations file, a
+test, test support and net/'s sources pass without a replay; a read the readers' check takes for
+fuzzed (a target's own file calls its function) fails when no replay read there. A run whose record
+holds no read of the client's code fails: the record did not reach its programs."""
 import os
 import runpy
 import sys
@@ -64,6 +67,15 @@ TREE = {
     "wallet/ReplyText.h": ("template <class R>\nstd::string textOf(const R& reply, const char* key) {\n"
                            "  return platform::json::text(reply.data(), key).value_or(\"\");\n}\n"),
     "wallet/Named.cpp": '#include "wallet/ReplyText.h"\n' + screen("Named", 'self->show(textOf(reply, "realName"));'),
+    # A generic helper of a header under net/, where the place it records was never judged.
+    "net/ReplyData.h": ("template <class T>\nconst T* dataIfOk(const Reply<T>& reply) {\n"
+                        "  return reply.isOk() ? &reply.data() : nullptr;\n}\n"),
+    "wallet/Generic.cpp": '#include "net/ReplyData.h"\n' + screen("Generic", 'self->show((*dataIfOk(reply))["realName"]);'),
+    # A helper that takes its caller's place: the run records the screen's line, which the readers'
+    # check sees no read on.
+    "wallet/Placed.h": ("template <class T>\nconst T* placedData(const Reply<T>& reply, reply_detail::ReadPlace where = {}) {\n"
+                        "  return reply.isOk() ? &reply.data(where) : nullptr;\n}\n"),
+    "wallet/Placed.cpp": '#include "wallet/Placed.h"\n' + screen("Placed", 'self->show((*placedData(reply))["realName"]);'),
     "wallet/Macro.cpp": "#define NVX_DATA(r) (r).data()\n" + screen("Macro", 'self->show(NVX_DATA(reply)["realName"]);'),
     "wallet/Kept.cpp": screen("Kept", "self->kept_ = std::move(reply);\n    self->refresh();") +
                        'void Kept::refresh() {\n  if (kept_) show(kept_->data()["realName"]);\n}\n',
@@ -95,11 +107,15 @@ PLACES = {
     "test support": ("wallet/testing/FakeWallet.cpp", "reply.data()"),
     "net": ("net/Generic.cpp", "reply.data()"),
     "helper template": ("wallet/ReplyText.h", "reply.data()"),
+    "net helper": ("net/ReplyData.h", "reply.data()"),
+    "placed helper": ("wallet/Placed.cpp", "placedData(reply)"),
     "macro": ("wallet/Macro.cpp", "NVX_DATA(reply)["),
     "member": ("wallet/Kept.cpp", "kept_->data()"),
     "fuzzed": ("account/Nick.cpp", "reply.data()"),
 }
-UNSEEN = ("helper template", "macro", "member")
+UNSEEN = ("helper template", "net helper", "placed helper", "macro", "member")
+# The places of helpers in headers: no replay excuses them.
+HELPERS = ("helper template", "net helper")
 
 
 def record(root, path, names, written=lambda root, rel: os.path.join(root, rel)):
@@ -113,7 +129,7 @@ failures = []
 with tempfile.TemporaryDirectory() as root:
     for path, text in TREE.items():
         write(root, path, text)
-    # The readers' check passes: it sees none of the three.
+    # The readers' check passes: it sees none of them.
     problems = check["reply_read_problems"](root, EXEMPT)
     if problems:
         failures.append(f"the readers' check fails on the tree: {problems}")
@@ -134,10 +150,10 @@ with tempfile.TemporaryDirectory() as root:
     found = named()
     if found != expected:
         failures.append(f"a run named {sorted(found)}, expected {sorted(expected)}")
-    # Each read the fuzz replay reads too passes.
+    # Each read the fuzz replay reads too passes, but a helper's place in a header.
     for name in UNSEEN + ("fuzzed",):
         found = named([name])
-        if found != expected - {where(name)}:
+        if found != expected - ({where(name)} - {where(h) for h in HELPERS}):
             failures.append(f"with the {name} read replayed, named {sorted(found)}")
     # The compiler may name a file relative to its build folder, or under another checkout (an object
     # a compiler cache made there); a file of no checkout is no place of the tree.

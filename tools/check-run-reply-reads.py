@@ -13,10 +13,16 @@ NVX_FUZZ_SECONDS=0). A place of the client's code that the run read, outside the
   - the readers' check (tools/check-reply-readers.py) sees a read there and lists it with its reason
     (EXEMPT_REPLY_READS), or sees the whole Json handed there to a function of another file that a
     fuzz target compiles in and reaches (a model's parser).
-Anything else fails: a read the check cannot see (through a helper template or a macro, a reply
-kept in a member and read by another function, a header's inline code), or one the check takes
-for fuzzed that no replay ran. Tests, test support, the stand-ins, the simulator and the tools are
-not the client's code.
+Anything else fails: a read the check cannot see (through a macro, a reply kept in a member and
+read by another function), or one the check takes for fuzzed that no replay ran. Tests, test
+support, the stand-ins, the simulator and the tools are not the client's code.
+
+A place in a header of the client's code, net/'s included, fails whatever the replay read: it is a
+helper's (a template or an inline function) that reads for its callers, and a run records the line
+that called data(), so the helper's own line names none of them; a screen's read through it would
+pass unseen wherever a fuzzed reader used the same helper, or go unjudged in net/. Such a helper
+takes its caller's place (net/Reply.h: a last parameter `reply_detail::ReadPlace where = {}`,
+handed to `data(where)`): the run then records each caller's line, judged where it stands.
 
 Exits non-zero and names each such place. A run that recorded no read of the client's code fails
 too: the record did not reach the programs.
@@ -27,13 +33,25 @@ import sys
 
 check = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-reply-readers.py"))
 
-NOT_JUDGED = check["SKIPPED_FOLDERS"] + check["NOT_CLIENT_CODE"]
+
+def client_code(rel):
+    """Whether file REL is the client's own code: not a test, test support, a stand-in, the
+    simulator, a tool or a build product."""
+    stem = os.path.splitext(os.path.basename(rel))[0]
+    return not (rel.startswith(check["NOT_CLIENT_CODE"]) or "/testing/" in "/" + rel or stem.endswith(("Test", "Bench")))
+
+
+def helper_place(rel):
+    """Whether a place of file REL is a helper's that reads for its callers: a header of the client's
+    code (net/'s too), whose own line names none of them."""
+    return rel.endswith(".h") and client_code(rel)
 
 
 def judged(rel):
     """Whether a place of file REL is the client's own reading of a reply outside its readers."""
     stem = os.path.splitext(os.path.basename(rel))[0]
-    return not (rel.startswith(NOT_JUDGED) or "/testing/" in "/" + rel or stem.endswith(("Test", "Bench", "Operations")))
+    return helper_place(rel) or (client_code(rel) and not rel.startswith(check["SKIPPED_FOLDERS"]) and
+                                 not stem.endswith("Operations"))
 
 
 def relative(root, path):
@@ -65,8 +83,12 @@ def run_problems(root, ran, replayed, reads):
     """The places RAN read that REPLAYED did not, judged against READS (the readers' check's reads
     of each file: (line, lines the data was taken on, verdict))."""
     problems = []
+    for rel, line in sorted(place for place in ran if helper_place(place[0])):
+        problems.append(f"{rel}:{line}: a helper reads a reply's data here for its callers, and a run names no caller "
+                        "by it: take the caller's place (a last parameter reply_detail::ReadPlace where = {}, "
+                        "read with data(where)), so that each caller's read is judged where it stands")
     for rel, line in sorted(ran - replayed):
-        if not judged(rel):
+        if not judged(rel) or helper_place(rel):
             continue
         verdicts = {verdict for _, (first, last), verdict in reads.get(rel, []) if first <= line <= last}
         if not verdicts:

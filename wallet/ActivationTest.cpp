@@ -19,6 +19,17 @@ class RecordingActivationDelegate : public ActivationWalletDelegate {
   std::vector<std::string> tags;
 };
 
+// The pad up on the field and the table scrolled to its end. The table is made shorter than its
+// content (as on a short window), so that the user's scroll outlives the pad's closing.
+void padUpOverAScrolledTable(platform::ui::Inspector inspector, platform::ui::TableView& table,
+                             platform::ui::TextField& field) {
+  table.setFrame({0, 0, 320, 200});
+  ASSERT_TRUE(inspector.tapControl(field).isOk());
+  ASSERT_TRUE(field.isFirstResponder());
+  ASSERT_TRUE(table.scrollTo({0, table.maxContentOffset().y}));
+  ASSERT_GT(table.contentOffset().y, 0);
+}
+
 class ActivationTest : public testing::WalletScreenFixture {
  protected:
   void tapTag(int tag) {
@@ -69,6 +80,46 @@ TEST_F(ActivationTest, ThePasswordRowIsFiftyPointsHigh) {
   const platform::ui::Rect field = screen->payTextFiled()->frame();
   EXPECT_GE(field.y, 0);
   EXPECT_LE(field.y + field.height, row.height);
+}
+
+// A tap on the table closes the pad and brings the table back to its top.
+TEST_F(ActivationTest, ATapOnTheTableClosesThePadAndScrollsTheTableToItsTop) {
+  auto screen = openActivation("ChargeView");
+  auto table = screen->tableView();
+  auto field = screen->payTextFiled();
+  ASSERT_NO_FATAL_FAILURE(padUpOverAScrolledTable(inspector(), *table, *field));
+  table->touchesBegan({160, 150});
+  table->touchesEnded({160, 150});
+  EXPECT_FALSE(field->isFirstResponder());
+  EXPECT_EQ(table->contentOffset().y, 0);
+}
+
+// The sixth digit closes the pad and the view rises 20 points above its place; a seventh only
+// closes the pad, and a sixth typed again raises the view to the same place, no further.
+TEST_F(ActivationTest, TheSixthDigitClosesThePadAndRaisesTheView) {
+  auto screen = openActivation("ChargeView");
+  auto field = screen->payTextFiled();
+  const platform::ui::Point place = screen->view()->center();
+  ASSERT_TRUE(inspector().tapControl(*field).isOk());
+  typeDigits(*screen, *field, "12345");
+  EXPECT_TRUE(field->isFirstResponder());
+  EXPECT_EQ(screen->view()->center().y, place.y);
+  typeDigits(*screen, *field, "6");
+  EXPECT_FALSE(field->isFirstResponder());
+  EXPECT_EQ(screen->view()->center().y, place.y - 20);
+  EXPECT_EQ(screen->view()->center().x, place.x);
+
+  ASSERT_TRUE(inspector().tapControl(*field).isOk()) << inspector().render();
+  typeDigits(*screen, *field, "7");
+  EXPECT_FALSE(field->isFirstResponder());
+  EXPECT_EQ(field->text(), "123456");
+  EXPECT_EQ(screen->view()->center().y, place.y - 20);
+
+  ASSERT_TRUE(inspector().tapControl(*field).isOk());
+  auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(field->inputView());
+  screen->keyboadViewdeleteButtonPressed(*keypad);
+  typeDigits(*screen, *field, "6");
+  EXPECT_EQ(screen->view()->center().y, place.y - 20);
 }
 
 TEST_F(ActivationTest, ActivationWithAPasswordReturnsByItsTag) {
@@ -218,19 +269,23 @@ TEST_F(PayPwdTest, ItsPromptsStayTwoSeconds) {
   }
 }
 
-// Done on the pad closes it and brings the table back to its top. The table is made shorter than
-// its content (as on a short window), so that the user's scroll outlives the pad's closing.
+// Done on the pad closes it and brings the table back to its top.
 TEST_F(PayPwdTest, DoneOnThePadScrollsTheTableBackToTheTop) {
   auto table = screen->tableView();
-  table->setFrame({0, 0, 320, 200});
   auto field = screen->payPwdField();
-  ASSERT_TRUE(inspector().tapControl(*field).isOk());
-  ASSERT_TRUE(field->isFirstResponder());
-  ASSERT_TRUE(table->scrollTo({0, table->maxContentOffset().y}));
-  ASSERT_GT(table->contentOffset().y, 0);
+  ASSERT_NO_FATAL_FAILURE(padUpOverAScrolledTable(inspector(), *table, *field));
   ASSERT_TRUE(inspector().tapTag(NVXKeyboardView::kDoneTag).isOk()) << inspector().render();
   EXPECT_FALSE(field->isFirstResponder());
   EXPECT_EQ(table->contentOffset().y, 0);
+}
+
+TEST_F(PayPwdTest, ATapOnTheTableClosesThePad) {
+  auto field = screen->payPwdField();
+  ASSERT_TRUE(inspector().tapControl(*field).isOk());
+  ASSERT_TRUE(field->isFirstResponder());
+  screen->tableView()->touchesBegan({160, 300});
+  screen->tableView()->touchesEnded({160, 300});
+  EXPECT_FALSE(field->isFirstResponder());
 }
 
 TEST_F(PayPwdTest, SkippingLeavesTheLoginAsRegistrationLeftIt) {

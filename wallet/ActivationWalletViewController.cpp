@@ -3,6 +3,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
+#include "app/ui/ViewExt.h"
 #include "app/ui/WalletProtocolViewController.h"
 #include "core/session/User.h"
 #include "net/DataStatistics.h"
@@ -40,10 +41,11 @@ std::shared_ptr<ActivationWalletViewController> ActivationWalletViewController::
 }
 
 void ActivationWalletViewController::viewDidLoad() {
-  NVXTableViewController::viewDidLoad();
+  NVXBaseViewController::viewDidLoad();
   setTitle(kTitle);
   payTextFiled_ = walletui::makePayPasswordField(Rect{100, 10, 190, 30}, std::weak_ptr<NVXKeyboardViewDelegate>(me()));
-  addGroupTableView();
+  tableView_ = walletui::payPasswordTable(me(), me(), me());
+  view()->addSubview(tableView_);
 
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 200});
   auto hint = LabelExt::lableFrame(Rect{20, 0, 280, 24}, kPasswordFormat);
@@ -76,7 +78,12 @@ void ActivationWalletViewController::viewDidLoad() {
     if (auto s = weak.lock()) s->activationUser();
   });
   footer->addSubview(ok);
-  tableView()->setTableFooterView(footer);
+  tableView_->setTableFooterView(footer);
+}
+
+void ActivationWalletViewController::releaseSomething() {
+  tableView_.reset();
+  NVXBaseViewController::releaseSomething();
 }
 
 int ActivationWalletViewController::numberOfRows(platform::ui::TableView&, int) { return 1; }
@@ -123,7 +130,7 @@ void ActivationWalletViewController::activationUser() {
 
 void ActivationWalletViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) {
   if (alertView.message() != kNoPasswordMessage) {
-    NVXTableViewController::alertViewClickedButtonAtIndex(alertView, index);
+    NVXBaseViewController::alertViewClickedButtonAtIndex(alertView, index);
     return;
   }
   if (index != 1) return;
@@ -187,7 +194,12 @@ void ActivationWalletViewController::popBack() {
 }
 
 void ActivationWalletViewController::keyboadView(NVXKeyboardView&, int numberPressed) {
-  walletui::typeDigit(*payTextFiled_, numberPressed);
+  const bool wasFull = payTextFiled_->text().size() >= walletui::kPayPasswordLength;
+  if (!walletui::typeDigit(*payTextFiled_, numberPressed) || wasFull) return;
+  // The sixth digit closed the pad: the view rises a little above its place.
+  if (!startCenter_) startCenter_ = view()->center();
+  const platform::ui::Point to{startCenter_->x, startCenter_->y - kRaiseWhenFull};
+  ViewExt::animateQuickCurveEaseIn([root = view(), to] { root->setCenter(to); });
 }
 
 void ActivationWalletViewController::keyboadViewdoneButtonPressed(NVXKeyboardView&) {
@@ -196,6 +208,13 @@ void ActivationWalletViewController::keyboadViewdoneButtonPressed(NVXKeyboardVie
 
 void ActivationWalletViewController::keyboadViewdeleteButtonPressed(NVXKeyboardView&) {
   walletui::deleteDigit(*payTextFiled_);
+}
+
+void ActivationWalletViewController::touchUpInsideEndedCustomTableView(CustomTableView&) {
+  payTextFiled_->resignFirstResponder();
+  ViewExt::animateQuickCurveEaseIn([table = tableView_] {
+    if (table) table->setContentOffset({0, 0});
+  });
 }
 
 }  // namespace nvx

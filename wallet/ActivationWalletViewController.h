@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/CustomTableView.h"
+#include "app/ui/NVXBaseViewController.h"
 #include "app/ui/NVXKeyboardView.h"
-#include "app/ui/NVXTableViewController.h"
 #include "pay/WalletScreens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
@@ -15,7 +16,10 @@
 
 namespace nvx {
 
-class ActivationWalletViewController : public NVXTableViewController,
+class ActivationWalletViewController : public NVXBaseViewController,
+                                       public platform::ui::TableViewDataSource,
+                                       public platform::ui::TableViewDelegate,
+                                       public CustomTableViewDelegate,
                                        public ActivationWalletScreen,
                                        public NVXKeyboardViewDelegate {
  public:
@@ -32,10 +36,14 @@ class ActivationWalletViewController : public NVXTableViewController,
   static constexpr int kShowPasswordTag = 4321;
   static constexpr int kAgreementTag = 4322;
   static constexpr double kRowHeight = 50;
+  // How far above where it was built the view rises once the sixth digit closes the pad.
+  static constexpr double kRaiseWhenFull = 20;
 
   static std::shared_ptr<ActivationWalletViewController> create();
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
+  // Lets go of the table, then the base's.
+  void releaseSomething() override;
 
   // --- ActivationWalletScreen ---
   void setDelegate(std::weak_ptr<ActivationWalletDelegate> delegate) override { delegate_ = std::move(delegate); }
@@ -56,6 +64,8 @@ class ActivationWalletViewController : public NVXTableViewController,
   void keyboadView(NVXKeyboardView& keyboard, int numberPressed) override;
   void keyboadViewdoneButtonPressed(NVXKeyboardView& keyboard) override;
   void keyboadViewdeleteButtonPressed(NVXKeyboardView& keyboard) override;
+  // A tap on the table closes the pad and brings the table back to its top.
+  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
 
   int numberOfRows(platform::ui::TableView& tableView, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
@@ -63,6 +73,7 @@ class ActivationWalletViewController : public NVXTableViewController,
   // The password row is taller than a plain row: the field sits 10 points from either edge.
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override { return kRowHeight; }
 
+  const std::shared_ptr<CustomTableView>& tableView() const { return tableView_; }
   const std::shared_ptr<platform::ui::TextField>& payTextFiled() const { return payTextFiled_; }
   bool isAgree() const { return isAgree_; }
 
@@ -74,7 +85,11 @@ class ActivationWalletViewController : public NVXTableViewController,
 
   std::weak_ptr<ActivationWalletDelegate> delegate_;
   std::string ctrTitle_;
+  std::shared_ptr<CustomTableView> tableView_;
   std::shared_ptr<platform::ui::TextField> payTextFiled_;
+  // The view's centre in place, taken before it first rises (the navigation lays the view out
+  // after it is built, and again each time the screen comes back on top).
+  std::optional<platform::ui::Point> startCenter_;
   bool isAgree_ = true;
   bool isShowPW_ = false;
   bool sending_ = false;

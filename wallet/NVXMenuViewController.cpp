@@ -1,11 +1,11 @@
 #include "wallet/NVXMenuViewController.h"
 
-#include "app/ui/PatternColorView.h"
 #include "app/ui/ViewTool.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PatternColorView.h"
 #include "wallet/core/WalletAccountOperations.h"
 #include "platform/foundation/WeakSelf.h"
 
@@ -22,7 +22,7 @@ std::shared_ptr<NVXMenuViewController> NVXMenuViewController::create() {
 void NVXMenuViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   const double height = view()->bounds().height;
-  auto background = std::make_shared<PatternColorView>(Rect{0, 0, 320, height});
+  auto background = std::make_shared<platform::ui::PatternColorView>(Rect{0, 0, 320, height});
   background->setPattern(Image::named("w_left_item_bg.png"));
   view()->addSubview(background);
   titleArr_ = {platform::Strings::localized("首页"), platform::Strings::localized("消息"),

@@ -24,13 +24,14 @@ using platform::ui::Rect;
 std::shared_ptr<PayPwdViewController> PayPwdViewController::create() { return std::make_shared<PayPwdViewController>(); }
 
 void PayPwdViewController::viewDidLoad() {
-  NVXTableViewController::viewDidLoad();
+  NVXBaseViewController::viewDidLoad();
   setTitle(kTitle);
   // The user leaves only by "跳过" or "保存".
   navigationItem().setHidesBackButton(true);
   navigationItem().setLeftBarButtonItem(nullptr);
   payPwdField_ = walletui::makePayPasswordField(Rect{100, 7, 190, 30}, std::weak_ptr<NVXKeyboardViewDelegate>(me()));
-  addGroupTableView();
+  tableView_ = walletui::payPasswordTable(me(), me(), me());
+  view()->addSubview(tableView_);
 
   auto header = platform::ui::View::create(Rect{0, 0, 320, 70});
   auto note = LabelExt::lableFrame(Rect{20, 5, 280, 60},
@@ -39,7 +40,7 @@ void PayPwdViewController::viewDidLoad() {
   note->setFont(Font::system(14));
   note->setTextColor(Color::gray(0.67));
   header->addSubview(note);
-  tableView()->setTableHeaderView(header);
+  tableView_->setTableHeaderView(header);
 
   std::weak_ptr<PayPwdViewController> weak = me();
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 140});
@@ -72,7 +73,12 @@ void PayPwdViewController::viewDidLoad() {
     if (auto s = weak.lock()) s->save();
   });
   footer->addSubview(keep);
-  tableView()->setTableFooterView(footer);
+  tableView_->setTableFooterView(footer);
+}
+
+void PayPwdViewController::releaseSomething() {
+  tableView_.reset();
+  NVXBaseViewController::releaseSomething();
 }
 
 int PayPwdViewController::numberOfRows(platform::ui::TableView&, int) { return 1; }
@@ -150,7 +156,7 @@ void PayPwdViewController::keyboadView(NVXKeyboardView&, int numberPressed) {
 void PayPwdViewController::keyboadViewdoneButtonPressed(NVXKeyboardView&) {
   payPwdField_->resignFirstResponder();
   // The whole table shows again, its note on top, once the pad no longer covers it.
-  ViewExt::animateQuickCurveEaseIn([table = tableView()] {
+  ViewExt::animateQuickCurveEaseIn([table = tableView_] {
     if (table) table->setContentOffset({0, 0});
   });
 }
@@ -158,5 +164,7 @@ void PayPwdViewController::keyboadViewdoneButtonPressed(NVXKeyboardView&) {
 void PayPwdViewController::keyboadViewdeleteButtonPressed(NVXKeyboardView&) {
   if (payPwdField_->isFirstResponder()) walletui::deleteDigit(*payPwdField_);
 }
+
+void PayPwdViewController::touchUpInsideEndedCustomTableView(CustomTableView&) { payPwdField_->resignFirstResponder(); }
 
 }  // namespace nvx

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/CustomTableView.h"
+#include "app/ui/NVXBaseViewController.h"
 #include "app/ui/NVXKeyboardView.h"
-#include "app/ui/NVXTableViewController.h"
 #include "core/shell/PayPwdScreen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
@@ -15,7 +16,12 @@
 
 namespace nvx {
 
-class PayPwdViewController : public NVXTableViewController, public PayPwdScreen, public NVXKeyboardViewDelegate {
+class PayPwdViewController : public NVXBaseViewController,
+                             public platform::ui::TableViewDataSource,
+                             public platform::ui::TableViewDelegate,
+                             public CustomTableViewDelegate,
+                             public PayPwdScreen,
+                             public NVXKeyboardViewDelegate {
  public:
   static constexpr const char* kClassName = PayPwdScreen::kClassName;
   static constexpr const char* kTitle = "设置支付密码";
@@ -26,6 +32,8 @@ class PayPwdViewController : public NVXTableViewController, public PayPwdScreen,
   static std::shared_ptr<PayPwdViewController> create();
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
+  // Lets go of the table, then the base's.
+  void releaseSomething() override;
 
   void setResiterEntity(const WalletregisterEntity& entity) override { resiterEntity_ = entity; }
 
@@ -36,11 +44,14 @@ class PayPwdViewController : public NVXTableViewController, public PayPwdScreen,
   void keyboadView(NVXKeyboardView& keyboard, int numberPressed) override;
   void keyboadViewdoneButtonPressed(NVXKeyboardView& keyboard) override;
   void keyboadViewdeleteButtonPressed(NVXKeyboardView& keyboard) override;
+  // A tap on the table closes the pad.
+  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
 
   int numberOfRows(platform::ui::TableView& tableView, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
                                                           platform::ui::IndexPath indexPath) override;
 
+  const std::shared_ptr<CustomTableView>& tableView() const { return tableView_; }
   const std::shared_ptr<platform::ui::TextField>& payPwdField() const { return payPwdField_; }
 
  private:
@@ -49,6 +60,7 @@ class PayPwdViewController : public NVXTableViewController, public PayPwdScreen,
   std::shared_ptr<PayPwdViewController> me() { return platform::sharedSelf(this); }
 
   std::optional<WalletregisterEntity> resiterEntity_;
+  std::shared_ptr<CustomTableView> tableView_;
   std::shared_ptr<platform::ui::TextField> payPwdField_;
   std::shared_ptr<platform::ui::ImageView> checkOn_;
   bool sending_ = false;

@@ -1,7 +1,10 @@
 #include "wallet/WalletPasswordField.h"
 
 #include "app/ui/LabelExt.h"
+#include "app/ui/NVXViewController.h"
 #include "app/ui/TableCellExt.h"
+#include "app/ui/ViewTool.h"
+#include "platform/device/Device.h"
 
 namespace nvx::walletui {
 
@@ -13,6 +16,19 @@ std::shared_ptr<platform::ui::TextField> makePayPasswordField(platform::ui::Rect
   field->setFont(platform::ui::Font::system(16));
   field->setInputView(NVXKeyboardView::numberPadWithDelegate(std::move(keypad)));
   return field;
+}
+
+std::shared_ptr<CustomTableView> payPasswordTable(std::weak_ptr<platform::ui::TableViewDataSource> source,
+                                                  std::weak_ptr<platform::ui::TableViewDelegate> delegate,
+                                                  std::weak_ptr<CustomTableViewDelegate> taps) {
+  const auto& screen = platform::Device::screen().bounds;
+  auto table = ViewTool::myGroupedTableViewWithFrame(
+      platform::ui::Rect{0, 0, screen.width, screen.height - NVXViewController::kBarsHeight});
+  table->setBackgroundView(nullptr);
+  table->setDataSource(std::move(source));
+  table->setDelegate(std::move(delegate));
+  table->setTouchUpInsideDelegate(std::move(taps));
+  return table;
 }
 
 std::shared_ptr<platform::ui::TableViewCell> payPasswordCell(const std::shared_ptr<platform::ui::TextField>& field) {

@@ -2,9 +2,9 @@
 
 #include "app/ui/ColorExt.h"
 #include "app/ui/LabelExt.h"
-#include "app/ui/PatternColorView.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/PatternColorView.h"
 
 namespace nvx {
 
@@ -72,7 +72,7 @@ std::shared_ptr<View> ViewExt::colorViewWithFrame(Rect frame, Color color, doubl
 }
 
 std::shared_ptr<View> ViewExt::imageViewWithFrame(Rect frame, std::string_view image, double alpha) {
-  auto view = std::make_shared<PatternColorView>(frame);
+  auto view = std::make_shared<platform::ui::PatternColorView>(frame);
   view->setPattern(platform::ui::Image::named(image));
   view->setAlpha(alpha);
   return view;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/PatternColorView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PatternColorView.h"
 #include "platform/ui/Window.h"
 
 namespace nvx {
@@ -109,7 +109,7 @@ TEST(ViewExtTest, PlainAndPatternedViews) {
   EXPECT_EQ(plain->alpha(), 0.5);
 
   auto patterned = ViewExt::imageViewWithFrame(Rect{0, 0, 320, 100}, "webview_frame_bg", 0.8);
-  auto* pattern = dynamic_cast<PatternColorView*>(patterned.get());
+  auto* pattern = dynamic_cast<platform::ui::PatternColorView*>(patterned.get());
   ASSERT_NE(pattern, nullptr);
   ASSERT_TRUE(pattern->pattern());
   EXPECT_EQ(pattern->pattern()->name, "webview_frame_bg");

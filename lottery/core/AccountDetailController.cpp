@@ -67,12 +67,9 @@ void AccountDetailController::viewDidLoad() {
   all->setBackgroundColor(platform::ui::Color::clear());
   root->addSubview(all);
 
-  tableView_ = pagedRecordTable<AccountDetailController>({0, 30, 320, isTallScreen() ? 419.0 : 331.0}, *this,
-                                                         [](AccountDetailController& self) {
-                                                           self.reloading_ = true;
-                                                           self.loadData(true);
-                                                         });
-  root->addSubview(tableView_);
+  list_ = pagedRecordTable<AccountDetailController>({0, 30, 320, isTallScreen() ? 419.0 : 331.0}, *this,
+                                                    [](AccountDetailController& self) { self.loadData(true); });
+  root->addSubview(list_.table);
 
   pages_ = {};
   platform::dispatchAfter(platform::secs(0.1), [weak] {
@@ -98,9 +95,9 @@ void AccountDetailController::loadData(bool refresh) {
 void AccountDetailController::requestFinishedNew(bool refresh, Reply<LotteryStatementPage> reply) {
   if (reply.wasCancelled()) return;
   // Refused or not answered: the rows and the page count stay as they were.
-  if (!endPageWait(reply, loadingView_, reloading_)) return;
+  if (!endPageWait(reply, loadingView_, reloading_, list_)) return;
   pages_.take(refresh, reply.data().allPage, reply.data().rows);
-  if (tableView_) tableView_->reloadData();
+  if (list_.table) list_.table->reloadData();
 }
 
 void AccountDetailController::loadMore() {

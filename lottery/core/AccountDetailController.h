@@ -1,6 +1,8 @@
 // The lottery account's statement ("帐户明细"): the account's money movements (1200) in the order
 // the server sends them, 15 a page, a pull to refresh that replaces the rows and "查看更多..." for
-// the next page. Back cancels the request under way and returns to the stack's first screen.
+// the next page. The pull shows the lottery's refresh header, in its loading display from its
+// trigger until the page's reply. Back cancels the request under way and returns to the stack's
+// first screen.
 #pragma once
 #include <memory>
 #include <optional>
@@ -9,6 +11,7 @@
 
 #include "lottery/core/LotteryPages.h"
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/RefreshTableHeaderView.h"
 #include "lottery/core/TakeMoneyRecord.h"
 #include "net/Reply.h"
 #include "platform/ui/TableView.h"
@@ -31,7 +34,8 @@ class AccountDetailCell : public RecordDetailCell {
 
 class AccountDetailController : public platform::ui::ViewController,
                                 public platform::ui::TableViewDataSource,
-                                public platform::ui::TableViewDelegate {
+                                public platform::ui::TableViewDelegate,
+                                public RefreshTableHeaderDelegate {
  public:
   static constexpr const char* kClassName = "AccountDetailController";
 
@@ -51,11 +55,17 @@ class AccountDetailController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override { return 64; }
 
+  // The header's trigger only marks the list as reloading (the pull itself asked for page 1); the
+  // mark clears when a reply arrives.
+  void refreshTableHeaderDidTriggerRefresh() override { reloading_ = true; }
+  bool refreshTableHeaderDataSourceIsLoading() override { return reloading_; }
+
   const std::vector<LotteryStatementRow>& allArray() const { return pages_.rows; }
   int currentPage() const { return pages_.currentPage; }
   int allPage() const { return pages_.allPage; }
   bool reloading() const { return reloading_; }
-  const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<platform::ui::TableView>& tableView() const { return list_.table; }
+  const std::shared_ptr<RefreshTableHeaderView>& refreshHeaderView() const { return list_.header; }
 
  private:
   void requestFinishedNew(bool refresh, Reply<LotteryStatementPage> reply);
@@ -65,7 +75,7 @@ class AccountDetailController : public platform::ui::ViewController,
   bool reloading_ = false;
   std::shared_ptr<MStubBase> stub_;
   std::shared_ptr<LoadingView> loadingView_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
+  PagedRecordTable list_;
 };
 
 }  // namespace nvx::lottery

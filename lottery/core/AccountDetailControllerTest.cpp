@@ -1,12 +1,16 @@
 // The account statement against the lottery stand-in: pages, a refresh that replaces, the
-// movement type texts and what a refused or unanswered page leaves.
+// movement type texts, what a refused or unanswered page leaves, the pull's header and the
+// screen's tiled background.
 #include "lottery/core/AccountDetailController.h"
 
 #include <gtest/gtest.h>
 
+#include "core/text/DateFormats.h"
 #include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/RefreshTableHeaderView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/ui/PatternColorView.h"
 
 namespace nvx::lottery {
 namespace {
@@ -97,6 +101,72 @@ TEST_F(AccountDetailControllerTest, RowsShowTheMovementTypeTimeAmountAndMemo) {
   EXPECT_EQ(row(*statement, 2)->jiangJinLabel()->text(), "提款手续费");
   tap("查看更多...");
   EXPECT_EQ(alertText(), "已经没有更多了...") << "one page only";
+}
+
+// The lottery's refresh header sits above the rows, as high as the list: what a pull does and
+// when the list was last brought up to date. Let go beyond 65 points, the list rests 60 points
+// down under "加载中..." until the page's reply, or the lack of one, arrives.
+TEST_F(AccountDetailControllerTest, APullShowsTheRefreshHeaderUntilItsReplyArrives) {
+  auto statement = open();
+  ASSERT_TRUE(statement);
+  auto& table = *statement->tableView();
+  auto header = inspector().first<RefreshTableHeaderView>();
+  ASSERT_TRUE(header) << inspector().render();
+  EXPECT_EQ(header->superview().get(), &table);
+  const double height = table.frame().height;
+  EXPECT_EQ(header->frame(), (platform::ui::Rect{0, -height, statement->view()->frame().width, height}));
+  auto updated = [] { return "最后更新：" + formatDate(platform::clock().wallNow(), "yyyy-MM-dd HH:mm"); };
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
+
+  const struct {
+    Fault fault;
+    const char* alert;
+  } pulls[] = {{Fault::Held, "<none>"}, {Fault::Empty, "连接超时"}};
+  for (const auto& pull : pulls) {
+    SCOPED_TRACE(pull.alert);
+    platform::RunLoop::main().advance(120);   // the header's time moves on with the update
+    server->setFault(1200, pull.fault);
+    const size_t asked = server->messages(1200).size();
+    ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+    if (pull.fault == Fault::Held) {
+      ASSERT_TRUE(await([&] { return server->messages(1200).size() == asked + 1; }));
+      EXPECT_EQ(header->statusLabel()->text(), "加载中...");
+      EXPECT_TRUE(statement->reloading());
+      EXPECT_EQ(table.contentOffset().y, -RefreshTableHeaderView::kLoadingInset);
+      server->setFault(1200, Fault::None);
+      server->http().releaseHeld();
+    }
+    ASSERT_TRUE(answered(1200, asked + 1));
+    settle();
+    EXPECT_EQ(alertText(), pull.alert);
+    platform::ui::AlertView::dismissAll();
+    EXPECT_FALSE(statement->reloading());
+    EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
+    EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+    EXPECT_EQ(table.contentInset().top, 0);
+    EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_EQ(statement->allArray().size(), 15u);
+  }
+}
+
+// The lottery's blue picture repeats over the whole screen behind everything on it, at its own
+// size: never stretched to the screen.
+TEST_F(AccountDetailControllerTest, TheBackgroundIsTheLotteryPictureTiled) {
+  auto statement = open();
+  ASSERT_TRUE(statement);
+  const auto& root = *statement->view();
+  auto background = std::dynamic_pointer_cast<platform::ui::PatternColorView>(root.subviews().front());
+  ASSERT_TRUE(background) << root.subviews().front()->describe();
+  ASSERT_TRUE(background->pattern());
+  EXPECT_EQ(background->pattern()->name, "background_blue_640.png");
+  // From the corner, at least as large as the screen's view (made before the bars took their share).
+  const platform::ui::Rect frame = background->frame();
+  EXPECT_EQ(frame.x, 0);
+  EXPECT_EQ(frame.y, 0);
+  EXPECT_GE(frame.width, root.frame().width);
+  EXPECT_GE(frame.height, root.frame().height);
+  EXPECT_FALSE(background->isUserInteractionEnabled());
 }
 
 TEST_F(AccountDetailControllerTest, BackCancelsThePageUnderWayAndReturnsToTheFirstScreen) {

@@ -5,6 +5,7 @@
 #include "lottery/core/JVQButtonCreater.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryAccountOperations.h"
+#include "lottery/core/LotteryTextPage.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/StaticVariable.h"
@@ -66,14 +67,7 @@ void AccountGetMoneyController::viewDidLoad() {
 void AccountGetMoneyController::send() {
   const std::weak_ptr<AccountGetMoneyController> weak = platform::weakSelf(this);
   LotteryAccountOperations::notice(LotteryAccountOperations::kWithdrawalMenuNotice, [weak](Reply<LotteryNotice> reply) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!reply.isOk()) {
-      // An expired login the re-login handling took over has been told already.
-      if (reply.shouldPrompt()) AlertManager::alertMessage(reply.text());
-      return;
-    }
-    if (reply.data().html) self->noticeView_->loadHTMLString(*reply.data().html, reply.data().address);
+    if (auto self = weak.lock()) LotteryTextPage::showOrTell(reply, *self->noticeView_);
   });
 }
 

@@ -1,15 +1,21 @@
 // The withdrawal's identity step and form, driven as a user would against the lottery stand-in
-// (which checks and books each withdrawal) and the main-API stand-in (the bank list).
+// (which checks and books each withdrawal) and the main-API stand-in (the bank list and the
+// notices), and how the account's text pages (the withdrawal menu and form, the top-up form) tell
+// that their notice did not come.
 #include <gtest/gtest.h>
 
 #include "lottery/core/AccountGetMoneyController.h"
 #include "lottery/core/AccountGetMoneyThreeController.h"
 #include "lottery/core/AccountGetMoneyTwoController.h"
+#include "lottery/core/ChargeViewController.h"
+#include "lottery/core/JVQChargeTwoViewController.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "net/NetUiHooks.h"
 #include "net/ServerConfig.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Hud.h"
 #include "standin/MainApiStandin.h"
 #include "standin/mainapi/LotteryNotices.h"
 #include "standin/PageStandin.h"
@@ -298,6 +304,90 @@ TEST_F(AccountGetMoneyTest, AnExpiredHostLoginTakenOverAddsNoAlertOfTheScreensOw
   settle();
   EXPECT_TRUE(platform::ui::AlertView::visible().empty()) << alertText();
   EXPECT_EQ(takenOver, 2);
+}
+
+// The account's three text pages tell each way their notice fails alike: in the words of every
+// text page of the client, once, in the lottery's alert without title with "确认", the box left
+// empty and the spinner gone; an expired login the re-login handling took over is its alone.
+TEST_F(AccountGetMoneyTest, TheAccountsTextPagesTellAFailedNoticeOneWay) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  using platform::Strings;
+  const struct {
+    const char* name;
+    std::function<std::shared_ptr<platform::ui::WebView>()> open;
+  } pages[] = {
+      {"the withdrawal menu",
+       [&] {
+         auto menu = std::dynamic_pointer_cast<AccountGetMoneyController>(
+             ScreenRegistry::shared().create(AccountGetMoneyController::kClassName));
+         host->navigation->push(menu, false);
+         return menu->noticeView();
+       }},
+      {"the withdrawal form",
+       [&] {
+         auto form = verifiedForm();
+         return form ? form->noticeView() : nullptr;
+       }},
+      {"the top-up form",
+       [&] {
+         host->navigation->push(ChargeViewController::create(), false);
+         settle();
+         EXPECT_TRUE(inspector().tapCell(0, 0).isOk());
+         auto form = std::dynamic_pointer_cast<JVQChargeTwoViewController>(top());
+         return form ? form->remindPage() : nullptr;
+       }},
+  };
+  enum Login { Live, Expired, ExpiredTakenOver };   // taken over by the re-login handling
+  const struct {
+    const char* name;
+    Scripted answer;
+    Login login;
+    std::optional<std::string> told;
+  } failures[] = {
+      {"refused", Scripted::error("3009", "暂无说明"), Live, "暂无说明"},
+      {"dropped", Scripted::dropConnection(), Live, Strings::localized("NetworkConnectionFailed")},
+      {"outcome unknown: the gateway's error page", Scripted::httpStatus(504), Live, Strings::localized("Error_Data")},
+      {"an expired login nobody took over", Scripted::tokenExpired(), Expired,
+       Strings::localized("Error_Token_Effectiveness")},
+      {"an expired login taken over", Scripted::tokenExpired(), ExpiredTakenOver, std::nullopt},
+  };
+  auto noticesAsked = [&] {
+    size_t n = 0;
+    for (const auto& r : mainApi->http().requests()) n += r.path.find("getBusiDesc") != std::string::npos;
+    return n;
+  };
+  for (const auto& page : pages) {
+    for (const auto& failure : failures) {
+      SCOPED_TRACE(std::string(page.name) + ", " + failure.name);
+      NetUiHooks hooks;
+      hooks.handleExpiredLogin = [](const std::shared_ptr<platform::ui::ViewController>&) { return true; };
+      NetUiHooks::install(failure.login == ExpiredTakenOver ? hooks : NetUiHooks{});
+      mainApi->script("getBusiDesc", failure.answer, 1);
+      // An expired login is expired for every call the page would make after its notice.
+      if (failure.login != Live) mainApi->script("getCardInfoAndBankList", failure.answer, 1);
+      const size_t before = noticesAsked();
+
+      auto box = page.open();
+      ASSERT_TRUE(box);
+      ASSERT_TRUE(await([&] { return noticesAsked() > before; }));
+      settle();
+      const auto alerts = platform::ui::AlertView::visible();
+      ASSERT_EQ(alerts.size(), failure.told ? 1u : 0u) << alertText();
+      if (failure.told) {
+        EXPECT_EQ(alerts[0]->title(), "");
+        EXPECT_EQ(alerts[0]->message(), *failure.told);
+        EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "确认");
+      }
+      EXPECT_FALSE(box->hasPage());
+      EXPECT_TRUE(platform::ui::Hud::within(*host->mainWindow).empty()) << inspector().render();
+
+      platform::ui::AlertView::dismissAll();
+      NetUiHooks::install({});
+      mainApi->clearScripts();
+      host->navigation->popToRoot(false);
+      settle();
+    }
+  }
 }
 
 TEST_F(AccountGetMoneyTest, MenuShowsItsNoticeOpensTheIdentityStepAndBackRefreshes) {

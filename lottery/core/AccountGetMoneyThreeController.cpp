@@ -7,6 +7,7 @@
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryLogin.h"
 #include "lottery/core/LotteryOperations.h"
+#include "lottery/core/LotteryTextPage.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
@@ -160,14 +161,10 @@ void AccountGetMoneyThreeController::send() {
   LotteryAccountOperations::notice(LotteryAccountOperations::kWithdrawalFormNotice, [weak](Reply<LotteryNotice> reply) {
     auto self = weak.lock();
     if (!self) return;
-    // An expired login the re-login handling took over has been told already, and the bank list
-    // would only find it expired again.
-    if (reply.wasClaimed()) return;
-    if (!reply.isOk()) {
-      AlertManager::alertMessage(reply.text());
-    } else if (reply.data().html) {
-      self->noticeView_->loadHTMLString(*reply.data().html, reply.data().address);
-    }
+    LotteryTextPage::showOrTell(reply, *self->noticeView_);
+    // An expired login, taken over or told, is not told again by the bank list, which would only
+    // find it expired again.
+    if (reply.isExpired()) return;
     self->banklist();
   });
 }

@@ -141,19 +141,24 @@ void BuyRememberViewController::viewDidLoad() {
   navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back));
 
   root->addSubview(betRecordsLabel({10, 5, 100, 20}, platform::Strings::localized("全部彩种"), 14));
-  tableView_ = pagedRecordTable<BuyRememberViewController>(
-      {0, 30, 320, isTallScreen() ? 469.0 : 381.0}, *this, [weak](BuyRememberViewController& self) {
-        self.reloading_ = true;
-        platform::dispatchAfter(platform::secs(3.0), [weak] {
-          if (auto me = weak.lock()) me->reloading_ = false;
-        });
-        self.loadData(true);
-      });
-  root->addSubview(tableView_);
+  list_ = pagedRecordTable<BuyRememberViewController>({0, 30, 320, isTallScreen() ? 469.0 : 381.0}, *this,
+                                                      [](BuyRememberViewController& self) { self.loadData(true); });
+  root->addSubview(list_.table);
 
   pages_ = {};
   platform::dispatchAfter(platform::secs(0.1), [weak] {
     if (auto self = weak.lock()) self->loadData(true);
+  });
+}
+
+void BuyRememberViewController::refreshTableHeaderDidTriggerRefresh() {
+  reloading_ = true;
+  const std::weak_ptr<BuyRememberViewController> weak = platform::weakSelf(this);
+  platform::dispatchAfter(platform::secs(3.0), [weak] {
+    if (auto self = weak.lock()) {
+      self->reloading_ = false;
+      self->list_.pullEnded();
+    }
   });
 }
 
@@ -174,9 +179,9 @@ platform::Result<Bytes> BuyRememberViewController::touZhuData(bool refresh) cons
 
 void BuyRememberViewController::requestFinishedNew(bool refresh, Reply<LotteryBetRecordsPage> reply) {
   if (reply.wasCancelled()) return;
-  if (!endPageWait(reply, loadingView_, reloading_)) return;
+  if (!endPageWait(reply, loadingView_, reloading_, list_)) return;
   pages_.take(refresh, reply.data().allPage, reply.data().records);
-  if (tableView_) tableView_->reloadData();
+  if (list_.table) list_.table->reloadData();
 }
 
 void BuyRememberViewController::loadMore() {

@@ -46,7 +46,8 @@ class BuyRememberTableCell : public platform::ui::TableViewCell {
 
 class BuyRememberViewController : public platform::ui::ViewController,
                                   public platform::ui::TableViewDataSource,
-                                  public platform::ui::TableViewDelegate {
+                                  public platform::ui::TableViewDelegate,
+                                  public RefreshTableHeaderDelegate {
  public:
   static constexpr const char* kClassName = "BuyRememberViewController";
 
@@ -69,10 +70,16 @@ class BuyRememberViewController : public platform::ui::ViewController,
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override { return 64; }
   void didSelectRow(platform::ui::TableView&, platform::ui::IndexPath) override;
 
+  // The header's trigger marks the list as reloading; the mark and the header's loading display
+  // go when a reply arrives, or 3 s later.
+  void refreshTableHeaderDidTriggerRefresh() override;
+  bool refreshTableHeaderDataSourceIsLoading() override { return reloading_; }
+
   const std::vector<LotteryBetRecord>& allArray() const { return pages_.rows; }
   int currentPage() const { return pages_.currentPage; }
   int allPage() const { return pages_.allPage; }
-  const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<platform::ui::TableView>& tableView() const { return list_.table; }
+  const std::shared_ptr<RefreshTableHeaderView>& refreshHeaderView() const { return list_.header; }
   bool reloading() const { return reloading_; }
 
  private:
@@ -83,7 +90,7 @@ class BuyRememberViewController : public platform::ui::ViewController,
   bool reloading_ = false;
   std::shared_ptr<MStubBase> stub_;
   std::shared_ptr<LoadingView> loadingView_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
+  PagedRecordTable list_;
 };
 
 }  // namespace nvx::lottery

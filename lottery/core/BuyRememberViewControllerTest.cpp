@@ -6,6 +6,7 @@
 
 #include "lottery/core/LotteryGameScreens.h"
 #include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/RefreshTableHeaderView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 
 namespace nvx::lottery {
@@ -69,6 +70,31 @@ TEST_F(BuyRememberViewControllerTest, PagesComeFifteenAtATimeUntilThereAreNoMore
   EXPECT_EQ(server->messages(1314)[2].fields[5], "1");
   EXPECT_EQ(records->allArray().size(), 15u);
   EXPECT_EQ(records->currentPage(), 1);
+}
+
+// A pull shows the refresh header loading; the mark and the loading display go 3 s after the
+// pull even while the page is still on its way, and the page's reply replaces the records then.
+TEST_F(BuyRememberViewControllerTest, APullsLoadingHeaderGoesAfterThreeSeconds) {
+  auto records = present();
+  ASSERT_TRUE(records);
+  auto header = inspector().first<RefreshTableHeaderView>();
+  ASSERT_TRUE(header) << inspector().render();
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
+  server->setFault(1314, Fault::Held);
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+  ASSERT_TRUE(await([&] { return server->messages(1314).size() == 2; }));
+  EXPECT_TRUE(records->reloading());
+  EXPECT_EQ(header->statusLabel()->text(), "加载中...");
+  platform::RunLoop::main().advance(3.0);
+  EXPECT_FALSE(records->reloading());
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
+  EXPECT_EQ(records->tableView()->contentInset().top, 0);
+  server->setFault(1314, Fault::None);
+  server->http().releaseHeld();
+  ASSERT_TRUE(answered(1314, 2));
+  settle();
+  EXPECT_EQ(records->allArray().size(), 15u);
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
 }
 
 TEST_F(BuyRememberViewControllerTest, RowsNameTheirGamesStatesAndWins) {

@@ -7,6 +7,7 @@
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryAccountOperations.h"
 #include "lottery/core/LotteryOperations.h"
+#include "lottery/core/LotteryTextPage.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
@@ -190,15 +191,7 @@ void JVQChargeTwoViewController::viewDidLoad() {
 void JVQChargeTwoViewController::send() {
   const std::weak_ptr<JVQChargeTwoViewController> weak = platform::weakSelf(this);
   LotteryAccountOperations::notice(LotteryAccountOperations::kTopUpNotice, [weak](Reply<LotteryNotice> reply) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!reply.isOk()) {
-      // The box a failure leaves empty says why, as the account's other notices do (an expired
-      // login the re-login handling took over has been told already).
-      if (reply.shouldPrompt()) AlertManager::alertMessage(reply.text());
-      return;
-    }
-    if (reply.data().html) self->remindStr_->loadHTMLString(*reply.data().html, reply.data().address);
+    if (auto self = weak.lock()) LotteryTextPage::showOrTell(reply, *self->remindStr_);
   });
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/RefreshTableHeaderView.h"
 #include "net/Reply.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/TableView.h"
@@ -47,12 +49,37 @@ bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay, b
   return false;
 }
 
+// A paged record list's table and the pull-to-refresh header above its content.
+struct PagedRecordTable {
+  std::shared_ptr<platform::ui::TableView> table;
+  std::shared_ptr<RefreshTableHeaderView> header;
+
+  // The header leaves its loading display, if it shows it: the list comes back to rest and the
+  // header shows the time of this update.
+  void pullEnded() const {
+    if (table && header && header->state() == RefreshTableHeaderView::State::Loading) {
+      header->scrollViewDataSourceDidFinishedLoading(*table);
+    }
+  }
+};
+
+// Ends the wait for a page of a list with its pull header: the header leaves its loading display
+// first, then as above.
+template <class T>
+bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay, bool& reloading,
+                 const PagedRecordTable& list) {
+  list.pullEnded();
+  return endPageWait(reply, overlay, reloading);
+}
+
 // The table of a paged record list: clear, 64-point rows without separators, the screen as its
-// source and delegate, "查看更多..." running the screen's loadMore() and a pull past the
-// threshold running pulled, each only while the screen lives.
+// source and delegate, "查看更多..." running the screen's loadMore(), and the lottery's pull header
+// above the content, as high as the table and as wide as the screen, with the screen as its
+// delegate (the screen says whether it is reloading and what a trigger marks). A pull past the
+// threshold runs pulled, then the header's trigger; each only while the screen lives.
 template <class Screen>
-std::shared_ptr<platform::ui::TableView> pagedRecordTable(platform::ui::Rect frame, Screen& screen,
-                                                          std::function<void(Screen&)> pulled) {
+PagedRecordTable pagedRecordTable(platform::ui::Rect frame, Screen& screen, std::function<void(Screen&)> pulled) {
+  static_assert(std::is_base_of_v<RefreshTableHeaderDelegate, Screen>, "the screen answers its pull header");
   const std::weak_ptr<Screen> weak = platform::weakSelf(&screen);
   auto table = platform::ui::TableView::create(frame);
   table->setBackgroundColor(platform::ui::Color::clear());
@@ -63,10 +90,11 @@ std::shared_ptr<platform::ui::TableView> pagedRecordTable(platform::ui::Rect fra
   table->setTableFooterView(loadMoreFooter([weak] {
     if (auto self = weak.lock()) self->loadMore();
   }));
-  watchPullToRefresh(*table, [weak, pulled = std::move(pulled)] {
-    if (auto self = weak.lock()) pulled(*self);
-  });
-  return table;
+  auto header = addRefreshTableHeader(*table, screen.view()->frame().width, std::weak_ptr<RefreshTableHeaderDelegate>(weak),
+                                      [weak, pulled = std::move(pulled)] {
+                                        if (auto self = weak.lock()) pulled(*self);
+                                      });
+  return {std::move(table), std::move(header)};
 }
 
 }  // namespace nvx::lottery

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PatternColorView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 
@@ -53,10 +54,7 @@ std::shared_ptr<platform::ui::AlertView> showLotteryAlert(const std::string& tit
 }
 
 void addLotteryBackground(platform::ui::View& view) {
-  auto background = platform::ui::ImageView::create(platform::ui::Image::named("background_blue_640.png"));
-  background->setFrame(Rect{0, 0, view.frame().width, view.frame().height});
-  background->setUserInteractionEnabled(false);
-  view.insertSubview(background, 0);
+  platform::ui::PatternColorView::addBehind(view, platform::ui::Image::named("background_blue_640.png"));
 }
 
 std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::shared_ptr<platform::ui::ViewController> root) {

@@ -73,12 +73,9 @@ void CatchNumViewController::viewDidLoad() {
 
   auto all = clearCaption({5, 2, 200, 30}, platform::Strings::localized("全部"));
   root->addSubview(all);
-  tableView_ = pagedRecordTable<CatchNumViewController>({0, 35, 320, isTallScreen() ? 469.0 : 381.0}, *this,
-                                                        [](CatchNumViewController& self) {
-                                                          self.reloading_ = true;
-                                                          self.loadData(true);
-                                                        });
-  root->addSubview(tableView_);
+  list_ = pagedRecordTable<CatchNumViewController>({0, 35, 320, isTallScreen() ? 469.0 : 381.0}, *this,
+                                                   [](CatchNumViewController& self) { self.loadData(true); });
+  root->addSubview(list_.table);
 
   pages_ = {};
   platform::dispatchAfter(platform::secs(0.1), [weak] {
@@ -101,6 +98,7 @@ void CatchNumViewController::requestFinishedNew(bool refresh, Reply<LotteryChase
   if (reply.wasCancelled()) return;
   loading_ = false;
   reloading_ = false;
+  list_.pullEnded();
   if (loadingView_) {
     loadingView_->removeView();
     loadingView_.reset();
@@ -112,7 +110,7 @@ void CatchNumViewController::requestFinishedNew(bool refresh, Reply<LotteryChase
   std::vector<CatchNumRow> rows;
   for (const auto& plan : reply.data().rows) rows.push_back(CatchNumRow::of(plan));
   pages_.take(refresh, reply.data().allPage, rows);
-  if (tableView_) tableView_->reloadData();
+  if (list_.table) list_.table->reloadData();
 }
 
 void CatchNumViewController::loadMore() {

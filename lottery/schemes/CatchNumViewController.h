@@ -42,7 +42,8 @@ struct CatchNumRow {
 
 class CatchNumViewController : public platform::ui::ViewController,
                                public platform::ui::TableViewDataSource,
-                               public platform::ui::TableViewDelegate {
+                               public platform::ui::TableViewDelegate,
+                               public RefreshTableHeaderDelegate {
  public:
   static constexpr const char* kClassName = "CatchNumViewController";
 
@@ -64,12 +65,17 @@ class CatchNumViewController : public platform::ui::ViewController,
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override { return 64; }
   void didSelectRow(platform::ui::TableView&, platform::ui::IndexPath) override;
 
+  // The header's trigger marks the list as reloading until a reply arrives.
+  void refreshTableHeaderDidTriggerRefresh() override { reloading_ = true; }
+  bool refreshTableHeaderDataSourceIsLoading() override { return reloading_; }
+
   const std::vector<CatchNumRow>& allArray() const { return pages_.rows; }
   int currentPage() const { return pages_.currentPage; }
   int allPage() const { return pages_.allPage; }
   bool reloading() const { return reloading_; }
   bool isLoading() const { return loading_; }
-  const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<platform::ui::TableView>& tableView() const { return list_.table; }
+  const std::shared_ptr<RefreshTableHeaderView>& refreshHeaderView() const { return list_.header; }
 
  private:
   void requestFinishedNew(bool refresh, Reply<LotteryChasePlansPage> reply);
@@ -79,7 +85,7 @@ class CatchNumViewController : public platform::ui::ViewController,
   bool reloading_ = false;
   std::shared_ptr<MStubBase> stub_;
   std::shared_ptr<LoadingView> loadingView_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
+  PagedRecordTable list_;
 };
 
 }  // namespace nvx::lottery::schemes

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/ChargeViewController.h"
+#include "lottery/core/RefreshTableHeaderView.h"
 #include "lottery/schemes/testing/ChaseScreenFixture.h"
 
 namespace nvx::lottery::schemes {
@@ -106,9 +107,14 @@ TEST_F(CatchNumViewControllerTest, OnlyAPullPastItsThresholdRefreshes) {
   EXPECT_FALSE(list->isLoading());
   dragTo(*list, -65.5);
   EXPECT_TRUE(list->reloading());
+  // The refresh header shows the load until its reply.
+  auto header = inspector().first<RefreshTableHeaderView>();
+  ASSERT_TRUE(header) << inspector().render();
+  EXPECT_EQ(header->statusLabel()->text(), "加载中...");
   ASSERT_TRUE(answered(1315, 2));
   EXPECT_EQ(page(1), "1");
   EXPECT_FALSE(list->reloading());
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
 }
 
 // A pull while the next page is on its way asks for nothing: the one reply is taken as the

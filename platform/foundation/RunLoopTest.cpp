@@ -290,15 +290,20 @@ TEST(RunLoopTest, ThreadWaitingOutsideTheClockInAnIdleScopeDoesNotHoldTimeBack) 
 TEST(RunLoopTest, AThreadThatMakesNoProgressOutsideTheClockIsReportedByName) {
   auto& loop = RunLoop::main();
   std::vector<std::string> reports;
-  testing::RunLoopTesting::setHangGuard(loop, std::chrono::milliseconds(50),
-                                        [&](const std::string& report) { reports.push_back(report); });
   std::mutex m;
   std::condition_variable cv;
   bool go = false;
+  std::atomic<bool> waiting{false};
   Thread::detach("stuck-reader", [&] {
     std::unique_lock<std::mutex> lock(m);  // a plain wait: neither the clock nor an Idle scope
+    waiting = true;
     cv.wait(lock, [&] { return go; });
   });
+  // Stuck for good, however long the machine took to start it: the guard's short limit only
+  // decides how soon the drive gives up on it.
+  while (!waiting) std::this_thread::yield();
+  testing::RunLoopTesting::setHangGuard(loop, std::chrono::milliseconds(50),
+                                        [&](const std::string& report) { reports.push_back(report); });
   bool fired = false;
   loop.after(secs(1), [&] { fired = true; });
   EXPECT_TRUE(loop.runUntil([&] { return fired; }, secs(2)));

@@ -87,13 +87,17 @@ void setBusy(uint64_t unit) {
 
 void ThreadRegistry::start(std::string name, std::function<void()> body, bool busy) {
   std::call_once(gExitHook, [] { std::atexit(exitCleanly); });
-  uint64_t unit = busy ? beginBusy() : 0;
   auto done = std::make_shared<std::atomic<bool>>(false);
   auto shown = std::make_shared<Shown>();
   shown->name = name;
   std::vector<std::thread> finished;
   {
     std::lock_guard<std::mutex> lock(gThreadsMutex);
+    // The unit is the thread's from its start, not from when the thread first runs, and it begins
+    // as the thread joins the list: a report of busy threads (which reads both under this lock)
+    // names the thread even while it waits to be scheduled, never counts it as a queued job.
+    const uint64_t unit = busy ? beginBusy() : 0;
+    shown->busy.store(unit, std::memory_order_relaxed);
     // Reap threads that already ended so a long run does not pile them up.
     for (auto it = gThreads.begin(); it != gThreads.end();) {
       if (it->done->load()) {
@@ -215,17 +219,20 @@ bool ThreadRegistry::waitAlone(const std::function<bool()>& alsoQuiet, std::chro
 std::string ThreadRegistry::describeBusy(uint64_t epoch) {
   std::string text;
   int named = 0;
+  int units = 0;
   {
     std::lock_guard<std::mutex> lock(gThreadsMutex);
+    units = busySince(epoch);
     for (const auto& t : gThreads) {
       uint64_t busy = t.shown->busy.load(std::memory_order_relaxed);
       if (t.done->load() || busy == 0 || busy < epoch) continue;
       if (named++) text += ", ";
-      text += "\"" + t.shown->name + "\" (thread " + std::to_string(t.shown->tid.load(std::memory_order_relaxed)) + ")";
+      const pid_t tid = t.shown->tid.load(std::memory_order_relaxed);
+      text += "\"" + t.shown->name + "\" (thread " + (tid ? std::to_string(tid) : std::string("not started yet")) + ")";
     }
   }
   // The rest are jobs queued for the worker pool that no thread has taken yet.
-  int queued = busySince(epoch) - named;
+  int queued = units - named;
   if (queued > 0) text += (named ? ", and " : "") + std::to_string(queued) + " queued job(s) no worker has taken";
   return text.empty() ? "none now" : text;
 }

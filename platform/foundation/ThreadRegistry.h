@@ -53,7 +53,8 @@ class ThreadRegistry {
   static bool waitAlone(const std::function<bool()>& alsoQuiet, std::chrono::milliseconds limit);
   static void notifyAll();
   // Names the tracked threads that hold a busy unit of epoch or later (with their kernel thread
-  // ids, for a debugger), and how many such units are queued jobs no thread has taken yet.
+  // ids, for a debugger; a thread started but not yet scheduled is named too), and how many such
+  // units are queued jobs no thread has taken yet.
   static std::string describeBusy(uint64_t epoch);
 
   // One lock and condition shared by the small hand-offs between tracked threads (worker-pool

@@ -23,10 +23,43 @@ namespace {
 // folder of its own, as a test program's do, from before any other constructor runs.
 [[gnu::constructor(101)]] void placeReportsFirst() { platform::placeSanitizerReports(); }
 
+constexpr const char* kUsage =
+    "usage: nvx-sim [--sandbox DIR] [--script FILE] [--reader MODEL]\n"
+    "       nvx-sim --check SCRIPT [--reader MODEL] [--verbose] | --explore ... | --minimize SCRIPT ...\n"
+    "       nvx-sim --help\n";
+
 int usage() {
-  std::cerr << "usage: nvx-sim [--sandbox DIR] [--script FILE] [--reader MODEL]\n"
-               "       nvx-sim --explore ... | --check SCRIPT (sim/ExploreCommand.h)\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+// What a newcomer needs to start: the options, the explorer's commands and the environment a run
+// reads (sim/README.md holds the actions a script may take).
+int help() {
+  std::cout << kUsage
+            << "\n"
+               "Runs the client beside local stand-ins of its servers and card readers, and performs a user's\n"
+               "actions from a script, or from standard input without one (the actions: sim/README.md).\n"
+               "\n"
+               "  --sandbox DIR    the client's home folder, kept after the run (a fresh temporary one by default)\n"
+               "  --script FILE    the actions, one a line; the run stops at the first that fails\n"
+               "  --reader MODEL   the simulated audio reader the session pays with: 0001, 0002, 0003 to 0006,\n"
+               "                   0008 (without it the Wi-Fi reader box pays)\n"
+               "  --check SCRIPT   replays a script with the explorer's checks after every line, with --reader\n"
+               "                   as a plain run takes it; exits 0 when nothing is found, 3 with a finding, 4\n"
+               "                   when a line names nothing on screen\n"
+               "  --explore, --minimize\n"
+               "                   the explorer's walks and the cutting of a finding's script (sim/README.md,\n"
+               "                   \"The explorer\"; their options: sim/ExploreCommand.h)\n"
+               "\n"
+               "Environment:\n"
+               "  NVX_SIM_CLOCK=virtual       the client's time passes only as the script lets it (its waits):\n"
+               "                              a whole script in a few seconds\n"
+               "  NVX_STANDIN_WIRE_LOG=FILE   the stand-ins' request log: every request they receive is appended\n"
+               "                              to FILE as one JSON line (method, path, query and form fields in\n"
+               "                              their order), to compare two runs request by request\n"
+               "                              (tools/wire-log.py); it holds the test cards' data as sent\n";
+  return 0;
 }
 
 }  // namespace
@@ -34,6 +67,7 @@ int usage() {
 int main(int argc, char** argv) {
   // The explorer and the replay of its findings set up their own sessions.
   if (argc > 1 && nvx::sim::isExploreCommand(argv[1])) return nvx::sim::exploreMain(argc, argv);
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return help();
   std::string sandbox;
   std::string script;
   std::string reader;   // the audio reader the session pays with; the Wi-Fi box when none

@@ -11,6 +11,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
 #include "standin/LotteryStandin.h"
+#include "standin/ServiceRefusals.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
@@ -155,6 +156,22 @@ TEST_F(LotteryAccountBookTest, TheAccountsOwnCashPaysAndTheBetLeadsTheRecords) {
   const auto scheme = lottery::withBookings(lottery.currentScript()).schemes.at("P5001");
   EXPECT_EQ(scheme.bets, "01,02,03,04,05,06#07a01,02,03,04,05,06#07a01,02,03,04,05,06#07");
   EXPECT_EQ(scheme.betCount, "3");
+}
+
+// "lost": the server books the bet order and takes its cash, and the client hears nothing; the
+// next order is answered as before.
+TEST_F(LotteryAccountBookTest, ALostBetOrderIsBookedAndItsReplyNeverComes) {
+  ASSERT_TRUE(refuseNext(lottery, "1524", "lost").isOk());
+  (void)order(3, "000001");
+  ASSERT_EQ(lottery.betOrders().size(), 1u);
+  EXPECT_EQ(lottery.betOrders().back().verdict, "ok");
+  EXPECT_EQ(lottery.account().cash, "94.00");
+  EXPECT_EQ(order(1, "000002"), 1);
+  const auto verdicts = lottery.verdicts().since(0);
+  ASSERT_EQ(verdicts.size(), 2u);
+  EXPECT_TRUE(verdicts[0].scripted && verdicts[0].booked) << "the lost order was booked";
+  EXPECT_TRUE(!verdicts[1].scripted && verdicts[1].booked);
+  EXPECT_EQ(verdicts[1].code, "2524");
 }
 
 TEST_F(LotteryAccountBookTest, TheSharedWalletPaysRefusesAndListsTheBet) {

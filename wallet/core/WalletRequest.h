@@ -32,12 +32,14 @@ void noSerial(SeriesCounter::Failure failure, ReplyCallback<T> done) {
 }
 
 // The model of a wallet reply: a "0000" without data is unjudged with the "ReturnDataIsNil" text,
-// data that read cannot turn into the model has the "Error_Data" text.
+// data that read cannot turn into the model has the "Error_Data" text. The data is read at the
+// caller's place (where its operation calls or registers it), as every helper here reads it.
 template <class T>
-Reply<T> readModel(const Reply<platform::Json>& reply, const std::function<std::optional<T>(const platform::Json&)>& read) {
+Reply<T> readModel(const Reply<platform::Json>& reply, const std::function<std::optional<T>(const platform::Json&)>& read,
+                   reply_detail::ReadPlace where = {}) {
   if (!reply.isOk()) return reply.template failureAs<T>();
-  if (reply.data().is_null()) return Reply<T>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil"));
-  std::optional<T> model = read(reply.data());
+  if (reply.data(where).is_null()) return Reply<T>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil"));
+  std::optional<T> model = read(reply.data(where));
   if (!model) return Reply<T>::outcomeUnknown(unreadableDataText());
   return Reply<T>::ok(std::move(*model));
 }
@@ -45,10 +47,10 @@ Reply<T> readModel(const Reply<platform::Json>& reply, const std::function<std::
 // Starts request; its reply reaches done read by readModel.
 template <class T>
 void callModel(const MainApiRequest& request, std::function<std::optional<T>(const platform::Json&)> read,
-               ReplyCallback<T> done) {
+               ReplyCallback<T> done, reply_detail::ReadPlace where = {}) {
   auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
-  request.call<platform::Json>(readData, [read = std::move(read), shared](Reply<platform::Json> reply) {
-    std::move(*shared)(readModel<T>(reply, read));
+  request.call<platform::Json>(readData, [read = std::move(read), shared, where](Reply<platform::Json> reply) {
+    std::move(*shared)(readModel<T>(reply, read, where));
   });
 }
 
@@ -60,9 +62,10 @@ std::optional<T> modelOf(const platform::Json& data) {
 
 // Adds a model reader to ReplyReaders, read as callModel reads its reply.
 template <class T>
-void addModelReader(std::string name, std::function<std::optional<T>(const platform::Json&)> read) {
-  ReplyReaders::addReplyReader<T>(std::move(name), [read = std::move(read)](const ServerReply& reply) {
-    return readModel<T>(readReply<platform::Json>(reply, readData), read);
+void addModelReader(std::string name, std::function<std::optional<T>(const platform::Json&)> read,
+                    reply_detail::ReadPlace where = {}) {
+  ReplyReaders::addReplyReader<T>(std::move(name), [read = std::move(read), where](const ServerReply& reply) {
+    return readModel<T>(readReply<platform::Json>(reply, readData), read, where);
   });
 }
 

@@ -1,4 +1,4 @@
-#include "app/ui/ServerTextPage.h"
+#include "net/ServerTextFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using Text = std::optional<std::string>;
 
 // What a page of a server text tells for each way its request ends, with and without words of its
 // own for a failed connection.
-TEST(ServerTextPageTest, EachFailureIsToldInTheWordsThatSayWhyAndNothingElseIs) {
+TEST(ServerTextFailureTest, EachFailureIsToldInTheWordsThatSayWhyAndNothingElseIs) {
   const std::string connection = Strings::localized("NetworkConnectionFailed");
   const std::string own = Strings::localized("NetWord_Failed");
   struct Case {
@@ -39,8 +39,8 @@ TEST(ServerTextPageTest, EachFailureIsToldInTheWordsThatSayWhyAndNothingElseIs) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ServerTextPage::why(c.reply), c.told);
-    EXPECT_EQ(ServerTextPage::why(c.reply, own), c.toldWithOwnWords);
+    EXPECT_EQ(ServerTextFailure::why(c.reply), c.told);
+    EXPECT_EQ(ServerTextFailure::why(c.reply, own), c.toldWithOwnWords);
   }
 }
 

@@ -1,0 +1,61 @@
+#include "sim/RefusalLine.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "sim/SimStandins.h"
+
+namespace nvx::sim {
+
+std::string RefusalLine::format() const {
+  return std::string(kStart) + request.text() + " " + refusal + (text.empty() ? "" : " " + text);
+}
+
+platform::Result<RefusalLine> RefusalLine::parse(std::string_view line) {
+  if (!line.starts_with(kStart)) return platform::Status::error("not a refusal line");
+  std::istringstream words{std::string(line.substr(kStart.size()))};
+  std::string request;
+  RefusalLine parsed;
+  if (!(words >> request >> parsed.refusal)) return platform::Status::error("it names no request and refusal");
+  std::getline(words >> std::ws, parsed.text);
+  while (!parsed.text.empty() && std::isspace(static_cast<unsigned char>(parsed.text.back()))) parsed.text.pop_back();
+  parsed.request = standin::RequestName::of(request);
+  return parsed;
+}
+
+std::optional<RefusalLine> RefusalLine::ofWay(const std::string& request, standin::RefusalWay way, size_t pick) {
+  const auto name = standin::RequestName::of(request);
+  auto refusal = standin::refusalFor(name.server, way, pick);
+  if (!refusal) return std::nullopt;
+  return RefusalLine{name, std::move(*refusal), {}};
+}
+
+std::optional<standin::RefusalWay> RefusalLine::way() const { return standin::wayOfRefusal(request.server, refusal); }
+
+std::string RefusalLine::words() const {
+  const auto answer = standin::refusalAnswer(request.server, refusal, text);
+  return answer && answer->kind == standin::RefusalAnswer::Kind::Text ? answer->text : std::string();
+}
+
+std::vector<std::string> refusalsOf(const std::string& request, bool bare) {
+  const auto name = standin::RequestName::of(request);
+  std::vector<std::string> names;
+  for (const auto& refusal : standin::serviceRefusals(name.server)) {
+    if (!refusal.way || !standin::wayMissing(name, bare, *refusal.way)) names.push_back(refusal.name);
+  }
+  return names;
+}
+
+platform::Status refuseNext(SimStandins& standins, const RefusalLine& line) {
+  const auto& [server, method] = line.request;
+  switch (server) {
+    case standin::Server::MainApi: return standin::refuseNext(standins.mainApi(), method, line.refusal, line.text);
+    case standin::Server::Mall: return standin::refuseNext(standins.mall(), method, line.refusal, line.text);
+    case standin::Server::Lottery: return standin::refuseNext(standins.lottery(), method, line.refusal, line.text);
+    case standin::Server::LotteryOlder:
+      return standin::refuseNext(standins.olderLottery(), method, line.refusal, line.text);
+  }
+  return platform::Status::error("no server");
+}
+
+}  // namespace nvx::sim

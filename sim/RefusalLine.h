@@ -1,0 +1,47 @@
+// The line that sets a refusal up, "refuse next <request> <refusal> [text]", built and read here
+// alone: the request as its server names it, with the server's prefix for the mall and the lottery
+// ("commitTransaction", "mall:createorder", "lottery:1524", "lottery-older:GetLandInfor"), one of
+// that server's refusals (standin/ServiceRefusals.h) and the words given in place of the service's.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Status.h"
+#include "standin/ServiceRefusals.h"
+
+namespace nvx::sim {
+
+class SimStandins;
+
+struct RefusalLine {
+  static constexpr std::string_view kStart = "refuse next ";
+
+  standin::RequestName request;
+  std::string refusal;   // "1012", "drop", "3000" ...
+  std::string text;      // in place of the service's words; may hold spaces
+
+  // "refuse next mall:createorder 2003 库存不足".
+  std::string format() const;
+  // A line that starts "refuse next " and names a request and a refusal; else why not (whether
+  // the server takes the refusal is the stand-in's to say, refuseNext below).
+  static platform::Result<RefusalLine> parse(std::string_view line);
+  // The refusal of a way for a request (its name as the line gives it), the pick-th of its
+  // server's of that way; nothing when its server has none.
+  static std::optional<RefusalLine> ofWay(const std::string& request, standin::RefusalWay way, size_t pick);
+
+  // The way its refusal is; nothing for a gateway's page or a name its server does not take.
+  std::optional<standin::RefusalWay> way() const;
+  // The words the client is answered with (a text refusal's, given or the service's); "" for the others.
+  std::string words() const;
+};
+
+// The refusals a request (its name as a line gives it) can be given on a user's road, in its
+// server's order: a gateway's page and the ways standin::wayMissing leaves open.
+std::vector<std::string> refusalsOf(const std::string& request, bool bare);
+
+// Sets the line's refusal up on the stand-in of its server.
+platform::Status refuseNext(SimStandins& standins, const RefusalLine& line);
+
+}  // namespace nvx::sim
