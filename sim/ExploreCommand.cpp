@@ -715,9 +715,7 @@ std::vector<std::pair<std::string, std::string>> formRoads() {
 int summarize(const Options& options, const RunTally& tally, double totalSeconds) {
   const auto reasons = unreachedReasons();
   Reach all{tally.registered, tally.reached, {}, tally.presented};
-  for (const auto& [name, reason] : reasons) {
-    if (isClosedReason(reason)) all.closed.insert(name);
-  }
+  for (const auto& [name, closed] : closedScreens()) all.closed.insert(name);
   std::cout << "steps: " << tally.totalSteps << " in " << static_cast<long>(totalSeconds) << " s ("
             << static_cast<int>(tally.totalSteps / std::max(totalSeconds, 0.001)) << " steps/s) over "
             << tally.seedsWalked << " seeds\n";

@@ -1,11 +1,11 @@
 #include "sim/ExploreForms.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
 
-#include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -14,16 +14,14 @@
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "sim/Addresses.h"
+#include "sim/ExploreChecks.h"
 #include "sim/ExploreRandom.h"
 #include "sim/FormDecisions.h"
-#include "sim/MoneyForms.h"
-#include "sim/RefusalLine.h"
 #include "sim/ScreensInFront.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -46,12 +44,6 @@ size_t charCount(const std::string& v) {
 
 
 // --- what the screen shows -----------------------------------------------------------------------------
-
-bool isClientKeypad(const View& v) {
-  return dynamic_cast<const NVXKeyboardView*>(&v) != nullptr || dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr;
-}
-
-
 
 std::shared_ptr<platform::ui::TableViewCell> rowCellOf(const std::shared_ptr<View>& view) {
   for (auto p = view; p; p = p->superview()) {
@@ -108,11 +100,6 @@ bool waitingShown() {
   return std::any_of(fields.begin(), fields.end(), [](const auto& v) { return v->isEffectivelyVisible(); });
 }
 
-bool spinnerShown() {
-  auto spinners = platform::ui::Inspector().findAll([](const View& v) { return Simulator::isSpinner(v); });
-  return std::any_of(spinners.begin(), spinners.end(), [](const auto& v) { return v->isEffectivelyVisible(); });
-}
-
 
 }  // namespace
 
@@ -166,16 +153,12 @@ struct ExploreForms::Screen {
   static Screen read() {
     Screen s;
     platform::ui::Inspector inspector;
-    std::vector<std::shared_ptr<View>> backButtons;
-    for (const auto& bar : inspector.byKind("NavigationBar")) {
-      if (auto left = static_cast<const platform::ui::NavigationBar&>(*bar).leftView()) backButtons.push_back(left);
-    }
+    const BackButtons backButtons(inspector);
     std::vector<std::pair<size_t, std::string>> confirms;
     bool closerCancels = false;
     for (const auto& [view, mark] : addressedViews(inspector)) {
       if (mark.empty()) continue;
-      if (std::any_of(backButtons.begin(), backButtons.end(),
-                      [&](const auto& back) { return view == back || view->isDescendantOf(*back); })) {
+      if (backButtons.holds(view)) {
         if (s.back.empty()) s.back = mark;
         continue;
       }
@@ -195,7 +178,7 @@ struct ExploreForms::Screen {
           field.text = text->text();
           // The client's keypad, or the system's number pads: digits (and a point) only.
           const auto keys = text->keyboardType();
-          field.keypad = (text->inputView() && isClientKeypad(*text->inputView())) ||
+          field.keypad = (text->inputView() && Simulator::isClientKeypad(*text->inputView())) ||
                          keys == platform::ui::KeyboardType::NumberPad || keys == platform::ui::KeyboardType::DecimalPad ||
                          keys == platform::ui::KeyboardType::PhonePad;
           field.description += " " + text->placeholder();
@@ -259,7 +242,7 @@ struct ExploreForms::Screen {
         }
       }
     }
-    for (const auto& view : inspector.findAll(isClientKeypad)) s.keypadUp = s.keypadUp || view->isEffectivelyVisible();
+    for (const auto& view : inspector.findAll(Simulator::isClientKeypad)) s.keypadUp = s.keypadUp || view->isEffectivelyVisible();
     for (const auto& view : inspector.findAll([](const View& v) { return dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr; })) {
       s.amountPadUp = s.amountPadUp || view->isEffectivelyVisible();
     }
@@ -278,23 +261,16 @@ struct ExploreForms::Plan {
   int steps = 0;
   int confirms = 0;   // confirms tapped on the form
   Pass pass = Pass::First;   // the road taken now
-  // A refusing pass's pair (an index into the learnt requests, a way); whether its refusal is set
-  // up; whether its request was sent since, refused: the pass is spent once the user is told.
-  std::optional<std::pair<size_t, RefusalWay>> pair;
-  bool pairSet = false;
-  bool met = false;
-  // Steps taken before the form's own, each on its screen: back from the form, the refusal, the
-  // line that opens the form anew.
-  std::vector<std::pair<std::string, std::string>> detour;
-  bool reopen = false;   // the detour ends the plan off the form, to come back by the way it came
-  bool away = false;  // the last confirm led off the form
-  // This road leaves the first screen after the confirm at once (back), rather than paying.
+  // How the road taken now goes, set as its pass begins: it leaves the first screen after the
+  // confirm at once (back) rather than paying; one field gets another value before its confirm.
   bool leaveAtOnce = false;
-  bool leftAtOnce = false;   // a meant form's road left so: its return is the same road's
-  bool changeOne = false;   // one field gets another value before the next confirm
-  bool refusedAsked = false;
-  bool wentHome = false;    // a page that offered no other way (a receipt) was left for home
-  int refusals = 0;         // prompts of the form's checks learnt from
+  bool changeOne = false;
+  // Where the road stands: on the form; off it after a confirm, taking the road after it; left at
+  // once from there (back on the form, the same pass then goes to its end); left for home from a
+  // page that offered no other way (a receipt): the plan ends, and a walk that came to finish the
+  // form comes back to it the way it first came.
+  enum class Stage { OnForm, Away, LeftAtOnce, WentHome } stage = Stage::OnForm;
+  int refusals = 0;         // prompts of the form's checks learnt from: past kRefusalsToGiveUp, the plan ends
   // Per screen of the road (the form, the pay screen...): what each field got, how far through
   // its kind's values it is, the fields and choosers to take anew.
   struct Filled {
@@ -319,26 +295,27 @@ struct ExploreForms::Plan {
     int confirms = 0;
   };
   std::map<std::string, Filled> filled;
-  // A chooser opened from this screen: its rows are picked until the screen is in front again.
-  std::string choosingFrom;
-  std::string choosingFor;
-  bool choosingAnew = false;   // another row than last time
-  int choosingSteps = 0;
+  // A chooser opened from a screen (a button a prompt named, too): its rows are picked until that
+  // screen is in front again, for a few steps at most.
+  struct Choosing {
+    std::string from;
+    std::string chooser;
+    bool anew = false;   // another row than last time
+    int steps = 0;
+  };
+  std::optional<Choosing> choosing;
   bool picked = false;   // a picker was turned: its 确定 next
   std::string lastConfirmScreen;
   std::string lastLine;
   std::string lastScreen;
-  int sameLine = 0;
-  // The form refuses whatever it is given: the plan gives the walk back.
-  bool givenUp = false;
+  // The last lines it took, each with its screen: a plan that takes one of them again and again (a
+  // back whose alert's answer keeps the screen as it was, the same line in a row) goes round.
+  std::deque<std::pair<std::string, std::string>> recent;
   int waits = 0;   // steps waited under the spinner in a row
-  int readying = 0;   // steps waited while a field told the user to wait
-  // Steps to wait on patienceOn after a step the server was made to refuse, while nothing tells of it.
-  int patience = 0;
-  std::string patienceOn;
-  bool confirmedJustNow = false;
-  // The last confirm's answer is still awaited (its spinner turns): a prompt is its refusal.
-  bool listening = false;
+  int readying = 0;   // steps waited for the screen to be ready
+  // The last confirm's answer: the step just taken confirmed; its spinner still turns (a prompt
+  // that comes is its refusal).
+  enum class Answer { None, Confirmed, Awaited } answer = Answer::None;
   // What the last refusal said, and the screen it refused: learnt from there.
   std::string told;
   std::string toldOn;
@@ -356,14 +333,25 @@ namespace {
 constexpr int kMeantPlans = 40;
 // How many times the way back is taken anew from a screen it had left behind.
 constexpr int kWaysAgain = 20;
+// A form that refuses more of what it is given than this: the plan gives the walk back.
+constexpr int kRefusalsToGiveUp = 8;
+// A plan whose last kRoundSteps lines hold one of them (on the same screen) kRoundTimes times goes
+// round where it stands: it gives the walk back. (The same line five times in a row so too.)
+constexpr size_t kRoundSteps = 10;
+constexpr long kRoundTimes = 5;
+
+bool goesRound(const std::deque<std::pair<std::string, std::string>>& recent) {
+  return std::any_of(recent.begin(), recent.end(), [&](const auto& step) {
+    return std::count(recent.begin(), recent.end(), step) >= kRoundTimes;
+  });
+}
 }  // namespace
 
-ExploreForms::Pass ExploreForms::passAfter(Pass pass, bool meant, bool pairsLeft) {
+ExploreForms::Pass ExploreForms::passAfter(Pass pass) {
   switch (pass) {
     case Pass::First: return Pass::SameValues;
     case Pass::SameValues: return Pass::OneChanged;
     case Pass::OneChanged:
-    case Pass::Refusing: return meant && pairsLeft ? Pass::Refusing : Pass::Done;
     case Pass::Done: return Pass::Done;
   }
   return Pass::Done;
@@ -374,154 +362,27 @@ bool ExploreForms::firstPassDone() const {
   return (plan_ && plan_->meant ? plan_->pass : meantPass_) != Pass::First;
 }
 
-bool ExploreForms::pairsLeft() const { return pairAt_ < pairs_.size() || pairedUpTo_ < learnt_.size(); }
-
-// The pairs of what was learnt since the last were made: each request's ways in the fixed order
-// (by method, then way).
-std::optional<std::pair<size_t, RefusalWay>> ExploreForms::nextPair() {
-  if (pairAt_ == pairs_.size() && pairedUpTo_ < learnt_.size()) {
-    std::vector<size_t> order;
-    for (size_t i = pairedUpTo_; i < learnt_.size(); ++i) order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return learnt_[a].method < learnt_[b].method; });
-    for (const size_t i : order) {
-      for (const RefusalWay way : refusableWays(learnt_[i].method, learnt_[i].bare)) pairs_.emplace_back(i, way);
-    }
-    pairedUpTo_ = learnt_.size();
-  }
-  while (pairAt_ < pairs_.size() && learnt_[pairs_[pairAt_].first].misses > 1) ++pairAt_;
-  if (pairAt_ == pairs_.size()) return std::nullopt;
-  return pairs_[pairAt_++];
-}
-
-void ExploreForms::learnRequests(const std::string& line, const std::string& screen, const StepRecord& record) {
-  // A client started anew asks what its launch asks: nothing of the form's road.
-  if (line == "restart") ++sessions_;
-  if (meant_.empty() || record.requests.empty() || line == "restart") return;
-  const auto front = screensInFront();
-  const bool formInFront = !front.empty() && front.back() == meant_;
-  std::optional<Learnt::When> when;
-  std::string asked = line;
-  if (!plan_ && meantPlans_ == 0 && formInFront) {
-    // The form opening (and the waits while it loads, before form mode takes it).
-    when = Learnt::When::Opening;
-  } else if (plan_ && plan_->meant) {
-    when = plan_->confirms == 0 && !plan_->confirmedJustNow ? Learnt::When::Filling : Learnt::When::AfterConfirm;
-    // A chooser's list asked from its own screen: the chooser is opened anew to ask it again.
-    if (screen != plan_->form && plan_->choosingFrom == plan_->form) asked = plan_->choosingFor;
-    if (*when == Learnt::When::Filling && screen != plan_->form && asked == line) when = Learnt::When::AfterConfirm;
-  }
-  if (!when) return;
-  for (const auto& request : record.requests) {
-    if (request.method.empty()) continue;
-    const auto known = std::find_if(learnt_.begin(), learnt_.end(), [&](const Learnt& l) { return l.method == request.method; });
-    if (known == learnt_.end()) {
-      learnt_.push_back({*when, request.method, request.bare, asked});
-      learnt_.back().session = sessions_;
-    } else {
-      // Sent twice in one run of the client: not once a session.
-      known->sentAgain = known->sentAgain || known->session == sessions_;
-      known->session = sessions_;
-    }
-  }
-  if (!armed_) return;
-  // The refusing pass's request came (refused): the user is waited with while nothing tells it.
-  const std::string& method = learnt_[armed_->first].method;
-  if (std::none_of(record.requests.begin(), record.requests.end(), [&](const auto& r) { return r.method == method; })) return;
-  armed_.reset();
-  if (plan_ && plan_->meant) {
-    plan_->met = true;
-    plan_->patience = 3;
-    plan_->patienceOn = front.empty() ? std::string() : front.back();
-  }
-}
-
-bool ExploreForms::nextPass(const Screen& shown, const std::string& screen) {
+bool ExploreForms::nextPass(const std::string& screen) {
   Plan& plan = *plan_;
-  plan.pass = passAfter(plan.pass, plan.meant, pairsLeft());
+  plan.pass = passAfter(plan.pass);
   if (plan.pass == Pass::Done) return false;
   // The road after the form is taken anew: its screens' confirms counted from none.
   for (auto& [on, road] : plan.filled) {
     if (on != screen) road.confirms = 0;
   }
-  beginPass(shown);
-  return plan.pass != Pass::Done;
+  beginPass();
+  return true;
 }
 
-void ExploreForms::beginPass(const Screen& shown) {
+void ExploreForms::beginPass() {
   Plan& plan = *plan_;
-  // The last pass's refused request never came: one the client asks once a session (the reader
-  // gate's, the login's) or as the form opens. Its pairs are taken after a restart from now on (this
-  // one again, last), and given up when even that does not bring it.
-  if (armed_) {
-    // A request the form's roads send again after the first (a commit) was only kept from this
-    // road by what came before it (a login that expired, a value refused): it is tried again, last.
-    Learnt& learnt = learnt_[armed_->first];
-    if (learnt.sentAgain ? ++learnt.retries <= 2 : ++learnt.misses == 1) pairs_.push_back(*armed_);
-    armed_.reset();
-  }
   plan.changeOne = plan.pass == Pass::OneChanged;
-  plan.refusedAsked = false;
   plan.leaveAtOnce = plan.meant ? plan.pass == Pass::SameValues : random_.percent(35);
-  plan.pair.reset();
-  plan.pairSet = false;
-  plan.met = false;
-  plan.detour.clear();
-  plan.reopen = false;
-  if (!plan.meant || (plan.pass != Pass::OneChanged && plan.pass != Pass::Refusing)) return;
-  plan.pair = nextPair();
-  if (!plan.pair) {
-    if (plan.pass == Pass::Refusing) plan.pass = Pass::Done;
-    return;
-  }
-  // A request the form's opening sent: the refusal, back from the form, and the way it first came
-  // to it taken again (the plan ends there: the next begins as the form opens anew). One asked once
-  // a session: the refusal, a restart, and the way from the launch.
-  const Learnt& learnt = learnt_[plan.pair->first];
-  const bool restart = learnt.misses > 0;
-  if (restart || (learnt.when == Learnt::When::Opening && !shown.back.empty())) {
-    plan.pairSet = true;
-    armed_ = plan.pair;
-    plan.reopen = true;
-    plan.detour = {{plan.form, refuseLine(plan.pair->first, plan.pair->second)},
-                   {plan.form, restart ? std::string("restart") : shown.back}};
-  }
 }
 
-// A refusing pass's request the form asked while it was filled: refused first, and what asked it
-// (a chooser, a field) taken anew.
-std::optional<std::string> ExploreForms::refusalStep(Screen& shown, const std::string& screen) {
-  Plan& plan = *plan_;
-  if (!plan.pair || plan.pairSet || learnt_[plan.pair->first].when != Learnt::When::Filling) return std::nullopt;
-  plan.pairSet = true;
-  armed_ = plan.pair;
-  const Learnt& learnt = learnt_[plan.pair->first];
-  auto& filled = plan.filled[screen];
-  if (learnt.line.starts_with("type ")) {
-    filled.retype.insert(learnt.line.substr(5, learnt.line.find(" = ") - 5));
-  } else if (std::any_of(shown.choosers.begin(), shown.choosers.end(), [&](const auto& c) { return c.mark == learnt.line; })) {
-    filled.rechoose.insert(learnt.line);
-  } else if (learnt.line.starts_with("tap ")) {
-    filled.press.insert(learnt.line);
-  }
-  return refuseLine(plan.pair->first, plan.pair->second);
-}
-
-std::string ExploreForms::roadForm(const std::string& screenBefore, const std::string& screenAfter) const {
-  static const std::set<std::string> kScreens = [] {
-    std::set<std::string> screens;
-    for (const auto& form : moneyForms()) {
-      for (const auto& mark : form.marks) {
-        if (!mark.starts_with("line:") && mark.find('>') == std::string::npos) screens.insert(mark);
-      }
-    }
-    return screens;
-  }();
-  // A client started anew asks what its launch asks, for no form.
-  if (lastLine_ == "restart") return {};
-  if (plan_ && kScreens.count(plan_->form)) return plan_->form;
-  if (kScreens.count(screenBefore)) return screenBefore;
-  if (kScreens.count(screenAfter)) return screenAfter;
-  return {};
+const std::string& ExploreForms::plannedForm() const {
+  static const std::string kNone;
+  return plan_ ? plan_->form : kNone;
 }
 
 ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted)
@@ -645,34 +506,22 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
     plan_->meant = meant;
     plan_->leaveAtOnce = !meant && random_.percent(35);
     if (meant) {
-      // Taken again after a way back: as if it had come back to it after the last confirm; or the
-      // pass that left it to open it anew goes on.
-      returning_ = false;
+      // Taken again after a way back: as if it had come back to it after the last confirm.
+      return_ = Return::None;
       plan_->pass = meantPass_;
-      if (resumed_) {
-        plan_->pair = std::exchange(resumed_, std::nullopt);
-        plan_->pairSet = true;
-        // Its request came as the form opened anew: the user is waited with while nothing tells
-        // it, and the next pass begins here.
-        if (armed_ != plan_->pair) {
-          plan_->met = true;
-          plan_->patience = 3;
-          plan_->patienceOn = screen;
-        }
-      } else {
-        beginPass(Screen::read());
-      }
+      beginPass();
     }
   }
   Plan& plan = *plan_;
   if (screen != plan.confirmsOn) plan.confirmsOn.clear();
   // A plan that has gone on long enough, or is stuck on one line, gives the walk back.
-  if (++plan.steps > (plan.meant ? 600 : 70) || plan.sameLine >= 4 || plan.givenUp) {
+  if (++plan.steps > (plan.meant ? 600 : 70) || goesRound(plan.recent) || plan.refusals > kRefusalsToGiveUp) {
     endPlan();
     return wayBack(screen);
   }
   const auto decided = [&](std::string line) -> std::optional<std::string> {
-    plan.sameLine = line == plan.lastLine && screen == plan.lastScreen ? plan.sameLine + 1 : 0;
+    plan.recent.emplace_back(screen, line);
+    if (plan.recent.size() > kRoundSteps) plan.recent.pop_front();
     plan.lastLine = line;
     plan.lastScreen = screen;
     return line;
@@ -700,7 +549,7 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
     return decided("sheet " + titles[random_.below(titles.size())]);
   }
   // Waits a second at a time under a spinner: a prompt that follows it is read before it goes.
-  if (spinnerShown()) {
+  if (anySpinner()) {
     ++plan.waits;
     return plan.waits <= 3 ? "wait 1" : "wait 5";
   }
@@ -708,24 +557,9 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (cardAwaited(standins_, screen)) return decided("swipe");
   // A prompt over the screen is read to its end: what it covers takes no touch meanwhile.
   if (!promptShown().empty()) return decided("wait 1");
-  if (waitingShown() && plan.readying++ < 10) return decided("wait 1");
-  if (plan.patience > 0 && screen == plan.patienceOn && plan.told.empty()) {
-    --plan.patience;
-    return decided("wait 1");
-  }
-  plan.patience = 0;
-  // A refusing pass's detour (back from the form, the refusal, the form opened anew), each step on
-  // its screen; a screen it did not foresee ends it.
-  if (!plan.detour.empty()) {
-    const auto [on, step] = plan.detour.front();
-    plan.detour.erase(plan.detour.begin());
-    if (on == screen) return decided(step);
-    plan.detour.clear();
-  }
-  if (plan.reopen && screen != plan.form) {
-    endPlan();
-    return wayBack(screen);
-  }
+  // A field that tells the user to wait (a reader connecting), a screen still sliding away over the
+  // one in front: the user waits for the screen to be ready.
+  if ((waitingShown() || screenLeaving()) && plan.readying++ < 10) return decided("wait 1");
   Screen shown = Screen::read();
   // A visit begins when the screen comes to the front, whatever steps there came before its first
   // read (a prompt read, a spinner waited under).
@@ -738,12 +572,11 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
     if (plan.confirmsSeen.insert(mark).second) plan.confirmsBrought.push_back(mark);
   }
   std::optional<std::string> line;
-  if (!plan.choosingFrom.empty() && screen != plan.choosingFrom && plan.choosingSteps < 6) {
-    ++plan.choosingSteps;
+  if (plan.choosing && screen != plan.choosing->from && plan.choosing->steps < 6) {
+    ++plan.choosing->steps;
     line = choose(shown, screen);
   } else {
-    plan.choosingFrom.clear();
-    plan.choosingSteps = 0;
+    plan.choosing.reset();
     line = screen == plan.form ? fill(shown, screen) : away(shown, screen);
   }
   if (!line) {
@@ -755,16 +588,8 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
 
 void ExploreForms::endPlan() {
   if (plan_->meant) {
-    if (plan_->reopen) {
-      // Off the form to open it anew with its refusal set up: the same pass goes on there.
-      resumed_ = plan_->pair;
-      meantPass_ = plan_->pass;
-    } else {
-      meantPass_ = plan_->confirms > 0 || plan_->pairSet ? passAfter(plan_->pass, true, pairsLeft())
-                                                         : plan_->pass;
-    }
-    comeBack_ = meantPass_ != Pass::Done && meantPlans_ < kMeantPlans;
-    returning_ = comeBack_;
+    meantPass_ = plan_->confirms > 0 ? passAfter(plan_->pass) : plan_->pass;
+    return_ = meantPass_ != Pass::Done && meantPlans_ < kMeantPlans ? Return::FindTheWay : Return::None;
   }
   plan_.reset();
 }
@@ -777,18 +602,18 @@ std::optional<std::string> ExploreForms::wayBack(const std::string& screen) {
     return std::find_if(wayBack_.begin(), wayBack_.end(), [&](const auto& step) { return step.first == screen; });
   };
   // Still coming back, on a screen the way left behind (a login its refusal kept): the way from here.
-  if (returning_ && !comeBack_ && onTheWay() == wayBack_.end() && wayAgain_ < kWaysAgain) {
-    comeBack_ = true;
+  if (return_ == Return::Taking && onTheWay() == wayBack_.end() && wayAgain_ < kWaysAgain) {
+    return_ = Return::FindTheWay;
     ++wayAgain_;
   }
-  if (comeBack_ && screen != meant_) {
+  if (return_ == Return::FindTheWay && screen != meant_) {
     for (size_t i = meantAt_; i-- > 0;) {
       // The last action taken there (a wait there may only have seen the screen go), from the first
       // line of that stay on the screen (a tab chosen, a wait, the tap).
       if (history_[i].first != screen || history_[i].second.starts_with("wait")) continue;
       while (i > 0 && history_[i - 1].first == screen) --i;
       wayBack_.assign(history_.begin() + static_cast<std::ptrdiff_t>(i), history_.begin() + static_cast<std::ptrdiff_t>(meantAt_));
-      comeBack_ = false;
+      return_ = Return::Taking;
       break;
     }
   }
@@ -827,13 +652,14 @@ std::optional<std::string> ExploreForms::choose(Screen& shown, const std::string
   }
   // A chooser that also asks for a text (a plate: its province's rows, its number): once a row was
   // picked on this opening and the chooser stays, its fields are filled and it is confirmed as a form.
-  auto& from = plan.filled[plan.choosingFrom];
-  const bool rowPicked = !from.chosen.insert("row|" + plan.choosingFor + "|" + screen + "|" +
-                                             std::to_string(from.opened[plan.choosingFor]))
+  const auto& choosing = *plan.choosing;
+  auto& from = plan.filled[choosing.from];
+  const bool rowPicked = !from.chosen.insert("row|" + choosing.chooser + "|" + screen + "|" +
+                                             std::to_string(from.opened[choosing.chooser]))
                               .second;
   if (!shown.rows.empty() && (shown.fields.empty() || !rowPicked)) {
-    auto& pick = from.picks[plan.choosingFor + "|" + screen];
-    const bool same = !plan.choosingAnew && std::find(shown.rows.begin(), shown.rows.end(), pick) != shown.rows.end();
+    auto& pick = from.picks[choosing.chooser + "|" + screen];
+    const bool same = !choosing.anew && std::find(shown.rows.begin(), shown.rows.end(), pick) != shown.rows.end();
     if (!same) pick = shown.rows[random_.below(shown.rows.size())];
     return pick;
   }
@@ -851,33 +677,18 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   Plan& plan = *plan_;
   auto& filled = plan.filled[screen];
   const bool isForm = screen == plan.form;
-  // What the server was made to refuse is no check of a value: nothing to learn from.
-  if (plan.met) plan.told.clear();
   if (!plan.told.empty() && plan.toldOn == screen) learn(shown, screen);
-  if (isForm && plan.away) {
+  if (isForm && plan.stage != Plan::Stage::OnForm) {
     // Back on the form after a confirm led off it: the same values first, then one changed.
-    plan.away = false;
     // A meant form's second road first leaves the screen after the confirm at once (back from the
     // pay screen): the same form is confirmed anew, and that road then goes to its end.
-    if (std::exchange(plan.leftAtOnce, false)) {
+    const bool samePass = plan.stage == Plan::Stage::LeftAtOnce;
+    plan.stage = Plan::Stage::OnForm;
+    if (samePass) {
       plan.leaveAtOnce = false;
-    } else if (!nextPass(shown, screen)) {
+    } else if (!nextPass(screen)) {
       return std::nullopt;
     }
-  } else if (isForm && plan.met && plan.patience == 0) {
-    // A refusing pass whose refused request came and was told on the form itself (the form it
-    // opened, a chooser's list, the confirm's own inquiry): the next pass begins here.
-    plan.told.clear();
-    if (!nextPass(shown, screen)) return std::nullopt;
-  }
-  if (isForm) {
-    // A pass begun just now that leaves the form first (its refusal, then back or a restart).
-    if (!plan.detour.empty() && plan.detour.front().first == screen) {
-      std::string step = plan.detour.front().second;
-      plan.detour.erase(plan.detour.begin());
-      return step;
-    }
-    if (auto step = refusalStep(shown, screen)) return step;
   }
   if (isForm && plan.changeOne) {
     plan.changeOne = false;
@@ -906,9 +717,7 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     if (!anew && (chooser.filled || filled.opened[chooser.mark] >= 3)) continue;
     ++filled.opened[chooser.mark];
     filled.rechoose.erase(chooser.mark);
-    plan.choosingFrom = screen;
-    plan.choosingFor = chooser.mark;
-    plan.choosingAnew = anew;
+    plan.choosing = Plan::Choosing{screen, chooser.mark, anew};
     return chooser.mark;
   }
   std::vector<std::string> names;
@@ -962,9 +771,7 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
   }
   for (const auto& [mark, words] : shown.buttons) {
     if (!filled.press.erase(mark)) continue;
-    plan.choosingFrom = screen;
-    plan.choosingFor = mark;
-    plan.choosingAnew = true;
+    plan.choosing = Plan::Choosing{screen, mark, true};
     return mark;
   }
   if (shown.canPick() && !plan.picked && !filled.chosen.count("pick")) {
@@ -990,37 +797,24 @@ std::optional<std::string> ExploreForms::confirmStep(Screen& shown, const std::s
   // The amount pad up hides what lies under it (下一步 among it): a user closes it before confirming.
   if (shown.amountPadUp) return "press hide";
   if (shown.returnKeyUp && plan.lastLine != "press return") return "press return";
-  // Before a confirm: now and then the server refuses what a confirm of this form asked before; the
-  // user then waits a moment for what the form says.
-  const auto& methods = methods_[screen];
-  // A form the walk came to finish refuses the pair of its refusing pass before the confirm that
-  // leads to it (refusalStep); another form now and then one of what its confirms asked before.
-  if (isForm && !plan.meant && !plan.refusedAsked && !methods.empty() && random_.percent(plan.confirms > 0 ? 35 : 15)) {
-    plan.refusedAsked = true;
-    const auto& [method, bare] = methods[random_.below(methods.size())];
-    if (auto refusal = refusalOf(random_, method, bare)) return refusal;
-  }
-  if (isForm && plan.pair && !plan.pairSet) {
-    plan.pairSet = true;
-    armed_ = plan.pair;
-    const auto& [index, way] = *plan.pair;
-    return refuseLine(index, way);
-  }
-  plan.patience = plan.lastLine.starts_with("refuse next ") ? 3 : 0;
-  plan.patienceOn = screen;
   ++filled.confirms;
-  if (isForm) {
-    ++plan.confirms;
-    plan.refusedAsked = false;
-  }
+  if (isForm) ++plan.confirms;
   plan.lastConfirmScreen = screen;
-  plan.confirmedJustNow = true;
+  plan.answer = Plan::Answer::Confirmed;
   // Off the form, a value typed just now (the card's PIN on the way it chose) is confirmed: the
-  // likeliest confirm goes on, not another way.
-  if (!isForm && plan.lastScreen == screen && plan.lastLine.starts_with("type ")) return shown.confirms.front();
+  // likeliest confirm goes on, not the way's own button (whose words may rank it first: "刷卡还款").
+  if (!isForm && plan.lastScreen == screen && plan.lastLine.starts_with("type ")) {
+    if (shown.confirms.front() == filled.way) {
+      if (auto other = confirmBesideAWay(shown.confirms, filled.way)) return other;
+    }
+    return shown.confirms.front();
+  }
   if (!isForm) {
     if (auto way = wayOn(shown, screen)) return way;
   }
+  // A walk that came to finish the form takes its likeliest confirm on the first road: another (an
+  // agreement's page, a help page) would spend that road off the form's way.
+  if (isForm && plan.meant && plan.pass == Pass::First) return shown.confirms.front();
   // Mostly the likeliest confirm; now and then another the screen offers (the wallet's way to pay).
   return random_.percent(80) ? shown.confirms.front() : shown.confirms[random_.below(shown.confirms.size())];
 }
@@ -1056,7 +850,11 @@ std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::s
       if (!filled.refusedWays.count(mark) && mark != filled.wayAgain) ways.push_back(mark);
     }
     if (ways.empty()) ways = shown.confirms;
-    filled.way = ways[random_.below(ways.size())];
+    // The way the road to the form took here, as a user pays the way they chose before; else one
+    // at random.
+    const auto taken = wayTheRoadTook(shown, screen);
+    filled.way = taken && std::find(ways.begin(), ways.end(), *taken) != ways.end() ? *taken
+                                                                                    : ways[random_.below(ways.size())];
     filled.wayNext = std::exchange(filled.wayAgain, {});
   }
   // The way taken just now brought nothing to confirm (a section shown or hidden): the likeliest
@@ -1067,6 +865,14 @@ std::optional<std::string> ExploreForms::wayOn(const Screen& shown, const std::s
   return filled.way;
 }
 
+std::optional<std::string> ExploreForms::wayTheRoadTook(const Screen& shown, const std::string& screen) const {
+  for (size_t i = std::min(meantAt_, history_.size()); i-- > 0;) {
+    const auto& [on, line] = history_[i];
+    if (on == screen && std::find(shown.confirms.begin(), shown.confirms.end(), line) != shown.confirms.end()) return line;
+  }
+  return std::nullopt;
+}
+
 // Off the form after a confirm: the road taken on (its forms filled, its questions answered), or
 // left at once; a screen with nothing to fill goes on (继续…), else back.
 std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& screen) {
@@ -1074,9 +880,9 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   if (plan.confirms == 0) return std::nullopt;   // the walk left the form before confirming it
   // Home from a page that offered no other way: the plan ends there, and a walk that came to
   // finish the form comes back to it the way it first came.
-  if (plan.wentHome) return std::nullopt;
-  const bool first = !plan.away;
-  plan.away = true;
+  if (plan.stage == Plan::Stage::WentHome) return std::nullopt;
+  const bool first = plan.stage == Plan::Stage::OnForm;
+  if (first) plan.stage = Plan::Stage::Away;
   // A login in front of the form (a password typed, the next screen a form asking none) is a gate,
   // not the form: the form it opens is the plan's.
   const auto asksPassword = [](const std::vector<Screen::Field>& fields) {
@@ -1086,21 +892,12 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   if (first && plan.confirms == 1 && shown.isForm() && !asksPassword(shown.fields) &&
       std::any_of(origin.typed.begin(), origin.typed.end(), [](const auto& t) { return t.first.find("密码") != std::string::npos; })) {
     plan.form = screen;
-    plan.away = false;
+    plan.stage = Plan::Stage::OnForm;
     plan.confirms = 0;
     return fill(shown, screen);
   }
-  // A refusing pass whose refused request came and was told: back to the form for the next, taking
-  // a screen the way to the form passed as the way did (the login an expired one brought back).
-  if (plan.met) {
-    const bool comingBack = std::exchange(comeBack_, true);
-    auto line = wayBack(screen);
-    if (comeBack_) comeBack_ = comingBack;
-    if (line) return line;
-    if (!shown.back.empty()) return shown.back;
-  }
   if (first && plan.leaveAtOnce && !shown.back.empty()) {
-    plan.leftAtOnce = plan.meant;
+    if (plan.meant) plan.stage = Plan::Stage::LeftAtOnce;
     return shown.back;
   }
   if (shown.isForm() || (!shown.fields.empty() && (shown.keypadUp || shown.returnKeyUp))) {
@@ -1113,7 +910,7 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   // brings is learnt from.
   if (shown.goOn.empty() && !shown.confirms.empty() && plan.filled[screen].confirms < 3) {
     plan.lastConfirmScreen = screen;
-    plan.confirmedJustNow = true;
+    plan.answer = Plan::Answer::Confirmed;
   }
   if (!shown.goOn.empty()) return shown.goOn.front();
   if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 3) {
@@ -1124,44 +921,24 @@ std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& 
   // A walk that came to finish the form leaves a page that offers home (a receipt) for home, and
   // comes back to the form from there; another walk leaves it by its own button that goes back.
   if (auto off = wayOffAPage(shown.buttons, plan.meant)) {
-    if (off->home) plan.wentHome = true;
+    if (off->home) plan.stage = Plan::Stage::WentHome;
     return off->mark;
   }
   return std::nullopt;
 }
 
-void ExploreForms::after(const std::string& line, const std::string& screen, const StepRecord& record) {
-  lastLine_ = line;
-  learnRequests(line, screen, record);
-  const bool confirmed = plan_ && plan_->confirmedJustNow;
-  // A form may ask the server only once a gate its confirm opened is passed (a reader chosen, a
-  // login): what is asked while it is back in front, after its first confirm, is its confirm's too.
-  const auto front = plan_ && plan_->confirms > 0 ? screensInFront() : std::vector<std::string>();
-  const bool formAsks = plan_ && plan_->confirms > 0 && !line.starts_with("type ") && !line.starts_with("clear ") &&
-                        (plan_->lastScreen == plan_->form || (!front.empty() && front.back() == plan_->form));
-  if (confirmed || formAsks) {
-    if (confirmed) plan_->confirmedJustNow = false;
-    if (formAsks || plan_->lastConfirmScreen == plan_->form) {
-      // What a confirm asked the server: what it may refuse before the next.
-      auto& methods = methods_[plan_->form];
-      for (const auto& request : record.requests) {
-        std::pair<std::string, bool> method{request.method, request.bare};
-        if (!method.first.empty() && std::find(methods.begin(), methods.end(), method) == methods.end()) {
-          methods.push_back(method);
-        }
-      }
-    }
-  }
+void ExploreForms::after(const std::string& line, const std::string& screen) {
+  const bool confirmed = plan_ && plan_->answer == Plan::Answer::Confirmed;
   history_.emplace_back(screen, line);
   if (!plan_) return;
   // A prompt or an alert after a confirm (or while its spinner turned): the checks or the server
   // refused a value.
-  if (confirmed || (line == "wait 1" && plan_->listening)) {
-    plan_->listening = confirmed;
+  if (confirmed || (line == "wait 1" && plan_->answer == Plan::Answer::Awaited)) {
+    plan_->answer = confirmed ? Plan::Answer::Awaited : Plan::Answer::None;
     std::string told = promptShown();
     if (auto alert = platform::ui::AlertView::top()) told += alert->title() + alert->message();
     if (!told.empty()) {
-      plan_->listening = false;
+      plan_->answer = Plan::Answer::None;
       plan_->told = told;
       plan_->toldOn = plan_->lastConfirmScreen;
       // A confirm refused off the form (a wallet short of money) is no try of the road there: the
@@ -1169,7 +946,7 @@ void ExploreForms::after(const std::string& line, const std::string& screen, con
       if (auto& tries = plan_->filled[plan_->toldOn].confirms; plan_->toldOn != plan_->form && tries > 0) --tries;
     }
   } else if (!line.starts_with("wait ")) {
-    plan_->listening = false;
+    plan_->answer = Plan::Answer::None;
     // A field's own check as the user leaves it for the next (a new password the same as the old):
     // learnt from as a confirm's, on this screen.
     if (line.starts_with("type ")) {
@@ -1187,10 +964,8 @@ void ExploreForms::after(const std::string& line, const std::string& screen, con
 void ExploreForms::learn(const Screen& shown, const std::string& screen) {
   Plan& plan = *plan_;
   const std::string prompt = std::exchange(plan.told, {});
-  if (++plan.refusals > 8) {
-    plan.givenUp = true;   // a form that refuses everything: the walk takes over
-    return;
-  }
+  // A form that refuses everything: the walk takes over (next).
+  if (++plan.refusals > kRefusalsToGiveUp) return;
   auto& filled = plan.filled[screen];
   // What the prompt may name, the likeliest first: a field, a chooser, another button of the form
   // (a photo to take); the same prompt again names the next of them.
@@ -1242,16 +1017,6 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
   }
 }
 
-std::string ExploreForms::refuseLine(size_t learnt, RefusalWay way) {
-  return RefusalLine::ofWay(learnt_[learnt].method, way, random_.below(16)).value().format();
-}
-
 bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& /*screen*/) { return standins.awaitsCard(); }
-
-std::optional<std::string> ExploreForms::refusalOf(ExploreRandom& random, const std::string& method, bool bare) {
-  const auto refusals = refusalsOf(method, bare);
-  if (refusals.empty()) return std::nullopt;
-  return RefusalLine{standin::RequestName::of(method), refusals[random.below(refusals.size())], {}}.format();
-}
 
 }  // namespace nvx::sim

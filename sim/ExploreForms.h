@@ -11,8 +11,9 @@
 // reader gate's questions answered, the card swiped where a reader waits, the PIN typed, the pay
 // screen confirmed), or left at once; then back on the form (from the pay screen, a refused gate,
 // the receipt's 继续…) it confirms again with the same values, and then once more with one field
-// changed. Before a confirm after the first, the server may be made to refuse what the first
-// confirm asked. Nothing here names a form: a form added later is taken the same way.
+// changed. Form mode refuses nothing: the server's refusals on a form's road are the pair walks'
+// (sim/RoadRefusals.h) and the free walk's. Nothing here names a form: a form added later is taken
+// the same way.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -22,14 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "sim/RefusalLedger.h"
-#include "sim/StepRecord.h"
 
 namespace nvx::sim {
 
 class ExploreRandom;
 class SimStandins;
-struct StepRecord;
 
 class ExploreForms {
  public:
@@ -55,113 +53,69 @@ class ExploreForms {
   std::optional<std::string> next(const std::string& screen);
   // After a line was performed (whoever chose it) on the screen that was in front before it: the
   // prompt it brought, the screen it led to.
-  // record: what the servers received during it.
-  void after(const std::string& line, const std::string& screen, const StepRecord& record);
-  // The money form whose road the last step was on: the form of the plan taking the steps, else a
-  // money form in front before the step or after it (screenAfter: the screen in front now); "" for
-  // none.
-  std::string roadForm(const std::string& screenBefore, const std::string& screenAfter) const;
+  void after(const std::string& line, const std::string& screen);
+  // The screen form mode takes now ("" when it takes none): a step it takes is on that screen's road.
+  const std::string& plannedForm() const;
   // Whether form mode is taking the steps now.
   bool active() const { return plan_ != nullptr; }
   // The meant form's first road is taken to its end: the walk is back on the form for the next.
   bool firstPassDone() const;
   // The roads a plan takes through its form, in turn: the first to its end; the same values again
   // (a walk that came to finish the form first leaves the screen after the confirm at once and
-  // confirms anew); one field changed; then, for a walk that came to finish it, one road for each
-  // pair its steps leave room for, each refusing one request of those the first road sent in one
-  // way (every pair is refused on a seed of its own besides: sim/RoadRefusals.h).
-  enum class Pass { First, SameValues, OneChanged, Refusing, Done };
+  // confirms anew); one field changed.
+  enum class Pass { First, SameValues, OneChanged, Done };
+  static Pass passAfter(Pass pass);
   // The walk means to finish this form (its road ends on it): the first time it is in front, form
-  // mode takes it through its passes, learning on the first road every request the road sends (the
-  // form's loading, its choosers and checks, the gate, the pay screen, the commit), and refusing one
-  // (request, way) pair on each refusing road, in a fixed order: before the step that sent it then (the
-  // form opened anew, a chooser opened anew, the confirm), waiting for what the user is told. When a
-  // road ended elsewhere (a receipt's way home), the walk comes back to the form the way it first
-  // came, from the first screen of that way it stands on again, and takes it on.
+  // mode takes it through its passes, the first on the likeliest confirm. When a road ended
+  // elsewhere (a receipt's way home), the walk comes back to the form the way it first came, from
+  // the first screen of that way it stands on again, and takes it on.
   void mean(const std::string& form) { meant_ = form; }
-  // The pass after this one.
-  static Pass passAfter(Pass pass, bool meant, bool pairsLeft);
 
   // Whether a card is awaited: the box or the plugged audio reader, whatever its model, waits for
   // one (each tells; the reader-model chooser reads none).
   static bool cardAwaited(SimStandins& standins, const std::string& screen);
-  // A line that makes the server refuse the method's next reply with one of the service's refusals
-  // (bare: its reply is a picture, without the service's envelope); nothing when none fits.
-  static std::optional<std::string> refusalOf(ExploreRandom& random, const std::string& method, bool bare);
 
  private:
   struct Plan;
   struct Screen;
-  // A request the meant form's roads sent, and where: sent as the form opened, while it was filled
-  // (the line that asked it: a chooser, a field), or after a confirm.
-  struct Learnt {
-    enum class When { Opening, Filling, AfterConfirm } when;
-    std::string method;
-    bool bare = false;
-    std::string line;
-    int misses = 0;   // refusing passes whose request never came, it never having come again
-    int retries = 0;  // ...though it came again on a later road
-    bool sentAgain = false;   // sent twice in one run of the client
-    int session = 0;          // the run it was sent in last
-  };
-  // The first pass's learning of a step's requests.
-  void learnRequests(const std::string& line, const std::string& screen, const StepRecord& record);
-  // A pass begins (on the form): its changes, and a refusing pass's pair with what it sets up.
-  void beginPass(const Screen& shown);
-  // Back on the form (screen) for the next pass, begun; false when the plan is done.
-  bool nextPass(const Screen& shown, const std::string& screen);
-  // The step a refusing pass takes before the form's own (the refusal, the form opened anew).
-  std::optional<std::string> refusalStep(Screen& shown, const std::string& screen);
-  std::optional<std::pair<size_t, RefusalWay>> nextPair();
-  bool pairsLeft() const;
-  // The line that makes the server refuse the learnt request's next call in that way.
-  std::string refuseLine(size_t learnt, RefusalWay way);
+  // Back on the form (shown) after a road off it: the next pass begun; false when the plan is done.
+  bool nextPass(const std::string& screen);
+  void beginPass();
   std::optional<std::string> fill(Screen& shown, const std::string& screen);
   std::optional<std::string> confirmStep(Screen& shown, const std::string& screen);
   std::optional<std::string> choose(Screen& shown, const std::string& screen);
   std::optional<std::string> away(Screen& shown, const std::string& screen);
   std::optional<std::string> wayOn(const Screen& shown, const std::string& screen);
+  // The way on the walk took on this screen before form mode first took the meant form (its road's
+  // own), if the screen offers it.
+  std::optional<std::string> wayTheRoadTook(const Screen& shown, const std::string& screen) const;
   std::string validValue(const std::string& field, const std::string& description, bool keypad, size_t attempt,
                          const std::vector<std::string>& onScreen = {});
   void learn(const Screen& shown, const std::string& screen);
   // Whether form mode takes the screen in front now.
   bool starts(const std::string& screen);
+  std::optional<std::string> wayBack(const std::string& screen);
+  std::optional<std::string> madeOnTheWay();
+  void endPlan();
 
   ExploreRandom& random_;
   SimStandins& standins_;
   std::unique_ptr<Plan> plan_;
   // How often each form was taken in form mode in this walk.
   std::map<std::string, int> planned_;
-  // The main-API methods each form's confirms called (bare: a picture's): the server may be made to
-  // refuse one before a later confirm.
-  std::map<std::string, std::vector<std::pair<std::string, bool>>> methods_;
   const Scripted& scripted_;
   std::string meant_;
   int meantPlans_ = 0;
   Pass meantPass_ = Pass::First;   // the meant form's pass, over its plans
-  // The requests the meant form's roads sent, and its pairs to refuse (index into learnt_, way), in
-  // order.
-  std::vector<Learnt> learnt_;
-  std::vector<std::pair<size_t, RefusalWay>> pairs_;
-  size_t pairedUpTo_ = 0;    // the learnt requests paired so far
-  size_t pairAt_ = 0;
-  // The pair whose refusal is set up and whose request has not come yet.
-  std::optional<std::pair<size_t, RefusalWay>> armed_;
-  // The pair of a pass that left the form to open it anew: taken on when it is in front again.
-  std::optional<std::pair<size_t, RefusalWay>> resumed_;
-  bool returning_ = false;   // coming back to the meant form
-  int sessions_ = 0;         // restarts of the client so far
-  std::string lastLine_;
-  int wayAgain_ = 0;
   // Every line of the walk with the screen in front before it, and where the meant form was first
   // taken: the lines before that are the way to it.
   std::vector<std::pair<std::string, std::string>> history_;
   size_t meantAt_ = 0;
-  bool comeBack_ = false;
+  // Coming back to the meant form after a plan that ended off it: the way back is to be found from
+  // the screen in front, or is being taken (wayBack_, each line on its screen).
+  enum class Return { None, FindTheWay, Taking } return_ = Return::None;
   std::vector<std::pair<std::string, std::string>> wayBack_;
-  std::optional<std::string> wayBack(const std::string& screen);
-  std::optional<std::string> madeOnTheWay();
-  void endPlan();
+  int wayAgain_ = 0;   // times the way back was found anew from a screen it had left behind
 };
 
 }  // namespace nvx::sim

@@ -17,6 +17,7 @@
 #include "sim/Explorer.h"
 #include "sim/FormDecisions.h"
 #include "sim/FormsCompleted.h"
+#include "sim/MoneyForms.h"
 #include "sim/RoadRefusals.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -42,32 +43,17 @@ TEST(ExploreFormsWords, APromptNamesItsFieldByTheCharactersTheyShare) {
   for (const auto& c : cases) EXPECT_EQ(sharedRun(c.a, c.b), c.run) << c.a << " / " << c.b;
 }
 
-// The roads a plan takes through a form, in turn: a form the walk came upon is taken three times
-// (to its end, with the same values, with one changed); one it came to finish goes on refusing the
-// (request, way) pairs while any is left.
-TEST(ExploreFormsPasses, FollowEachOtherAsTheWalkMeansTheForm) {
+// The roads a plan takes through a form, in turn: to its end, with the same values, with one
+// changed; then the plan is done (the pairs of a form's road are refused by the pair walks).
+TEST(ExploreFormsPasses, FollowEachOther) {
   using Pass = ExploreForms::Pass;
-  struct Case {
-    Pass pass;
-    bool meant;
-    bool pairsLeft;
-    Pass next;
+  const std::vector<std::pair<Pass, Pass>> cases = {
+      {Pass::First, Pass::SameValues},
+      {Pass::SameValues, Pass::OneChanged},
+      {Pass::OneChanged, Pass::Done},
+      {Pass::Done, Pass::Done},
   };
-  const std::vector<Case> cases = {
-      {Pass::First, false, true, Pass::SameValues},
-      {Pass::SameValues, false, true, Pass::OneChanged},
-      {Pass::OneChanged, false, true, Pass::Done},   // a form come upon refuses no pairs of its own
-      {Pass::First, true, true, Pass::SameValues},
-      {Pass::OneChanged, true, true, Pass::Refusing},
-      {Pass::OneChanged, true, false, Pass::Done},
-      {Pass::Refusing, true, true, Pass::Refusing},
-      {Pass::Refusing, true, false, Pass::Done},
-      {Pass::Done, true, true, Pass::Done},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ExploreForms::passAfter(c.pass, c.meant, c.pairsLeft), c.next)
-        << static_cast<int>(c.pass) << " meant " << c.meant << " left " << c.pairsLeft;
-  }
+  for (const auto& [pass, next] : cases) EXPECT_EQ(ExploreForms::passAfter(pass), next) << static_cast<int>(pass);
 }
 
 // Every road that ends on a money form is walked twice by the seeds in turn (its first walk, the
@@ -98,6 +84,23 @@ TEST(ExploreFormsPasses, EveryFormsRoadIsWalkedTwiceThenLearntAndEachOfItsPairsO
   }
 }
 
+// Every money form has a road of sim/explorer-roads that ends on it (its "# form:" one of the form's
+// screens, or its lines opening the form by the line that marks it: a checkout link), or is closed:
+// its screens are closed (sim/explorer-unreached.txt), and no user's road reaches it.
+TEST(ExploreFormsPasses, EveryMoneyFormHasARoadOrIsClosed) {
+  std::set<std::string> closed;
+  for (const auto& [form, why] : closedForms()) closed.insert(form->name);
+  for (const auto& form : moneyForms()) {
+    const bool road = std::any_of(roadsToForms().begin(), roadsToForms().end(), [&](const Road* r) {
+      return std::any_of(form.marks.begin(), form.marks.end(), [&](const std::string& mark) {
+        if (!mark.starts_with("line:")) return mark == r->form;
+        return std::any_of(r->lines.begin(), r->lines.end(), [&](const auto& line) { return line.starts_with(mark.substr(5)); });
+      });
+    });
+    EXPECT_NE(road, closed.count(form.name) > 0) << form.name << (road ? " has a road, yet is closed" : " has no road");
+  }
+}
+
 // The first-run guide, then a box on a tab that asks for the login, and the test user's login; what
 // follows is the road's own.
 std::string loggedInFrom(const std::string& tab, const std::string& box, const std::string& after) {
@@ -118,14 +121,13 @@ class ExploreFormsTest : public ClientOnStandinsTest {
     simulator.setStopOnFailure(false);
     ExploreRandom random(3);
     ExploreForms forms(random, standins, scripted_);
-    ServerLog log(standins);
     for (int i = 0; i < steps; ++i) {
       const auto front = screensInFront();
       const std::string screen = front.empty() ? std::string() : front.back();
       const auto line = forms.next(screen);
       lines.push_back(line.value_or("wait 1"));
       simulator.perform(lines.back());
-      forms.after(lines.back(), screen, log.next(lines.back(), screen));
+      forms.after(lines.back(), screen);
     }
   }
 
@@ -137,14 +139,13 @@ class ExploreFormsTest : public ClientOnStandinsTest {
     ExploreRandom random(seed);
     ExploreForms forms(random, standins, scripted_);
     forms.mean(form);
-    ServerLog log(standins);
     std::istringstream in(road);
     for (std::string line; std::getline(in, line);) {
       const auto front = screensInFront();
       lines.push_back(line);
       simulator.perform(line);
       const std::string screen = front.empty() ? std::string() : front.back();
-      forms.after(line, screen, log.next(line, screen));
+      forms.after(line, screen);
     }
     roadRequests = standins.mainApi().http().requests().size();
     for (int i = 0; i < steps; ++i) {
@@ -152,7 +153,7 @@ class ExploreFormsTest : public ClientOnStandinsTest {
       const std::string screen = front.empty() ? std::string() : front.back();
       lines.push_back(forms.next(screen).value_or("wait 1"));
       simulator.perform(lines.back());
-      forms.after(lines.back(), screen, log.next(lines.back(), screen));
+      forms.after(lines.back(), screen);
     }
   }
 
@@ -294,6 +295,57 @@ INSTANTIATE_TEST_SUITE_P(Roads, ExploreMeantForms,
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+// Every road that ends on a money form sends that form's commit on its first pass, past the road's
+// own lines, as the walk that learns the road takes it (its seed, to the first pass's end:
+// sim/RoadRefusals.h): a pass spent elsewhere (an agreement's page taken for the confirm, the pay
+// screen left at once) leaves the road's commit unlearnt.
+class FirstPassTest : public ClientOnStandinsTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(FirstPassTest, SendsTheCommitOfTheRoadsForm) {
+  const Road* road = findRoad(GetParam());
+  ASSERT_TRUE(road);
+  // The forms the road ends on: of its screen, or opened by a line of it (a checkout link).
+  std::set<std::string> forms;
+  for (const auto& form : moneyForms()) {
+    for (const auto& mark : form.marks) {
+      const bool byLine = mark.starts_with("line:") && std::any_of(road->lines.begin(), road->lines.end(), [&](const auto& line) {
+                            return line.starts_with(mark.substr(5));
+                          });
+      if (mark == road->form || byLine) forms.insert(form.name);
+    }
+  }
+  ASSERT_FALSE(forms.empty()) << road->form;
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  Explorer explorer(simulator, standins, learningWalkSeed(*road), road);
+  std::vector<std::string> completed;
+  FormsWatch watch([&](const std::string& event) {
+    // The road's own lines (and the seed's) are not the pass.
+    if (explorer.stepsTaken() > static_cast<int>(road->lines.size()) + 1) completed.push_back(event);
+  });
+  explorer.hearRecords([&](const StepRecord& record, const std::string&) { watch.noteRecord(record); });
+  const auto each = [&](const std::string& line) { watch.noteStep(screensInFront(), line); };
+  for (int i = 0; i < 150 && !explorer.formTakenOnce(); ++i) {
+    ASSERT_FALSE(explorer.walk(1, each)) << explorer.finding()->kind << " on " << explorer.finding()->screen;
+  }
+  EXPECT_TRUE(std::any_of(completed.begin(), completed.end(), [&](const std::string& event) {
+    // (The road may have sent one of its own before: the pass's is then the form's again.)
+    const auto form = event.substr(event.find(' ') + 1);
+    return !event.starts_with("stray ") && forms.count(form);
+  })) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, FirstPassTest, ::testing::ValuesIn([] {
+                           std::vector<std::string> names;
+                           for (const Road* road : roadsToForms()) names.push_back(road->name);
+                           return names;
+                         }()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
 // The repayment of a card the user has no reader for: the home box, the login, the card twice.
 constexpr const char* kNoCardRepaymentRoad =
     "wait for guide\nwait 1\nguide\ntap 信用卡还款\nwait for type 手机号码\ntype 手机号码 = 13800000000\n"

@@ -8,19 +8,18 @@
 #include <utility>
 
 #include "core/shell/ScreenRegistry.h"
-#include "app/ui/NVXKeyboardView.h"
-#include "app/ui/NVXSafeKeyboardView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Process.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "sim/Addresses.h"
+#include "sim/FormsCompleted.h"
+#include "sim/RefusalLine.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "standin/StandinFixture.h"
@@ -31,8 +30,12 @@ namespace {
 
 using platform::ui::View;
 
-bool isKeypadView(const View& v) {
-  return dynamic_cast<const NVXKeyboardView*>(&v) != nullptr || dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr;
+// A line that makes the server refuse the request's next reply with one of its server's refusals
+// (bare: its reply is a picture, without the service's envelope); nothing when none fits.
+std::optional<std::string> refusalOf(ExploreRandom& random, const std::string& method, bool bare) {
+  const auto refusals = refusalsOf(method, bare);
+  if (refusals.empty()) return std::nullopt;
+  return RefusalLine{standin::RequestName::of(method), refusals[random.below(refusals.size())], {}}.format();
 }
 
 }  // namespace
@@ -182,26 +185,18 @@ const std::vector<Road>& explorerRoads() {
   return kRoads;
 }
 
-std::map<std::string, std::string> unreachedReasons() { return reasonsFile("explorer-unreached.txt"); }
-
 namespace {
-constexpr std::string_view kClosed = "closed: ";
-constexpr std::string_view kClosedNotWalked = "closed, not walked: ";
 constexpr std::string_view kPresentWalk = "present:";
 
 std::vector<Road> readPresentWalks() {
   std::vector<Road> walks;
-  for (const auto& [name, reason] : unreachedReasons()) {
-    if (!reason.starts_with(kClosed)) continue;
+  for (const auto& [name, closed] : closedScreens()) {
+    if (!closed.walked) continue;
     walks.push_back(Road{std::string(kPresentWalk) + name, {"wait for guide", "guide", "present " + name, "wait 1"}, {name}, {}});
   }
   return walks;
 }
 }  // namespace
-
-bool isClosedReason(const std::string& reason) {
-  return reason.starts_with(kClosed) || reason.starts_with(kClosedNotWalked);
-}
 
 const std::vector<Road>& presentWalks() {
   static const std::vector<Road> kWalks = readPresentWalks();
@@ -417,7 +412,7 @@ std::vector<Explorer::Choice> Explorer::candidates() {
   if (!userMethods_.empty()) {
     out.push_back({"refuse ", 0.2, [this] {
                      const std::string method = userMethods_[random_.below(userMethods_.size())];
-                     return ExploreForms::refusalOf(random_, method, bareMethods_.count(method) > 0).value_or("wait 1");
+                     return refusalOf(random_, method, bareMethods_.count(method) > 0).value_or("wait 1");
                    }});
   }
   return out;
@@ -426,17 +421,10 @@ std::vector<Explorer::Choice> Explorer::candidates() {
 // The actions `show` marks: a tap, a field to type into (its value drawn when taken) or to clear,
 // and the way back, the likelier the longer the walk has stayed here.
 void Explorer::addressedChoices(const platform::ui::Inspector& inspector, std::vector<Choice>& out) {
-  std::vector<std::shared_ptr<View>> backButtons;
-  for (const auto& bar : inspector.byKind("NavigationBar")) {
-    if (auto left = static_cast<const platform::ui::NavigationBar&>(*bar).leftView()) backButtons.push_back(left);
-  }
-  const auto isBack = [&](const std::shared_ptr<View>& view) {
-    return std::any_of(backButtons.begin(), backButtons.end(),
-                       [&](const std::shared_ptr<View>& back) { return view == back || view->isDescendantOf(*back); });
-  };
+  const BackButtons backButtons(inspector);
   for (const auto& [view, mark] : addressedViews(inspector)) {
     if (mark.empty()) continue;
-    if (isBack(view)) {
+    if (backButtons.holds(view)) {
       const auto front = screensInFront();
       const int visits = front.empty() ? 0 : visits_[front.back()];
       out.push_back({mark, 1.0 + std::min(12.0, sameScreenSteps_ / 3.0 + visits / 15.0)});
@@ -448,7 +436,7 @@ void Explorer::addressedChoices(const platform::ui::Inspector& inspector, std::v
     }
     const std::string field = mark.substr(5);
     auto textField = std::dynamic_pointer_cast<platform::ui::TextField>(view);
-    const bool keypad = textField && textField->inputView() && isKeypadView(*textField->inputView());
+    const bool keypad = textField && textField->inputView() && Simulator::isClientKeypad(*textField->inputView());
     // Typing appends: a field that holds a text is emptied first, as a user does, or now and then
     // typed on.
     const bool holdsText = textField && !textField->text().empty();
@@ -565,6 +553,7 @@ bool Explorer::step() {
   }
   ++taken_[screen + "|" + actionOf(line)];
   ++steps_;
+  marks_.noteStep(screensInFront(), line);
   trace_.push_back(line);
   if (each_) each_(line);
   checks_.beforeStep(line);
@@ -588,8 +577,13 @@ bool Explorer::step() {
   const std::string now = screenInFront();
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
-  forms_.after(line, screen, record);
-  if (recordHook_) recordHook_(record, forms_.roadForm(screen, now));
+  forms_.after(line, screen);
+  marks_.noteFront(screensInFront());
+  if (recordHook_) {
+    const auto road = marks_.road(forms_.plannedForm());
+    recordHook_(record, road ? roadName(marks_.forms()[*road]) : std::string());
+  }
+  if (!commitsOf(record).empty()) marks_.noteCommit();
   finding_ = checks_.afterStep(record, simulator_.takeSeen());
   return !finding_;
 }

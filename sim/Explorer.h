@@ -25,6 +25,7 @@
 #include "sim/ExploreChecks.h"
 #include "sim/ExploreForms.h"
 #include "sim/ExploreRandom.h"
+#include "sim/MoneyForms.h"
 #include "sim/ScreensInFront.h"
 #include "sim/SimFiles.h"
 #include "sim/Simulator.h"
@@ -116,11 +117,6 @@ const std::vector<const Road*>& roadsToForms();
 // A road or a present walk by its name.
 const Road* findRoad(const std::string& name);
 
-// Why screens are never reached, from sim/explorer-unreached.txt ("Screen: reason"). A reason
-// beginning "closed: " names a screen nothing a user does opens, "closed, not walked: " one that is
-// not presented either (why follows).
-std::map<std::string, std::string> unreachedReasons();
-bool isClosedReason(const std::string& reason);
 
 class Explorer {
  public:
@@ -146,8 +142,8 @@ class Explorer {
                               const std::function<void(const std::vector<std::string>& instead)>& refused = {});
 
   // hear (if given) hears each step's record of what the servers received, once the step is done,
-  // with the money form whose road the step was on as form mode tells it ("" for none): the forms'
-  // and the refusals' ledgers.
+  // with the money form whose road the step was on (FormMarks::road, named as roadName names it;
+  // "" for none): the forms' and the refusals' ledgers.
   void hearRecords(std::function<void(const StepRecord& record, const std::string& roadForm)> hear) {
     recordHook_ = std::move(hear);
   }
@@ -198,6 +194,8 @@ class Explorer {
   ServerLog log_;
   // Forms taken to their end, now and then (form mode).
   ExploreForms forms_;
+  // Which money form's road each step is on.
+  FormMarks marks_;
   std::vector<std::string> trace_;
   std::optional<Finding> finding_;
   ScreensSeen seen_;

@@ -998,8 +998,8 @@ TEST(ExplorerWalk, ARoadThatReachesItsFormAndLeavesFailsNamingTheRoad) {
 TEST(ExplorerWalk, AClosedScreenIsPresentedAndCountsOnlyAsWalked) {
   ASSERT_TRUE(fs::exists(simulatorProgram()));
   std::set<std::string> closed;
-  for (const auto& [name, reason] : unreachedReasons()) {
-    if (reason.starts_with("closed: ")) closed.insert(name);
+  for (const auto& [name, screen] : closedScreens()) {
+    if (screen.walked) closed.insert(name);
   }
   std::set<std::string> presented;
   for (const auto& walk : presentWalks()) presented.insert(walk.reaches.begin(), walk.reaches.end());

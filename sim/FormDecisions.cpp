@@ -84,8 +84,9 @@ size_t confirmRank(const std::string& title) {
   // A button that leaves, undoes or deletes confirms nothing ("退出登录", "取消订单").
   // Nor does one that puts it off ("稍后还款").
   if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新", "稍后"})) return kConfirmWords.size();
-  // Nor does one that explains what the screen does ("支付宝充值业务说明", "购买须知").
-  if (hasWord(title, {"说明", "须知", "帮助"})) return kConfirmWords.size();
+  // Nor does one that explains what the screen does ("支付宝充值业务说明", "购买须知"), or names a
+  // document to read ("《诺维萨手机号汇款服务协议》": a remittance's words in an agreement's name).
+  if (hasWord(title, {"说明", "须知", "帮助", "《"})) return kConfirmWords.size();
   // "确认<what>" ("确认缴费", "确认购买") is the last step of what the screen holds: it goes before a
   // way to pay the screen offers to choose ("刷卡支付", "钱包支付"), as "确认付款" does.
   if (title.starts_with("确认") && title.size() > std::strlen("确认")) return 1;

@@ -41,6 +41,9 @@ TEST(ExploreFormsDecisions, AButtonConfirmsByItsWordsUnlessItLeavesPutsOffOrExpl
       {"支付宝充值业务说明", false},
       {"购买须知", false},
       {"充值帮助", false},
+      // A document's name, with a remittance's words in it: it opens the agreement to read.
+      {"《诺维萨手机号汇款服务协议》", false},
+      {"《用户服务协议》", false},
       // It leaves, undoes, deletes or starts over.
       {"退出登录", false},
       {"取消订单", false},

@@ -1,8 +1,6 @@
 #include "sim/FormsCompleted.h"
 
 #include <algorithm>
-#include <optional>
-#include <string_view>
 #include <utility>
 
 #include "sim/SimFiles.h"
@@ -10,66 +8,32 @@
 
 namespace nvx::sim {
 
-namespace {
-constexpr std::string_view kLineMark = "line:";
-}  // namespace
-
 // --- the ledger ------------------------------------------------------------------------------------------
 
-FormsLedger::FormsLedger(const std::vector<MoneyForm>& forms) : forms_(forms) {}
+FormsLedger::FormsLedger(const std::vector<MoneyForm>& forms) : marks_(forms) {}
 
-// Each step counts twice: the screens in front before it, then the line it takes (which opens what
-// it names over them).
-void FormsLedger::noteStep(const std::vector<std::string>& front, const std::string& line) {
-  step_ += 2;
-  for (const auto& screen : front) markSeen_[screen] = step_;
-  for (const auto& form : forms_) {
-    for (const auto& mark : form.marks) {
-      if (mark.starts_with(kLineMark) && line.starts_with(mark.substr(kLineMark.size()))) markSeen_[mark] = step_ + 1;
-      if (const auto then = mark.find('>'); then != std::string::npos) {
-        const auto passed = markSeen_.find(mark.substr(0, then));
-        if (passed != markSeen_.end() && passed->second > lastAnyCommit_ &&
-            std::find(front.begin(), front.end(), mark.substr(then + 1)) != front.end()) {
-          markSeen_[mark] = step_;
-        }
-      }
-    }
-  }
-}
+void FormsLedger::noteStep(const std::vector<std::string>& front, const std::string& line) { marks_.noteStep(front, line); }
 
 std::vector<FormsLedger::Event> FormsLedger::noteCommit(const std::string& busid, const std::string& method) {
   // The form of that business code and method the user was on last (a commit that names no
   // business code is matched by its method alone).
-  std::optional<size_t> form;
-  long formSeen = 0;
-  bool formPassed = false;   // by a mark of a page passed on the way
-  for (size_t i = 0; i < forms_.size(); ++i) {
-    if (forms_[i].method != method || (!busid.empty() && forms_[i].busid != busid)) continue;
-    for (const auto& mark : forms_[i].marks) {
-      auto seen = markSeen_.find(mark);
-      if (seen == markSeen_.end()) continue;
-      const bool passed = mark.find('>') != std::string::npos;
-      if (seen->second > formSeen || (seen->second == formSeen && passed && !formPassed)) {
-        form = i;
-        formSeen = seen->second;
-        formPassed = passed;
-      }
-    }
-  }
-  if (!form) return {{Event::kStray, busid + " " + method}};
+  const auto seen = marks_.lastSeen([&](const MoneyForm& form) {
+    return form.method == method && (busid.empty() || form.busid == busid);
+  });
+  if (!seen) return {{Event::kStray, busid + " " + method}};
   std::vector<Event> events;
-  const std::string& name = forms_[*form].name;
-  int& sent = commits_[*form];
+  const std::string& name = marks_.forms()[seen->form].name;
+  int& sent = commits_[seen->form];
   // Again: the user was on the form after its last commit went.
   if (sent == 0) {
     events.push_back({Event::kCommitted, name});
-  } else if (formSeen > lastCommitStep_[*form]) {
+  } else if (seen->step > lastCommitStep_[seen->form]) {
     events.push_back({Event::kAgain, name});
   }
   ++sent;
   // Sent during the step, after what was in front before it and the line it took.
-  lastCommitStep_[*form] = step_ + 1;
-  lastAnyCommit_ = step_ + 1;
+  lastCommitStep_[seen->form] = marks_.step() + 1;
+  marks_.noteCommit();
   return events;
 }
 
@@ -80,19 +44,24 @@ FormsWatch::FormsWatch(std::function<void(const std::string&)> sink) : sink_(std
 void FormsWatch::noteStep(const std::vector<std::string>& front, const std::string& line) { ledger_.noteStep(front, line); }
 
 void FormsWatch::noteRecord(const StepRecord& record) {
-  const auto give = [&](const std::vector<FormsLedger::Event>& events) {
-    for (const auto& event : events) {
+  for (const auto& [busid, method] : commitsOf(record)) {
+    for (const auto& event : ledger_.noteCommit(busid, method)) {
       static const char* const kTags[] = {"completed ", "again ", "stray "};
       sink_(kTags[event.kind] + event.form);
     }
-  };
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> commitsOf(const StepRecord& record) {
+  std::vector<std::pair<std::string, std::string>> commits;
   for (const auto& request : record.requests) {
-    if (request.isCommit() && !request.busid.empty()) give(ledger_.noteCommit(request.busid, request.method));
+    if (request.isCommit() && !request.busid.empty()) commits.emplace_back(request.busid, request.method);
   }
   // The lottery server's payments reach the main API in its own process, not over the wire.
   for (const auto& verdict : record.verdicts) {
-    if (verdict.method == kLotteryPaymentMethod) give(ledger_.noteCommit("", kLotteryPaymentMethod));
+    if (verdict.method == kLotteryPaymentMethod) commits.emplace_back("", kLotteryPaymentMethod);
   }
+  return commits;
 }
 
 // --- the tally -----------------------------------------------------------------------------------------
@@ -157,6 +126,10 @@ std::vector<std::string> FormsTally::summary(const std::map<std::string, std::st
   return lines;
 }
 
-std::map<std::string, std::string> uncompletedReasons() { return reasonsFile("forms-uncompleted.txt"); }
+std::map<std::string, std::string> uncompletedReasons() {
+  auto reasons = reasonsFile("forms-uncompleted.txt");
+  for (const auto& [form, why] : closedForms()) reasons.emplace(form->name, why);
+  return reasons;
+}
 
 }  // namespace nvx::sim

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/MoneyForms.h"
@@ -34,15 +35,15 @@ class FormsLedger {
   std::vector<Event> noteCommit(const std::string& busid, const std::string& method);
 
  private:
-  const std::vector<MoneyForm>& forms_;
-  long step_ = 0;
-  // The step at which each mark was last seen.
-  std::map<std::string, long> markSeen_;
-  long lastAnyCommit_ = 0;
+  FormMarks marks_;
   // Per form (by index): the commits sent, and the step of the last one.
   std::map<size_t, int> commits_;
   std::map<size_t, long> lastCommitStep_;
 };
+
+// The commits a step's record holds, each as its business code and method ("" for a payment that
+// names none: the lottery server's, judged from the main API's verdicts).
+std::vector<std::pair<std::string, std::string>> commitsOf(const StepRecord& record);
 
 // Watches a walk: before each step the screens in front and the line, after it the commits its
 // record holds go to the ledger, and each event to sink as a line ("completed <form>", "again
@@ -74,8 +75,8 @@ struct FormsTally {
   size_t againCount() const;
 };
 
-// Why a form is not completed (or not confirmed again) by the walks: sim/forms-uncompleted.txt,
-// "Form: reason".
+// Why a form is not completed (or not confirmed again) by the walks: a closed form's closed
+// screen's reason (closedForms), and sim/forms-uncompleted.txt's, "Form: reason".
 std::map<std::string, std::string> uncompletedReasons();
 
 }  // namespace nvx::sim

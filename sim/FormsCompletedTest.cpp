@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/ScreenRegistry.h"
 #include "platform/foundation/Sandbox.h"
 #include "sim/ScreensInFront.h"
+#include "sim/SimFiles.h"
 #include "sim/Simulator.h"
 #include "sim/StepRecord.h"
 #include "sim/testing/ClientOnStandinsTest.h"
@@ -116,6 +118,77 @@ INSTANTIATE_TEST_SUITE_P(
                    {"completed Rest", "completed Plan", "again Rest", "again Plan"}}),
     [](const ::testing::TestParamInfo<LedgerCase>& info) { return std::string(info.param.name); });
 
+// --- the road a step is on ------------------------------------------------------------------------------
+
+// The form whose road a step is on, as the walk's records and the refusals' ledger take it from
+// the same marks the forms' ledger reads: "front A B" (before the step), "line L", "after A B" (the
+// screens it led to), "commit" (one went during it), "planned S" (the screen form mode takes); the
+// road of the last step, as roadName names it ("" for none).
+struct RoadCase {
+  const char* name;
+  std::vector<std::string> walk;
+  std::string road;
+};
+
+class FormRoadTest : public ::testing::TestWithParam<RoadCase> {};
+
+TEST_P(FormRoadTest, IsTheFormWhoseMarkShows) {
+  static const auto forms = testForms();
+  FormMarks marks(forms);
+  std::string planned;
+  std::vector<std::string> front;
+  const auto screens = [](std::istringstream& words) {
+    std::vector<std::string> out;
+    for (std::string screen; words >> screen;) out.push_back(screen);
+    return out;
+  };
+  for (const auto& step : GetParam().walk) {
+    std::istringstream words(step);
+    std::string verb;
+    words >> verb;
+    if (verb == "front") {
+      front = screens(words);
+      marks.noteStep(front, "wait 1");
+    } else if (verb == "line") {
+      marks.noteStep(front, step.substr(5));
+    } else if (verb == "after") {
+      marks.noteFront(screens(words));
+    } else if (verb == "commit") {
+      marks.noteCommit();
+    } else if (verb == "planned") {
+      words >> planned;
+    }
+  }
+  const auto road = marks.road(planned);
+  EXPECT_EQ(road ? roadName(forms[*road]) : std::string(), GetParam().road);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FormRoadTest,
+    ::testing::Values(
+        RoadCase{"OnItsScreen", {"front Home BillForm"}, "BillForm"},
+        // A screen presented over the form leaves it in front below.
+        RoadCase{"UnderAScreenOverIt", {"front Home BillForm Login"}, "BillForm"},
+        // The nearest the top of two.
+        RoadCase{"TheNearestTheTop", {"front BillForm WalletForm"}, "WalletForm"},
+        // Its second page is its road too, named by its first screen.
+        RoadCase{"OnItsSecondPage", {"front MallPay"}, "MallOrder"},
+        // The step that opened it: the requests of its loading are its road's.
+        RoadCase{"TheStepThatOpensIt", {"front Home", "after Home BillForm"}, "BillForm"},
+        // Opened by a line: the step of the line; named by its name, it has no screen of its own.
+        RoadCase{"TheLineThatOpensIt", {"front Home", "line open shop://M001;O7"}, "Link"},
+        RoadCase{"AfterTheLineNoMarkShows", {"front Home", "line open shop://M001;O7", "front SwipeScreen"}, ""},
+        // Form mode's plan: the pay screen it takes a form's road through is the form's.
+        RoadCase{"TheScreenFormModeTakes", {"front SwipeScreen", "planned BillForm"}, "BillForm"},
+        RoadCase{"AScreenFormModeTakesThatIsNoForms", {"front WalletForm Chooser", "planned Chooser"}, "WalletForm"},
+        // The page paying the rest, after the plan's page was passed (and not after a commit since).
+        RoadCase{"ThroughThePagePassed", {"front PlanPage", "front RestPay"}, "PlanPage"},
+        RoadCase{"ThePagePassedBeforeACommit", {"front PlanPage", "front RestPay", "commit", "front RestPay"}, "RestPay"},
+        // A client started anew asks what its launch asks, for no form.
+        RoadCase{"ARestart", {"front BillForm", "line restart"}, ""},
+        RoadCase{"NoFormsMark", {"front Home Receipt", "after Home"}, ""}),
+    [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
+
 // --- the tally -----------------------------------------------------------------------------------------
 
 TEST(FormsTally, SumsTheWalksAndListsWhatNoneCompleted) {
@@ -155,6 +228,32 @@ TEST(FormsTally, EveryReasonNamesAMoneyForm) {
 // --- the watch on a client --------------------------------------------------------------------------------
 
 class FormsWatchTest : public ClientOnStandinsTest {};
+
+// The reasons files name what exists: a key of sim/forms-uncompleted.txt or
+// sim/refusals-unrefusable.txt that names a screen (a class name: a capital first; the others name
+// a form of the list, a rule or a request) names a registered one, so a screen renamed or dropped
+// leaves no stale reason behind. A closed form's reason is its closed screen's (explorer-unreached).
+TEST_F(FormsWatchTest, TheReasonsNameRegisteredScreens) {
+  const auto names = ScreenRegistry::shared().names();
+  ASSERT_FALSE(names.empty());
+  const std::set<std::string> registered(names.begin(), names.end());
+  for (const char* file : {"forms-uncompleted.txt", "refusals-unrefusable.txt"}) {
+    for (const auto& [key, reason] : reasonsFile(file)) {
+      const bool screen = std::isupper(static_cast<unsigned char>(key.front())) && key.find(' ') == std::string::npos;
+      EXPECT_TRUE(!screen || registered.count(key)) << file << ": " << key << " is no registered screen";
+    }
+  }
+  // The forms no walk of a user reaches are those whose screens are closed, and they alone.
+  std::set<std::string> closed;
+  for (const auto& [form, why] : closedForms()) {
+    closed.insert(form->name);
+    EXPECT_TRUE(why.starts_with("closed")) << form->name << ": " << why;
+  }
+  EXPECT_EQ(closed, (std::set<std::string>{"MovieInfoViewController", "PublicDonationViewController",
+                                           "TicketRechargeViewController"}));
+  const auto reasons = uncompletedReasons();
+  for (const auto& name : closed) EXPECT_TRUE(reasons.count(name)) << name;
+}
 
 // A bill paid through the bill-number form, then from home through the form again: the first
 // commit completes the form, the second confirms it again; what the stand-in received tells.

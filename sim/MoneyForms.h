@@ -3,9 +3,16 @@
 // commit table's tests read it (through readMoneyForms alone, which needs nothing linked) to hold
 // each of their rows to it.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <istream>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "sim/SimFiles.h"
 
 namespace nvx::sim {
 
@@ -28,18 +35,12 @@ inline constexpr const char* kLotteryPaymentMethod = "commitLotteryPayment";
 
 namespace money_forms_detail {
 
-inline std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // The parts of text between separators, each trimmed.
 inline std::vector<std::string> split(const std::string& text, const std::string& separator) {
   std::vector<std::string> parts;
   for (size_t at = 0;;) {
     const size_t next = text.find(separator, at);
-    parts.push_back(trimmed(text.substr(at, next == std::string::npos ? std::string::npos : next - at)));
+    parts.push_back(trimmedLine(text.substr(at, next == std::string::npos ? std::string::npos : next - at)));
     if (next == std::string::npos) return parts;
     at = next + separator.size();
   }
@@ -56,7 +57,7 @@ inline std::vector<MoneyForm> readMoneyForms(std::istream& in, std::vector<std::
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    line = trimmed(line);
+    line = trimmedLine(line);
     if (line.empty() || line[0] == '#') continue;
     const auto fields = split(line, "|");
     const auto fail = [&](const std::string& why) { errors.push_back("line " + std::to_string(number) + ": " + why); };
@@ -81,5 +82,58 @@ inline std::vector<MoneyForm> readMoneyForms(std::istream& in, std::vector<std::
 // The list the checkout holds (commits/money-forms.txt), read once; a line it cannot read ends
 // the program with its reason (the walks' measure would be wrong without a word).
 const std::vector<MoneyForm>& moneyForms();
+
+// The screens that are the money forms' own (their marks of a screen in front), each once, in the
+// list's order, with the names of the forms each is a mark of: where the ledgers name a form's road.
+std::vector<std::pair<std::string, std::vector<std::string>>> moneyFormScreens(
+    const std::vector<MoneyForm>& forms = moneyForms());
+// How the ledgers name a form's road: its first screen of its own; a form no screen of its own
+// tells (a checkout link, told by the line that opens it) by its name.
+std::string roadName(const MoneyForm& form);
+
+// The money forms no user's road reaches: those whose screens of their own are all closed
+// (closedScreens, sim/SimFiles.h), each with the reason of its first screen.
+std::vector<std::pair<const MoneyForm*, std::string>> closedForms();
+
+// Which money form a walk is on, step by step, read from the forms' marks alone: the one reader of
+// the marks, for the forms a walk completes (FormsLedger), the form whose road a step is on (the
+// walk's records, the refusals' ledger) and form mode.
+class FormMarks {
+ public:
+  explicit FormMarks(const std::vector<MoneyForm>& forms = moneyForms());
+
+  // Before a step: the screens in front now and the line about to be taken.
+  void noteStep(const std::vector<std::string>& front, const std::string& line);
+  // After it: the screens in front it led to.
+  void noteFront(const std::vector<std::string>& front);
+  // A commit went during the step (a mark "A>B" holds only with A passed since the last commit).
+  void noteCommit();
+
+  // Of the forms `of` holds, the one whose mark was seen last before the step or by its line (among
+  // marks seen at once, one of a page passed on the way first); nothing when none was seen.
+  struct Seen {
+    size_t form = 0;
+    long step = 0;   // when its mark was seen: compare with step()
+  };
+  std::optional<Seen> lastSeen(const std::function<bool(const MoneyForm&)>& of) const;
+  // The money form whose road the step is on: the form of the screen form mode takes now
+  // (planned, "" for none) when that screen is a form's, else one whose mark shows at the step: its
+  // line opens it, a page it passed holds, or one of its screens is in front before the step or
+  // after it (the nearest the top first); nothing for none.
+  std::optional<size_t> road(const std::string& planned = {}) const;
+  // The step last noted, counted so that marks of one step compare with those of another.
+  long step() const { return step_; }
+  const std::vector<MoneyForm>& forms() const { return forms_; }
+
+ private:
+  const std::vector<MoneyForm>& forms_;
+  long step_ = 0;
+  // The step at which each mark was last seen.
+  std::map<std::string, long> markSeen_;
+  long lastAnyCommit_ = 0;
+  std::vector<std::string> before_;
+  std::vector<std::string> after_;
+  std::string line_;
+};
 
 }  // namespace nvx::sim

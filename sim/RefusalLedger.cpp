@@ -29,7 +29,12 @@ std::string unrefusableReason(const std::map<std::string, std::string>& reasons,
   return {};
 }
 
-std::map<std::string, std::string> unrefusableReasons() { return reasonsFile("refusals-unrefusable.txt"); }
+// A closed form's reason is its closed screen's (sim/explorer-unreached.txt says it, once).
+std::map<std::string, std::string> unrefusableReasons() {
+  auto reasons = reasonsFile("refusals-unrefusable.txt");
+  for (const auto& [form, why] : closedForms()) reasons.emplace(form->name, why);
+  return reasons;
+}
 
 std::vector<RefusalWay> refusableWays(const RoadRequest& request) {
   static const auto kReasons = unrefusableReasons();

@@ -24,6 +24,28 @@ std::map<std::string, std::string> reasonsFile(const std::string& fileName) {
   return reasons;
 }
 
+namespace {
+constexpr std::string_view kClosed = "closed: ";
+constexpr std::string_view kClosedNotWalked = "closed, not walked: ";
+
+bool isClosedReason(const std::string& reason) {
+  return reason.starts_with(kClosed) || reason.starts_with(kClosedNotWalked);
+}
+}  // namespace
+
+std::map<std::string, std::string> unreachedReasons() { return reasonsFile("explorer-unreached.txt"); }
+
+const std::map<std::string, ClosedScreen>& closedScreens() {
+  static const std::map<std::string, ClosedScreen> kClosedScreens = [] {
+    std::map<std::string, ClosedScreen> closed;
+    for (const auto& [screen, reason] : unreachedReasons()) {
+      if (isClosedReason(reason)) closed[screen] = {reason, reason.starts_with(kClosed)};
+    }
+    return closed;
+  }();
+  return kClosedScreens;
+}
+
 std::vector<std::filesystem::path> scriptFiles(const char* folder) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
@@ -47,13 +69,6 @@ std::pair<std::vector<std::string>, std::vector<std::string>> readScriptFile(con
     lines.push_back(line);
   }
   return {std::move(lines), std::move(comments)};
-}
-
-std::string trimmedLine(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
 }
 
 }  // namespace nvx::sim

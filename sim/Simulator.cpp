@@ -54,6 +54,7 @@
 #include "sim/CodePicture.h"
 #include "sim/RefusalLine.h"
 #include "standin/mainapi/CollectRoutes.h"
+#include "sim/SimFiles.h"
 #include "sim/SimStandins.h"
 #include "standin/mainapi/BankAppRoutes.h"
 
@@ -64,17 +65,6 @@ namespace {
 std::vector<std::weak_ptr<platform::ui::ViewController>>& presentedScreens() {
   static std::vector<std::weak_ptr<platform::ui::ViewController>> screens;
   return screens;
-}
-
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
-
-bool isKeypad(const platform::ui::View& v) {
-  return dynamic_cast<const NVXKeyboardView*>(&v) != nullptr || dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr;
 }
 
 // The key of the keypad for one key name: a digit, ".", "00", "done", "delete", "clear", "hide".
@@ -170,7 +160,7 @@ platform::Result<std::string> readScript(const std::string& path) {
   if (!file.is_open() || file.bad()) return platform::Status::error("cannot read the script " + path);
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    line = trimmed(line);
+    line = trimmedLine(line);
     if (!line.empty() && line[0] != '#') return text;
   }
   return platform::Status::error("the script " + path + " holds no action");
@@ -213,7 +203,7 @@ std::string Simulator::typeInto(const std::string& arg) {
   // nothing: the field only begins editing.
   const bool endsAtEquals = arg.size() > 2 && arg.compare(arg.size() - 2, 2, " =") == 0;
   const auto eq = endsAtEquals ? arg.size() - 2 : arg.find(" = ");
-  const std::string name = trimmed(eq == std::string::npos ? arg : arg.substr(0, eq));
+  const std::string name = trimmedLine(eq == std::string::npos ? arg : arg.substr(0, eq));
   std::string text = endsAtEquals || eq == std::string::npos ? std::string() : arg.substr(eq + 3);
   if (text == kTextMessageCode) {
     std::vector<standin::mainapi::AccountState::TextMessage> messages;
@@ -233,7 +223,7 @@ std::string Simulator::typeInto(const std::string& arg) {
   auto field = std::dynamic_pointer_cast<platform::ui::TextField>(named);
   if (!field) return "no text field with the placeholder or label \"" + name + "\"";
   auto input = field->inputView();
-  if (!input || !isKeypad(*input)) {
+  if (!input || !isClientKeypad(*input)) {
     auto status = inspector.type(*field, text);
     return status ? std::string() : status.message();
   }
@@ -263,7 +253,7 @@ std::string Simulator::clearField(const std::string& name) {
   auto view = std::dynamic_pointer_cast<platform::ui::TextView>(named);
   auto textOf = [&] { return field ? field->text() : view->text(); };
   auto keypad = field ? field->inputView() : nullptr;
-  if (keypad && !isKeypad(*keypad)) keypad.reset();
+  if (keypad && !isClientKeypad(*keypad)) keypad.reset();
   if (keypad) {
     if (!field->isEditing()) {
       if (auto status = inspector.tapControl(*field); !status) return status.message();
@@ -323,7 +313,7 @@ std::string Simulator::press(const std::string& keys) {
   if (keys == "return") return pressReturn();
   auto inspector = this->inspector();
   settle();
-  auto found = inspector.findAll(isKeypad);
+  auto found = inspector.findAll(isClientKeypad);
   if (found.empty()) return "no keypad of the client is up";
   auto keypad = found.back();
   for (const auto& key : keyNames(keys)) {
@@ -440,7 +430,7 @@ std::string Simulator::whyNot(const std::string& line) {
   static constexpr std::string_view kTouches[] = {"tap",    "type",    "press",  "pick",  "alert", "sheet",
                                                   "link",   "toggle",  "segment", "callout", "guide", "clear",
                                                   "scroll", "pull",    "drag"};
-  const std::string verb = trimmed(line).substr(0, trimmed(line).find(' '));
+  const std::string verb = trimmedLine(line).substr(0, trimmedLine(line).find(' '));
   if (std::find(std::begin(kTouches), std::end(kTouches), verb) == std::end(kTouches)) return {};
   std::vector<std::shared_ptr<platform::ui::View>> acted;
   return rehearseLine(line, acted);
@@ -566,6 +556,10 @@ bool Simulator::wasPresented(const platform::ui::ViewController& screen) {
                      [&](const std::weak_ptr<platform::ui::ViewController>& weak) { return weak.lock().get() == &screen; });
 }
 
+bool Simulator::isClientKeypad(const platform::ui::View& v) {
+  return dynamic_cast<const NVXKeyboardView*>(&v) != nullptr || dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr;
+}
+
 bool Simulator::isSpinner(const platform::ui::View& view) {
   if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view)) return hud->mode() == platform::ui::Hud::Mode::Spinner;
   return view.kind() == "LoadingView";
@@ -598,10 +592,10 @@ std::optional<std::string> Simulator::forThisSession(std::string line) const {
   constexpr std::string_view kBoxOnly = "[box]";
   if (line.starts_with(kReaderOnly)) {
     if (reader_.empty()) return std::nullopt;
-    line = trimmed(line.substr(kReaderOnly.size()));
+    line = trimmedLine(line.substr(kReaderOnly.size()));
   } else if (line.starts_with(kBoxOnly)) {
     if (!reader_.empty()) return std::nullopt;
-    line = trimmed(line.substr(kBoxOnly.size()));
+    line = trimmedLine(line.substr(kBoxOnly.size()));
   }
   // The longer name first: "$readername" begins with "$reader".
   for (auto [name, value] : {std::pair<std::string_view, const std::string*>{"$readername", &readerName_},
@@ -614,7 +608,7 @@ std::optional<std::string> Simulator::forThisSession(std::string line) const {
 }
 
 bool Simulator::perform(const std::string& raw) {
-  const auto chosen = forThisSession(trimmed(raw));
+  const auto chosen = forThisSession(trimmedLine(raw));
   if (!chosen) return true;
   const std::string& line = *chosen;
   if (line.empty() || line[0] == '#') return true;
@@ -622,7 +616,7 @@ bool Simulator::perform(const std::string& raw) {
 
   const auto space = line.find(' ');
   const std::string verb = line.substr(0, space);
-  const std::string arg = space == std::string::npos ? std::string() : trimmed(line.substr(space + 1));
+  const std::string arg = space == std::string::npos ? std::string() : trimmedLine(line.substr(space + 1));
   auto inspector = this->inspector();
   auto& loop = platform::RunLoop::main();
 
@@ -634,7 +628,7 @@ bool Simulator::perform(const std::string& raw) {
     return true;
   }
   if (verb == "wait" && arg.starts_with("for ")) {
-    waitFor(trimmed(arg.substr(4)));
+    waitFor(trimmedLine(arg.substr(4)));
     return true;
   }
   if (verb == "wait") {
@@ -896,7 +890,7 @@ bool Simulator::perform(const std::string& raw) {
     // with "background" the user had left the client and opens the notification.
     const auto space = arg.find(' ');
     const std::string type = arg.substr(0, space);
-    const std::string where = space == std::string::npos ? std::string() : trimmed(arg.substr(space + 1));
+    const std::string where = space == std::string::npos ? std::string() : trimmedLine(arg.substr(space + 1));
     int number = 0;
     const bool isNumber = !type.empty() && std::from_chars(type.data(), type.data() + type.size(), number).ptr ==
                                                type.data() + type.size();

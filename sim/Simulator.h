@@ -168,6 +168,8 @@ class Simulator {
   // Whether the view itself is a spinner the user waits under: the client's Hud in spinner mode,
   // or the lottery's loading overlay, which blocks the screen the same way.
   static bool isSpinner(const platform::ui::View& view);
+  // Whether the view is the client's own keypad (the PIN pad, the amount pad), not the system's.
+  static bool isClientKeypad(const platform::ui::View& view);
   // Why the system keyboard's return key cannot be pressed now ("" when it can): the keyboard is
   // down, another keypad is in front, or it is a number pad, which has no such key.
   static std::string whyNoReturnKey();
