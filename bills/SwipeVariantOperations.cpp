@@ -14,9 +14,6 @@ using platform::net::PostField;
 
 namespace {
 
-// The code a commit is answered with when the server could not tell whether it went through.
-constexpr const char* kOutcomeOpenCode = "1030";
-
 std::optional<Json> readRecord(const ServerReply& reply) {
   const Json* data = reply.data();
   if (!data || !data->is_object()) return std::nullopt;
@@ -67,16 +64,7 @@ void SwipeVariantOperations::commitPoints(const std::vector<PostField>& postData
   const MainApiRequest commit = pointsCommit(postDatas);
   CommitJournal::journaled<Json>(
       commit, std::move(done),
-      [&commit](ReplyCallback<Json> judged) {
-        auto shared = std::make_shared<ReplyCallback<Json>>(std::move(judged));
-        MainApiRequest(commit).spinner().call<Json>(readRecord, [shared](Reply<Json> reply) {
-          if (reply.isRefused() && reply.code() == kOutcomeOpenCode) {
-            std::move(*shared)(Reply<Json>::outcomeUnknown(reply.text()));
-            return;
-          }
-          std::move(*shared)(std::move(reply));
-        });
-      },
+      [&commit](ReplyCallback<Json> judged) { MainApiRequest(commit).spinner().call<Json>(readRecord, std::move(judged)); },
       std::move(queryNumber));
 }
 

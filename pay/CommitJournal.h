@@ -90,6 +90,9 @@ class CommitJournal {
   }
   static std::string notStartedText();
 
+  // The code a commit is answered with when the server could not tell whether it went through.
+  static constexpr const char* kTimedOutOnServer = "1030";
+
   // A prepared commit whose send writes the record before the request leaves (its file in
   // prepared.record), and sends nothing (a notStarted reply) when it cannot.
   static PayOperations::Prepared journaled(PayOperations::Prepared prepared);
@@ -107,6 +110,9 @@ class CommitJournal {
     if (!file) return std::move(done)(notStarted<T>());
     std::forward<Start>(start)(ReplyCallback<T>(
         [done = std::make_shared<ReplyCallback<T>>(std::move(done)), file = *file](Reply<T> reply) {
+          // A commit the server answers "1030" timed out there: whether it went through is as open
+          // as for one whose reply never came, and it is told and kept the same way.
+          if (reply.isRefused() && reply.code() == kTimedOutOnServer) reply = Reply<T>::outcomeUnknown(reply.text());
           if (reply.isOk()) PaymentJournal::markPaid(file, paidSerialOf(reply.data()));
           const bool keep = reply.wasCancelled() || reply.isOk() || reply.isOutcomeUnknown();
           PaymentJournal::judge(file, keep, [&] { std::move(*done)(std::move(reply)); });

@@ -216,7 +216,7 @@ std::shared_ptr<platform::ui::ViewController> resultPage(const PaymentTraits& tr
 }
 
 bool mayHavePaid(const Reply<Committed>& reply) {
-  return reply.isOk() || reply.isOutcomeUnknown() || (reply.isRefused() && reply.code() == "1030");
+  return reply.isOk() || reply.isOutcomeUnknown() || (reply.isRefused() && reply.code() == CommitJournal::kTimedOutOnServer);
 }
 
 namespace {
@@ -250,7 +250,7 @@ void route(const Reply<Committed>& reply, const CommitRoutes& routes) {
     AlertView::create("", reply.text(), "确定")->show();
     return;
   }
-  if (code == "1030") {
+  if (code == CommitJournal::kTimedOutOnServer) {
     routes.timeOut();
     return;
   }

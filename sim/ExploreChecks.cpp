@@ -747,7 +747,19 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   // nothing. What their own action brings (another screen, its own failure) tells nothing of it.
   const bool userActed = !line.starts_with("wait") && !spinnerAtEnd;
   spinnerAtEnd = anySpinner();
-  if (refused && userActed) {
+  // A screen may keep a failed load to itself until the user reaches for what it lacks, and then
+  // say in words what failed (the lottery hall's games without a period): an alert or prompt of
+  // failure the action brought tells the refusal.
+  const auto* shownBefore = shown.empty() ? nullptr : &shown.back().texts;
+  const bool actionTellsFailure =
+      (step.meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown()) &&
+      std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
+        return refused && tellsFailure(text, refused->text) &&
+               (!shownBefore || std::find(shownBefore->begin(), shownBefore->end(), text) == shownBefore->end());
+      });
+  if (refused && userActed && actionTellsFailure) {
+    refused.reset();
+  } else if (refused && userActed) {
     Finding untold{"silent-refusal", refused->at,
                    "the refused " + refused->method + " ended with nothing the user sees (they went on with \"" + line +
                        "\")"};

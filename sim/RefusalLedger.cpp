@@ -346,7 +346,7 @@ std::vector<std::string> listFaults(const RoadRequests& list, const std::vector<
   std::set<std::string> rules;
   for (const bool bare : {false, true}) {
     for (const RefusalWay way : kRefusalWays) {
-      for (const char* method : {"login", "any"}) {
+      for (const char* method : {"login", "any", "mall:any", "lottery:any", "lottery-older:any"}) {
         if (auto key = unrefusableKey(method, bare, way)) rules.insert(*key);
       }
     }

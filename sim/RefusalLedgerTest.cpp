@@ -281,7 +281,7 @@ TEST(RoadRefusals, APairsWalkRefusesItsRequestAtItsScreen) {
   walk = at(1, RefusalWay::Text);
   ASSERT_TRUE(walk);
   lines = toTheForm;
-  lines.insert(lines.end(), {"refuse next queryTrans bill", "tap 下一步"});
+  lines.insert(lines.end(), {"refuse next queryTrans 0055", "tap 下一步"});
   EXPECT_EQ(walk->lines, lines);
   // A request the learning walk did not send has no walk.
   EXPECT_FALSE(at(3, RefusalWay::Lost));

@@ -395,6 +395,24 @@ TEST_F(WalletTransferTest, AnOpenOutcomeShowsOnlyTheTimeOutPageAndIsNeverSentAga
   }
 }
 
+// A transfer the server answers "1030" timed out there: whether it went through is open, so it is
+// told as one whose reply never came (the time-out page, its record kept), never as a failure, and
+// the confirmation does not send it again.
+TEST_F(WalletTransferTest, ATransferTheServerSaysTimedOutIsShownInDoubtNotFailed) {
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", false, "1.00");
+  ASSERT_TRUE(detail);
+  detail->passwordTF()->setText("123456");
+  server->script("commitTransaction", Scripted::error("1030", "交易超时"), 1);
+  const size_t before = calls("commitTransaction");
+  tap("确认转账");
+  ASSERT_TRUE(awaitTop<SwipeTimeOutViewController>()) << prompt().value_or("no prompt");
+  detail->nextStep();
+  settle(0);
+  EXPECT_EQ(calls("commitTransaction"), before + 1);
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u);
+}
+
 // A transfer whose record cannot be written is not sent: the alert every payment shows says the
 // payment was not started; no time-out page, and the same confirmation sends it once the record
 // can be written.
