@@ -102,18 +102,19 @@ class CommitJournal {
   // the next start when the money may have moved (the outcome is open, or the payment was made,
   // the record then marked paid first), else it goes; a stopped run keeps it. A record that
   // cannot be written starts nothing: done has the notStarted reply at once. queryNumber: the
-  // number the commit's pages name, when it is not its srcsid field.
+  // number the commit's pages name, when it is not its srcsid field. where: the caller's place, for
+  // the record of the places that read a reply (net/Reply.h), this helper reading for its callers.
   template <class T, class Start>
   static void journaled(const MainApiRequest& request, ReplyCallback<T> done, Start&& start,
-                        std::optional<std::string> queryNumber = std::nullopt) {
+                        std::optional<std::string> queryNumber = std::nullopt, reply_detail::ReadPlace where = {}) {
     auto file = write(recordOf(PayOperations::fieldsOf(request), std::move(queryNumber)));
     if (!file) return std::move(done)(notStarted<T>());
     std::forward<Start>(start)(ReplyCallback<T>(
-        [done = std::make_shared<ReplyCallback<T>>(std::move(done)), file = *file](Reply<T> reply) {
+        [done = std::make_shared<ReplyCallback<T>>(std::move(done)), file = *file, where](Reply<T> reply) {
           // A commit the server answers "1030" timed out there: whether it went through is as open
           // as for one whose reply never came, and it is told and kept the same way.
           if (reply.isRefused() && reply.code() == kTimedOutOnServer) reply = Reply<T>::outcomeUnknown(reply.text());
-          if (reply.isOk()) PaymentJournal::markPaid(file, paidSerialOf(reply.data()));
+          if (reply.isOk()) PaymentJournal::markPaid(file, paidSerialOf(reply.data(where)));
           const bool keep = reply.wasCancelled() || reply.isOk() || reply.isOutcomeUnknown();
           PaymentJournal::judge(file, keep, [&] { std::move(*done)(std::move(reply)); });
         }));
