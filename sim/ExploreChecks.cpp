@@ -750,14 +750,15 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   // A screen may keep a failed load to itself until the user reaches for what it lacks, and then
   // say in words what failed (the lottery hall's games without a period): an alert or prompt of
   // failure the action brought tells the refusal.
-  const auto* shownBefore = shown.empty() ? nullptr : &shown.back().texts;
-  const bool actionTellsFailure =
-      (step.meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown()) &&
-      std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
-        return refused && tellsFailure(text, refused->text) &&
-               (!shownBefore || std::find(shownBefore->begin(), shownBefore->end(), text) == shownBefore->end());
-      });
-  if (refused && userActed && actionTellsFailure) {
+  // A text that tells the refusal, come since the step before (on the screen opened, or on the same).
+  const auto toldByText = [&] {
+    const auto* before = shown.empty() ? nullptr : &shown.back().texts;
+    return std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
+      return tellsFailure(text, refused->text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
+    });
+  };
+  const bool alertOrPrompt = step.meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown();
+  if (refused && userActed && alertOrPrompt && toldByText()) {
     refused.reset();
   } else if (refused && userActed) {
     Finding untold{"silent-refusal", refused->at,
@@ -769,11 +770,6 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   }
   noteRefusals(step);
   if (!refused) return std::nullopt;
-  // A text that tells it, come since the step before (on the screen opened, or on the same).
-  const auto* before = shown.empty() ? nullptr : &shown.back().texts;
-  const bool toldByText = std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
-    return tellsFailure(text, refused->text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
-  });
   // Another page tells it when it says what failed, or when it is the login an expired login asks
   // for. A page opened after the refused reply is the user's action going on past it (a lookup the
   // client passes over, as a transfer's large-transfer check); a page shown before, which the
@@ -783,8 +779,7 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
       (!loaded.loadedBeforeVerdict(step.screen, refused->verdict) ||
        (refused->expired && step.screen == LoginScreen::kClassName) ||
        std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) { return tellsFailure(text, refused->text); }));
-  const bool told = step.meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown() ||
-                    toldByText || pageTells;
+  const bool told = alertOrPrompt || toldByText() || pageTells;
   if (told) {
     refused.reset();
   } else if (--refused->stepsLeft <= 0) {
