@@ -8,6 +8,7 @@
 #include "core/session/User.h"
 #include "net/BaseService.h"
 #include "net/NetUiHooks.h"
+#include "net/testing/ScopedNetUiHooks.h"
 #include "net/testing/IdentityShapeTest.h"
 #include "net/testing/TestMainApi.h"
 #include "platform/foundation/RunLoop.h"
@@ -223,7 +224,7 @@ TEST_F(MainApiRequestTest, AsynchronousCompletionRunsOnceOnTheMainLoopWithTheKin
     ++hidden;
     tokens.push_back(token);
   };
-  NetUiHooks::install(std::move(hooks));
+  testing::ScopedNetUiHooks counting(std::move(hooks));
   api_.onJson("expired", R"({"retStatus":{"retCode":"1012"}})");
 
   std::vector<ServerReply> replies;

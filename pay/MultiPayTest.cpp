@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "app/ui/HudExt.h"
@@ -14,6 +15,7 @@
 #include "core/testing/CipherTestOracle.h"
 #include "net/DataStatisticsMap.h"
 #include "net/NetUiHooks.h"
+#include "net/testing/ScopedNetUiHooks.h"
 #include "net/PaymentJournal.h"
 #include "net/ServerConfig.h"
 #include "pay/CheckoutData.h"
@@ -139,9 +141,12 @@ class MultiPayStandin {
       ++spinnersHidden;
       if (hide) hide(token);
     };
-    NetUiHooks::install(std::move(hooks));
+    counting.emplace(std::move(hooks));
   }
-  void stop() { api.stop(); }
+  void stop() {
+    counting.reset();
+    api.stop();
+  }
 
   // Changes the answers (under the stand-in's lock: its handlers read them on its own thread).
   void answer(const std::function<void(MultiPayAnswers&)>& change) {
@@ -183,6 +188,8 @@ class MultiPayStandin {
   }
   int spinnersShown = 0;
   int spinnersHidden = 0;
+  // A query still out at the test's end hides its spinner after this stand-in is gone.
+  std::optional<testing::ScopedNetUiHooks> counting;
 };
 
 class RecordingDelegate : public WalletManagerDelegate {

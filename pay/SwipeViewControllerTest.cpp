@@ -2,6 +2,7 @@
 // replies each test scripts: the reader start, the reader events in the status row, the Done rule, the fee inquiry and the
 // routing of every kind of commit outcome.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "app/ui/NVXContext.h"
 #include "app/ui/NVXResponseErrorHandler.h"
@@ -11,6 +12,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/testing/CipherTestOracle.h"
 #include "net/NetUiHooks.h"
+#include "net/testing/ScopedNetUiHooks.h"
 #include "pay/CheckoutData.h"
 #include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
@@ -72,7 +74,7 @@ class SwipeScreenTest : public testing::PayScreenTest {
       expiredLoginScreens.push_back(screen);
       return true;
     };
-    NetUiHooks::install(std::move(hooks));
+    counting.emplace(std::move(hooks));
 
     recordResults({PayResultScreen::kReceiptClassName, PayResultScreen::kCheckoutResultClassName});
     User& user = User::currentUser();
@@ -127,6 +129,7 @@ class SwipeScreenTest : public testing::PayScreenTest {
   }
 
   void TearDown() override {
+    counting.reset();
     api.stop();
     PayScreenTest::TearDown();
   }
@@ -136,6 +139,7 @@ class SwipeScreenTest : public testing::PayScreenTest {
   std::vector<ScriptedMainApi::Call> inquiries() const { return api.calls("queryTrans"); }
 
   ScriptedMainApi api;
+  std::optional<testing::ScopedNetUiHooks> counting;
   int expiredLogins = 0;
   // The screen each expired login was handed to the handling with.
   std::vector<std::shared_ptr<platform::ui::ViewController>> expiredLoginScreens;

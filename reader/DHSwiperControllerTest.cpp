@@ -6,6 +6,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "net/NetUiHooks.h"
+#include "net/testing/ScopedNetUiHooks.h"
 #include "net/testing/MainApiTestFixture.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -804,7 +805,7 @@ TEST_F(DHSwiperControllerTest, AnExpiredLoginDuringTheListRequestIsLeftToTheExpi
     ++handled;
     return true;
   };
-  NetUiHooks::install(std::move(hooks));
+  nvx::testing::ScopedNetUiHooks counting(std::move(hooks));
   const auto stack = services->navigation->stack().size();
   server->script("getUnitListNew", standin::MainApiStandin::Scripted::tokenExpired(), 1);
   hub().httpRequest();
@@ -813,7 +814,6 @@ TEST_F(DHSwiperControllerTest, AnExpiredLoginDuringTheListRequestIsLeftToTheExpi
   EXPECT_EQ(prompts_, Names{}) << "the hub shows nothing of its own";
   EXPECT_EQ(services->navigation->stack().size(), stack);
   EXPECT_FALSE(hub().isBothTaviPicking());
-  NetUiHooks::install({});
 }
 
 TEST_F(DHSwiperControllerTest, TheChooserOpensOnTheStackOfTheScreenThatAsked) {
