@@ -38,6 +38,7 @@
 #include "pay/PaymentOrder.h"
 #include "pay/PaymentRecordPage.h"
 #include "pay/PinBlock.h"
+#include "reader/SwiperUtil.h"
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -140,6 +141,11 @@ class CardPayScreen : public Base,
     Base::onWaitingForCardSwipe();
     if (!this->isViewLoaded()) return;
     cardSwipeStatusView_->beginSwipeWithPrompt(texts_.cardPlaceholder.value_or(""));
+    // The card animation sits left of where the swipe screen has it, inside the narrower row.
+    if (const auto& animation = cardSwipeStatusView_->swipeAnimationView(); animation && narrowStatusRow_) {
+      auto f = animation->frame();
+      animation->setFrame(platform::ui::Rect{kNarrowRowAnimationX, f.y, f.width, f.height});
+    }
   }
   void onCardSwipeDetected() override {
     Base::onCardSwipeDetected();
@@ -258,6 +264,40 @@ class CardPayScreen : public Base,
  protected:
   // liftThreshold: how far down a field may sit before the table lifts it above the keypad.
   explicit CardPayScreen(double liftThreshold) : liftThreshold_(liftThreshold) {}
+  // This screen is gone, so a headset watcher it started that still answers to a live listener
+  // belongs to another screen.
+  ~CardPayScreen() override {
+    if (!watchesHeadset_) return;
+    auto* watcher = platform::Process::current().sharedIfExists<reader::SwiperUtil>();
+    if (watcher && !watcher->listener()) watcher->stopListen();
+  }
+
+  // --- the headset watcher of a screen that pays with sections ---
+  // Without a driver (no reader model chosen yet) the hub hears no reader come: the headset
+  // watcher tells the listener, this screen, of a reader plugged in for the first time. When the
+  // view loads.
+  void watchHeadsetUntilDriver(std::weak_ptr<reader::AudioSwiperListener> listener) {
+    if (auto h = hub(); h && h->isSwiperDriverInitilazied()) return;
+    watchesHeadset_ = true;
+    reader::SwiperUtil::sharedInstance().startListen(std::move(listener));
+  }
+  // On a plug-in report, before the screen's handling: once the hub has a driver, the driver
+  // reports the reader itself.
+  void endHeadsetWatchOnceDriverReports() {
+    if (auto h = hub(); h && h->isSwiperDriverInitilazied() && watchesHeadset_) {
+      reader::SwiperUtil::sharedInstance().stopListen();
+    }
+  }
+
+  // The status row and PIN field inside a 264-point section row: the row's swipe-again button and
+  // card animation move in to stay inside it.
+  void makeNarrowCardRows() {
+    makeCardRows(platform::ui::Rect{25, 2, 264, 40}, platform::ui::Rect{25, 0, 264, 44});
+    narrowStatusRow_ = true;
+    const auto& again = cardSwipeStatusView_->afreshSwipeButton();
+    auto f = again->frame();
+    again->setFrame(platform::ui::Rect{kNarrowRowAfreshSwipeX, f.y, f.width, f.height});
+  }
 
   // Clears the screen's progress indicators after a swipe ends one way or another.
   virtual void hideProgress() = 0;
@@ -543,6 +583,12 @@ class CardPayScreen : public Base,
   std::shared_ptr<platform::ui::TextField> passwordTextField_;
 
  private:
+  // Where the narrow status row's swipe-again button and card animation stand.
+  static constexpr double kNarrowRowAfreshSwipeX = 196;
+  static constexpr double kNarrowRowAnimationX = 180;
+  bool narrowStatusRow_ = false;
+  bool watchesHeadset_ = false;
+
   void feeAnswered(const Reply<Committed>& reply, bool card) {
     // The screen is leaving (the reader alert is up): the fee no longer matters.
     if (wantToDisappear_) return;

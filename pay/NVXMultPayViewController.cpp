@@ -48,9 +48,6 @@ using swipe::fieldValue;
 namespace {
 
 constexpr const char* kLogTag = "multipay";
-// Where the status row's swipe-again button and card animation stand in this screen's 264-point row.
-constexpr double kAfreshSwipeX = 196;
-constexpr double kSwipeAnimationX = 180;
 
 std::string upper(std::string text) {
   for (char& c : text) {
@@ -68,12 +65,6 @@ void appendTerminal(std::vector<PostField>& fields, IdentityShape terminal) {
 
 std::shared_ptr<NVXMultPayViewController> NVXMultPayViewController::create() {
   return std::make_shared<NVXMultPayViewController>();
-}
-
-NVXMultPayViewController::~NVXMultPayViewController() {
-  // This screen is gone, so a watcher still answering to a live listener belongs to another screen.
-  auto* watcher = platform::Process::current().sharedIfExists<reader::SwiperUtil>();
-  if (watcher && !watcher->listener()) watcher->stopListen();
 }
 
 // --- the pay-method model ----------------------------------------------------------------------------
@@ -112,11 +103,7 @@ void NVXMultPayViewController::viewDidLoad() {
   isDoublePayModel_ = isEnableWalletPay();
   hideIndicators();
   loadCardPayView();
-  // Without a driver (no reader model chosen yet) the hub hears no reader come: the headset
-  // watcher tells this screen of a reader plugged in for the first time.
-  if (auto h = hub(); !h || !h->isSwiperDriverInitilazied()) {
-    reader::SwiperUtil::sharedInstance().startListen(std::weak_ptr<reader::AudioSwiperListener>(selfMulti()));
-  }
+  watchHeadsetUntilDriver(std::weak_ptr<reader::AudioSwiperListener>(selfMulti()));
   auto weak = platform::weakSelf(this);
   auto root = view();
   tableView_->setBackgroundColor(Color::rgb255(247, 247, 247));
@@ -133,10 +120,7 @@ void NVXMultPayViewController::viewDidLoad() {
   root->addSubview(tableView_);
 
   // The PIN field's placeholder follows the open section (its row sets it).
-  makeCardRows(Rect{25, 2, 264, 40}, Rect{25, 0, 264, 44});
-  // The status row is narrower here than on the swipe screen: its button keeps inside it.
-  auto again = cardSwipeStatusView_->afreshSwipeButton()->frame();
-  cardSwipeStatusView_->afreshSwipeButton()->setFrame(Rect{kAfreshSwipeX, again.y, again.width, again.height});
+  makeNarrowCardRows();
   passwordTextField_->setTextAlignment(platform::ui::TextAlignment::Left);
 
   // A screen that may pay from the wallet sits its buttons a little higher.
@@ -467,8 +451,7 @@ void NVXMultPayViewController::startCardReading() {
 // --- reader events -------------------------------------------------------------------------------
 
 void NVXMultPayViewController::onDevicePlugged() {
-  // Once the hub has a driver, the driver reports the reader itself.
-  if (auto h = hub(); h && h->isSwiperDriverInitilazied()) reader::SwiperUtil::sharedInstance().stopListen();
+  endHeadsetWatchOnceDriverReports();
   NVXBasePayViewController::onDevicePlugged();
   if (!isViewLoaded()) return;
   // A gate reading the reader the user has (or has just chosen) is left alone: the Wi-Fi box's new
@@ -489,16 +472,6 @@ void NVXMultPayViewController::onDeviceUnplugged() {
   if (!wantToDisappear_) {
     wantToDisappear_ = true;
     showReaderAlertWith("SwipePullOut");
-  }
-}
-
-void NVXMultPayViewController::onWaitingForCardSwipe() {
-  CardPayScreen::onWaitingForCardSwipe();
-  if (!isViewLoaded()) return;
-  // The card animation sits left of where the swipe screen has it, inside the narrower row.
-  if (const auto& animation = cardSwipeStatusView_->swipeAnimationView()) {
-    auto f = animation->frame();
-    animation->setFrame(Rect{kSwipeAnimationX, f.y, f.width, f.height});
   }
 }
 

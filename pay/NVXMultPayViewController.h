@@ -82,8 +82,6 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
 
   // The wallet rows sit lower: a field is lifted from a little further down.
   NVXMultPayViewController() : CardPayScreen(150) {}
-  // Stops the headset watcher this screen started, unless another screen has taken it over.
-  ~NVXMultPayViewController() override;
   static std::shared_ptr<NVXMultPayViewController> create();
   std::string className() const override { return kClassName; }
 
@@ -142,7 +140,6 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   // Heard from the hub's driver and, while no driver is set up, from the headset watcher.
   void onDevicePlugged() override;
   void onDeviceUnplugged() override;
-  void onWaitingForCardSwipe() override;
 
   // --- views' delegates ---
   void alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alert, int index) override;

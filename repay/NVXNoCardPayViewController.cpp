@@ -61,6 +61,7 @@ void NVXNoCardPayViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   loadCardPayView();
   auto me = self();
+  watchHeadsetUntilDriver(std::weak_ptr<reader::AudioSwiperListener>(me));
   std::weak_ptr<NVXNoCardPayViewController> weak = me;
   tableView_->setBackgroundColor(Color::rgb255(247, 247, 247));
   auto summary = TransactionInfoView::create(Rect{10, 0, 320, 0}, info_);
@@ -81,7 +82,7 @@ void NVXNoCardPayViewController::viewDidLoad() {
   footer->addSubview(doneButton_);
   tableView_->setTableFooterView(footer);
 
-  makeCardRows(Rect{25, 2, 264, 40}, Rect{25, 0, 264, 44});
+  makeNarrowCardRows();
 
   cardManager_ = NoCardManager::create();
   cardManager_->setDelegate(std::weak_ptr<NoCardManagerDelegate>(me));
@@ -278,6 +279,7 @@ void NVXNoCardPayViewController::validDeviceToStartCSwiper() {
 }
 
 void NVXNoCardPayViewController::onDevicePlugged() {
+  endHeadsetWatchOnceDriverReports();
   NVXViewController::onDevicePlugged();
   // A gate reading the reader the user has (or has just chosen) is left alone, as on the multi-pay
   // screen: starting again would drop that read and ask for the reader model once more.

@@ -37,7 +37,8 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
                                    public NoCardManagerDelegate,
                                    public ActivationWalletDelegate,
                                    public platform::ui::TableViewDataSource,
-                                   public platform::ui::TableViewDelegate {
+                                   public platform::ui::TableViewDelegate,
+                                   public reader::AudioSwiperListener {
  public:
   static constexpr const char* kClassName = "NVXNoCardPayViewController";
   static constexpr int kWalletAlertTag = 204;
