@@ -35,11 +35,10 @@ struct LotteryPages {
   }
 };
 
-// Ends the wait for a page: the overlay goes and the pull's loading mark clears; a refused or
-// unanswered page is alerted. True when the reply holds a page to take.
+// Ends the wait for a page: the overlay goes; a refused or unanswered page is alerted. True when
+// the reply holds a page to take.
 template <class T>
-bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay, bool& reloading) {
-  reloading = false;
+bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay) {
   if (overlay) {
     overlay->removeView();
     overlay.reset();
@@ -47,6 +46,13 @@ bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay, b
   if (reply.isOk()) return true;
   showLotteryAlert(reply.text());
   return false;
+}
+
+// The same, and the pull's loading mark clears.
+template <class T>
+bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay, bool& reloading) {
+  reloading = false;
+  return endPageWait(reply, overlay);
 }
 
 // A paged record list's table and the pull-to-refresh header above its content.

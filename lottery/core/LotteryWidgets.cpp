@@ -63,12 +63,6 @@ std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::share
   return navigation;
 }
 
-void watchPullToRefresh(platform::ui::ScrollView& table, std::function<void()> refresh) {
-  table.didEndDragging = [refresh = std::move(refresh)](platform::ui::ScrollView& list, bool) {
-    if (list.contentOffset().y < -kPullToRefreshPoints) refresh();
-  };
-}
-
 std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMore) {
   return MakeInterface::viewLoadMoreWithBtn(MakeInterface::buttonLoadMoreWithTarget(
       nullptr, [loadMore = std::move(loadMore)](platform::ui::Control&) { loadMore(); }));

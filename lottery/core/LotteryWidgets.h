@@ -68,10 +68,6 @@ void addLotteryBackground(platform::ui::View& view);
 // A navigation controller with the screen as its root and the lottery's bar tint.
 std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::shared_ptr<platform::ui::ViewController> root);
 
-// Watches the drags of a list: a drag that ends with the list pulled down by more than 65 points
-// calls refresh. The list's drag callbacks are the watch's from then on.
-void watchPullToRefresh(platform::ui::ScrollView& table, std::function<void()> refresh);
-
 // The footer of a paged list: MakeInterface's load-more button "查看更多..." on its 320 x 64 panel.
 std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMore);
 

@@ -117,15 +117,11 @@ void TakeMoneyRecord::viewDidLoad() {
   tableView_->setRowHeight(64);
   tableView_->setDataSource(platform::weakSelf(this));
   tableView_->setDelegate(platform::weakSelf(this));
-  watchPullToRefresh(*tableView_, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->reloading_ = true;
-    platform::dispatchAfter(platform::secs(3.0), [weak] {
-      if (auto me = weak.lock()) me->reloading_ = false;
-    });
-    self->loadData();
-  });
+  // A pull asks for the page in hand again; its records are added like any others.
+  refreshHeader_ = addRefreshTableHeader(*tableView_, root->frame().width,
+                                         std::weak_ptr<RefreshTableHeaderDelegate>(weak), [weak] {
+                                           if (auto self = weak.lock()) self->loadData();
+                                         });
   root->addSubview(tableView_);
   loadData();
 }
@@ -150,7 +146,8 @@ void TakeMoneyRecord::requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> rep
   if (reply.wasCancelled()) return;
   stub_.reset();
   if (back_) back_->setEnabled(true);
-  if (!endPageWait(reply, loadingView_, reloading_)) return;
+  // The pull header's loading display ends on its own timer, not with the reply.
+  if (!endPageWait(reply, loadingView_)) return;
   allPage_ = reply.data().allPage;
   fanhui_ = static_cast<int>(reply.data().records.size());
   for (const auto& record : reply.data().records) records_.push_back(record);
@@ -186,6 +183,17 @@ void TakeMoneyRecord::didSelectRow(platform::ui::TableView& table, platform::ui:
     showLotteryAlert("已经没有更多了...");
   }
   table.deselectRow(path, true);
+}
+
+void TakeMoneyRecord::refreshTableHeaderDidTriggerRefresh() {
+  reloading_ = true;
+  const std::weak_ptr<TakeMoneyRecord> weak = platform::weakSelf(this);
+  platform::dispatchAfter(platform::secs(3.0), [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->reloading_ = false;
+    if (self->refreshHeader_ && self->tableView_) self->refreshHeader_->scrollViewDataSourceDidFinishedLoading(*self->tableView_);
+  });
 }
 
 void TakeMoneyRecord::cancelOne() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/RefreshTableHeaderView.h"
 #include "net/Reply.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -65,7 +66,8 @@ class takeMoneyRecordcell : public RecordDetailCell {
 
 class TakeMoneyRecord : public platform::ui::ViewController,
                         public platform::ui::TableViewDataSource,
-                        public platform::ui::TableViewDelegate {
+                        public platform::ui::TableViewDelegate,
+                        public RefreshTableHeaderDelegate {
  public:
   static constexpr const char* kClassName = "TakeMoneyRecord";
   static constexpr int kPageSize = 15;
@@ -88,6 +90,11 @@ class TakeMoneyRecord : public platform::ui::ViewController,
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override { return 64; }
   void didSelectRow(platform::ui::TableView&, platform::ui::IndexPath) override;
 
+  // The pull itself asked for the page again; the header's trigger shows its loading display for
+  // 3 seconds, whatever the reply.
+  void refreshTableHeaderDidTriggerRefresh() override;
+  bool refreshTableHeaderDataSourceIsLoading() override { return reloading_; }
+
   const std::vector<LotteryWithdrawalRecord>& records() const { return records_; }
   int pageNum() const { return pageNum_; }
   int allPage() const { return allPage_; }
@@ -95,6 +102,7 @@ class TakeMoneyRecord : public platform::ui::ViewController,
   bool reloading() const { return reloading_; }
   const std::shared_ptr<platform::ui::Button>& backButton() const { return back_; }
   const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<RefreshTableHeaderView>& refreshHeaderView() const { return refreshHeader_; }
 
  private:
   void requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> reply);
@@ -108,6 +116,7 @@ class TakeMoneyRecord : public platform::ui::ViewController,
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<platform::ui::Button> back_;
   std::shared_ptr<platform::ui::TableView> tableView_;
+  std::shared_ptr<RefreshTableHeaderView> refreshHeader_;
 };
 
 }  // namespace nvx::lottery

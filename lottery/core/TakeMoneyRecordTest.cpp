@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/DateFormats.h"
 #include "lottery/core/ChargeViewController.h"
 #include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/RefreshTableHeaderView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "platform/foundation/Calendar.h"
 
@@ -93,6 +95,35 @@ TEST_F(TakeMoneyRecordTest, PagesOfFifteenThenNoMoreAndAPullAsksForTheSamePage) 
   EXPECT_EQ(server->messages(1202)[2].fields[3], "2");
   EXPECT_EQ(list->records().size(), 19u);
   EXPECT_EQ(list->tableView()->numberOfRows(0), 18);
+}
+
+// The lottery's refresh header sits above the rows, as high as the list. A pull beyond 65 points
+// asks for the page in hand again; the header shows "加载中..." for 3 seconds whatever the reply,
+// then rests with the time of the update.
+TEST_F(TakeMoneyRecordTest, APullShowsTheRefreshHeaderForThreeSeconds) {
+  auto list = open();
+  ASSERT_TRUE(list);
+  auto& table = *list->tableView();
+  auto header = inspector().first<RefreshTableHeaderView>();
+  ASSERT_TRUE(header) << inspector().render();
+  EXPECT_EQ(header, list->refreshHeaderView());
+  EXPECT_EQ(header->superview().get(), &table);
+  EXPECT_EQ(header->frame(), (platform::ui::Rect{0, -322, list->view()->frame().width, 322}));
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
+  auto updated = [] { return "最后更新：" + formatDate(platform::clock().wallNow(), "yyyy-MM-dd HH:mm"); };
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+
+  platform::RunLoop::main().advance(120);  // the header's time moves on with the update
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+  ASSERT_TRUE(answered(1202, 2));
+  EXPECT_EQ(header->statusLabel()->text(), "加载中...") << "the reply does not end the header's display";
+  EXPECT_TRUE(list->reloading());
+  EXPECT_EQ(table.contentOffset().y, -RefreshTableHeaderView::kLoadingInset);
+  platform::RunLoop::main().advance(3);
+  EXPECT_FALSE(list->reloading());
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
+  EXPECT_EQ(table.contentOffset().y, 0);
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
 }
 
 TEST_F(TakeMoneyRecordTest, NoRecordsShowOnlyTheLoadMoreRow) {
