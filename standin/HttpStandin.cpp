@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -32,29 +33,50 @@ namespace standin {
 namespace {
 
 // NVX_STANDIN_WIRE_LOG=<file>: every request any stand-in of this process receives is appended to
-// the file as one JSON line (method, path, query and form fields in their order, multipart part
-// names, the size of any other body), so that two runs of the same script can be compared request
-// by request. Test tooling only: the file holds the test cards' data as sent.
+// the file as one line (wireLogLine), so that two runs of the same script can be compared request
+// by request.
 void appendToWireLog(const HttpStandin::Request& r) {
   static const char* file = std::getenv("NVX_STANDIN_WIRE_LOG");
   if (!file || !*file) return;
-  auto fields = [](const std::vector<HttpStandin::Field>& list) {
-    platform::Json out = platform::Json::array();
-    for (const auto& [k, v] : list) out.push_back(platform::Json::array({k, v}));
-    return out;
-  };
-  platform::Json line{{"method", r.method}, {"path", r.path}, {"query", fields(r.queryFields)},
-                      {"form", fields(r.formFields)}};
-  if (!r.parts.empty()) {
-    platform::Json names = platform::Json::array();
-    for (const auto& part : r.parts) names.push_back(part.name);
-    line["parts"] = names;
-  } else if (r.formFields.empty() && !r.body.empty()) {
-    line["bodyBytes"] = r.body.size();
-  }
+  const std::string line = wireLogLine(r);
   static std::mutex wireLogMutex;
   std::lock_guard<std::mutex> lock(wireLogMutex);
-  std::ofstream(file, std::ios::app) << platform::json::dump(line) << "\n";
+  std::ofstream(file, std::ios::app) << line << "\n";
+}
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Fields whose whole value is a secret: PIN blocks, tracks, passwords and keys.
+bool isSecretField(std::string_view name) {
+  const std::string n = lowered(name);
+  auto has = [&n](std::string_view w) { return n.find(w) != std::string::npos; };
+  auto starts = [&n](std::string_view w) { return n.compare(0, w.size(), w) == 0; };
+  auto ends = [&n](std::string_view w) { return n.size() >= w.size() && n.compare(n.size() - w.size(), w.size(), w) == 0; };
+  return has("track") || has("pwd") || has("passw") || has("carddata") || has("pinblock") || starts("pin") ||
+         ends("pin") || ends("key");
+}
+
+// A card number inside a value keeps its first six and last four digits.
+std::string withoutCardNumbers(std::string value) {
+  constexpr size_t kCardDigits = 12;
+  size_t i = 0;
+  while (i < value.size()) {
+    if (!std::isdigit(static_cast<unsigned char>(value[i]))) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < value.size() && std::isdigit(static_cast<unsigned char>(value[end]))) ++end;
+    if (end - i >= kCardDigits) {
+      for (size_t k = i + 6; k < end - 4; ++k) value[k] = '*';
+    }
+    i = end;
+  }
+  return value;
 }
 
 constexpr std::string_view kTag = "HttpStandin";
@@ -712,6 +734,27 @@ std::vector<HttpStandin::Field> HttpStandin::parseUrlEncoded(std::string_view te
     start = end + 1;
   }
   return out;
+}
+
+std::string wireLogLine(const HttpStandin::Request& r) {
+  auto fields = [](const std::vector<HttpStandin::Field>& list) {
+    platform::Json out = platform::Json::array();
+    for (const auto& [k, v] : list) {
+      out.push_back(platform::Json::array(
+          {k, isSecretField(k) ? "<" + std::to_string(v.size()) + " characters>" : withoutCardNumbers(v)}));
+    }
+    return out;
+  };
+  platform::Json line{{"method", r.method}, {"path", r.path}, {"query", fields(r.queryFields)},
+                      {"form", fields(r.formFields)}};
+  if (!r.parts.empty()) {
+    platform::Json names = platform::Json::array();
+    for (const auto& part : r.parts) names.push_back(part.name);
+    line["parts"] = names;
+  } else if (r.formFields.empty() && !r.body.empty()) {
+    line["bodyBytes"] = r.body.size();
+  }
+  return platform::json::dump(line);
 }
 
 std::string percentEscaped(std::string_view text) {

@@ -212,4 +212,11 @@ class StandinServer {
 // and "_" stay, every other byte becomes "%XX" (upper-case hex).
 std::string percentEscaped(std::string_view text);
 
+// The request log's line of a request (NVX_STANDIN_WIRE_LOG): method, path, query and form fields
+// in their order, multipart part names, the size of any other body. It keeps no card data: the
+// value of a secret field (PIN block, tracks, passwords, keys) is replaced by its length, and in
+// any other value a run of 12 or more digits (a card number) keeps only its first six and last
+// four digits. Two runs sending the same still log the same.
+std::string wireLogLine(const HttpStandin::Request& request);
+
 }  // namespace standin

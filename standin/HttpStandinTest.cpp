@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/testing/HangGuard.h"
@@ -56,6 +57,40 @@ TEST(HttpStandinTest, UrlEncodedTextIsDecodedInOrder) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HttpStandin::parseUrlEncoded(c.text), c.fields) << c.text;
+  }
+}
+
+// The request log compares runs request by request, yet keeps no card data: a secret field shows
+// only its length, a card number in any value only its first six and last four digits.
+TEST(HttpStandinTest, TheRequestLogKeepsNoPinTrackPasswordOrWholeCardNumber) {
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"pinkey", "0123456789ABCDEF", "<16 characters>"},
+      {"otrack", "A1B2C3", "<6 characters>"},
+      {"payPwd", "123456", "<6 characters>"},
+      {"password", "Test1234", "<8 characters>"},
+      {"newPassword", "abc", "<3 characters>"},
+      {"pin", "", "<0 characters>"},
+      {"pan", "6222021234567890123", "622202*********0123"},
+      {"params", "{\"cardNo\":\"4367421234567890\",\"n\":2}", "{\"cardNo\":\"436742******7890\",\"n\":2}"},
+      {"mobile", "13800000000", "13800000000"},
+      {"amount", "100.00", "100.00"},
+      {"shipping", "express", "express"},
+  };
+  for (const Case& c : cases) {
+    HttpStandin::Request request;
+    request.method = "POST";
+    request.path = "/op";
+    request.formFields = {{c.name, c.value}};
+    request.queryFields = {{c.name, c.value}};
+    const auto line = platform::json::parse(wireLogLine(request));
+    ASSERT_TRUE(line) << c.name;
+    EXPECT_EQ((*line)["form"][0][1], c.logged) << c.name;
+    EXPECT_EQ((*line)["query"][0][1], c.logged) << c.name;
   }
 }
 
