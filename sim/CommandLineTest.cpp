@@ -52,6 +52,13 @@ TEST(CommandLine, ACheckedScriptPaysWithTheReaderGiven) {
   const auto [unknown, unknownOut] = runCommandLine("--check " + script.string() + " --reader 9999");
   EXPECT_EQ(unknown, 2) << unknownOut;
   EXPECT_NE(unknownOut.find("no simulated reader of model 9999"), std::string::npos) << unknownOut;
+  // Cutting a script replays it with the reader given, and an unknown one is the command's error,
+  // not a finding written out.
+  const fs::path findings = platform::Sandbox::root() / "findings";
+  const auto [cut, cutOut] = runCommandLine("--minimize " + script.string() + " --reader 9999 --findings " + findings.string());
+  EXPECT_EQ(cut, 2) << cutOut;
+  EXPECT_NE(cutOut.find("no simulated reader of model 9999"), std::string::npos) << cutOut;
+  EXPECT_FALSE(fs::exists(findings)) << cutOut;
 }
 
 }  // namespace

@@ -503,7 +503,9 @@ struct Cut {
   bool reachesEnd = false;
 };
 
-Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding, const fs::path& work, double seconds) {
+// reader: the reader model the script was found with ("--reader"), empty for the default one.
+Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding, const fs::path& work, double seconds,
+                  const std::string& reader = "") {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   const fs::path candidate = work / "candidate.txt";
   const fs::path candidateTrace = work / "candidate-trace.txt";
@@ -522,6 +524,7 @@ Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
     fs::remove(candidateTrace, ec);
     std::vector<std::string> arguments{self(), "--check-one", candidate.string(), "--trace", candidateTrace.string()};
     if (goOn) arguments.push_back("--go-on");
+    if (!reader.empty()) arguments.insert(arguments.end(), {"--reader", reader});
     const ChildEnd again = runChild(arguments, work, {}, candidateTrace);
     if (!again.started) return false;
     const auto refound = judge(again, readFile(candidateTrace));
@@ -555,7 +558,7 @@ void saveFinding(const fs::path& path, const Finding& finding, const std::vector
 }
 
 // "--minimize SCRIPT": what the script finds, cut to the shortest script that still finds it.
-int minimize(const std::string& path, const std::string& into, double seconds) {
+int minimize(const std::string& path, const std::string& into, double seconds, const std::string& reader) {
   auto text = readScript(path);
   if (!text) {
     std::cerr << "nvx-sim: " << text.error() << "\n";
@@ -564,13 +567,24 @@ int minimize(const std::string& path, const std::string& into, double seconds) {
   const auto lines = scriptLines(*text);
   const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-cut-");
   const fs::path trace = work / "trace.txt";
-  const ChildEnd end = runChild({self(), "--check-one", path, "--trace", trace.string(), "--go-on"}, work, {}, trace);
+  std::vector<std::string> arguments{self(), "--check-one", path, "--trace", trace.string(), "--go-on"};
+  if (!reader.empty()) arguments.insert(arguments.end(), {"--reader", reader});
+  const ChildEnd end = runChild(arguments, work, {}, trace);
+  // A replay that could not begin (a reader model the simulator does not have) is the command's
+  // error, not a finding of the script.
+  constexpr std::string_view kNoReader = "nvx-sim: no simulated reader of model ";
+  if (!end.signaled && end.code == 2 && end.err.find(kNoReader) != std::string::npos) {
+    std::cerr << end.err;
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    return 2;
+  }
   const auto finding = judge(end, readFile(trace));
   int status = 0;
   if (!finding) {
     std::cout << "the script finds nothing" << std::endl;
   } else {
-    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, *finding, work, seconds);
+    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, *finding, work, seconds, reader);
     fs::create_directories(into);
     const fs::path saved = fs::path(into) / fileNameOf(*finding, fs::path(path).stem().string());
     saveFinding(saved, *finding, shortest,
@@ -1043,7 +1057,8 @@ int usage() {
                "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
                "                         [--min-walked PERCENT] [--children N] [--minimize-seconds S]\n"
                "       nvx-sim --explore --learn-roads FILE [--steps K] [--children N]\n"
-               "       nvx-sim --check SCRIPT [--reader MODEL] [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
+               "       nvx-sim --check SCRIPT [--reader MODEL] [--verbose]\n"
+               "       nvx-sim --minimize SCRIPT [--reader MODEL] [--findings DIR] [--minimize-seconds S]\n";
   return 2;
 }
 
@@ -1118,7 +1133,7 @@ int exploreMain(int argc, char** argv) {
       reach = argv[++i];
     } else if (arg == "--verbose") {
       verbose = true;
-    } else if (arg == "--reader" && hasValue && (command == "--check" || command == "--check-one")) {
+    } else if (arg == "--reader" && hasValue && (command == "--check" || command == "--check-one" || command == "--minimize")) {
       reader = argv[++i];
     } else if (arg == "--go-on" && command == "--check-one") {
       goOn = true;
@@ -1142,7 +1157,7 @@ int exploreMain(int argc, char** argv) {
   }
   if (command == "--minimize") {
     if (script.empty()) return usage();
-    return minimize(script, options.findings, options.minimizeSeconds);
+    return minimize(script, options.findings, options.minimizeSeconds, reader);
   }
   if (command == "--check") {
     if (script.empty()) return usage();
