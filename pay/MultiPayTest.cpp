@@ -26,6 +26,7 @@
 #include "pay/SwiperCommitFailViewController.h"
 #include "pay/WalletManager.h"
 #include "pay/testing/PayScreenTest.h"
+#include "pay/testing/NarrowStatusRow.h"
 #include "pay/testing/PayTestSupport.h"
 #include "pay/testing/ScriptedMainApi.h"
 #include "platform/foundation/RunLoop.h"
@@ -686,14 +687,7 @@ TEST_F(MultiPayScreenTest, AReaderPluggedForTheFirstTimeIsNoticedUntilADriverOrT
 TEST_F(MultiPayScreenTest, TheCardStatusRowKeepsItsButtonAndAnimationInsideIt) {
   auto screen = open(testing::cardBusiness());
   services->hub->onWaitingForCardSwipe();
-  const auto& row = screen->cardSwipeStatusView();
-  ASSERT_TRUE(row->swipeAnimationView());
-  EXPECT_EQ(row->frame().width, 264);
-  EXPECT_EQ(row->afreshSwipeButton()->frame().x, 196);
-  EXPECT_EQ(row->swipeAnimationView()->frame().x, 180);
-  for (const auto& view : row->subviews()) {
-    EXPECT_LE(view->frame().x + view->frame().width, row->frame().width) << view->kind();
-  }
+  testing::expectNarrowStatusRow(*screen->cardSwipeStatusView());
 }
 
 TEST_F(MultiPayScreenTest, WalletRowsFollowPacketsAndThePasswordFlag) {

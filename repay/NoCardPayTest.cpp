@@ -9,6 +9,7 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
 #include "pay/SwipeViewController.h"
+#include "pay/testing/NarrowStatusRow.h"
 #include "pay/testing/PayTestSupport.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Calendar.h"
@@ -486,14 +487,7 @@ TEST_F(NoCardPayTest, TheCardStatusRowKeepsItsButtonAndAnimationInsideIt) {
   openSection(false);
   ASSERT_TRUE(pump([&] { return box->isArmed(); }, 10));
   settle();
-  const auto& row = pay->cardSwipeStatusView();
-  ASSERT_TRUE(row->swipeAnimationView());
-  EXPECT_EQ(row->frame().width, 264);
-  EXPECT_EQ(row->afreshSwipeButton()->frame().x, 196);
-  EXPECT_EQ(row->swipeAnimationView()->frame().x, 180);
-  for (const auto& view : row->subviews()) {
-    EXPECT_LE(view->frame().x + view->frame().width, row->frame().width) << view->kind();
-  }
+  testing::expectNarrowStatusRow(*pay->cardSwipeStatusView());
 }
 
 TEST_F(NoCardPayTest, TheSwipeSectionPaysWithTheFormsRequestsAndALostCommitShowsOnlyTheTimeOutPage) {
