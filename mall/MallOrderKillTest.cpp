@@ -14,6 +14,7 @@
 #include "mall/MallOrderJournal.h"
 #include "mall/testing/MallOrderFixture.h"
 #include "net/NetUiHooks.h"
+#include "net/testing/ScopedNetUiHooks.h"
 #include "platform/net/HttpRequest.h"
 #include "pay/testing/CommitKillRounds.h"
 #include "pay/testing/StandinKillStages.h"
@@ -145,7 +146,7 @@ TEST_F(MallOrderKillChild, PaysTheRoundsOrderWithOneTap) {
     if (++replies > 1) child->reached(replies == 2 ? MallOrderKillTest::kOrderInHand : MallOrderKillTest::kBillInHand);
     if (hide) hide(token);
   };
-  NetUiHooks::install(std::move(hooks));
+  testing::ScopedNetUiHooks counting(std::move(hooks));
   child->reached(MallOrderKillTest::kSending);
   ASSERT_TRUE(inspector().tap("付款").isOk());
   ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }))
