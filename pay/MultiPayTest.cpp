@@ -26,6 +26,7 @@
 #include "pay/SwiperCommitFailViewController.h"
 #include "pay/WalletManager.h"
 #include "pay/testing/PayScreenTest.h"
+#include "pay/testing/HeadsetWatch.h"
 #include "pay/testing/NarrowStatusRow.h"
 #include "pay/testing/PayTestSupport.h"
 #include "pay/testing/ScriptedMainApi.h"
@@ -635,12 +636,7 @@ TEST_F(MultiPayScreenTest, AnErrorEndingTheCardGateLeavesTheReaderAlone) {
 TEST_F(MultiPayScreenTest, AReaderPluggedForTheFirstTimeIsNoticedUntilADriverOrTheScreensEnd) {
   services = std::make_shared<PayTestServices>();
   testing::TestScreenServices::install(services);
-  platform::UserDefaults::standard().remove(reader::ReaderModels::kCommonUnitIdKey);
-  auto& jack = platform::media::AudioSession::sharedInstance();
-  jack.simulateRouteChange("Speaker");
-  services->makeHub();
-  ASSERT_FALSE(services->hub->isSwiperDriverInitilazied());
-  auto& watcher = reader::SwiperUtil::sharedInstance();
+  ASSERT_NO_FATAL_FAILURE(testing::hubWithoutDriver(*services));
   auto modelLists = [&] { return ops.api.calls("getUnitListNew").size(); };
 
   auto screen = open(testing::walletBusiness());
@@ -649,8 +645,7 @@ TEST_F(MultiPayScreenTest, AReaderPluggedForTheFirstTimeIsNoticedUntilADriverOrT
   ASSERT_TRUE(AlertView::top());
   ASSERT_EQ(AlertView::top()->tag(), NVXViewController::kNoReaderAlertTag);
 
-  jack.simulateRouteChange("HeadsetInOut");
-  RunLoop::main().advance(0.2);  // one poll
+  testing::plugHeadset(true);  // one poll
   EXPECT_EQ(AlertView::top(), nullptr) << "the reader came: the no-reader alert goes";
   // The card section's gate runs again and, not knowing the model, asks for the list to choose from.
   ASSERT_TRUE(testing::ScriptedMainApi::waitFor([&] { return modelLists() == 1; }));
@@ -662,24 +657,13 @@ TEST_F(MultiPayScreenTest, AReaderPluggedForTheFirstTimeIsNoticedUntilADriverOrT
   std::weak_ptr<NVXMultPayViewController> gone = screen;
   screen.reset();
   ASSERT_TRUE(gone.expired());
-  jack.simulateRouteChange("Speaker");
-  RunLoop::main().advance(0.5);
-  EXPECT_TRUE(watcher.isDevicePresent()) << "a poll after the screen was released";
+  testing::expectWatchEnded("a poll after the screen was released");
 
   // Without a driver the watching goes on through plugs and unplugs; once a model is chosen, the
   // driver's own plug-in report ends it.
   auto again = open(testing::walletBusiness());
-  for (const char* route : {"HeadsetInOut", "Speaker", "HeadsetInOut"}) {
-    jack.simulateRouteChange(route);
-    RunLoop::main().advance(0.2);
-    EXPECT_EQ(watcher.isDevicePresent(), std::string_view(route) != "Speaker") << route;
-  }
-  reader::SwiperDriverFactory::shared().add("0002", [d = driver] { return d; });
-  services->hub->initSwiperSDkWithUnitId("0002");
-  services->hub->onDevicePlugged();
-  jack.simulateRouteChange("Speaker");
-  RunLoop::main().advance(0.5);
-  EXPECT_TRUE(watcher.isDevicePresent()) << "a poll after the driver took over";
+  testing::expectWatchFollowsPlugs();
+  testing::expectADriverEndsTheWatch(*services->hub, driver);
 }
 
 // The card-status row is narrower on this screen than on the swipe screen: its button and its card

@@ -9,21 +9,17 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
 #include "pay/SwipeViewController.h"
+#include "pay/testing/HeadsetWatch.h"
 #include "pay/testing/NarrowStatusRow.h"
 #include "pay/testing/PayTestSupport.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/media/AudioSession.h"
 #include "platform/testing/Settle.h"
 #include "platform/testing/FullDisk.h"
 #include "platform/testing/UnwritableFolder.h"
 #include "platform/ui/Application.h"
-#include "reader/ReaderModels.h"
-#include "reader/SwiperDriverFactory.h"
-#include "reader/SwiperUtil.h"
 #include "platform/ui/testing/LocalNotificationRecorder.h"
 #include "repay/CCRepayInputViewController.h"
 #include "repay/CardReminderManager.h"
@@ -433,20 +429,14 @@ TEST_F(NoCardPayTest, APlugInWhileTheSwipeGateReadsTheReaderLeavesTheRead) {
 // come, and the screen's headset watcher does. A screen released while it watches leaves nothing
 // polling; once a driver is set up, its own plug-in report ends the watching.
 TEST_F(NoCardPayTest, AReaderPluggedForTheFirstTimeIsNoticedUntilADriverOrTheScreensEnd) {
-  platform::UserDefaults::standard().remove(reader::ReaderModels::kCommonUnitIdKey);
-  auto& jack = platform::media::AudioSession::sharedInstance();
-  jack.simulateRouteChange("Speaker");
-  services->makeHub();
-  ASSERT_FALSE(services->hub->isSwiperDriverInitilazied());
-  auto& watcher = reader::SwiperUtil::sharedInstance();
+  ASSERT_NO_FATAL_FAILURE(testing::hubWithoutDriver(*services));
 
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);
   openSection(false);
   ASSERT_TRUE(inspector().topAlert());
   ASSERT_EQ(inspector().topAlert()->tag(), NVXViewController::kNoReaderAlertTag);
-  jack.simulateRouteChange("HeadsetInOut");
-  platform::RunLoop::main().advance(0.2);  // one poll
+  testing::plugHeadset(true);  // one poll
   EXPECT_EQ(inspector().topAlert(), nullptr) << "the reader came: the no-reader alert goes";
   // The open swipe section's gate runs again and, not knowing the model, asks for the list.
   ASSERT_TRUE(awaitReply([&] { return calls("getUnitListNew") == 1; }));
@@ -458,24 +448,12 @@ TEST_F(NoCardPayTest, AReaderPluggedForTheFirstTimeIsNoticedUntilADriverOrTheScr
   std::weak_ptr<NVXNoCardPayViewController> gone = pay;
   pay.reset();
   ASSERT_TRUE(gone.expired());
-  jack.simulateRouteChange("Speaker");
-  platform::RunLoop::main().advance(0.5);
-  EXPECT_TRUE(watcher.isDevicePresent()) << "a poll after the screen was released";
+  testing::expectWatchEnded("a poll after the screen was released");
 
   auto again = openPayScreen();
   ASSERT_TRUE(again);
-  for (const char* route : {"HeadsetInOut", "Speaker", "HeadsetInOut"}) {
-    jack.simulateRouteChange(route);
-    platform::RunLoop::main().advance(0.2);
-    EXPECT_EQ(watcher.isDevicePresent(), std::string_view(route) != "Speaker") << route;
-  }
-  auto driver = std::make_shared<testing::ScriptedPayDriver>();
-  reader::SwiperDriverFactory::shared().add("0002", [driver] { return driver; });
-  services->hub->initSwiperSDkWithUnitId("0002");
-  services->hub->onDevicePlugged();
-  jack.simulateRouteChange("Speaker");
-  platform::RunLoop::main().advance(0.5);
-  EXPECT_TRUE(watcher.isDevicePresent()) << "a poll after the driver took over";
+  testing::expectWatchFollowsPlugs();
+  testing::expectADriverEndsTheWatch(*services->hub, std::make_shared<testing::ScriptedPayDriver>());
 }
 
 // The card-status row sits in a 264-point section row: its swipe-again button and its card
