@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text/DateFormats.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/RefreshTableHeaderView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
@@ -115,8 +114,7 @@ TEST_F(AccountDetailControllerTest, APullShowsTheRefreshHeaderUntilItsReplyArriv
   EXPECT_EQ(header->superview().get(), &table);
   const double height = table.frame().height;
   EXPECT_EQ(header->frame(), (platform::ui::Rect{0, -height, statement->view()->frame().width, height}));
-  auto updated = [] { return "最后更新：" + formatDate(platform::clock().wallNow(), "yyyy-MM-dd HH:mm"); };
-  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), lastUpdatedNow());
   EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
 
   const struct {
@@ -143,7 +141,7 @@ TEST_F(AccountDetailControllerTest, APullShowsTheRefreshHeaderUntilItsReplyArriv
     platform::ui::AlertView::dismissAll();
     EXPECT_FALSE(statement->reloading());
     EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
-    EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+    EXPECT_EQ(header->lastUpdatedLabel()->text(), lastUpdatedNow());
     EXPECT_EQ(table.contentInset().top, 0);
     EXPECT_EQ(table.contentOffset().y, 0);
     EXPECT_EQ(statement->allArray().size(), 15u);

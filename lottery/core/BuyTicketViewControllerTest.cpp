@@ -7,7 +7,6 @@
 #include "lottery/core/BuyTicketCell.h"
 #include "lottery/core/LotteryGameScreens.h"
 #include "lottery/core/LotteryModel.h"
-#include "core/text/DateFormats.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 
 namespace nvx::lottery {
@@ -207,8 +206,7 @@ TEST_F(BuyTicketViewControllerTest, ThePullHeaderShowsWhatAPullDoesAndTheLastUpd
   const double height = table.frame().height;
   EXPECT_EQ(header->superview().get(), &table);
   EXPECT_EQ(header->frame(), (platform::ui::Rect{0, -height, hall->view()->frame().width, height}));
-  auto updated = [] { return "最后更新：" + formatDate(platform::clock().wallNow(), "yyyy-MM-dd HH:mm"); };
-  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), lastUpdatedNow());
   const struct {
     double y;
     const char* status;
@@ -234,7 +232,7 @@ TEST_F(BuyTicketViewControllerTest, ThePullHeaderShowsWhatAPullDoesAndTheLastUpd
   platform::RunLoop::main().advance(3.0);
   EXPECT_FALSE(hall->reloading());
   EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
-  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), lastUpdatedNow());
   EXPECT_EQ(table.contentOffset().y, 0);
   EXPECT_EQ(table.contentInset().top, 0);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/LotteryOperations.h"
-#include "core/text/DateFormats.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 
 namespace nvx::lottery {
@@ -146,8 +145,7 @@ TEST_F(LotteryViewControllerTest, TheRefreshHeaderShowsThePullAndTheLastUpdate) 
   EXPECT_EQ(header->superview().get(), &list);
   EXPECT_EQ(header->frame(), (platform::ui::Rect{0, -height, panels->view()->frame().width, height}));
   EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
-  auto updated = [] { return "最后更新：" + formatDate(platform::clock().wallNow(), "yyyy-MM-dd HH:mm"); };
-  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), lastUpdatedNow());
   EXPECT_NE(inspector().render().find("\"下拉可以刷新...\""), std::string::npos);
 
   platform::RunLoop::main().advance(120);
@@ -161,7 +159,7 @@ TEST_F(LotteryViewControllerTest, TheRefreshHeaderShowsThePullAndTheLastUpdate) 
   platform::RunLoop::main().advance(3.0);
   EXPECT_FALSE(panels->isReloading());
   EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
-  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), lastUpdatedNow());
   EXPECT_EQ(list.contentOffset().y, 0);
   EXPECT_EQ(list.contentInset().top, 0);
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text/DateFormats.h"
 #include "lottery/core/ChargeViewController.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/RefreshTableHeaderView.h"
@@ -110,8 +109,7 @@ TEST_F(TakeMoneyRecordTest, APullShowsTheRefreshHeaderForThreeSeconds) {
   EXPECT_EQ(header->superview().get(), &table);
   EXPECT_EQ(header->frame(), (platform::ui::Rect{0, -322, list->view()->frame().width, 322}));
   EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
-  auto updated = [] { return "最后更新：" + formatDate(platform::clock().wallNow(), "yyyy-MM-dd HH:mm"); };
-  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), lastUpdatedNow());
 
   platform::RunLoop::main().advance(120);  // the header's time moves on with the update
   ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
@@ -123,7 +121,7 @@ TEST_F(TakeMoneyRecordTest, APullShowsTheRefreshHeaderForThreeSeconds) {
   EXPECT_FALSE(list->reloading());
   EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
   EXPECT_EQ(table.contentOffset().y, 0);
-  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), lastUpdatedNow());
 }
 
 TEST_F(TakeMoneyRecordTest, NoRecordsShowOnlyTheLoadMoreRow) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/session/User.h"
+#include "core/text/DateFormats.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/shell/HomeNavigation.h"
@@ -144,6 +145,10 @@ class LotteryScreenFixture : public ::testing::Test {
   }
   // Lets replies on their way arrive and the screens' transitions end (and what they ask for be
   // answered).
+  // The time of an update made now, as the lottery's pull header shows it.
+  static std::string lastUpdatedNow() {
+    return "最后更新：" + formatDate(platform::clock().wallNow(), "yyyy-MM-dd HH:mm");
+  }
   static void settle() {
     repliesIn();
     platform::RunLoop::main().advance(0.5);
