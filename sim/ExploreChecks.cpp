@@ -6,10 +6,12 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "core/shell/LoginScreen.h"
@@ -254,26 +256,33 @@ struct LeftRecord {
   }
 };
 
-// The payments in the journal now: the card commits' records and the lottery's bet orders, the
-// kinds the start-up pages name. Read as they lie on disk, nothing moved or set aside.
-std::vector<LeftRecord> paymentsInJournal() {
-  std::vector<LeftRecord> out;
+// The journal's records of the kinds given (their file names' beginnings) as they lie on disk,
+// nothing moved or set aside, in the order of their names; a record that is not a JSON object (set
+// aside at the start: nothing says which payment it was) is left out.
+std::vector<std::pair<std::string, platform::Json>> journalRecords(std::initializer_list<std::string_view> kinds) {
+  std::vector<std::pair<std::string, platform::Json>> out;
   std::error_code ec;
-  std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(nvx::PaymentJournal::folder(), ec)) {
     const std::string name = entry.path().filename().string();
-    if ((name.starts_with("commit") || name.starts_with("lotteryorder")) && name.ends_with(".json")) {
-      files.push_back(entry.path());
+    if (!name.ends_with(".json") ||
+        std::none_of(kinds.begin(), kinds.end(), [&](std::string_view kind) { return name.starts_with(kind); })) {
+      continue;
     }
+    std::ifstream in(entry.path());
+    auto json = platform::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
+    if (json.is_object()) out.emplace_back(name, std::move(json));
   }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    std::ifstream in(file);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    const auto json = platform::Json::parse(text, nullptr, false);
-    if (!json.is_object()) continue;   // set aside at the start: nothing says which payment it was
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
+
+// The payments in the journal now: the card commits' records and the lottery's bet orders, the
+// kinds the start-up pages name.
+std::vector<LeftRecord> paymentsInJournal() {
+  std::vector<LeftRecord> out;
+  for (const auto& [file, json] : journalRecords({"commit", "lotteryorder"})) {
     LeftRecord record;
-    record.file = file.filename().string();
+    record.file = file;
     if (record.file.starts_with("lotteryorder")) {
       const auto total = json.find("totalYuan");
       if (total == json.end() || !total->is_number_integer()) continue;
@@ -418,17 +427,17 @@ class RequestsStarted {
   int watchedAt_ = 0;
 };
 
+template <size_t N>
+bool hasAnyWord(const std::string& text, const char* const (&words)[N]) {
+  return std::any_of(std::begin(words), std::end(words), [&](const char* word) { return text.find(word) != std::string::npos; });
+}
+
 // Whether a text tells the user a request failed: the refusal's own words, or the client's words
 // for a failure (a transport fault has no words of the service's).
 bool tellsFailure(const std::string& text, const std::string& refusalText) {
   if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
   static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能"};
-  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return text.find(word) != std::string::npos; });
-}
-
-template <size_t N>
-bool hasAnyWord(const std::string& text, const char* const (&words)[N]) {
-  return std::any_of(std::begin(words), std::end(words), [&](const char* word) { return text.find(word) != std::string::npos; });
+  return hasAnyWord(text, kWords);
 }
 
 // What a text says of a payment whose outcome is open: that it is in doubt (timed out, its result
@@ -457,21 +466,13 @@ struct CommitRecord {
 
 std::vector<CommitRecord> commitRecords() {
   std::vector<CommitRecord> out;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(nvx::PaymentJournal::folder(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with("commit") || !name.ends_with(".json")) continue;
-    std::ifstream in(entry.path());
-    const auto json = platform::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
-    if (!json.is_object()) continue;
-    const auto text = [&](const char* key) {
+  for (const auto& [file, json] : journalRecords({"commit"})) {
+    const auto text = [&json = json](const char* key) {
       const auto at = json.find(key);
       return at != json.end() && at->is_string() ? at->get<std::string>() : std::string();
     };
-    const auto paid = json.find(nvx::PaymentJournal::kPaidKey);
-    out.push_back({name, text("busid"), text("amount"), text("srcsid"), paid != json.end() && paid->is_boolean() && paid->get<bool>()});
+    out.push_back({file, text("busid"), text("amount"), text("srcsid"), nvx::PaymentJournal::isMarkedPaid(json)});
   }
-  std::sort(out.begin(), out.end(), [](const CommitRecord& a, const CommitRecord& b) { return a.file < b.file; });
   return out;
 }
 
@@ -530,6 +531,11 @@ struct ExploreChecks::State {
     bool expired = false;
   };
   std::map<std::string, SetUp> refusalsSetUp;
+  // What was set up for a method's refusal (nothing when none was).
+  SetUp setUpOf(const std::string& method) const {
+    const auto it = refusalsSetUp.find(method);
+    return it == refusalsSetUp.end() ? SetUp{} : it->second;
+  }
   ScreensLoaded loaded{[&standins = standins] { return standins.mainApi().verdictCount(); }};
   size_t loadedSeen = 0;
   std::string lastFront;
@@ -799,11 +805,10 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     const auto waited = requests.waited(verdicts[i].method);
     const bool waitedOn = waited ? *waited : step.meanwhile.spinner || anySpinner();
     if (!verdicts[i].scripted || !waitedOn || refused || ownRequests) continue;
-    const auto setUp = refusalsSetUp.find(verdicts[i].method);
     // A step that opened a screen (one loaded and now in front) may have sent the refused request
     // for it: that screen coming tells the user nothing of the refusal. One loaded once the
     // refusal was in is where the refusal led.
-    const SetUp said = setUp == refusalsSetUp.end() ? SetUp{} : setUp->second;
+    const SetUp said = setUpOf(verdicts[i].method);
     const size_t verdict = step.record.verdictsBefore + i;
     refused = Refused{verdicts[i].method, lastFront, step.screen, 3, said.text,
                       step.loadedInStep && step.screen != lastFront && loaded.loadedBeforeVerdict(step.screen, verdict),
@@ -813,8 +818,7 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
   // the refused request (their verdicts are not counted as the screens load).
   for (const auto& verdict : step.record.serverVerdicts) {
     if (!verdict.scripted || !(step.meanwhile.spinner || anySpinner()) || refused || ownRequests) continue;
-    const auto setUp = refusalsSetUp.find(verdict.method);
-    const SetUp said = setUp == refusalsSetUp.end() ? SetUp{} : setUp->second;
+    const SetUp said = setUpOf(verdict.method);
     // Their verdicts are not the main API's: a screen loaded by the step's end came before it.
     refused = Refused{verdict.method, lastFront, step.screen, 3, said.text, step.loadedInStep && step.screen != lastFront,
                       said.expired, step.record.verdictsBefore + step.record.verdicts.size()};
@@ -895,8 +899,7 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
   std::map<std::string, size_t> nth;   // of each method, the verdicts met so far in the step
   for (const auto& verdict : verdicts) {
     const size_t index = nth[verdict.method]++;
-    const auto setUp = refusalsSetUp.find(verdict.method);
-    const bool unread = verdict.scripted && setUp != refusalsSetUp.end() && setUp->second.unread;
+    const bool unread = verdict.scripted && setUpOf(verdict.method).unread;
     if (!isCommitMethod(verdict.method) || !unread) {
       // Answered in full: the client may have asked after a commit in doubt.
       if (!verdict.scripted && verdict.retCode == "0000") {

@@ -188,12 +188,12 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     int steps = 0;
     toReach("walk " + std::to_string(seed));
     const int status = withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-      Explorer explorer(simulator, standins, learning ? learningWalkSeed(*road) : seed, road);
+      Explorer explorer(simulator, standins, learning ? kLearningWalkSeed : seed, road);
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
       FormsWatch forms(toReach);
       // The refusals a pair's walk set up that its requests carried, each as it happens.
       RefusalLedger refusals(toReach);
-      const auto hear = [&](const StepRecord& record, const std::string&) {
+      const auto hear = [&](const StepRecord& record) {
         forms.noteRecord(record);
         if (pairWalk) refusals.noteStep(record);
       };
@@ -247,6 +247,9 @@ constexpr int kStoppedStatus = 4;
 // "--check-one SCRIPT": the replay itself, in this process (a crash ends it; "--check" judges).
 // goOn: a line that cannot be done does not end the replay (a walk's own lines, cut). reader: the
 // simulated audio reader the session pays with, as a plain run's --reader (none: the Wi-Fi box).
+// What a replay says, and ends with status 2, when the simulator has no reader of the model given.
+constexpr std::string_view kNoReaderSaid = "nvx-sim: no simulated reader of model ";
+
 int checkOne(const std::string& path, const std::string& tracePath, const std::string& reachPath, bool verbose,
              bool goOn, const std::string& reader) {
   auto text = readScript(path);
@@ -260,7 +263,7 @@ int checkOne(const std::string& path, const std::string& tracePath, const std::s
   return withClient(verbose ? std::cout : quiet, [&](Simulator& simulator, SimStandins& standins) {
     if (!reader.empty()) {
       if (!standins.hasReader(reader)) {
-        std::cerr << "nvx-sim: no simulated reader of model " << reader << "\n";
+        std::cerr << kNoReaderSaid << reader << "\n";
         return 2;
       }
       simulator.setReader(reader, standins.readerName(reader));
@@ -425,6 +428,15 @@ std::optional<Finding> judge(const ChildEnd& end, const std::string& trace) {
 
 // "--check SCRIPT": the replay in a process of its own (--check-one), judged as a walk is, so that
 // a crash or a sanitizer's report is printed as a finding as the checks' own are.
+// The command line of a child's replay of a script with the checks (--check-one).
+std::vector<std::string> checkOneArguments(const std::string& script, const std::string& trace, bool goOn,
+                                           const std::string& reader) {
+  std::vector<std::string> arguments{self(), "--check-one", script, "--trace", trace};
+  if (goOn) arguments.push_back("--go-on");
+  if (!reader.empty()) arguments.insert(arguments.end(), {"--reader", reader});
+  return arguments;
+}
+
 int check(const std::string& path, std::string tracePath, const std::string& reachPath, bool verbose,
           const std::string& reader) {
   if (auto text = readScript(path); !text) {
@@ -433,10 +445,9 @@ int check(const std::string& path, std::string tracePath, const std::string& rea
   }
   const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-check-");
   if (tracePath.empty()) tracePath = (work / "trace.txt").string();
-  std::vector<std::string> arguments{self(), "--check-one", path, "--trace", tracePath};
+  auto arguments = checkOneArguments(path, tracePath, false, reader);
   if (!reachPath.empty()) arguments.insert(arguments.end(), {"--reach", reachPath});
   if (verbose) arguments.push_back("--verbose");
-  if (!reader.empty()) arguments.insert(arguments.end(), {"--reader", reader});
   std::string stopped;
   const ChildEnd end = runChild(arguments, work, [&](const std::string& line) {
     if (line.starts_with("finding\t")) return;   // judged below, with the crashes
@@ -522,10 +533,8 @@ Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
     out.close();
     std::error_code ec;
     fs::remove(candidateTrace, ec);
-    std::vector<std::string> arguments{self(), "--check-one", candidate.string(), "--trace", candidateTrace.string()};
-    if (goOn) arguments.push_back("--go-on");
-    if (!reader.empty()) arguments.insert(arguments.end(), {"--reader", reader});
-    const ChildEnd again = runChild(arguments, work, {}, candidateTrace);
+    const ChildEnd again = runChild(checkOneArguments(candidate.string(), candidateTrace.string(), goOn, reader), work, {},
+                                    candidateTrace);
     if (!again.started) return false;
     const auto refound = judge(again, readFile(candidateTrace));
     return refound && refound->signature() == finding.signature();
@@ -567,13 +576,10 @@ int minimize(const std::string& path, const std::string& into, double seconds, c
   const auto lines = scriptLines(*text);
   const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-cut-");
   const fs::path trace = work / "trace.txt";
-  std::vector<std::string> arguments{self(), "--check-one", path, "--trace", trace.string(), "--go-on"};
-  if (!reader.empty()) arguments.insert(arguments.end(), {"--reader", reader});
-  const ChildEnd end = runChild(arguments, work, {}, trace);
+  const ChildEnd end = runChild(checkOneArguments(path, trace.string(), true, reader), work, {}, trace);
   // A replay that could not begin (a reader model the simulator does not have) is the command's
   // error, not a finding of the script.
-  constexpr std::string_view kNoReader = "nvx-sim: no simulated reader of model ";
-  if (!end.signaled && end.code == 2 && end.err.find(kNoReader) != std::string::npos) {
+  if (!end.signaled && end.code == 2 && end.err.find(kNoReaderSaid) != std::string::npos) {
     std::cerr << end.err;
     std::error_code ec;
     fs::remove_all(work, ec);
@@ -759,9 +765,10 @@ int summarize(const Options& options, const RunTally& tally, double totalSeconds
   std::vector<std::string> faults = judged.faults;
   if (options.inTurn && options.seconds == 0) {
     for (auto& fault : listFaults(roadRequests(), formRoads(), unrefusable, tally.registered)) faults.push_back(fault);
+    std::set<std::string> closed;
+    for (const auto& [form, why] : closedForms()) closed.insert(form->name);
     for (const auto& form : moneyForms()) {
-      const auto why = uncompleted.find(form.name);
-      if (why != uncompleted.end() && why->second.starts_with("closed")) continue;
+      if (closed.count(form.name)) continue;
       if (!tally.forms.completed.count(form.name)) {
         faults.push_back("money form " + form.name + ": no walk completed it");
       } else if (!tally.forms.again.count(form.name)) {

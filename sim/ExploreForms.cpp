@@ -380,11 +380,6 @@ void ExploreForms::beginPass() {
   plan.leaveAtOnce = plan.meant ? plan.pass == Pass::SameValues : random_.percent(35);
 }
 
-const std::string& ExploreForms::plannedForm() const {
-  static const std::string kNone;
-  return plan_ ? plan_->form : kNone;
-}
-
 ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted)
     : random_(random), standins_(standins), scripted_(scripted) {}
 

@@ -54,8 +54,6 @@ class ExploreForms {
   // After a line was performed (whoever chose it) on the screen that was in front before it: the
   // prompt it brought, the screen it led to.
   void after(const std::string& line, const std::string& screen);
-  // The screen form mode takes now ("" when it takes none): a step it takes is on that screen's road.
-  const std::string& plannedForm() const;
   // Whether form mode is taking the steps now.
   bool active() const { return plan_ != nullptr; }
   // The meant form's first road is taken to its end: the walk is back on the form for the next.

@@ -317,13 +317,13 @@ TEST_P(FirstPassTest, SendsTheCommitOfTheRoadsForm) {
   ASSERT_FALSE(forms.empty()) << road->form;
   std::ostringstream out;
   Simulator simulator(out, &standins);
-  Explorer explorer(simulator, standins, learningWalkSeed(*road), road);
+  Explorer explorer(simulator, standins, kLearningWalkSeed, road);
   std::vector<std::string> completed;
   FormsWatch watch([&](const std::string& event) {
     // The road's own lines (and the seed's) are not the pass.
     if (explorer.stepsTaken() > static_cast<int>(road->lines.size()) + 1) completed.push_back(event);
   });
-  explorer.hearRecords([&](const StepRecord& record, const std::string&) { watch.noteRecord(record); });
+  explorer.hearRecords([&](const StepRecord& record) { watch.noteRecord(record); });
   const auto each = [&](const std::string& line) { watch.noteStep(screensInFront(), line); };
   for (int i = 0; i < 150 && !explorer.formTakenOnce(); ++i) {
     ASSERT_FALSE(explorer.walk(1, each)) << explorer.finding()->kind << " on " << explorer.finding()->screen;

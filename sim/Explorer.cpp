@@ -553,7 +553,6 @@ bool Explorer::step() {
   }
   ++taken_[screen + "|" + actionOf(line)];
   ++steps_;
-  marks_.noteStep(screensInFront(), line);
   trace_.push_back(line);
   if (each_) each_(line);
   checks_.beforeStep(line);
@@ -578,12 +577,7 @@ bool Explorer::step() {
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
   forms_.after(line, screen);
-  marks_.noteFront(screensInFront());
-  if (recordHook_) {
-    const auto road = marks_.road(forms_.plannedForm());
-    recordHook_(record, road ? roadName(marks_.forms()[*road]) : std::string());
-  }
-  if (!commitsOf(record).empty()) marks_.noteCommit();
+  if (recordHook_) recordHook_(record);
   finding_ = checks_.afterStep(record, simulator_.takeSeen());
   return !finding_;
 }

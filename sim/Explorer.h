@@ -25,7 +25,6 @@
 #include "sim/ExploreChecks.h"
 #include "sim/ExploreForms.h"
 #include "sim/ExploreRandom.h"
-#include "sim/MoneyForms.h"
 #include "sim/ScreensInFront.h"
 #include "sim/SimFiles.h"
 #include "sim/Simulator.h"
@@ -141,10 +140,9 @@ class Explorer {
   std::optional<Finding> walk(int steps, const std::function<void(const std::string& line)>& each = {},
                               const std::function<void(const std::vector<std::string>& instead)>& refused = {});
 
-  // hear (if given) hears each step's record of what the servers received, once the step is done,
-  // with the money form whose road the step was on (FormMarks::road, named as roadName names it;
-  // "" for none): the forms' and the refusals' ledgers.
-  void hearRecords(std::function<void(const StepRecord& record, const std::string& roadForm)> hear) {
+  // hear (if given) hears each step's record of what the servers received, once the step is done:
+  // the forms' and the refusals' ledgers.
+  void hearRecords(std::function<void(const StepRecord& record)> hear) {
     recordHook_ = std::move(hear);
   }
 
@@ -195,7 +193,6 @@ class Explorer {
   // Forms taken to their end, now and then (form mode).
   ExploreForms forms_;
   // Which money form's road each step is on.
-  FormMarks marks_;
   std::vector<std::string> trace_;
   std::optional<Finding> finding_;
   ScreensSeen seen_;
@@ -221,7 +218,7 @@ class Explorer {
   int sameScreenSteps_ = 0;
   std::function<void(const std::string& line)> each_;
   std::function<void(const std::vector<std::string>&)> refusedHook_;
-  std::function<void(const StepRecord&, const std::string&)> recordHook_;
+  std::function<void(const StepRecord&)> recordHook_;
   int refused_ = 0;
   int steps_ = 0;
 };

@@ -43,24 +43,6 @@ const std::vector<MoneyForm>& moneyForms() {
   return kForms;
 }
 
-std::vector<std::pair<std::string, std::vector<std::string>>> moneyFormScreens(const std::vector<MoneyForm>& forms) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> screens;
-  for (const auto& form : forms) {
-    for (const auto& mark : form.marks) {
-      if (!isScreenMark(mark)) continue;
-      auto it = std::find_if(screens.begin(), screens.end(), [&](const auto& s) { return s.first == mark; });
-      if (it == screens.end()) it = screens.insert(screens.end(), {mark, {}});
-      it->second.push_back(form.name);
-    }
-  }
-  return screens;
-}
-
-std::string roadName(const MoneyForm& form) {
-  const auto own = std::find_if(form.marks.begin(), form.marks.end(), isScreenMark);
-  return own == form.marks.end() ? form.name : *own;
-}
-
 std::vector<std::pair<const MoneyForm*, std::string>> closedForms() {
   std::vector<std::pair<const MoneyForm*, std::string>> closed;
   const auto& screens = closedScreens();
@@ -83,9 +65,6 @@ FormMarks::FormMarks(const std::vector<MoneyForm>& forms) : forms_(forms) {}
 // it names over them).
 void FormMarks::noteStep(const std::vector<std::string>& front, const std::string& line) {
   step_ += 2;
-  before_ = front;
-  after_.clear();
-  line_ = line;
   for (const auto& screen : front) markSeen_[screen] = step_;
   for (const auto& form : forms_) {
     for (const auto& mark : form.marks) {
@@ -100,8 +79,6 @@ void FormMarks::noteStep(const std::vector<std::string>& front, const std::strin
     }
   }
 }
-
-void FormMarks::noteFront(const std::vector<std::string>& front) { after_ = front; }
 
 // Sent during the step, after what was in front before it and the line it took.
 void FormMarks::noteCommit() { lastAnyCommit_ = step_ + 1; }
@@ -122,36 +99,6 @@ std::optional<FormMarks::Seen> FormMarks::lastSeen(const std::function<bool(cons
     }
   }
   return last;
-}
-
-std::optional<size_t> FormMarks::road(const std::string& planned) const {
-  const auto formOf = [&](const std::function<bool(const std::string& mark)>& shows) -> std::optional<size_t> {
-    for (size_t i = 0; i < forms_.size(); ++i) {
-      if (std::any_of(forms_[i].marks.begin(), forms_[i].marks.end(), shows)) return i;
-    }
-    return std::nullopt;
-  };
-  const auto screenOf = [&](const std::string& screen) {
-    return formOf([&](const std::string& mark) { return isScreenMark(mark) && mark == screen; });
-  };
-  // A client started anew asks what its launch asks, for no form.
-  if (line_ == "restart") return std::nullopt;
-  if (!planned.empty()) {
-    if (auto form = screenOf(planned)) return form;
-  }
-  if (auto form = formOf([&](const std::string& mark) {
-        if (mark.starts_with(kLineMark)) return line_.starts_with(mark.substr(kLineMark.size()));
-        const auto seen = markSeen_.find(mark);
-        return mark.find('>') != std::string::npos && seen != markSeen_.end() && seen->second == step_;
-      })) {
-    return form;
-  }
-  for (const auto* front : {&before_, &after_}) {
-    for (auto it = front->rbegin(); it != front->rend(); ++it) {
-      if (auto form = screenOf(*it)) return form;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace nvx::sim

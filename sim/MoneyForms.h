@@ -83,29 +83,19 @@ inline std::vector<MoneyForm> readMoneyForms(std::istream& in, std::vector<std::
 // the program with its reason (the walks' measure would be wrong without a word).
 const std::vector<MoneyForm>& moneyForms();
 
-// The screens that are the money forms' own (their marks of a screen in front), each once, in the
-// list's order, with the names of the forms each is a mark of: where the ledgers name a form's road.
-std::vector<std::pair<std::string, std::vector<std::string>>> moneyFormScreens(
-    const std::vector<MoneyForm>& forms = moneyForms());
-// How the ledgers name a form's road: its first screen of its own; a form no screen of its own
-// tells (a checkout link, told by the line that opens it) by its name.
-std::string roadName(const MoneyForm& form);
 
 // The money forms no user's road reaches: those whose screens of their own are all closed
 // (closedScreens, sim/SimFiles.h), each with the reason of its first screen.
 std::vector<std::pair<const MoneyForm*, std::string>> closedForms();
 
 // Which money form a walk is on, step by step, read from the forms' marks alone: the one reader of
-// the marks, for the forms a walk completes (FormsLedger), the form whose road a step is on (the
-// walk's records, the refusals' ledger) and form mode.
+// the marks, for the forms a walk completes (FormsLedger).
 class FormMarks {
  public:
   explicit FormMarks(const std::vector<MoneyForm>& forms = moneyForms());
 
   // Before a step: the screens in front now and the line about to be taken.
   void noteStep(const std::vector<std::string>& front, const std::string& line);
-  // After it: the screens in front it led to.
-  void noteFront(const std::vector<std::string>& front);
   // A commit went during the step (a mark "A>B" holds only with A passed since the last commit).
   void noteCommit();
 
@@ -116,11 +106,6 @@ class FormMarks {
     long step = 0;   // when its mark was seen: compare with step()
   };
   std::optional<Seen> lastSeen(const std::function<bool(const MoneyForm&)>& of) const;
-  // The money form whose road the step is on: the form of the screen form mode takes now
-  // (planned, "" for none) when that screen is a form's, else one whose mark shows at the step: its
-  // line opens it, a page it passed holds, or one of its screens is in front before the step or
-  // after it (the nearest the top first); nothing for none.
-  std::optional<size_t> road(const std::string& planned = {}) const;
   // The step last noted, counted so that marks of one step compare with those of another.
   long step() const { return step_; }
   const std::vector<MoneyForm>& forms() const { return forms_; }
@@ -131,9 +116,6 @@ class FormMarks {
   // The step at which each mark was last seen.
   std::map<std::string, long> markSeen_;
   long lastAnyCommit_ = 0;
-  std::vector<std::string> before_;
-  std::vector<std::string> after_;
-  std::string line_;
 };
 
 }  // namespace nvx::sim

@@ -36,19 +36,6 @@ std::map<std::string, std::string> unrefusableReasons() {
   return reasons;
 }
 
-std::vector<RefusalWay> refusableWays(const RoadRequest& request) {
-  static const auto kReasons = unrefusableReasons();
-  std::vector<RefusalWay> ways;
-  for (const RefusalWay way : kRefusalWays) {
-    if (unrefusableReason(kReasons, request, way).empty()) ways.push_back(way);
-  }
-  return ways;
-}
-
-std::vector<RefusalWay> refusableWays(const std::string& method, bool bare) {
-  return refusableWays(RoadRequest{"", method, bare});
-}
-
 std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::string, std::string>& reasons) {
   std::vector<RequestPair> pairs;
   for (size_t i = 0; i < road.requests.size(); ++i) {
@@ -100,6 +87,12 @@ std::string listedAs(const RoadRequest& request) { return request.key() + (reque
 
 bool holds(const std::vector<RoadRequest>& requests, const RoadRequest& request) {
   return std::any_of(requests.begin(), requests.end(), [&](const RoadRequest& r) { return r.sameAs(request); });
+}
+
+// The road's list holds the request as its own (not as another road's).
+bool ownsRequest(const RoadList& road, const RoadRequest& request) {
+  return std::any_of(road.requests.begin(), road.requests.end(),
+                     [&](const RoadRequest& other) { return other.sameAs(request) && other.as.empty(); });
 }
 
 // What became of each way of a listed request: its mark where it was walked ("yes", "no", "-" for
@@ -277,10 +270,7 @@ RoadRequests RefusalTally::learnt(const SharedLines& shared) const {
       // The first road before it that sends it as its own within the lines the two share.
       for (const auto& before : list.roads) {
         if (before.road == name) break;
-        const bool own = std::any_of(before.requests.begin(), before.requests.end(), [&](const RoadRequest& other) {
-          return other.sameAs(request) && other.as.empty();
-        });
-        if (own && sentWithin(road, roads_.at(before.road), request, shared(name, before.road))) {
+        if (ownsRequest(before, request) && sentWithin(road, roads_.at(before.road), request, shared(name, before.road))) {
           request.as = before.road;
           break;
         }
@@ -309,10 +299,7 @@ std::vector<std::string> listFaults(const RoadRequests& list, const std::vector<
       if (request.as.empty()) continue;
       const auto before = std::find_if(list.roads.begin(), list.roads.begin() + static_cast<std::ptrdiff_t>(r),
                                        [&](const RoadList& road) { return road.road == request.as; });
-      const bool own = before != list.roads.begin() + static_cast<std::ptrdiff_t>(r) &&
-                       std::any_of(before->requests.begin(), before->requests.end(), [&](const RoadRequest& other) {
-                         return other.sameAs(request) && other.as.empty();
-                       });
+      const bool own = before != list.roads.begin() + static_cast<std::ptrdiff_t>(r) && ownsRequest(*before, request);
       if (!own) {
         faults.push_back("road " + list.roads[r].road + ": " + request.key() + " is listed as road " + request.as +
                          "'s to refuse, which is not listed before it with that request as its own");

@@ -38,11 +38,6 @@ std::optional<std::string> unrefusableKey(const std::string& method, bool bare, 
 // unrefusableKey; "" when it can.
 std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const RoadRequest& request,
                               RefusalWay way);
-// The ways a request can be refused on a user's road (those unrefusableReason leaves empty, by the
-// reasons file), in kRefusalWays' order.
-std::vector<RefusalWay> refusableWays(const RoadRequest& request);
-// The same for a request wherever it is sent (form mode's, which names no screen).
-std::vector<RefusalWay> refusableWays(const std::string& method, bool bare);
 
 // The (request, way) pairs of a road's list to refuse, in a fixed order (the list's, then the
 // ways'): those the reasons give no reason for, of the requests not another road's to refuse.

@@ -16,12 +16,6 @@ const LearntRoad::Request* LearntRoad::find(const RoadRequest& request) const {
   return nullptr;
 }
 
-std::vector<RoadRequest> LearntRoad::sent() const {
-  std::vector<RoadRequest> sent;
-  for (const auto& learnt : requests) sent.push_back(learnt.request);
-  return sent;
-}
-
 namespace {
 
 // A trace line as a road performs it: one the simulator refused stands as a comment (its wait
@@ -89,19 +83,13 @@ uint64_t lastSeedInTurn() {
   return seeds.empty() ? Explorer::seedsInTurn() : seeds.back().first + seeds.back().count - 1;
 }
 
-uint64_t learningWalkSeed(const Road&) {
-  // One for every road: their walks are alike up to where the roads part (the launch's), and
-  // above every seed in turn.
-  return 1'000'000'000;
-}
-
 LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(const std::string&)>& each,
                      const std::function<void(const std::vector<std::string>&)>& refused,
-                     const std::function<void(const StepRecord&, const std::string&)>& hear) {
+                     const std::function<void(const StepRecord&)>& hear) {
   LearntRoad learnt;
   size_t stepAt = 0;
   const size_t roadSize = explorer.road() ? explorer.road()->lines.size() : 0;
-  explorer.hearRecords([&](const StepRecord& record, const std::string& form) {
+  explorer.hearRecords([&](const StepRecord& record) {
     // The step's lines: those after the last step's (a line the simulator refused stands as what
     // it did).
     const size_t end = explorer.trace().size();
@@ -113,7 +101,7 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
       if (!learnt.find(request)) learnt.requests.push_back({std::move(request), stepAt, end, roadLines});
     }
     stepAt = end;
-    if (hear) hear(record, form);
+    if (hear) hear(record);
   });
   while (explorer.stepsTaken() < steps && !explorer.formTakenOnce() && !explorer.finding()) {
     explorer.walk(1, each, refused);
@@ -169,7 +157,7 @@ std::optional<PairWalks::Walk> PairWalks::walkOf(const RoadSeed& pair, int& stat
   if (known == learnt_.end()) {
     LearntRoad learnt;
     status = onClient_([&](Simulator& simulator, SimStandins& standins) {
-      Explorer explorer(simulator, standins, learningWalkSeed(*pair.road), pair.road);
+      Explorer explorer(simulator, standins, kLearningWalkSeed, pair.road);
       learnt = learnRoad(explorer, learnSteps_);
       return 0;
     });

@@ -45,8 +45,6 @@ struct LearntRoad {
   bool sound = true;                // it ended without a finding
   // The request of that screen and method; null for one the walk did not send.
   const Request* find(const RoadRequest& request) const;
-  // What it sent, as the list holds a road's (the forms it completes aside).
-  std::vector<RoadRequest> sent() const;
 };
 
 // Steps a pair's walk takes after the refused line: the checks' three to see the user told, and
@@ -66,18 +64,18 @@ uint64_t learningSeed(const Road& road);
 uint64_t lastSeedInTurn();
 // The pairs of a road's list (none for a road the list does not hold), read once.
 const std::vector<RequestPair>& listedPairs(const Road& road);
-// The generator's seed of a road's learning walk: not its seed in turn, which moves as the list
-// grows, so that the walk the list was learnt from stays the same; the same for every road, so
-// that two roads' walks are alike up to where the roads part.
-uint64_t learningWalkSeed(const Road& road);
+// The generator's seed of every road's learning walk: not a road's seed in turn, which moves as the
+// list grows, so that the walk the list was learnt from stays the same; one for every road, so that
+// two roads' walks are alike up to where the roads part (the launch's), and above every seed in turn.
+inline constexpr uint64_t kLearningWalkSeed = 1'000'000'000;
 
-// Learns what the road sends: walks explorer (started on the road, with learningWalkSeed) step by
+// Learns what the road sends: walks explorer (started on the road, with kLearningWalkSeed) step by
 // step as Explorer::walk takes them (each, refused: its hooks), until the road's form was taken to
 // its end once, steps steps were taken, or a finding ended it. hear: each step's record, heard
 // beside the learning (the explorer's record hook is the learning's).
 LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(const std::string&)>& each = {},
                      const std::function<void(const std::vector<std::string>&)>& refused = {},
-                     const std::function<void(const StepRecord&, const std::string&)>& hear = {});
+                     const std::function<void(const StepRecord&)>& hear = {});
 
 // The road a pair of the road's list takes: the learnt lines up to the step that first sent its
 // request at its screen (a method sent at two screens is two requests), the refusal (pick chooses
@@ -95,7 +93,6 @@ class PairWalks {
   PairWalks(std::function<int(const Client&)> onClient, int learnSteps);
   // A road learnt by its learning seed's own walk.
   void keep(const Road& road, LearntRoad learnt);
-  bool knows(const Road& road) const { return learnt_.count(&road) > 0; }
   struct Walk {
     Road road;          // the learnt lines to the refusal, the refusal, the refused line
     int steps = 0;      // the road's lines, then kStepsAfterRefusal
