@@ -525,7 +525,7 @@ HttpStandin::Reply LotteryStandin::respond(const Message& m, RequestVerdict& ver
   verdict.scripted = refusal || fault != Fault::None;
   if (refusal) {
     switch (refusal->kind) {
-      case RefusalAnswer::Kind::Text: return binary(lottery::refusalReply(std::stoi(refusal->code), refusal->text));
+      case RefusalAnswer::Kind::Text: return binary(lottery::refusedReply(refusal->text));
       case RefusalAnswer::Kind::Page: return errorPage(refusal->status);
       case RefusalAnswer::Kind::Drop: return dropped("");
       case RefusalAnswer::Kind::Lost: fault = Fault::Drop; break;  // handled, then its reply broken

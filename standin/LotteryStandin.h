@@ -423,7 +423,7 @@ class LotteryStandin final : public StandinServer {
   // The next message of this code the server can read gets the refusal (standin/ServiceRefusals.h
   // names them) before any fault set for it; the messages after it are answered as before. A
   // second refusal for the same code before its message replaces the first. A text refusal is the
-  // status its code names (3000) with its words.
+  // status 3000 with its words.
   void refuseNext(int code, RefusalAnswer refusal);
   // Whether the server reads messages of this code.
   static bool readsMessage(int code);

@@ -21,6 +21,28 @@ platform::Json get(const std::string& url) {
   return platform::json::parse(r->responseString()).value_or(platform::Json());
 }
 
+// The product given (a 9.90 shirt) with five of its one SKU, 30, in stock.
+void stockShirt(MallStandin& mall, const platform::Json& shirt = MallStandin::makeProduct("7", "T恤", 990)) {
+  mall.setProducts({shirt});
+  mall.editCatalogue([](MallCatalogue& c) {
+    c.skus["7"] = {{{"11"}, 30, 5}};
+    c.skuPrices[30] = 990;
+  });
+}
+
+// The order of that many shirts sent as the client sends it; the request, answered.
+std::shared_ptr<platform::net::HttpRequest> orderShirts(MallStandin& mall, int number) {
+  const platform::Json order = {{"mobile", "13800000000"}, {"userToken", "t"}, {"userName", "13800000000"},
+                                {"loginUserName", "13800000000"}, {"deliverAddressId", "501"}, {"payMode", 0},
+                                {"amount", 990 * number}, {"customerId", "C1"},
+                                {"items", platform::Json::array({{{"id", "7"}, {"skuId", "30"}, {"number", number}}})}};
+  auto r = platform::net::HttpRequest::make(mall.mallAddress() + "createorder");
+  r->setMethod("POST");
+  r->setBody(order.dump(), "application/json");
+  r->startSynchronous();
+  return r;
+}
+
 TEST(MallStandinTest, AnswersTheHomeCallsOnBothBasesAndPagesItsLists) {
   MallStandin mall;
   ASSERT_TRUE(mall.start().isOk());
@@ -59,19 +81,8 @@ TEST(MallStandinTest, AnOrderMadeKeepsItsGoodsUnderTheirProductsTitles) {
   ASSERT_TRUE(mall.start().isOk());
   platform::Json shirt = MallStandin::makeProduct("7", "T恤", 990);
   shirt["thumbnail"] = "shirt.png";
-  mall.setProducts({shirt});
-  mall.editCatalogue([](MallCatalogue& c) {
-    c.skus["7"] = {{{"11"}, 30, 5}};
-    c.skuPrices[30] = 990;
-  });
-  const platform::Json order = {{"mobile", "13800000000"}, {"userToken", "t"}, {"userName", "13800000000"},
-                                {"loginUserName", "13800000000"}, {"deliverAddressId", "501"}, {"payMode", 0},
-                                {"amount", 1980}, {"customerId", "C1"},
-                                {"items", platform::Json::array({{{"id", "7"}, {"skuId", "30"}, {"number", 2}}})}};
-  auto r = platform::net::HttpRequest::make(mall.mallAddress() + "createorder");
-  r->setMethod("POST");
-  r->setBody(order.dump(), "application/json");
-  r->startSynchronous();
+  stockShirt(mall, shirt);
+  auto r = orderShirts(mall, 2);
   ASSERT_EQ(platform::json::parse(r->responseString()).value_or(platform::Json())["retStatus"]["retCode"], "0000")
       << r->responseString();
   mall.editOrders([](MallOrders& o) {
@@ -162,20 +173,9 @@ TEST(MallStandinTest, EachRefusalAnswersTheNextCallOnlyInTheMallsReplyForm) {
 TEST(MallStandinTest, ALostOrderIsMadeAndItsReplyNeverComes) {
   MallStandin mall;
   ASSERT_TRUE(mall.start().isOk());
-  mall.setProducts({MallStandin::makeProduct("7", "T恤", 990)});
-  mall.editCatalogue([](MallCatalogue& c) {
-    c.skus["7"] = {{{"11"}, 30, 5}};
-    c.skuPrices[30] = 990;
-  });
-  const platform::Json order = {{"mobile", "13800000000"}, {"userToken", "t"}, {"userName", "13800000000"},
-                                {"loginUserName", "13800000000"}, {"deliverAddressId", "501"}, {"payMode", 0},
-                                {"amount", 990}, {"customerId", "C1"},
-                                {"items", platform::Json::array({{{"id", "7"}, {"skuId", "30"}, {"number", 1}}})}};
+  stockShirt(mall);
   const auto place = [&] {
-    auto r = platform::net::HttpRequest::make(mall.mallAddress() + "createorder");
-    r->setMethod("POST");
-    r->setBody(order.dump(), "application/json");
-    r->startSynchronous();
+    auto r = orderShirts(mall, 1);
     if (r->error()) return std::string("(broken)");
     const auto body = platform::json::parse(r->responseString()).value_or(platform::Json());
     return platform::json::textOnly(body["retStatus"], "retCode").value_or("");

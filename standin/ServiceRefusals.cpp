@@ -14,7 +14,6 @@ RefusalAnswer pageRefusal(int status) { return {RefusalKind::Page, {}, {}, statu
 RefusalAnswer dropRefusal() { return {RefusalKind::Drop, {}, {}, 0}; }
 RefusalAnswer lostRefusal() { return {RefusalKind::Lost, {}, {}, 0}; }
 
-constexpr std::string_view kExpiredText = "登录已失效，请重新登录";
 
 bool isRefusalCode(std::string_view name) {
   return name.size() >= 2 && name.size() <= 4 &&
@@ -82,8 +81,8 @@ std::optional<RefusalWay> wayNamed(std::string_view name) {
 const std::vector<ServiceRefusal>& serviceRefusals(Server server) {
   using W = RefusalWay;
   static const std::vector<ServiceRefusal> kMainApi = {
-      {"1012", W::Login, textRefusal("1012", std::string(kExpiredText))},
-      {"1023", W::Login, textRefusal("1023", std::string(kExpiredText))},
+      {"1012", W::Login, textRefusal("1012", std::string(MainApiStandin::kTokenExpiredText))},
+      {"1023", W::Login, textRefusal("1023", std::string(MainApiStandin::kTokenExpiredText))},
       {"0055", W::Text, textRefusal("0055", "密码错误")},
       {"0099", W::Text, textRefusal("0099", "密码格式错误")},
       {"1030", W::Text, textRefusal("1030", "交易超时")},
@@ -95,7 +94,7 @@ const std::vector<ServiceRefusal>& serviceRefusals(Server server) {
       {"lost", W::Lost, lostRefusal()},
   };
   static const std::vector<ServiceRefusal> kMall = {
-      {"1012", W::Login, textRefusal("1012", std::string(kExpiredText))},
+      {"1012", W::Login, textRefusal("1012", std::string(MainApiStandin::kTokenExpiredText))},
       {"2003", W::Text, textRefusal("2003", "参数错误")},
       {"2005", W::Text, textRefusal("2005", "商品不存在")},
       {"504", std::nullopt, pageRefusal(504)},

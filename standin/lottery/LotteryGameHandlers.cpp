@@ -30,9 +30,7 @@ std::string answerBetOrder(const Message& m, const Script& script, std::string_v
   return be(2524, 2) + s1("投注成功") + be(1, 1);
 }
 
-std::string refusedReply(std::string_view why) { return refusalReply(LotteryStandin::kRefused, why); }
-
-std::string refusalReply(int status, std::string_view why) { return be(static_cast<uint64_t>(status), 2) + s1(why); }
+std::string refusedReply(std::string_view why) { return be(LotteryStandin::kRefused, 2) + s1(why); }
 
 const std::map<int, Handler>& lotteryHandlers() {
   static const std::map<int, Handler> kLotteryHandlers = {

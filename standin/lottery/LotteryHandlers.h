@@ -20,8 +20,6 @@ using Handler = std::function<std::string(const Message&, const Script&, std::st
 
 // The status 3000 with a text.
 std::string refusedReply(std::string_view why);
-// A refusal of another status with a text, as 3000's.
-std::string refusalReply(int status, std::string_view why);
 
 std::string answerLogin(const Message& m, const Script& script, std::string_view key);       // 1505
 std::string answerHall(const Message& m, const Script& script, std::string_view key);        // 1301
