@@ -2,6 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ServerTextPage.h"
+#include "net/ServerTextFailure.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
 #include "lottery/core/StaticVariable.h"
@@ -215,7 +216,7 @@ void TicketRechargeViewController::send() {
       if (rules.html) screen->remindStr_->loadHTMLString(*rules.html, rules.address);
     } else if (reply.isRefused()) {
       // A refusal stays up until the user has read it.
-      platform::ui::AlertView::create("", *ServerTextPage::why(reply), std::string("确认"))->show();
+      platform::ui::AlertView::create("", *ServerTextFailure::why(reply), std::string("确认"))->show();
     } else {
       ServerTextPage::tell(*screen, reply, NVXViewController::kNetworkFailedMessage);
     }

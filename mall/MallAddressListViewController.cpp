@@ -24,7 +24,6 @@ using platform::ui::Color;
 using platform::ui::IndexPath;
 
 constexpr Color kBorderGrey = Color::gray(0.75);
-// The mall's page colour (its background picture is a plain light grey).
 
 std::shared_ptr<platform::ui::Button> pictureButton(platform::ui::Rect frame, const std::string& key, double size) {
   auto button = platform::ui::Button::create();
@@ -131,7 +130,7 @@ void MallAddressListViewController::configure(const Order&, std::weak_ptr<MallOr
 void MallAddressListViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("Mall_Address"));
-  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
+  mall::addMallBackground(*view());
   auto bounds = view()->bounds();
   tableView_ = platform::ui::TableView::create({0, 2, bounds.size().width, bounds.size().height - 2});
   tableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);

@@ -14,7 +14,6 @@
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/PatternColorView.h"
@@ -57,7 +56,7 @@ std::shared_ptr<MallAddressNewAndEditViewController> MallAddressNewAndEditViewCo
 void MallAddressNewAndEditViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("Mall_Address"));
-  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
+  mall::addMallBackground(*view());
   auto self = shared();
   auto asFieldDelegate = std::static_pointer_cast<platform::ui::TextFieldDelegate>(self);
   nameField_ = formField("Mall_Input_Name");

@@ -74,7 +74,7 @@ std::string MallChooseSizeViewController::productId() const { return mall::textO
 void MallChooseSizeViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(isFromCart_ ? kAddTitle : kBuyTitle);
-  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
+  mall::addMallBackground(*view());
 
   // The default picture's thumbnail goes with the product into the cart.
   if (const Json* images = platform::json::member(detailDic_, "images"); images && images->is_array()) {

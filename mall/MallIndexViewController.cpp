@@ -60,7 +60,7 @@ std::shared_ptr<MallIndexViewController> MallIndexViewController::shared() {
 void MallIndexViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle("便利特惠");
-  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
+  mall::addMallBackground(*view());
   startPage_ = 0;
   productArray_ = Json::array();
   getSubjectList();

@@ -125,7 +125,7 @@ void MallOrdersViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(titleStr_);
   MallCartManagement::shareCart().setMallSourceId(std::string(kSourceId));
-  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
+  mall::addMallBackground(*view());
   tableView_ = platform::ui::TableView::create(view()->bounds(), platform::ui::TableViewStyle::Grouped);
   auto self = shared();
   tableView_->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));

@@ -5,7 +5,6 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/foundation/WeakSelf.h"
@@ -122,7 +121,7 @@ void MallInvoiceViewController::configure(const Order& order, std::weak_ptr<Mall
 void MallInvoiceViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle("发票");
-  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
+  mall::addMallBackground(*view());
   needInvoice_ = mall::intOf(Json::object({{"t", selectedType_}}), "t", -1) == 0;
   isPerson_ = selectedTitle_.empty();
 

@@ -61,7 +61,7 @@ std::shared_ptr<MallPersonalViewController> MallPersonalViewController::shared()
 void MallPersonalViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("Mall_MyMall"));
-  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
+  mall::addMallBackground(*view());
   orderIndex_ = 0;
   contentTableView_ = platform::ui::TableView::create(view()->bounds(), platform::ui::TableViewStyle::Grouped);
   auto self = shared();

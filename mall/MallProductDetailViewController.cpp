@@ -115,7 +115,7 @@ void MallProductDetailViewController::viewDidLoad() {
 
   currentPage_ = 0;
   setTitle("商品展示");
-  platform::ui::PatternColorView::addBehind(*view(), platform::ui::Image::named(mall::kBackgroundPicture));
+  mall::addMallBackground(*view());
   cartDic_["cuXiaoYu"] = mall::textOf(detailDic_, "cuXiaoYu");
   cartDic_["subtitle"] = mall::textOf(detailDic_, "subtitle");
 

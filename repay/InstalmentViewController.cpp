@@ -3,7 +3,7 @@
 #include "app/ui/BusiDescOperations.h"
 #include "app/ui/ImageViewExt.h"
 #include "app/ui/LabelExt.h"
-#include "app/ui/ServerTextPage.h"
+#include "net/ServerTextFailure.h"
 #include "app/ui/WebViewExt.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
@@ -48,7 +48,7 @@ void InstalmentViewController::startLoad() {
     }
     // The description a failure leaves empty says why, as every page of a server text does (once
     // for the page: its list may have told already).
-    if (auto why = ServerTextPage::why(reply, Strings::localized("NetWord_Failed"))) self->tellFailure(true, *why);
+    if (auto why = ServerTextFailure::why(reply, Strings::localized("NetWord_Failed"))) self->tellFailure(true, *why);
   });
 }
 

@@ -1,7 +1,7 @@
 #include "repay/LoanLoadingViewController.h"
 
 #include "app/ui/ButtonCreater.h"
-#include "app/ui/ServerTextPage.h"
+#include "net/ServerTextFailure.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -85,7 +85,7 @@ void LoanLoadingViewController::startLoad() {
         if (me->webView_) me->webView_->loadHTMLString(*me->adContent_);
       }
       // The description a failure leaves empty says why, as every page of a server text does.
-      if (auto why = ServerTextPage::why(reply)) me->tellFailure(true, *why);
+      if (auto why = ServerTextFailure::why(reply)) me->tellFailure(true, *why);
       me->removeRequest();
     });
   }

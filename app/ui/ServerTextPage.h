@@ -22,16 +22,11 @@ class NVXViewController;
 
 class ServerTextPage {
  public:
-  // The words that tell why no text came; nothing when it came or when nobody waits for them.
-  // ownConnectionWords: the page's own words for a failed connection (empty: the client's).
-  template <class T>
-  static std::optional<std::string> why(const Reply<T>& reply, std::string_view ownConnectionWords = {}) {
-    return ServerTextFailure::why(reply, ownConnectionWords);
-  }
-  // Tells why() as the page's prompt; whether anything was told.
+  // Tells ServerTextFailure::why as the page's prompt (ownConnectionWords: the page's own words for
+  // a failed connection, empty for the client's); whether anything was told.
   template <class T>
   static bool tell(NVXViewController& page, const Reply<T>& reply, std::string_view ownConnectionWords = {}) {
-    return tellWords(page, why(reply, ownConnectionWords));
+    return tellWords(page, ServerTextFailure::why(reply, ownConnectionWords));
   }
   // The text that came (in the reply); nothing when none came, after telling why when the request
   // failed.

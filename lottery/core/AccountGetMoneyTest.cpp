@@ -12,6 +12,7 @@
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "net/NetUiHooks.h"
+#include "net/testing/ScopedNetUiHooks.h"
 #include "net/ServerConfig.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Strings.h"
@@ -284,10 +285,7 @@ TEST_F(AccountGetMoneyTest, AnExpiredHostLoginTakenOverAddsNoAlertOfTheScreensOw
     ++takenOver;
     return true;
   };
-  NetUiHooks::install(hooks);
-  struct Uninstall {
-    ~Uninstall() { NetUiHooks::install({}); }
-  } uninstall;
+  nvx::testing::ScopedNetUiHooks counting(hooks);
   mainApi->script("getBusiDesc", Scripted::tokenExpired());
   mainApi->script("getCardInfoAndBankList", Scripted::tokenExpired());
 
@@ -361,7 +359,7 @@ TEST_F(AccountGetMoneyTest, TheAccountsTextPagesTellAFailedNoticeOneWay) {
       SCOPED_TRACE(std::string(page.name) + ", " + failure.name);
       NetUiHooks hooks;
       hooks.handleExpiredLogin = [](const std::shared_ptr<platform::ui::ViewController>&) { return true; };
-      NetUiHooks::install(failure.login == ExpiredTakenOver ? hooks : NetUiHooks{});
+      nvx::testing::ScopedNetUiHooks handling(failure.login == ExpiredTakenOver ? hooks : NetUiHooks{});
       mainApi->script("getBusiDesc", failure.answer, 1);
       // An expired login is expired for every call the page would make after its notice.
       if (failure.login != Live) mainApi->script("getCardInfoAndBankList", failure.answer, 1);
@@ -382,7 +380,6 @@ TEST_F(AccountGetMoneyTest, TheAccountsTextPagesTellAFailedNoticeOneWay) {
       EXPECT_TRUE(platform::ui::Hud::within(*host->mainWindow).empty()) << inspector().render();
 
       platform::ui::AlertView::dismissAll();
-      NetUiHooks::install({});
       mainApi->clearScripts();
       host->navigation->popToRoot(false);
       settle();

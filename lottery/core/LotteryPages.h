@@ -48,13 +48,6 @@ bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay) {
   return false;
 }
 
-// The same, and the pull's loading mark clears.
-template <class T>
-bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay, bool& reloading) {
-  reloading = false;
-  return endPageWait(reply, overlay);
-}
-
 // A paged record list's table and the pull-to-refresh header above its content.
 struct PagedRecordTable {
   std::shared_ptr<platform::ui::TableView> table;
@@ -70,12 +63,13 @@ struct PagedRecordTable {
 };
 
 // Ends the wait for a page of a list with its pull header: the header leaves its loading display
-// first, then as above.
+// and the pull's loading mark clears first, then as above.
 template <class T>
 bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay, bool& reloading,
                  const PagedRecordTable& list) {
   list.pullEnded();
-  return endPageWait(reply, overlay, reloading);
+  reloading = false;
+  return endPageWait(reply, overlay);
 }
 
 // The table of a paged record list: clear, 64-point rows without separators, the screen as its

@@ -111,18 +111,18 @@ void TakeMoneyRecord::viewDidLoad() {
   });
   navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back_));
 
-  tableView_ = platform::ui::TableView::create({0, 15, 320, 322});
-  tableView_->setBackgroundColor(platform::ui::Color::clear());
-  tableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
-  tableView_->setRowHeight(64);
-  tableView_->setDataSource(platform::weakSelf(this));
-  tableView_->setDelegate(platform::weakSelf(this));
+  list_.table = platform::ui::TableView::create({0, 15, 320, 322});
+  list_.table->setBackgroundColor(platform::ui::Color::clear());
+  list_.table->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
+  list_.table->setRowHeight(64);
+  list_.table->setDataSource(platform::weakSelf(this));
+  list_.table->setDelegate(platform::weakSelf(this));
   // A pull asks for the page in hand again; its records are added like any others.
-  refreshHeader_ = addRefreshTableHeader(*tableView_, root->frame().width,
-                                         std::weak_ptr<RefreshTableHeaderDelegate>(weak), [weak] {
-                                           if (auto self = weak.lock()) self->loadData();
-                                         });
-  root->addSubview(tableView_);
+  list_.header = addRefreshTableHeader(*list_.table, root->frame().width, std::weak_ptr<RefreshTableHeaderDelegate>(weak),
+                                       [weak] {
+                                         if (auto self = weak.lock()) self->loadData();
+                                       });
+  root->addSubview(list_.table);
   loadData();
 }
 
@@ -151,7 +151,7 @@ void TakeMoneyRecord::requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> rep
   allPage_ = reply.data().allPage;
   fanhui_ = static_cast<int>(reply.data().records.size());
   for (const auto& record : reply.data().records) records_.push_back(record);
-  if (tableView_) tableView_->reloadData();
+  if (list_.table) list_.table->reloadData();
 }
 
 int TakeMoneyRecord::recordCount() const {
@@ -192,7 +192,7 @@ void TakeMoneyRecord::refreshTableHeaderDidTriggerRefresh() {
     auto self = weak.lock();
     if (!self) return;
     self->reloading_ = false;
-    if (self->refreshHeader_ && self->tableView_) self->refreshHeader_->scrollViewDataSourceDidFinishedLoading(*self->tableView_);
+    self->list_.pullEnded();
   });
 }
 

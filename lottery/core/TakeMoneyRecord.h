@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/LotteryPages.h"
 #include "lottery/core/RefreshTableHeaderView.h"
 #include "net/Reply.h"
 #include "platform/ui/Button.h"
@@ -101,8 +102,8 @@ class TakeMoneyRecord : public platform::ui::ViewController,
   bool loading() const { return stub_ != nullptr; }
   bool reloading() const { return reloading_; }
   const std::shared_ptr<platform::ui::Button>& backButton() const { return back_; }
-  const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<RefreshTableHeaderView>& refreshHeaderView() const { return refreshHeader_; }
+  const std::shared_ptr<platform::ui::TableView>& tableView() const { return list_.table; }
+  const std::shared_ptr<RefreshTableHeaderView>& refreshHeaderView() const { return list_.header; }
 
  private:
   void requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> reply);
@@ -115,8 +116,7 @@ class TakeMoneyRecord : public platform::ui::ViewController,
   std::shared_ptr<MStubBase> stub_;
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<platform::ui::Button> back_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
-  std::shared_ptr<RefreshTableHeaderView> refreshHeader_;
+  PagedRecordTable list_;
 };
 
 }  // namespace nvx::lottery
