@@ -25,13 +25,8 @@ ReceivedRequest webRequest(Server server, std::string name, standin::HttpStandin
 
 // The mall's call of a path under either base ("createorder"); "" for another path.
 std::string mallCallOf(std::string_view path) {
-  for (std::string_view base : {standin::MallStandin::kSecondBasePath, standin::MallStandin::kBasePath}) {
-    if (path.starts_with(base)) {
-      path.remove_prefix(base.size());
-      return std::string(path.substr(0, path.find('/')));
-    }
-  }
-  return {};
+  const auto under = standin::MallStandin::underBase(path);
+  return under ? std::string(under->substr(0, under->find('/'))) : std::string();
 }
 
 // The business code of a lottery bet order: its payment's (the last field, the wallet's signed

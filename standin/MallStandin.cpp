@@ -114,13 +114,7 @@ struct MallStandin::State {
   }
 
   HttpStandin::Reply answer(const HttpStandin::Request& request) {
-    std::string_view path = request.path;
-    for (std::string_view base : {kSecondBasePath, kBasePath}) {
-      if (path.starts_with(base)) {
-        path.remove_prefix(base.size());
-        break;
-      }
-    }
+    const std::string_view path = underBase(request.path).value_or(request.path);
     const std::string name(path.substr(0, path.find('/')));
     RequestVerdict verdict{name, {}};
     HttpStandin::Reply reply = respond(request, path, name, verdict);

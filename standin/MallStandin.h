@@ -36,6 +36,13 @@ class MallStandin final : public StandinServer, public ServiceCodes {
  public:
   static constexpr std::string_view kBasePath = "/websrv/mobileclient/";
   static constexpr std::string_view kSecondBasePath = "/websrv/mobileclient_2_0v/";
+  // What follows either base in a path ("createorder/..."); nothing for a path under neither.
+  static std::optional<std::string_view> underBase(std::string_view path) {
+    for (std::string_view base : {kSecondBasePath, kBasePath}) {
+      if (path.starts_with(base)) return path.substr(base.size());
+    }
+    return std::nullopt;
+  }
   // The key whose value is the id of the card reader the mall sells, and that product's id.
   static constexpr std::string_view kReaderProductKey = "nvxskq.productid";
   static constexpr std::string_view kReaderProductId = "20131";

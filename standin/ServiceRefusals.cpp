@@ -122,15 +122,25 @@ const std::vector<ServiceRefusal>& serviceRefusals(Server server) {
   return kMainApi;
 }
 
-platform::Result<RefusalAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text) {
+namespace {
+
+// The server's refusal of that name in its table; null for none.
+const ServiceRefusal* named(Server server, std::string_view name) {
   const auto& all = serviceRefusals(server);
-  auto named = std::find_if(all.begin(), all.end(), [&](const ServiceRefusal& r) { return r.name == name; });
-  if (named == all.end()) {
+  const auto it = std::find_if(all.begin(), all.end(), [&](const ServiceRefusal& r) { return r.name == name; });
+  return it == all.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+platform::Result<RefusalAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text) {
+  const ServiceRefusal* refusal = named(server, name);
+  if (!refusal) {
     if (!takesOtherCodes(server) || !isRefusalCode(name)) return platform::Status::error("no refusal named " + std::string(name));
     if (text.empty()) return platform::Status::error("the code " + std::string(name) + " needs its text");
     return textRefusal(std::string(name), std::string(text));
   }
-  RefusalAnswer answer = named->answer;
+  RefusalAnswer answer = refusal->answer;
   if (text.empty()) return answer;
   if (answer.kind != RefusalKind::Text) return platform::Status::error("the refusal " + std::string(name) + " carries no text");
   answer.text = std::string(text);
@@ -151,9 +161,7 @@ platform::Result<MainApiStandin::Scripted> serviceRefusal(std::string_view name,
 }
 
 std::optional<RefusalWay> wayOfRefusal(Server server, std::string_view name) {
-  const auto& all = serviceRefusals(server);
-  auto named = std::find_if(all.begin(), all.end(), [&](const ServiceRefusal& r) { return r.name == name; });
-  if (named != all.end()) return named->way;
+  if (const ServiceRefusal* refusal = named(server, name)) return refusal->way;
   if (takesOtherCodes(server) && isRefusalCode(name)) return RefusalWay::Text;
   return std::nullopt;
 }
