@@ -5,6 +5,7 @@
 #include "core/text/StringsTool.h"
 #include "mall/MallAddressNewAndEditViewController.h"
 #include "mall/MallLabels.h"
+#include "mall/MallBackground.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "platform/foundation/Strings.h"

@@ -7,6 +7,7 @@
 #include "core/text/StringsTool.h"
 #include "mall/MallAddressListViewController.h"
 #include "mall/MallLabels.h"
+#include "mall/MallBackground.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "platform/foundation/RunLoop.h"

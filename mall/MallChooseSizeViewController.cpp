@@ -10,6 +10,7 @@
 #include "mall/MallCartManagement.h"
 #include "mall/MallCreatBillScreen.h"
 #include "mall/MallLabels.h"
+#include "mall/MallBackground.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "net/DataStatistics.h"

@@ -5,6 +5,7 @@
 #include "core/text/StringsTool.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallCellView.h"
+#include "mall/MallBackground.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "mall/MallPictureCache.h"

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/PatternColorView.h"
-
 
 namespace nvx::mall {
 
@@ -68,10 +65,6 @@ std::string textOf(const platform::Json& record, std::string_view key) {
   const platform::Json* value = platform::json::member(record, key);
   if (!value || !(value->is_string() || value->is_number())) return {};
   return platform::json::asText(*value).value_or("");
-}
-
-void addMallBackground(platform::ui::View& view) {
-  platform::ui::PatternColorView::addBehind(view, platform::ui::Image::named(kBackgroundPicture));
 }
 
 }  // namespace nvx::mall

@@ -8,17 +8,14 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/View.h"
 
 namespace nvx::mall {
 
 inline constexpr platform::ui::Color kRed{1, 0, 0, 1};
 inline constexpr platform::ui::Color kGrey = platform::ui::Color::gray(0.5);
 inline constexpr platform::ui::Color kDarkGrey = platform::ui::Color::gray(0.2);
-// The mall pages' background picture.
+// The mall pages' background, repeated as a pattern (addMallBackground, mall/MallBackground.h).
 inline constexpr const char* kBackgroundPicture = "mall_bg.png";
-// The picture set behind everything in the view, repeated as a pattern.
-void addMallBackground(platform::ui::View& view);
 
 // The largest price or total the mall's screens take (ten million yuan); anything above is not
 // a price.

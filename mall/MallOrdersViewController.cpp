@@ -3,6 +3,7 @@
 #include "app/ui/HudExt.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallLabels.h"
+#include "mall/MallBackground.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "mall/MallOrdersDisplayViewController.h"

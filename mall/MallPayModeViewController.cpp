@@ -1,6 +1,7 @@
 #include "mall/MallPayModeViewController.h"
 
 #include "app/ui/ButtonCreater.h"
+#include "mall/MallBackground.h"
 #include "mall/MallLook.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"

@@ -7,6 +7,7 @@
 #include "mall/MallCartManagement.h"
 #include "mall/MallCoupons.h"
 #include "mall/MallLabels.h"
+#include "mall/MallBackground.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "mall/MallOrdersViewController.h"

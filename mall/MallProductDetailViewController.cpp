@@ -6,6 +6,7 @@
 #include "core/text/UrlEscaping.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallChooseSizeViewController.h"
+#include "mall/MallBackground.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "mall/MallPictureCache.h"
