@@ -174,7 +174,10 @@ inline std::string stacksOf(pid_t pid, const platform::Path& folder) {
                             {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")}, -1,
                             file, -1, /*searchPath=*/true);
     ::close(file);
-    if (gdb > 0 && !reapWithin(gdb, platform::testing::kHangGuard)) {
+    // A debugger reading a test program's symbols beside a heavy load can take over a minute: the
+    // guard only catches a debugger that never ends, so it is three times the hang guard (two such
+    // rounds stay inside the suite's time-out).
+    if (gdb > 0 && !reapWithin(gdb, 3 * platform::testing::kHangGuard)) {
       ::kill(gdb, SIGKILL);
       reapWithin(gdb, platform::testing::kHangGuard);
     }
