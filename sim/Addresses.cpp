@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/Label.h"
@@ -174,24 +175,29 @@ platform::ui::Rect drawnText(const View& view, const std::string& text) {
   return t;
 }
 
-// A text a user reads through a button that shows nothing itself (a clear button laid over a
-// label): tapping the text is tapping the button.
-std::optional<std::string> textUnder(const platform::ui::Button& button) {
+// What a view shows a user, and where it is drawn in its window.
+struct Shown {
+  std::string what;
+  platform::ui::Rect drawn;
+};
+
+// What a user sees through a button that shows nothing itself: the first view (in window order)
+// that shows something (`shows`) drawn under the button (`under`, given the drawn place and the
+// button's frame), where a touch on the middle of it reaches the button.
+std::optional<std::string> seenThrough(const platform::ui::Button& button,
+                                       const std::function<std::optional<Shown>(const View&)>& shows,
+                                       bool (*under)(const platform::ui::Rect& drawn, const platform::ui::Rect& button)) {
   auto window = button.window();
   if (!window) return std::nullopt;
   const platform::ui::Rect f = button.frameInWindow();
   std::optional<std::string> found;
   std::function<void(const View&)> visit = [&](const View& v) {
     if (found || !v.isEffectivelyVisible()) return;
-    if (dynamic_cast<const platform::ui::Control*>(&v) == nullptr) {
-      if (auto text = v.displayText(); text && !text->empty()) {
-        const platform::ui::Rect t = drawnText(v, *text);
-        const platform::ui::Point centre{window->frame().x + t.midX(), window->frame().y + t.midY()};
-        if (t.midX() >= f.minX() && t.midX() <= f.maxX() && t.midY() >= f.minY() && t.midY() <= f.maxY()) {
-          auto hit = platform::ui::Window::hitTestScreen(centre);
-          if (hit && hit->isDescendantOf(button)) found = text;
-        }
-      }
+    if (auto shown = shows(v); shown && under(shown->drawn, f)) {
+      const platform::ui::Rect& t = shown->drawn;
+      auto hit = platform::ui::Window::hitTestScreen(
+          platform::ui::Point{window->frame().x + t.midX(), window->frame().y + t.midY()});
+      if (hit && hit->isDescendantOf(button)) found = shown->what;
     }
     for (const auto& sub : v.subviews()) visit(*sub);
   };
@@ -199,11 +205,43 @@ std::optional<std::string> textUnder(const platform::ui::Button& button) {
   return found;
 }
 
+// A text a user reads through a button that shows nothing itself (a clear button laid over a
+// label): tapping the text is tapping the button.
+std::optional<std::string> textUnder(const platform::ui::Button& button) {
+  return seenThrough(
+      button,
+      [](const View& v) -> std::optional<Shown> {
+        if (dynamic_cast<const platform::ui::Control*>(&v) != nullptr) return std::nullopt;
+        auto text = v.displayText();
+        if (!text || text->empty()) return std::nullopt;
+        return Shown{*text, drawnText(v, *text)};
+      },
+      [](const platform::ui::Rect& t, const platform::ui::Rect& f) {
+        return t.midX() >= f.minX() && t.midX() <= f.maxX() && t.midY() >= f.minY() && t.midY() <= f.maxY();
+      });
+}
+
+// A picture a user sees through a button that shows nothing itself (a clear button laid over a
+// radio mark): tapping the picture is tapping the button. Only a picture that lies within the
+// button counts, not a background the button merely stands on.
+std::optional<std::string> pictureUnder(const platform::ui::Button& button) {
+  return seenThrough(
+      button,
+      [](const View& v) -> std::optional<Shown> {
+        auto picture = dynamic_cast<const platform::ui::ImageView*>(&v);
+        if (!picture || !picture->image() || picture->image()->name.empty()) return std::nullopt;
+        return Shown{picture->image()->name, v.frameInWindow()};
+      },
+      [](const platform::ui::Rect& t, const platform::ui::Rect& f) {
+        return t.minX() >= f.minX() && t.maxX() <= f.maxX() && t.minY() >= f.minY() && t.maxY() <= f.maxY();
+      });
+}
+
 // A button that shows nothing (no title, picture or text under it): a user cannot find it either.
 bool showsNothing(const platform::ui::Button& button) {
   auto title = button.displayText();
   return (!title || title->empty()) && !button.currentImage() && !button.currentBackgroundImage() &&
-         button.tag() == 0 && !textUnder(button);
+         button.tag() == 0 && !textUnder(button) && !pictureUnder(button);
 }
 
 // The texts of a page's links a user can follow by their text, each once, in page order: not an
@@ -287,6 +325,7 @@ std::optional<std::string> addressOf(const View& view, const platform::ui::Inspe
     if (auto image = button->currentImage(); image && !image->name.empty()) return "tap image:" + image->name;
     if (auto image = button->currentBackgroundImage(); image && !image->name.empty()) return "tap image:" + image->name;
     if (auto text = textUnder(*button)) return "tap " + oneLine(*text);
+    if (auto picture = pictureUnder(*button)) return "tap image:" + *picture;
     return std::nullopt;
   }
   if (dynamic_cast<const platform::ui::Control*>(&view)) {

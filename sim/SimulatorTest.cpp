@@ -66,6 +66,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -404,6 +406,14 @@ class FormScreen : public platform::ui::ViewController,
     auto overText = platform::ui::Button::create(Rect{10, 220, 300, 30});
     overText->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [this](platform::ui::Control&) { ++textTaps; });
     root->addSubview(overText);
+    // A radio mark with a clear button over it, and words beside it that take no tap.
+    auto mark = platform::ui::ImageView::create(platform::ui::Image::named("jvq_radio_bg_r.png"));
+    mark->setFrame(Rect{10, 260, 25, 25});
+    root->addSubview(mark);
+    root->addSubview(platform::ui::Label::create(Rect{40, 262, 50, 20}, "单选"));
+    auto overMark = platform::ui::Button::create(Rect{10, 260, 25, 25});
+    overMark->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [this](platform::ui::Control&) { ++markTaps; });
+    root->addSubview(overMark);
   }
   void keyboadView(NVXKeyboardView&, int digit) override { pinDigits += std::to_string(digit); }
   void keyboadViewdoneButtonPressed(NVXKeyboardView&) override {
@@ -421,6 +431,7 @@ class FormScreen : public platform::ui::ViewController,
 
   std::shared_ptr<platform::ui::TextField> phone, bill, amount, pin, count;
   int textTaps = 0;
+  int markTaps = 0;
   std::shared_ptr<NVXSafeKeyboardView> amountPad;
   std::shared_ptr<platform::ui::PickerView> picker;
   std::string pinDigits;
@@ -469,13 +480,18 @@ TEST_F(SimulatorForms, TypesPressesPicksAndChoosesAsAUser) {
 }
 
 // What shows no title of its own is still reached: a field by its tag, a clear button by the text
-// under it; `show` names both so.
-TEST_F(SimulatorForms, AFieldByItsTagAndAClearButtonByTheTextUnderIt) {
-  EXPECT_EQ(run("type #4101 = 3\ntap 查看活动详情\nshow\n"), 0) << out.str();
+// or the picture under it; `show` names them so.
+TEST_F(SimulatorForms, AFieldByItsTagAndAClearButtonByTheTextOrPictureUnderIt) {
+  EXPECT_EQ(run("type #4101 = 3\ntap 查看活动详情\ntap image:jvq_radio_bg_r.png\nshow\n"), 0) << out.str();
   EXPECT_EQ(form->count->text(), "3");
   EXPECT_EQ(form->textTaps, 1);
+  EXPECT_EQ(form->markTaps, 1);
   EXPECT_NE(out.str().find("tag=4101 (200,170,40,30) \"3\" [editing]  <- type #4101"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("Button (10,220,300,30)  <- tap 查看活动详情"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Button (10,260,25,25)  <- tap image:jvq_radio_bg_r.png"), std::string::npos) << out.str();
+  // The words beside the mark are not under its button.
+  EXPECT_EQ(run("tap 单选\n"), 1) << out.str();
+  EXPECT_EQ(form->markTaps, 1);
 }
 
 // A message over the form for 2 s: a line acting on the field under it fails, and `wait for` that

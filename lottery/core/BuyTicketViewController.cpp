@@ -1,7 +1,6 @@
 #include "lottery/core/BuyTicketViewController.h"
 
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,12 +25,9 @@ namespace nvx::lottery {
 namespace {
 
 constexpr const char* kHallLog = "BuyTicketViewController";
-constexpr double kHallNoticeSpeed = 23;  // points a second
 // The notice line enters from here (the strip's right, in its coordinates) and leaves at minus its
-// width, pass after pass; the timer moves it this often.
+// width, pass after pass.
 constexpr double kNoticeEntryX = 320;
-constexpr double kNoticeTickSeconds = 0.1;
-constexpr double kNoticePasses = 999999;
 
 // The picking screen of each style the hall opens.
 const char* gameClassOfStyle(int style) {
@@ -64,7 +60,6 @@ BuyTicketViewController::~BuyTicketViewController() {
   for (auto& stub : stubs_) stub->cancel();
   stopTimer(minuteTimer_);
   stopTimer(nextPeriodTimer_);
-  stopTimer(noticeTimer_);
 }
 
 void BuyTicketViewController::viewDidLoad() {
@@ -147,7 +142,7 @@ void BuyTicketViewController::viewWillAppear(bool) {
 }
 
 // Out of sight the line need not move; it starts over when the hall is back.
-void BuyTicketViewController::viewDidDisappear(bool) { stopTimer(noticeTimer_); }
+void BuyTicketViewController::viewDidDisappear(bool) { noticeLine_.stop(); }
 
 void BuyTicketViewController::setBackEnabled(bool enabled) {
   backEnabled_ = enabled;
@@ -234,28 +229,11 @@ void BuyTicketViewController::noticeMove() {
   if (!noticeLable_) return;
   // The line runs from x = 320 to minus its width at 23 points a second, over and over, so a
   // notice longer than its strip passes through it whole.
-  stopTimer(noticeTimer_);
-  auto frame = noticeLable_->frame();
-  frame.x = kNoticeEntryX;
-  noticeLable_->setFrame(frame);
-  noticeSeconds_ = (frame.width + kNoticeEntryX) / kHallNoticeSpeed;
-  noticeStart_ = platform::clock().now();
-  const std::weak_ptr<BuyTicketViewController> weak = platform::weakSelf(this);
-  noticeTimer_ = platform::RunLoop::main().every(platform::secs(kNoticeTickSeconds), [weak] {
-    if (auto self = weak.lock()) self->stepNotice();
-  });
-}
-
-void BuyTicketViewController::stepNotice() {
-  auto frame = noticeLable_->frame();
-  const double passes = std::chrono::duration<double>(platform::clock().now() - noticeStart_).count() / noticeSeconds_;
-  if (passes >= kNoticePasses) {
-    frame.x = -frame.width;
-    stopTimer(noticeTimer_);
-  } else {
-    frame.x = kNoticeEntryX - (passes - std::floor(passes)) * (frame.width + kNoticeEntryX);
-  }
-  noticeLable_->setFrame(frame);
+  const double width = noticeLable_->frame().width;
+  noticeLine_.run(noticeLable_, {.fromX = kNoticeEntryX,
+                                 .toX = -width,
+                                 .seconds = (width + kNoticeEntryX) / NoticeLine::kSpeed,
+                                 .passes = NoticeLine::kPasses});
 }
 
 int BuyTicketViewController::numberOfRows(platform::ui::TableView&, int) {

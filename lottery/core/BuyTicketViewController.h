@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/NoticeLine.h"
 #include "lottery/core/RefreshTableHeaderView.h"
 #include "net/Reply.h"
 #include "platform/foundation/RunLoop.h"
@@ -89,7 +90,6 @@ class BuyTicketViewController : public platform::ui::ViewController,
  private:
   void requestFinishedNew(Reply<LotteryHallData> reply);
   void showNotices(const std::vector<std::string>& notices);
-  void stepNotice();
   void stopTimer(std::optional<platform::TimerId>& timer);
   std::optional<double> secondsLeft(const std::optional<platform::TimerId>& timer,
                                     platform::TimePoint due) const;
@@ -110,10 +110,7 @@ class BuyTicketViewController : public platform::ui::ViewController,
   std::string stepIndentifer_;
   int msg_y_ = 15;
   bool _reloading = false;
-  // The notice line's run: its start on the clock, the seconds of one pass, the timer moving it.
-  platform::TimePoint noticeStart_{};
-  double noticeSeconds_ = 0;
-  std::optional<platform::TimerId> noticeTimer_;
+  NoticeLine noticeLine_;
   std::optional<LotteryHallGame> highFrequencyGame_;
 };
 

@@ -8,6 +8,7 @@
 #include "lottery/core/ColorBallBuyTableCell.h"
 #include "lottery/core/HelpsView.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
+#include "lottery/ssq/ColorBallScreens.h"
 #include "lottery/ssq/testing/TwoZoneScreenFixture.h"
 #include "lottery/dlt/DaLeTouBuyController.h"
 #include "lottery/dlt/DaLeTouScreens.h"
@@ -242,6 +243,38 @@ TEST_F(DaLeTouScreensTest, ShakeWindowAndListener) {
   accelerometer.shake(5);
   settle();
   EXPECT_TRUE(screen->number_array().empty());
+}
+
+// Each game counts its own shakes: four strong samples on the super lotto, then one on the
+// double-colour ball inside the same 2-s window, make no shake; four more there do.
+TEST_F(DaLeTouScreensTest, EachGameCountsItsOwnShakes) {
+  ssq::registerScreens();
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto& accelerometer = platform::Accelerometer::shared();
+  const auto shaken = platform::clock().now();
+  accelerometer.shake(4);
+  settle();
+  EXPECT_TRUE(screen->number_array().empty());
+  screen->cancelOne();  // no rows: it leaves at once
+  settle();
+  ASSERT_EQ(top(), root);
+  const size_t asked = server->messages(1336).size();
+  root->buyTicketController()->pushLotteryViewControllerWithLotteryStyle(1);
+  ASSERT_TRUE(answered(1336, asked + 1));
+  settle();
+  auto colorBall = std::dynamic_pointer_cast<ssq::ColorBallViewController>(top());
+  ASSERT_TRUE(colorBall && colorBall->className() == ssq::ColorBallViewController::kClassName);
+  ASSERT_TRUE(colorBall->isShakeListener());
+  ASSERT_LT(platform::toSecs(platform::clock().now() - shaken), 2.0) << "still inside the first window";
+  accelerometer.accelerate(platform::Accelerometer::kShakeStrength, 0, 0);
+  settle();
+  EXPECT_TRUE(colorBall->number_array().empty());
+  EXPECT_TRUE(platform::media::SystemSounds::shared().played().empty());
+  accelerometer.shake(4);
+  settle();
+  EXPECT_EQ(colorBall->number_array().size(), 6u);
+  EXPECT_EQ(colorBall->number_arrayBlue().size(), 1u);
 }
 
 TEST_F(DaLeTouScreensTest, HelpLeavingAndTheEmptyList) {

@@ -2,6 +2,7 @@
 
 #include "lottery/core/HelpsView.h"
 #include "lottery/dlt/DaLeTouBuyController.h"
+#include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Image.h"
@@ -9,6 +10,11 @@
 namespace nvx::lottery::dlt {
 
 namespace {
+
+// The super lotto's shake counter.
+struct DaLeTouShakeState {
+  ShakeCounter counter;
+};
 
 ssq::TwoZonePickerTraits daLeTouPickerTraits() {
   ssq::TwoZonePickerTraits traits;
@@ -80,6 +86,10 @@ std::shared_ptr<DaLeTouBuyController> DaLeTouViewController::_daLeTouBuyControll
 
 void DaLeTouViewController::set_daLeTouBuyController(std::shared_ptr<DaLeTouBuyController> list) {
   set_colorBallBuyController1(std::move(list));
+}
+
+ShakeCounter& DaLeTouViewController::shakeCounter() const {
+  return platform::Process::current().shared<DaLeTouShakeState>().counter;
 }
 
 void DaLeTouViewController::giveHelpOpener(HelpsView& help) { help.set_dltViewController(platform::sharedSelf(this)); }

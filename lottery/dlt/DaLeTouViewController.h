@@ -44,6 +44,8 @@ class DaLeTouViewController : public ssq::ColorBallViewController {
   std::shared_ptr<ssq::ColorBallBuyController> makeBuyList() override;
   void giveHelpOpener(HelpsView& help) override;
   int64_t linePrice() const override { return oneBetMoney_; }
+  // The super lotto's own, shared by every super lotto screen.
+  ShakeCounter& shakeCounter() const override;
 
  private:
   int64_t oneBetMoney_ = 2;

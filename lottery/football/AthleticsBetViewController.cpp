@@ -176,8 +176,8 @@ void AthleticsBetViewController::chuanLayout(platform::ui::View& panel) {
     label->setHidden(!offered);
     panel.addSubview(label);
     chuanLabels_.push_back(label);
-    // Over the mark and its label: a tap on either chooses the pass type.
-    auto button = platform::ui::Button::create(Rect{x, y, 80, 25});
+    // Over the mark: a tap on it chooses the pass type.
+    auto button = platform::ui::Button::create(Rect{x, y, 25, 25});
     button->setBackgroundColor(Color::clear());
     button->setTag(i);
     button->setHidden(!offered);

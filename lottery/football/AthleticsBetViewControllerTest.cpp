@@ -129,7 +129,18 @@ TEST_F(AthleticsBetViewControllerTest, PassTypesAndBankersCountTheBets) {
   EXPECT_TRUE(inspector().byText("3串1"));
   EXPECT_FALSE(inspector().byText("4串1"));
 
-  tapPassType(*list, 0);
+  // The mark takes the tap, not the words beside it.
+  auto words = inspector().byText("2串1");
+  ASSERT_TRUE(words);
+  auto at = [](const platform::ui::View& view) {
+    const auto f = view.frameInWindow();
+    const auto w = view.window()->frame();
+    return platform::ui::Point{w.x + f.midX(), w.y + f.midY()};
+  };
+  (void)inspector().tapAt(at(*words));
+  EXPECT_FALSE(list->bets().passTypeChosen(0));
+  ASSERT_TRUE(inspector().tapAt(at(*list->chuanImageArray()[0])).isOk());
+  EXPECT_TRUE(list->bets().passTypeChosen(0));
   EXPECT_EQ(list->betCountLabel()->text(), "您选择了11注，共22元");
   EXPECT_EQ(markOf(*list->chuanImageArray()[0]), "jvq_radio_bg_s.png");
   tapPassType(*list, 1);

@@ -8,6 +8,7 @@
 #include "lottery/football/WinViewController.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/Text16.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -55,8 +56,11 @@ FootBallTableCell::FootBallTableCell()
 void FootBallTableCell::showEntry(const std::string& entry) {
   const auto parts = componentsSeparatedBy(entry, ":");
   if (parts.size() < 2) return;
+  // Counted in characters as the platform counts them (UTF-16 units), so a day of other
+  // characters is never cut inside one.
   const std::string& day = parts[0];
-  nameLabel_->setText(day.size() == 8 ? day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2) : day);
+  auto chars = [&day](size_t from, size_t count) { return platform::u16substr(day, from, count); };
+  nameLabel_->setText(platform::u16len(day) == 8 ? chars(0, 4) + "-" + chars(4, 2) + "-" + chars(6, 2) : day);
   numLabel_->setText(parts[1] + Strings::localized("场"));
 }
 
@@ -201,7 +205,7 @@ void FootBallController::requestFinishedNew(Reply<FootballMatchDays> reply) {
 }
 
 void FootBallController::showGreeting() {
-  noticeRun_.reset();
+  newsLine_.stop();
   showNews_->setText(Strings::localized(kGreeting));
   showNews_->setFrame(kGreetingFrame);
 }
@@ -222,21 +226,13 @@ void FootBallController::setNewsPosition() {
   if (!showNews_) return;
   const auto size = platform::ui::TextMetrics::measure(showNews_->text(), showNews_->font());
   const auto frame = showNews_->frame();
-  showNews_->setFrame({kNoticeRightEdge, frame.y, size.width, size.height});
-  // One pass from the bar's right edge until the line has left it on the left, over and over.
-  noticeRun_ = NoticeRun{.fromX = kNoticeRightEdge,
-                         .toX = -size.width,
-                         .passSeconds = size.width / kNoticeSpeed,
-                         .repeatCount = kNoticeRepeats,
-                         .started = platform::clock().now()};
-}
-
-double FootBallController::noticeX() const {
-  if (!noticeRun_ || noticeRun_->passSeconds <= 0) return showNews_ ? showNews_->frame().x : kGreetingFrame.x;
-  const double elapsed = platform::toSecs(platform::clock().now() - noticeRun_->started);
-  if (elapsed >= noticeRun_->passSeconds * noticeRun_->repeatCount) return noticeRun_->toX;
-  const double intoPass = elapsed - noticeRun_->passSeconds * static_cast<double>(static_cast<int64_t>(elapsed / noticeRun_->passSeconds));
-  return noticeRun_->fromX + (noticeRun_->toX - noticeRun_->fromX) * intoPass / noticeRun_->passSeconds;
+  showNews_->setFrame({frame.x, frame.y, size.width, size.height});
+  // One pass from the bar's right edge until the line has left it on the left, over and over:
+  // a pass takes width / 23 seconds, however far the line goes in it.
+  newsLine_.run(showNews_, {.fromX = kNoticeRightEdge,
+                            .toX = -size.width,
+                            .seconds = size.width / NoticeLine::kSpeed,
+                            .passes = NoticeLine::kPasses});
 }
 
 void FootBallController::refresh() {
@@ -245,7 +241,7 @@ void FootBallController::refresh() {
 
 void FootBallController::Refresh() {
   rightBtn_->setEnabled(false);
-  noticeRun_.reset();
+  newsLine_.stop();
   showNews_->setText("");
   gg_Array_.clear();
   periodArray_->clear();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "lottery/core/NoticeLine.h"
 #include "lottery/football/FootballOperations.h"
-#include "platform/foundation/Clock.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -53,10 +53,8 @@ class FootBallController : public platform::ui::ViewController,
  public:
   static constexpr const char* kClassName = "FootBallController";
   static constexpr const char* kGreeting = "诺维萨祝您购彩愉快,中大奖!";
-  // The bar's inside: the notice line runs from its right edge at 23 points a second.
+  // The notice line starts each pass at the bar's right edge.
   static constexpr double kNoticeRightEdge = 300;
-  static constexpr double kNoticeSpeed = 23;
-  static constexpr int kNoticeRepeats = 999999;
 
   FootBallController() = default;
   ~FootBallController() override;
@@ -92,19 +90,6 @@ class FootBallController : public platform::ui::ViewController,
   const std::shared_ptr<platform::ui::TableView>& tableView() const { return _tableView; }
   const std::shared_ptr<LoadingView>& loadingView() const { return loadingView_; }
 
-  // The running notice line: from x 300 to minus its width, linear, a pass every width / 23 s,
-  // 999999 passes. Nothing while the greeting stands still.
-  struct NoticeRun {
-    double fromX = kNoticeRightEdge;
-    double toX = 0;
-    double passSeconds = 0;
-    int repeatCount = kNoticeRepeats;
-    platform::TimePoint started{};
-  };
-  const std::optional<NoticeRun>& noticeRun() const { return noticeRun_; }
-  // Where the line is now on the clock (its resting x when it does not run).
-  double noticeX() const;
-
  private:
   void requestFinishedNew(Reply<FootballMatchDays> reply);
   void showGreeting();
@@ -120,7 +105,8 @@ class FootBallController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::TableView> _tableView;
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<MStubBase> stub_;
-  std::optional<NoticeRun> noticeRun_;
+  // Moves showNews_ through the bar; still while the greeting shows.
+  NoticeLine newsLine_;
 };
 
 }  // namespace nvx::lottery::football

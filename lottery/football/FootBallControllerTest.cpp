@@ -33,16 +33,17 @@ class FootBallControllerTest : public testing::FootballScreenFixture {
 
 TEST_F(FootBallControllerTest, DaysCountsAndNoticesOfTheReply) {
   server->script([](LotteryStandin::Script& s) {
-    s.sports.dayText = "20131105:12;20131106:3;abc:3;20131108";
+    s.sports.dayText = "20131105:12;20131106:3;abc:3;20131108;日期ab:3";
     s.sports.notices = {"A#first", "B#second"};
   });
   auto screen = open();
   EXPECT_EQ(screen->numGame()->text(), "15场");
-  EXPECT_EQ(screen->tableView()->numberOfRows(0), 4);
+  EXPECT_EQ(screen->tableView()->numberOfRows(0), 5);
   EXPECT_EQ(dayRow(*screen, 0), "2013-11-05|12场");
   EXPECT_EQ(dayRow(*screen, 1), "2013-11-06|3场");
   EXPECT_EQ(dayRow(*screen, 2), "abc|3场");
   EXPECT_EQ(dayRow(*screen, 3), "|");  // no ":": the row's labels stay as they were
+  EXPECT_EQ(dayRow(*screen, 4), "日期ab|3场");  // eight bytes, but four characters: not a day
   EXPECT_EQ(screen->showNews()->text(), "first  second");
   EXPECT_EQ(screen->gg_Array(), (std::vector<std::string>{"A#first", "B#second"}));
   EXPECT_FALSE(screen->loadingView());
@@ -50,29 +51,39 @@ TEST_F(FootBallControllerTest, DaysCountsAndNoticesOfTheReply) {
   EXPECT_EQ(server->messages(1350).size(), 1u);
 }
 
-TEST_F(FootBallControllerTest, TheNoticeLineRunsAPassEveryWidthOverTwentyThreeSeconds) {
+// The line moves on the clock: from the bar's right edge (300) to minus its width in width / 23
+// seconds, then again from the right. It moves a tenth of a second at a time.
+TEST_F(FootBallControllerTest, TheNoticeLineRunsThroughItsBarAPassEveryWidthOverTwentyThreeSeconds) {
   // Twelve wide characters, two spaces and five narrow ones: 230 points in the line's font.
   server->script([](LotteryStandin::Script& s) { s.sports.notices = {"A#竞彩足球周末精彩赛事开售", "B#10:30"}; });
   auto screen = open();
-  ASSERT_TRUE(screen->noticeRun());
-  EXPECT_EQ(screen->showNews()->frame().width, 230);
-  EXPECT_DOUBLE_EQ(screen->noticeRun()->passSeconds, 10);
-  EXPECT_EQ(screen->noticeRun()->toX, -230);
-  EXPECT_EQ(screen->noticeRun()->repeatCount, 999999);
-  EXPECT_DOUBLE_EQ(screen->noticeX(), 300);
-  platform::RunLoop::main().advance(5);
-  EXPECT_NEAR(screen->noticeX(), 35, 1e-6);
-  platform::RunLoop::main().advance(5);
-  EXPECT_NEAR(screen->noticeX(), 300, 1e-6);  // the next pass starts from the right again
+  const auto& line = *screen->showNews();
+  EXPECT_EQ(line.frame().width, 230);
+  EXPECT_EQ(line.frame().x, 300);
+  constexpr double kTick = 0.1 * (300 + 230) / 10;
+  struct Step {
+    double seconds;
+    double x;
+  } steps[] = {{1, 247}, {4, 35}, {4.9, -224.7}, {0.1, 300} /* the next pass */, {2.5, 167.5}};
+  double at = 0;
+  for (const auto& step : steps) {
+    platform::RunLoop::main().advance(step.seconds);
+    at += step.seconds;
+    EXPECT_NEAR(line.frame().x, step.x, kTick + 1e-6) << "after " << at << " s";
+  }
+  // Inside the bar that clips it, the line is what the screen shows.
+  EXPECT_NE(inspector().render().find("Label (167.5,6,230,"), std::string::npos) << inspector().render();
 
   // No notices: the greeting stands still at its resting place.
   server->script([](LotteryStandin::Script& s) { s.sports.notices.clear(); });
   tap("刷新");
   ASSERT_TRUE(answered(1350, 2) && await([&] { return !screen->loadingView(); }));
-  EXPECT_FALSE(screen->noticeRun());
   EXPECT_EQ(screen->showNews()->text(), FootBallController::kGreeting);
-  EXPECT_EQ(screen->showNews()->frame().x, 40);
-  EXPECT_EQ(screen->showNews()->frame().y, 6);
+  for (int n = 0; n < 2; ++n) {
+    EXPECT_EQ(screen->showNews()->frame().x, 40);
+    EXPECT_EQ(screen->showNews()->frame().y, 6);
+    platform::RunLoop::main().advance(3);
+  }
 }
 
 TEST_F(FootBallControllerTest, RefreshIsUsableAgainAfterEveryReply) {
@@ -104,7 +115,7 @@ TEST_F(FootBallControllerTest, RefreshIsUsableAgainAfterEveryReply) {
     platform::ui::AlertView::dismissAll();
     EXPECT_TRUE(screen->periodArray()->empty());
     EXPECT_EQ(screen->showNews()->text(), FootBallController::kGreeting);
-    EXPECT_FALSE(screen->noticeRun());
+    EXPECT_EQ(screen->showNews()->frame().x, 40);
   }
 }
 
@@ -119,13 +130,13 @@ TEST_F(FootBallControllerTest, APlayOpensTheSelectionWithTheSameDayList) {
   EXPECT_EQ(selection->navigationItem().title(), "全场比分");
   EXPECT_EQ(selection->sectionInfoArray().size(), 2u);
   // Back without choices: the notice line starts its pass again from the right.
+  const auto& line = *screen->showNews();
   platform::RunLoop::main().advance(3);
-  const double before = screen->noticeX();
-  ASSERT_LT(before, 300 - 2 * FootBallController::kNoticeSpeed);
+  ASSERT_LT(line.frame().x, 250);
   tap("返回");
   settle();
   EXPECT_EQ(top(), screen);
-  EXPECT_GT(screen->noticeX(), 300 - 2 * FootBallController::kNoticeSpeed);
+  EXPECT_GT(line.frame().x, 250);
 }
 
 TEST_F(FootBallControllerTest, NoDaysOffersNoPlay) {

@@ -78,7 +78,7 @@ platform::Result<FootballMatchList> FootballMatchList::read(std::string_view byt
   return out;
 }
 
-platform::Result<Bytes> FootballOperations::matchDaysRequest() {
+platform::Result<Bytes> FootballOperations::sjData() {
   return LotteryRequest(LotteryCatalogue::kFootballDays).s1(kLotteryId).seal();
 }
 
@@ -98,7 +98,7 @@ platform::Result<Bytes> FootballOperations::matchesRequest(const std::string& da
 }
 
 std::shared_ptr<MStubBase> FootballOperations::matchDays(ReplyCallback<FootballMatchDays> done) {
-  return LotteryOperations::post<FootballMatchDays>(LotteryCatalogue::kFootballDays, matchDaysRequest(),
+  return LotteryOperations::post<FootballMatchDays>(LotteryCatalogue::kFootballDays, sjData(),
                                                     &FootballMatchDays::read, std::move(done));
 }
 

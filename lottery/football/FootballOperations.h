@@ -44,7 +44,8 @@ class FootballOperations {
   static std::shared_ptr<MStubBase> matches(const std::string& day, int32_t style, bool finished,
                                             ReplyCallback<FootballMatchList> done);
 
-  static platform::Result<Bytes> matchDaysRequest();
+  // The bodies: 1350's (the match days) and 1351's.
+  static platform::Result<Bytes> sjData();
   static platform::Result<Bytes> matchesRequest(const std::string& day, int32_t style, bool finished);
 
   // End of sales in milliseconds since 1970 (decimal text, read as far as it is a number) as

@@ -43,7 +43,7 @@ class FootballTimeZone : public ::testing::Test {
 };
 
 TEST(FootballRequestTest, MatchDaysAndMatchesAreByteExact) {
-  EXPECT_EQ(FootballOperations::matchDaysRequest().value(),
+  EXPECT_EQ(FootballOperations::sjData().value(),
             footballSealed(footballBytes({0x05, 0x46}) + fb1("00001000000") + fb1("200")));
   struct Case {
     int32_t style;

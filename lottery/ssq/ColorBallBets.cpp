@@ -6,19 +6,10 @@
 #include <limits>
 
 #include "lottery/core/FBEncryptorAES.h"
-#include "lottery/core/ShakeCounter.h"
-#include "platform/foundation/Process.h"
 
 namespace nvx::lottery::ssq {
 
 namespace {
-
-// The program-wide shake counter and the start of its window.
-struct ColorBallShakeState {
-  ShakeCounter counter;
-};
-
-ColorBallShakeState& shakeState() { return platform::Process::current().shared<ColorBallShakeState>(); }
 
 std::optional<int64_t> timesChecked(int64_t a, int64_t b) {
   int64_t out = 0;
@@ -174,11 +165,5 @@ ColorBallConfirm confirmTwoZone(const TwoZoneGame& game, const std::vector<std::
 ColorBallConfirm confirmColorBall(const std::vector<std::string>& red, const std::vector<std::string>& blue) {
   return confirmTwoZone(kColorBallGame, red, blue);
 }
-
-bool ColorBallShake::sample(float x, float y, float z, double nowSeconds) {
-  return shakeState().counter.sample(x, y, z, nowSeconds);
-}
-
-void ColorBallShake::reset() { shakeState() = ColorBallShakeState{}; }
 
 }  // namespace nvx::lottery::ssq

@@ -95,13 +95,4 @@ ColorBallConfirm confirmTwoZone(const TwoZoneGame& game, const std::vector<std::
                                 const std::vector<std::string>& back);
 ColorBallConfirm confirmColorBall(const std::vector<std::string>& red, const std::vector<std::string>& blue);
 
-// The two-zone picking screens' shake counter (lottery/core/ShakeCounter.h): one for the
-// program's run, shared by the double-colour ball and super lotto screens.
-class ColorBallShake {
- public:
-  // True when this sample completes a shake.
-  static bool sample(float x, float y, float z, double nowSeconds);
-  static void reset();
-};
-
 }  // namespace nvx::lottery::ssq

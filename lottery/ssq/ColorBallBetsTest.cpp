@@ -1,5 +1,5 @@
 // The double-colour ball's rules: counts, the confirmation's refusals, totals that must not wrap,
-// the bet text and shake detection.
+// the bet text.
 #include "lottery/ssq/ColorBallBets.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include "net/DataStatistics.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Animation.h"
@@ -64,6 +65,18 @@ std::optional<platform::ui::Image> stretchedPicture(const char* name, double lef
 
 double pickerTall(double normal, double tall) { return isTallScreen() ? tall : normal; }
 
+// The double-colour ball's shake counter.
+struct ColorBallShakeState {
+  ShakeCounter counter;
+};
+
+// A count panel's rows: rows numbers from first on, as text.
+std::vector<std::string> countRows(int first, int rows) {
+  std::vector<std::string> out;
+  for (int n = 0; n < rows; ++n) out.push_back(std::to_string(first + n));
+  return out;
+}
+
 std::shared_ptr<platform::ui::Label> pickerLabel(Rect frame, const std::string& text, double size, Color color) {
   auto label = platform::ui::Label::create(frame, text);
   label->setFont(platform::ui::Font::system(size));
@@ -99,6 +112,8 @@ void ColorBallViewController::viewDidLoad() {
   setShakeListener(true);
   platform::Accelerometer::shared().setUpdateInterval(static_cast<double>(1.0f / 60.0f));
   redNum_ = -1;
+  picker_ArrayRed_ = countRows(traits_.game.minFront, traits_.frontPanelRows);
+  picker_ArrayBlue_ = countRows(traits_.game.minBack, traits_.backPanelRows);
   number_array_.clear();
   number_arrayBlue_.clear();
   betNum_Array_.clear();
@@ -369,6 +384,7 @@ std::shared_ptr<platform::ui::View> ColorBallViewController::countPanel(const st
                                                    });
   toolbar->setItems({back, space, ok});
   panel->addSubview(toolbar);
+  (red ? redToolBar_ : blueToolBar_) = toolbar;
   auto label = pickerLabel(Rect{0, 0, 320, 44}, caption, 17, Color::white());
   label->setTextAlignment(platform::ui::TextAlignment::Center);
   panel->addSubview(label);
@@ -451,8 +467,8 @@ void ColorBallViewController::setShakeListener(bool on) {
 }
 
 void ColorBallViewController::accelerometerDidAccelerate(platform::Accelerometer&, const platform::Acceleration& sample) {
-  if (!ColorBallShake::sample(static_cast<float>(sample.x), static_cast<float>(sample.y), static_cast<float>(sample.z),
-                              shakeSampleSeconds())) {
+  if (!shakeCounter().sample(static_cast<float>(sample.x), static_cast<float>(sample.y), static_cast<float>(sample.z),
+                             shakeSampleSeconds())) {
     return;
   }
   blueNum_ = traits_.game.minBack;
@@ -463,17 +479,23 @@ void ColorBallViewController::accelerometerDidAccelerate(platform::Accelerometer
   choiceBlue();
 }
 
+ShakeCounter& ColorBallViewController::shakeCounter() const {
+  return platform::Process::current().shared<ColorBallShakeState>().counter;
+}
+
 void ColorBallViewController::playSound() {
   DataStatistics::sharedDataStatistics().stepRecord("JVQ001_4");
   if (pmph_) platform::media::SystemSounds::shared().play(*pmph_);
 }
 
 int ColorBallViewController::numberOfRows(platform::ui::PickerView& picker, int) {
-  return &picker == picker_.get() ? traits_.frontPanelRows : traits_.backPanelRows;
+  return static_cast<int>((&picker == picker_.get() ? picker_ArrayRed_ : picker_ArrayBlue_).size());
 }
 
 std::optional<std::string> ColorBallViewController::titleForRow(platform::ui::PickerView& picker, int row, int) {
-  return std::to_string(row + (&picker == picker_.get() ? traits_.game.minFront : traits_.game.minBack));
+  const auto& rows = &picker == picker_.get() ? picker_ArrayRed_ : picker_ArrayBlue_;
+  if (row < 0 || static_cast<size_t>(row) >= rows.size()) return std::nullopt;
+  return rows[static_cast<size_t>(row)];
 }
 
 void ColorBallViewController::didSelectRow(platform::ui::PickerView& picker, int row, int) {

@@ -19,6 +19,7 @@
 #include "lottery/core/HelpsView.h"
 #include "lottery/core/LotteryGameScreens.h"
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/ShakeCounter.h"
 #include "lottery/ssq/BetListPicking.h"
 #include "lottery/ssq/ColorBallBets.h"
 #include "net/Reply.h"
@@ -31,6 +32,10 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+
+namespace platform::ui {
+class Toolbar;
+}
 
 namespace nvx::lottery {
 class LoadingView;
@@ -150,6 +155,11 @@ class ColorBallViewController : public platform::ui::ViewController,
   const std::shared_ptr<platform::ui::View>& betPickerViewBlue() const { return betPickerViewBlue_; }
   const std::shared_ptr<platform::ui::PickerView>& picker() const { return picker_; }
   const std::shared_ptr<platform::ui::PickerView>& pickerBlue() const { return pickerBlue_; }
+  // The count panels' rows ("6" to "16" and "1" to "6" for the double-colour ball) and their bars.
+  const std::vector<std::string>& picker_ArrayRed() const { return picker_ArrayRed_; }
+  const std::vector<std::string>& picker_ArrayBlue() const { return picker_ArrayBlue_; }
+  const std::shared_ptr<platform::ui::Toolbar>& redToolBar() const { return redToolBar_; }
+  const std::shared_ptr<platform::ui::Toolbar>& blueToolBar() const { return blueToolBar_; }
 
   // --- alerts and pickers ---
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
@@ -167,6 +177,9 @@ class ColorBallViewController : public platform::ui::ViewController,
   // The price of a bet on the count line.
   virtual int64_t linePrice() const { return kBetYuan; }
   const std::shared_ptr<platform::ui::ScrollView>& scrollView() const { return scrollView_; }
+  // The game's shake counter: one for the program's run, shared by every picking screen of the
+  // game and by no other game's, so samples counted on one game never complete a shake on another.
+  virtual ShakeCounter& shakeCounter() const;
   // Recounts the selection and shows the count line.
   void recount();
 
@@ -213,6 +226,10 @@ class ColorBallViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::View> betPickerViewBlue_;
   std::shared_ptr<platform::ui::PickerView> picker_;
   std::shared_ptr<platform::ui::PickerView> pickerBlue_;
+  std::vector<std::string> picker_ArrayRed_;
+  std::vector<std::string> picker_ArrayBlue_;
+  std::shared_ptr<platform::ui::Toolbar> redToolBar_;
+  std::shared_ptr<platform::ui::Toolbar> blueToolBar_;
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<MStubBase> stub_;
 };
