@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/session/UIScreen.h"
 #include "core/models/ClientVersionEntity.h"
 #include "app/ui/NetUiBridge.h"
 #include "app/ui/CustomNavigationConroller.h"
@@ -128,9 +127,11 @@ bool NVXAppDelegate::didFinishLaunching(platform::ui::Application& app, const pl
 }
 
 int NVXAppDelegate::supportedInterfaceOrientations(platform::ui::Application&, platform::ui::Window&) {
-  // The same 4-inch check as the screens': a window that forbade what its screens allow would
-  // leave a 320 x 568 mode half turned.
-  if (UIScreen::isFourInch() && !isShowWizard_) return OrientationMask::Portrait | OrientationMask::PortraitUpsideDown;
+  // Only a 640 x 1136-pixel mode may turn upside down here; a 320 x 568 mode stays upright even
+  // where its screens would allow the turn (the window's mask is the narrower of the two).
+  const auto& mode = platform::Device::screen().currentMode;
+  const bool tall = mode && mode->width == 640 && mode->height == 1136;
+  if (tall && !isShowWizard_) return OrientationMask::Portrait | OrientationMask::PortraitUpsideDown;
   return OrientationMask::Portrait;
 }
 
@@ -255,6 +256,8 @@ bool NVXAppDelegate::schedulaOldCheckout(const std::string& url) {
   } else {
     checkout_ = CheckoutVerification::initWithCheckoutData(order);
   }
+  // A coordinator that has already answered the merchant or handed the order to the pay screen
+  // has let the reader events go; handing them back would let a plug start its gate again.
   if (swiper_ && !checkout_->isAnswered() && !checkout_->isPayScreenShown()) {
     swiper_->setCheckoutDelegate(std::static_pointer_cast<reader::CSwiperControllerDelegate>(checkout_));
   }

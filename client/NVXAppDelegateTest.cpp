@@ -99,8 +99,8 @@ TEST_F(StartupTest, UpsideDownOnlyOnTallScreensWithoutTheGuide) {
       {platform::ScreenSize{640, 1136}, false, both},
       {platform::ScreenSize{640, 1136}, true, upright},
       {platform::ScreenSize{640, 960}, false, upright},
-      // The window allows what its screens allow on the same 4-inch screen.
-      {platform::ScreenSize{320, 568}, false, both},
+      // Only the pixel mode counts here, though the screens also turn on a 320 x 568 mode.
+      {platform::ScreenSize{320, 568}, false, upright},
       {platform::ScreenSize{1136, 640}, false, upright},
       {std::nullopt, false, upright},
   };

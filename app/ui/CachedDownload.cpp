@@ -47,6 +47,8 @@ std::optional<std::string> CachedDownload::download(const std::string& url) {
     platform::log::info(kCachedDownloadTag, "download failed: " + request->error()->message);
     return std::nullopt;
   }
+  // An error page is no download: kept, it would be served as the picture until the folder is
+  // emptied, since the cache never looks at a file again.
   const int status = request->statusCode();
   if (status < 200 || status > 299) {
     platform::log::info(kCachedDownloadTag, "download answered with status " + std::to_string(status));

@@ -27,9 +27,10 @@ void NVXContext::installScreenTracking() {
     sharedContext().visible_ = screen.weak_from_this();
   });
   platform::ui::ViewController::addReleasedHook([](const platform::ui::ViewController*) {
-    // Only the visible screen's own release forgets it (its weak reference has run out by now):
-    // a screen released elsewhere, e.g. one made and dropped without being shown, leaves the
-    // screen on top to the expired-login handling. No context is made for this: a screen
+    // Only the visible screen's own release forgets it (its weak reference has run out by now),
+    // not every release: a screen released elsewhere, e.g. one made and dropped without being
+    // shown, leaves the screen on top to the expired-login handling, whose re-login button would
+    // otherwise push the login screen onto no stack and do nothing. No context is made for this: a screen
     // released while the run is torn down finds none.
     auto* context = platform::Process::current().sharedIfExists<NVXContext>();
     if (context && context->visible_.expired()) context->visible_.reset();

@@ -166,9 +166,10 @@ void NVXViewController::showSpinnerWhen(std::function<void()> work, std::functio
 
 void NVXViewController::showSpinnerInView(const std::shared_ptr<platform::ui::View>& /*view*/,
                                           std::function<void()> work, std::function<void()> completion) {
-  // Its own spinner beside whatever else the window shows: another request's spinner stays until
-  // that request ends (a screen whose commit is held keeps its back button locked), and a text
-  // prompt goes on its own timer. Only this spinner goes at the end.
+  // Its own spinner beside whatever else the window shows, rather than first hiding every overlay
+  // of the window: another request's spinner stays until that request ends (hidden early, it
+  // would free a screen whose commit is still on its way to be tapped into a second order), and a
+  // text prompt goes on its own timer. Only this spinner goes at the end.
   auto window = AppServices::current().window();
   std::shared_ptr<Hud> spinner;
   if (window) spinner = Hud::showOn(*window, true);

@@ -163,7 +163,9 @@ void TextFieldExt::addDoneButtonToolBar(TextField& field) {
 }
 
 void TextFieldExt::addDoneButtonToolBarActionReturn(TextField& field) {
-  // The delegate is asked about the field itself, as the return key would ask it.
+  // The delegate is asked about the field itself, as the return key would ask it, not about the
+  // Done item: a delegate treats its argument as a text field (resigns it, compares it with its
+  // own fields), which the item is not.
   installDoneBar(field, [weak = weakField(field)] {
     if (auto f = weak.lock()) (void)textFieldShouldReturn(*f);
   });

@@ -41,7 +41,8 @@ class User {
   static std::string currentOrRecordLoginName();
 
   // "amount" of the login reply (fen, a number or a numeric text) as yuan with two decimals:
-  // 12345 is "123.45", 123456789 is "1234567.89" (decimal, never through floating point). A
+  // 12345 is "123.45", 123456789 is "1234567.89" (decimal, never through floating point: read in
+  // single precision, a balance above 167,772.16 yuan would be shown some fen off). A
   // missing or non-numeric value reads as 0 ("0.00"); a value beyond 2^53 fen or not finite gives
   // "" (the field is then left empty).
   static std::string amountFromFen(const platform::Json& fen);

@@ -91,6 +91,7 @@ std::string format2f(double v) {
 
 // The mall server's origin: "https://" + NVX_MALL_HOST, or the variable itself when it names its
 // scheme ("http://127.0.0.1:8080": the mall's operations send plain HTTP to a loopback host only).
+// Not plain HTTP by default: the mall's orders carry the buyer's name, telephone and address.
 std::string mallOrigin() {
   const char* host = std::getenv("NVX_MALL_HOST");
   std::string origin = host && *host ? std::string(host) : std::string("127.0.0.1");
