@@ -74,7 +74,7 @@ TEST_F(CSwiperControllerTest, GivesEachCardFormatsFields) {
       {0x31, "31", "ZHANG/SAN", "622202XXXXXXXXX0123", "", 256, 20},
       {0x08, "38", "ZHANG/SAN", "622202XXXXXXXXX0123", "", 240, 20},
       {0x34, "34", "", "622202XXXXXXXXX0123", "", 304, 20},
-      {0x40, "40", "", "6222021234567890123", "", 304, 20},
+      {0x40, "40", "", "622202XXXXXXXXX0123", "", 304, 20},
   };
   for (const Case& c : cases) {
     Reader0001Card card = Reader0001Card::testCard();

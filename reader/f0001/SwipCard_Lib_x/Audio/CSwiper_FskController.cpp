@@ -390,10 +390,19 @@ int CSwiper_FskController::GetTrack3Length() const {
 
 std::string CSwiper_FskController::GetLast4DigitPan() const {
   if (type() == 0x40) {
+    // This packet carries the whole card number, which the reader's other packets never give.
+    // Handed on as it stands it would be shown on the pay screen as the card the user swiped: it
+    // is masked as the other packets' numbers are (first six, "X", last four), so that the whole
+    // number never leaves the decoder. A number of ten digits or fewer keeps only its last four.
     const size_t length = std::min<size_t>(ucResult_[1], 20);
     std::string digits;
     for (size_t i = 0; i < 10; ++i) digits += bcd(ucResult_[2 + i]);
-    return digits.substr(0, length);
+    digits.resize(length);
+    const size_t front = length > 10 ? 6 : 0;
+    const size_t back = std::min<size_t>(length, 4);
+    for (size_t i = front; i + back < length; ++i) digits[i] = 'X';
+    if (length <= 4) std::fill(digits.begin(), digits.end(), 'X');
+    return digits;
   }
   const size_t length = std::max<size_t>(ucResult_[1], 12);
   std::string pan(length, 'X');

@@ -243,7 +243,7 @@ TEST(CSwiperPacketFields, FollowEachFormatsLayout) {
       {0x31, "31", ksn10, "", masked, name, 11, 37, 0, 128},
       {0x34, "34", ksn10, "", masked, "", 0, 37, 104, 152},
       {0x39, "39", ksn10 + "AAABACADAEAF", "5A0123456789ABCD", masked, "", 0, 37, 104, 152},
-      {0x40, "40", ksn10, "", "6222021234567890123", "", 0, 37, 104, 152},
+      {0x40, "40", ksn10, "", masked, "", 0, 37, 104, 152},
   };
   for (const Case& c : cases) {
     card.format = c.format;
@@ -273,8 +273,9 @@ TEST(CSwiperPacketFields, MaskTheCardNumberByItsLength) {
   const Case cases[] = {
       {0x38, "6222021234560123", "622202XXXXXX0123"},
       {0x38, "622202123", "622202XX0123"},  // shorter than 12: still 12 characters
-      {0x40, "6222021234560123", "6222021234560123"},
-      {0x40, "62220212345678901234", "62220212345678901234"},
+      // The packet that carries the whole number shows no more of it than the others.
+      {0x40, "6222021234560123", "622202XXXXXX0123"},
+      {0x40, "62220212345678901234", "622202XXXXXXXXXX1234"},
   };
   for (const Case& c : cases) {
     Reader0001Card card = Reader0001Card::testCard();
