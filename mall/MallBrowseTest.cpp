@@ -333,6 +333,35 @@ TEST_F(MallBrowseTest, TheMallHomeShowsSubjectsAndProductsPageByPageAndOpensAPro
 }
 
 
+// A product answered "0000" without a product object opens nothing and says nothing: the home
+// stays as it was. A refusal is told.
+TEST_F(MallBrowseTest, AProductAnsweredWithoutAnObjectLeavesTheHomeAsItWas) {
+  stockTwelveProducts();
+  auto home = show(MallIndexViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 8u && !spinnerShown(); }));
+  const struct {
+    const char* name;
+    standin::MallStandin::Answer answer;
+    std::optional<std::string> prompt;
+  } cases[] = {
+      {"no data", {"0000", "OK", nullptr}, std::nullopt},
+      {"a list", standin::MallStandin::Answer::ok(Json::array({Json::object({{"id", "300"}})})), std::nullopt},
+      {"a text", standin::MallStandin::Answer::ok("300"), std::nullopt},
+      {"a refusal", standin::MallStandin::Answer::error("2001", "商品不存在"), "商品不存在"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mall->addRoute("product", [answer = c.answer](const standin::HttpStandin::Request&) { return answer; });
+    settle();
+    const size_t asked = mallCalls("product");
+    ASSERT_TRUE(inspector().tapCellWithText("￥1.00元").isOk());
+    ASSERT_TRUE(awaitReply([&] { return mallCalls("product") > asked && !spinnerShown(); }));
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_EQ(top(), home);
+  }
+}
+
 // A page of products that does not arrive is asked for again by the next pull, not passed over:
 // its products would otherwise never show while the user stays in the mall.
 TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {

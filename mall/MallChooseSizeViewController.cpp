@@ -17,6 +17,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AttributedLabel.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PatternColorView.h"
@@ -308,7 +309,12 @@ void MallChooseSizeViewController::clicksmallTypeName(MallCellView&, const std::
 void MallChooseSizeViewController::sendSkuLookUp() {
   if (!skuId_) return;
   std::weak_ptr<MallChooseSizeViewController> weak = shared();
-  MallOperations::productSku(productId(), *skuId_, [weak](Reply<Json> reply) {
+  // The look-up covers the navigation view, not the window: it goes with the reply, or with this
+  // screen when the screen is released first.
+  std::weak_ptr<platform::ui::Hud> spinner;
+  if (auto navigation = navigationController()) spinner = platform::ui::Hud::showOn(*navigation->view(), true, *this);
+  MallOperations::productSku(productId(), *skuId_, [weak, spinner](Reply<Json> reply) {
+    if (auto shown = spinner.lock()) shown->hide(true);
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk()) {

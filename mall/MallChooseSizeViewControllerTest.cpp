@@ -282,6 +282,30 @@ TEST_F(MallChooseSizeViewControllerTest, ALookUpWithoutAJudgedAnswerIsShownAndAT
   EXPECT_TRUE(inspector().byText("库存：3件"));
 }
 
+// The look-up covers the navigation view, not the window, from the tap that completes the choice
+// to its answer, whether the answer is a SKU or a refusal.
+TEST_F(MallChooseSizeViewControllerTest, TheLookUpCoversTheNavigationViewUntilItsAnswer) {
+  auto spinners = [](const platform::ui::View& view) {
+    size_t n = 0;
+    for (const auto& hud : platform::ui::Hud::on(view)) n += hud->mode() == platform::ui::Hud::Mode::Spinner;
+    return n;
+  };
+  screen = open(true);
+  // Blue L has a SKU; red L (the size kept) has none.
+  for (const auto& taps : {std::vector<std::string>{"蓝", "L"}, std::vector<std::string>{"红"}}) {
+    SCOPED_TRACE(taps.front());
+    mall->scriptHold("productSku");
+    for (const auto& tap : taps) tapOk(tap);
+    ASSERT_TRUE(awaitReply([&] { return mall->heldCount() == 1; }));
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(spinners(*services->navigation->view()), 1u) << inspector().render();
+    EXPECT_EQ(spinners(*services->mainWindow), 0u) << inspector().render();
+    mall->releaseHeld();
+    ASSERT_TRUE(awaitReply([&] { return spinners(*services->navigation->view()) == 0; })) << inspector().render();
+  }
+  EXPECT_EQ(prompt(), "该组合没有库存");
+}
+
 TEST_F(MallChooseSizeViewControllerTest, AScreenGoneBeforeItsLookUpAnswersIsLeftAlone) {
   mall->scriptHold("productSku");
   screen = open(true);

@@ -338,7 +338,7 @@ Reply<Json> MallOperations::productSynchronously(const std::string& productId, c
       .ending("")
       .query("pId", productId)
       .query("screenSpecs", std::to_string(kScreenSpecs))
-      .callSynchronously<Json>(readObject);
+      .callSynchronously<Json>(readData);
 }
 
 void MallOperations::productList(int pageIndex, int pageSize, ReplyCallback<Json> done) {
@@ -367,8 +367,7 @@ void MallOperations::productSku(const std::string& productId, const std::string&
              std::move(mallGet("productSku")
                            .query("pId", productId)
                            .escapedQuery("skuids", plainOrEscaped(skuIds))
-                           .timeout(kPostTimeout)
-                           .spinner()),
+                           .timeout(kPostTimeout)),
              readSku,
              std::move(done));
 }

@@ -127,11 +127,13 @@ class MallOperations {
 
   // --- what screens ask themselves ---
   // "product?pId=&screenSpecs=4", sent on the calling thread (a worker behind the spinner), with
-  // the session captured on the main thread. An answer that is not an object is a failure.
+  // the session captured on the main thread. A "0000" answer is Ok whatever its data (null without
+  // any): one that is no product object is the caller's to pass over in silence.
   static Reply<platform::Json> productSynchronously(const std::string& productId, const RequestSession& session);
   // "productList?listType=0&screenSpecs=4&pageIndex=&pageSize=": the list of products.
   static void productList(int pageIndex, int pageSize, ReplyCallback<platform::Json> done);
-  // "productSku?pId=&skuids=" (30 s, behind the indicator): the SKU record. A record without "skuId" is a failed look-up.
+  // "productSku?pId=&skuids=" (30 s; the asking screen covers its navigation view meanwhile): the
+  // SKU record. A record without "skuId" is a failed look-up.
   static void productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<platform::Json> done);
   // "getValue?key=": the stored value's text.
   static void getValue(const std::string& key, ReplyCallback<std::string> done);

@@ -18,7 +18,8 @@ namespace nvx::mall {
 
 // Fetches the product synchronously on a worker behind the screen's blocking spinner, with the
 // session of this moment. A refusal is prompted on the screen; a product object reaches got on
-// the main thread while the screen lives.
+// the main thread while the screen lives; a "0000" answer without one (no data, a list, a text)
+// leaves the screen as it was, without a word.
 void fetchProductBehindSpinner(NVXViewController& screen, const std::string& productId,
                                std::function<void(const platform::Json& detail)> got);
 // The same through the asynchronous call behind the window's progress indicator; a refusal is a

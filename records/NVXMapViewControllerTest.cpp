@@ -88,6 +88,31 @@ TEST_F(OutletMapTest, PagesAroundTheUserOnTheMap) {
   EXPECT_EQ(platform::UserDefaults::standard().string("GPS_CITY"), "北京");
 }
 
+// From page 100 on the caption is wider than its 84 points: it is drawn smaller to fit, and in
+// its own size again once it fits.
+TEST_F(OutletMapTest, ACaptionWiderThanItsPlaceShrinksToFit) {
+  platform::Json many = platform::Json::array();
+  for (int i = 0; i < 1000; ++i) {
+    platform::Json o = outletState().outlets[0];
+    o["id"] = std::to_string(5000 + i);
+    many.push_back(std::move(o));
+  }
+  outletState().outlets = std::move(many);
+  LocationSimulator::fix({39.9, 116.4});
+  open();
+  pages(1);
+  for (size_t page = 2; page <= 100; ++page) {
+    ASSERT_TRUE(inspector().tapControl(*screen->toolbarView()->nextButton()).isOk()) << page;
+    pages(page);
+  }
+  EXPECT_EQ(caption(), "991-1000个");
+  EXPECT_NE(inspector().render().find("\"991-1000个\" font=15.55\n"), std::string::npos) << inspector().render();
+  ASSERT_TRUE(inspector().tapControl(*screen->toolbarView()->preButton()).isOk());
+  pages(101);
+  EXPECT_EQ(caption(), "981-990个");
+  EXPECT_NE(inspector().render().find("\"981-990个\"\n"), std::string::npos) << inspector().render();
+}
+
 TEST_F(OutletMapTest, TheListLoadsTheNextPageOnEachDragAndARowShowsTheRoute) {
   LocationSimulator::fix({39.9, 116.4});
   open();

@@ -37,6 +37,8 @@ void ToolbarView::build() {
   titleLabel_->setTextAlignment(ui::TextAlignment::Center);
   titleLabel_->setTextColor(ui::Color::white());
   titleLabel_->setFont(ui::Font::boldSystem(17));
+  // From page 100 on ("991-1000个") the caption is wider than its 84 points.
+  titleLabel_->setAdjustsFontSizeToFitWidth(true);
   titleLabel_->setBackgroundColor(ui::Color::clear());
   addSubview(titleLabel_);
   enableBtn();

@@ -3,6 +3,7 @@
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "core/text/StringsTool.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "repay/BankBusiIntroViewController.h"
@@ -54,15 +55,22 @@ void BillByStageViewController::viewDidLoad() {
     if (auto me = weak.lock()) me->goToBusiIntroduction();
   });
   footer_->addSubview(introLink_);
+  // The user corrects the number where it was typed, once the prompt has been read.
+  refuseCardNumber_ = [weak] {
+    auto me = weak.lock();
+    if (!me) return;
+    me->showPrompt(localized("Error_RepaymentCreditCardNumberNotNull"), [weak] {
+      auto form = weak.lock();
+      if (form && form->card_) form->card_->textField()->becomeFirstResponder();
+    });
+  };
   reloadForm();
   animationButton();
+  tableViewCenter_ = tableView()->center();
 }
 
 std::vector<FormSection> BillByStageViewController::formSections() {
   if (!card_) return {};
-  card_->editOffset = 0;
-  cardAgain_->editOffset = 40;
-  phone_->editOffset = 160;
   auto weak = platform::weakSelf(this);
   FormSection cards{.header = localized("BillBank_CreditNumber"), .headerHeight = 40};
   cards.rows.push_back({.label = localized("CreditCard_Bank"), .field = bank_, .onSelect = [weak] {
@@ -115,7 +123,8 @@ std::vector<FormCheck> BillByStageViewController::formChecks() const {
   };
   return {
       {localized("Bank_Select"), [this] { return selectedBank_.has_value(); }},
-      {localized("Error_RepaymentCreditCardNumberNotNull"), [this, cardLength] { return cardLength(creditCardNumber()); }},
+      {localized("Error_RepaymentCreditCardNumberNotNull"), [this, cardLength] { return cardLength(creditCardNumber()); },
+       refuseCardNumber_},
       {localized("Error_ConfirmRepaymentCreditCardNotNull"),
        [this, cardLength] { return cardLength(reputCreditCardNumber()); }},
       {localized("Error_ConfirmRepaymentCreditCard"), [this] { return reputCreditCardNumber() == creditCardNumber(); }},
@@ -188,7 +197,32 @@ std::optional<bool> BillByStageViewController::shouldChangeCharacters(platform::
                                                                       const std::string& replacement) {
   // Edited without its display spaces: digits only, at most 32 of them.
   if (isCardField(field)) return StringsTool::isCardNumberField(field.text(), range, replacement);
-  return BusinessFormViewController::shouldChangeCharacters(field, range, replacement);
+  auto accepted = BusinessFormViewController::shouldChangeCharacters(field, range, replacement);
+  // A key the phone number refuses closes the fields, and so brings the table back.
+  if (phone_ && phone_->textField().get() == &field && accepted == false) closeKeyboards();
+  return accepted;
+}
+
+double BillByStageViewController::tableRise(const platform::ui::TextField& field) const {
+  if (cardAgain_ && cardAgain_->textField().get() == &field) return 40;
+  if (phone_ && phone_->textField().get() == &field) return 160;
+  return 0;
+}
+
+void BillByStageViewController::moveTable(double rise) {
+  auto table = tableView();
+  if (!table) return;
+  platform::ui::animate(kTableMoveSeconds, [&] { table->setCenter({tableViewCenter_.x, tableViewCenter_.y - rise}); });
+}
+
+void BillByStageViewController::didBeginEditing(platform::ui::TextField& field) {
+  BusinessFormViewController::didBeginEditing(field);
+  moveTable(tableRise(field));
+}
+
+void BillByStageViewController::didEndEditing(platform::ui::TextField& field) {
+  BusinessFormViewController::didEndEditing(field);
+  moveTable(0);
 }
 
 void BillByStageViewController::fieldEnded(FormField& field) {

@@ -3,6 +3,7 @@
 // gate and sends the application (16L); its options go to the option choice. Choosing a bank
 // empties both card numbers; the link to the bank's offer shows only once a bank is chosen.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,15 @@ class BillByStageViewController : public InquiryForm<InstalmentApplication>, pub
   std::string creditCardNumber() const;
   std::string reputCreditCardNumber() const;
 
+  // While a field is edited the table (and the Next button on it) stands higher, by how low the
+  // field lies: the first card number not at all, the second 40 points, the notice phone 160; it
+  // goes back down when editing ends. Each move takes kTableMoveSeconds.
+  static constexpr double kTableMoveSeconds = 0.2;
+  void didBeginEditing(platform::ui::TextField& field) override;
+  void didEndEditing(platform::ui::TextField& field) override;
+  // Where the table stands while no field is edited.
+  platform::ui::Point tableViewCenter() const { return tableViewCenter_; }
+
   std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
@@ -64,6 +74,8 @@ class BillByStageViewController : public InquiryForm<InstalmentApplication>, pub
 
  private:
   bool isCardField(const platform::ui::TextField& field) const;
+  double tableRise(const platform::ui::TextField& field) const;
+  void moveTable(double rise);
   void animationButton();
   std::optional<std::string> noticePhone() const;
 
@@ -76,6 +88,9 @@ class BillByStageViewController : public InquiryForm<InstalmentApplication>, pub
   std::shared_ptr<platform::ui::View> footer_;
   std::shared_ptr<platform::ui::Button> introLink_;
   std::vector<std::shared_ptr<platform::ui::View>> keypads_;
+  platform::ui::Point tableViewCenter_;
+  // A first card number of the wrong length: its prompt, then the field takes the focus.
+  std::function<void()> refuseCardNumber_;
 };
 
 }  // namespace nvx

@@ -50,13 +50,15 @@ TEST_F(InstalmentScreensTest, TheApplicationChecksRunInOrderAndNothingGoesOutBef
     std::string card, again;
     bool notice;
     const char* prompt;
+    // The first number's field takes the focus once the prompt has been read.
+    bool focus;
   } cases[] = {
-      {"no bank", false, kCard, kCard, false, "Bank_Select"},
-      {"no card", true, "", "", false, "Error_RepaymentCreditCardNumberNotNull"},
-      {"nine digits", true, "622588000", "622588000", false, "Error_RepaymentCreditCardNumberNotNull"},
-      {"no second entry", true, kCard, "", false, "Error_ConfirmRepaymentCreditCardNotNull"},
-      {"a second entry that differs", true, kCard, "6225880000000019", false, "Error_ConfirmRepaymentCreditCard"},
-      {"a notice without a number", true, kCard, kCard, true, "Error_EnterMobileNumber"},
+      {"no bank", false, kCard, kCard, false, "Bank_Select", false},
+      {"no card", true, "", "", false, "Error_RepaymentCreditCardNumberNotNull", true},
+      {"nine digits", true, "622588000", "622588000", false, "Error_RepaymentCreditCardNumberNotNull", true},
+      {"no second entry", true, kCard, "", false, "Error_ConfirmRepaymentCreditCardNotNull", false},
+      {"a second entry that differs", true, kCard, "6225880000000019", false, "Error_ConfirmRepaymentCreditCard", false},
+      {"a notice without a number", true, kCard, kCard, true, "Error_EnterMobileNumber", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,10 +73,52 @@ TEST_F(InstalmentScreensTest, TheApplicationChecksRunInOrderAndNothingGoesOutBef
       form->phoneNumberField()->clear();
     }
     EXPECT_EQ(next(*form), Strings::localized(c.prompt));
+    const auto& card = *form->creditCardNumberField()->textField();
+    platform::RunLoop::main().advance(NVXViewController::kFollowSeconds - 0.1);
+    EXPECT_FALSE(card.isFirstResponder());
+    platform::RunLoop::main().advance(0.1);
+    EXPECT_EQ(card.isFirstResponder(), c.focus);
     services->navigation->popToRoot(false);
     settle();
   }
   EXPECT_EQ(calls("queryTrans"), 0u);
+}
+
+// While a field is edited the table stands higher by how low the field lies (the notice phone
+// 160 points), and goes back down when editing ends; a key the phone number refuses ends it.
+TEST_F(InstalmentScreensTest, TheTableRisesForTheFieldEditedAndARefusedPhoneKeyBringsItBack) {
+  auto form = openForm();
+  form->smsSwitch()->tap();
+  settle();
+  const platform::ui::Point home = form->tableViewCenter();
+  auto& phone = *form->phoneNumberField()->textField();
+  const struct {
+    const char* name;
+    platform::ui::TextField& field;
+    double rise;
+  } fields[] = {{"the notice phone", phone, 160},
+                {"the first number", *form->creditCardNumberField()->textField(), 0},
+                {"the second number", *form->reputCreditCardNumberField()->textField(), 40}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(inspector().type(f.field, "").isOk());
+    settle();
+    EXPECT_EQ(form->tableView()->center().y, home.y - f.rise);
+    EXPECT_EQ(form->tableView()->center().x, home.x);
+    EXPECT_EQ(form->tableView()->contentOffset().y, 0) << "the table moves, not its content";
+    // The user's touch on the table beside the fields.
+    form->touchUpInsideEndedCustomTableView(*form->tableView());
+    EXPECT_EQ(form->tableView()->center().y, home.y);
+  }
+  // Its digits without the login name's: a first digit other than 1 is refused.
+  ASSERT_TRUE(inspector().type(phone, "").isOk());
+  while (!phone.text().empty()) phone.deleteBackward();
+  EXPECT_EQ(form->tableView()->center().y, home.y - 160);
+  ASSERT_TRUE(inspector().type(phone, "2").isOk());
+  settle();
+  EXPECT_EQ(phone.text(), "");
+  EXPECT_FALSE(phone.isFirstResponder());
+  EXPECT_EQ(form->tableView()->center().y, home.y);
 }
 
 TEST_F(InstalmentScreensTest, TenAndThirtyTwoDigitsPassAndTheFieldTakesNoThirtyThird) {

@@ -95,8 +95,9 @@ class MallScreenFixture : public MallTestFixture {
       if (hud->mode() == platform::ui::Hud::Mode::Text) return hud->label();
     return std::nullopt;
   }
+  // A spinner is up anywhere in the window (over the window or a screen's navigation view).
   bool spinnerShown() const {
-    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow))
+    for (const auto& hud : platform::ui::Hud::within(*services->mainWindow))
       if (hud->mode() == platform::ui::Hud::Mode::Spinner) return true;
     return false;
   }

@@ -48,7 +48,8 @@
 // text, a secure field's text as one "•" per character, a picker's selected rows' titles joined
 // by " | "; \ " and line breaks escaped as \\ \" \n), then extras of the kind:
 // " image=NAME" (image view, button picture; an image view's unnamed picture as WxH points),
-// " background=NAME" (button without title or picture), " mode=spinner|text", " detail=\"...\"",
+// " background=NAME" (button without title or picture), " font=N" (a label whose text is drawn
+// shrunk to fit, in that size), " mode=spinner|text", " detail=\"...\"",
 // " yOffset=N" (overlay), " level=N" (window above the normal level: 1000 the keyboard, 2000
 // alerts), " placeholder=\"...\"" (empty text field), " type=KIND" (the system keyboard),
 // " content=WxH" and " offset=x,y" unless zero (scroll view, table view, after

@@ -45,12 +45,29 @@ class Label : public View, public TextAppearance {
   int numberOfLines() const { return numberOfLines_; }
   void setNumberOfLines(int n) { numberOfLines_ = n < 0 ? 0 : n; }
 
+  // Shrinking to fit, as a phone's label does: a one-line label (numberOfLines 1) whose text is
+  // wider than the label draws it in a smaller size of its font, the largest (in hundredths of a
+  // point) at which the text fits the label's width, but never below minimumScaleFactor times the
+  // font's size (0, the default: no lower bound); a text that still does not fit is cut there.
+  // Off by default. font() stays as set; displayFont() is the font the text is drawn in.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+  void setAdjustsFontSizeToFitWidth(bool on) { adjustsFontSizeToFitWidth_ = on; }
+  double minimumScaleFactor() const { return minimumScaleFactor_; }
+  void setMinimumScaleFactor(double factor) { minimumScaleFactor_ = factor < 0 ? 0 : (factor > 1 ? 1 : factor); }
+  Font displayFont() const;
+
   std::string kind() const override { return "Label"; }
   std::optional<std::string> displayText() const override { return text_; }
+
+ protected:
+  // " font=N": the size the text is drawn in, when it is not the font's own.
+  void describeExtras(std::string& out) const override;
 
  private:
   std::string text_;
   int numberOfLines_ = 1;
+  bool adjustsFontSizeToFitWidth_ = false;
+  double minimumScaleFactor_ = 0;
 };
 
 }  // namespace platform::ui
