@@ -4,6 +4,7 @@
 
 #include "app/ui/testing/TestPictureBundle.h"
 #include "core/session/User.h"
+#include "pay/AppScheduller.h"
 #include "pay/CardSwipeStatusView.h"
 #include "pay/PaymentBaseViewController.h"
 #include "pay/CheckoutData.h"
@@ -338,6 +339,18 @@ TEST_F(PayPageTest, ACheckoutsResultSaysPaidForEveryPaidReplyWithTheNumberToAskW
       for (const auto& text : c.notShown) EXPECT_FALSE(inspector.byText(text)) << text;
       services->navigation->popToRoot(false);
     }
+  }
+}
+
+TEST_F(PayPageTest, TheGiveUpAlertNamesTheCallerAfterTheReasonWhateverTheReasonHolds) {
+  // Not the current handler: its alert's button answers nobody when the alert goes.
+  auto handler = std::make_shared<AppScheduller>();
+  handler->setSourceAppClientName("德阳手机银行");
+  for (const char* reason : {"没有对应的业务", "账户%s不存在"}) {
+    handler->alertSchedullingRequestError(reason);
+    ASSERT_TRUE(AlertView::top());
+    EXPECT_EQ(AlertView::top()->message(), std::string(reason) + "！点击确定，返回德阳手机银行");
+    AlertView::dismissAll();
   }
 }
 
