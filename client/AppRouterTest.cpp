@@ -22,6 +22,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/Application.h"
 #include "platform/media/AudioSession.h"
 #include "platform/ui/NavigationController.h"
@@ -542,25 +543,38 @@ TEST_F(AppRouterTest, AnotherAppsCallLeavesNothingPresentedByAScreenThatPresents
   EXPECT_TRUE(swipe->isOnScreen() && swipe->view()->window()) << "the call's screen is not in front";
 }
 
-TEST_F(AppRouterTest, ALoggedOutOlderCheckoutAsksForItsBillOnceAfterTheLogin) {
+TEST_F(AppRouterTest, ALoggedOutOlderCheckoutMakesItsBillThenAsksForTheLoginAndPaysThatBill) {
   passReaderGate();
   ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));
   ASSERT_TRUE(await([&] { return !logins.empty(); }));
   settle();
-  EXPECT_TRUE(billRequests().empty()) << "no bill before the login";
+  ASSERT_EQ(billRequests().size(), 1u) << "the bill comes before the login";
   auto login = logins.back();
-  User::currentUser().setCustlev("2");
   login->logIn(kLoginName, kToken);
   ASSERT_NO_FATAL_FAILURE(signTerminals());
   // The login screen hands the user back to the checkout that asked for it.
   auto asker = login->delegate.lock();
   ASSERT_TRUE(asker);
   asker->gotoViewOfBoxTitle(login->boxTitle);
-  ASSERT_TRUE(awaitTop<SwipeViewController>());
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe);
   auto bills = billRequests();
-  ASSERT_EQ(bills.size(), 1u);
+  ASSERT_EQ(bills.size(), 1u) << "no second bill after the login";
   EXPECT_EQ(bills[0]["amount"], "1234");
-  EXPECT_EQ(bills[0]["custlev"], "2") << "the bill carries the logged-in user's values";
+  ASSERT_TRUE(swipe->paymentOrder());
+  EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "12.34");
+}
+
+TEST_F(AppRouterTest, AnOlderCheckoutWhoseBillInquiryFailsStopsWithItsMessageAndNoAnswer) {
+  logIn();
+  ASSERT_NO_FATAL_FAILURE(signTerminals());
+  passReaderGate();
+  api->script("queryTrans", standin::MainApiStandin::Scripted::error("3001", "账单不存在"));
+  ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));
+  ASSERT_TRUE(await([] { return platform::ui::Inspector().byText("账单不存在") != nullptr; }));
+  settle();
+  EXPECT_TRUE(opened().empty()) << "the merchant is not answered";
+  EXPECT_FALSE(std::dynamic_pointer_cast<SwipeViewController>(top()));
 }
 
 TEST_F(AppRouterTest, AReaderPluggedInRerunsTheOlderCheckoutOnlyWhileItWaitsForOne) {

@@ -135,23 +135,25 @@ void FeedBackViewController::viewDidLoad() {
 void FeedBackViewController::commit() {
   // Built here on the main thread (the session and the texts), sent by the spinner's worker.
   auto request = HomeShopOperations::suggestion(textView_ ? textView_->text() : "", textField_ ? textField_->text() : "");
-  auto reply = std::make_shared<std::optional<Reply<Done>>>();
-  showSpinnerWhen([request, reply] { *reply = request.callSynchronously<Done>(readDone); },
-                  [weak = platform::weakSelf(this), reply] {
+  using Outcome = HomeShopOperations::SuggestionOutcome;
+  auto outcome = std::make_shared<std::optional<Outcome>>();
+  showSpinnerWhen([request, outcome] { *outcome = HomeShopOperations::sendSuggestion(request); },
+                  [weak = platform::weakSelf(this), outcome] {
                     auto self = weak.lock();
-                    if (!self || !*reply) return;
-                    const Reply<Done>& sent = **reply;
-                    // A refusal (an expired login included: nobody on this road handles it) is
-                    // read as the text the server would not take.
-                    if (sent.isRefused() || sent.isExpired()) {
-                      self->showPrompt(Strings::localized("Error_FeedBackInput"));
-                      return;
-                    }
-                    // No reply that can be judged (a broken connection, a time-out, an HTTP
-                    // error, a body that is no answer) is a failed request.
-                    if (!sent.isOk()) {
-                      self->showPrompt(Strings::localized("NetworkRequestFailedTip"));
-                      return;
+                    if (!self || !*outcome) return;
+                    switch (**outcome) {
+                      case Outcome::Refused:
+                        // A refusal (an expired login included: nobody on this road handles it)
+                        // is read as the text the server would not take.
+                        self->showPrompt(Strings::localized("Error_FeedBackInput"));
+                        return;
+                      case Outcome::Failed:
+                        self->showPrompt(Strings::localized("NetworkRequestFailedTip"));
+                        return;
+                      case Outcome::Unreadable:
+                        return;
+                      case Outcome::Taken:
+                        break;
                     }
                     self->showPrompt(kSentPrompt, kSentPromptSeconds);
                     platform::dispatchAfter(platform::secs(kPopAfterSeconds), [weak] {

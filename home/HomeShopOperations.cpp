@@ -34,6 +34,21 @@ MainApiRequest HomeShopOperations::suggestion(std::string suggestion, std::strin
   return request;
 }
 
+HomeShopOperations::SuggestionOutcome HomeShopOperations::sendSuggestion(const MainApiRequest& request) {
+  const ServerReply reply = request.sendSynchronously();
+  switch (reply.kind) {
+    case FailureKind::None:
+      return SuggestionOutcome::Taken;
+    case FailureKind::Server:
+    case FailureKind::SessionExpired:
+      return SuggestionOutcome::Refused;
+    case FailureKind::BadReply:
+      return reply.httpStatus == 200 ? SuggestionOutcome::Unreadable : SuggestionOutcome::Failed;
+    default:
+      return SuggestionOutcome::Failed;
+  }
+}
+
 void HomeShopOperations::registerReplyReaders() {
   ReplyReaders::add<std::vector<Product>>("home.readProducts", readProducts);
 }

@@ -34,6 +34,13 @@ class HomeShopOperations {
   // "suggestion" and "linkedInfo", not yet sent: built on the main thread, sent by a worker
   // (callSynchronously).
   static MainApiRequest suggestion(std::string suggestion, std::string linkedInfo);
+
+  // How sending a suggestion ended, as the feedback form tells it: taken ("0000"), refused
+  // (another code, an expired login included), unreadable (an HTTP 200 whose body is no reply
+  // envelope: the form says nothing), or failed (no answer, or another HTTP status).
+  enum class SuggestionOutcome { Taken, Refused, Unreadable, Failed };
+  // Sends the suggestion on the calling thread (a worker) and says how it ended.
+  static SuggestionOutcome sendSuggestion(const MainApiRequest& request);
 };
 
 }  // namespace nvx

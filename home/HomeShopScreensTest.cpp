@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/ui/MallProductScreen.h"
+#include "core/shell/AppServices.h"
 #include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "home/BuyNuvexaViewController.h"
@@ -267,6 +268,20 @@ TEST_F(FeedBackTest, FailuresKeepTheTextAndSayWhy) {
     EXPECT_EQ(services->navigation->topViewController(), screen);
     services->navigation->pop(false);
   }
+  // An answer that is no reply says nothing; the text stays for another try.
+  server->clearScripts();
+  server->script("postSuggestion", Scripted::badJson());
+  show();
+  screen->textView()->setText("很好用的客户端谢谢");
+  const size_t before = server->verdictCount();
+  screen->commit();
+  auto window = AppServices::current().window();
+  ASSERT_TRUE(window);
+  // The spinner goes as the answer is handled.
+  ASSERT_TRUE(await([&] { return server->verdictCount() > before && platform::ui::Hud::on(*window).empty(); }));
+  EXPECT_TRUE(platform::ui::Hud::on(*screen->view()).empty());
+  EXPECT_EQ(screen->textView()->text(), "很好用的客户端谢谢");
+  EXPECT_EQ(services->navigation->topViewController(), screen);
 }
 
 TEST_F(HomeShopScreensTest, TheCouponAddressCarriesTheEncryptedUser) {

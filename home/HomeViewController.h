@@ -126,7 +126,9 @@ class HomeViewController : public NVXViewController,
   // it their "aContent"; later entries win; anything else is ignored.
   static std::map<std::string, std::string> tipsFromPromotion(const platform::Json& list);
   // The address an advert of type 3 opens: the user's token and login name are added only for
-  // the service's own HTTPS host (the main API's), never for another or a plain-HTTP address.
+  // the service's own HTTPS host (the main API's), never for another or a plain-HTTP address:
+  // the token logs the user in, and an advert's page elsewhere, or one read on the way, would
+  // hold the user's login.
   static std::string advertAddress(const std::string& adUrl, const std::string& ownBaseAddress);
 
   // --- state (the tests read it) ---

@@ -298,6 +298,8 @@ void MoreViewController::readerOwnerAnswered(const Reply<std::string>& owner) {
     return;
   }
   if (!owner.isOk()) {
+    // A refusal says nothing of whose the reader is: its text is shown rather than taking the
+    // reader as nobody's and leading the user on to open it.
     if (!owner.shouldPrompt()) return;
     const char* fallback = owner.isRefused() ? "Error_Unknown" : "NetworkConnectionFailed";
     showPrompt(owner.text().empty() ? Strings::localized(fallback) : owner.text());

@@ -139,19 +139,16 @@ void ThemeRefresh::updateHomePic() {
     const platform::Path folder = ThemeUtil::homeSplashDir();
     const auto present = platform::fs::list(folder);
     if (std::find(present.begin(), present.end(), name) != present.end()) return;
-    // The record moves to the new picture only once the picture is in place, so a failed
-    // download keeps the launch picture that works.
+    // The record names the new picture at once; until its file is in place the launch shows the
+    // application's own splash, and a picture that did not arrive is asked for at the next launch.
+    serialize(picture, ThemeUtil::kSplashKey);
     CachedDownload::cacheQueueDownloadInCurrentQueue(
-        textOf(picture->updateurl()), false, [picture, file = folder / name](std::optional<std::string> bytes) {
+        textOf(picture->updateurl()), false, [file = folder / name](std::optional<std::string> bytes) {
           if (!bytes || !isPicture(*bytes)) {
             platform::log::info(kTag, "home picture not downloaded, or not a picture");
             return;
           }
-          if (!platform::fs::writeAtomic(file, *bytes)) {
-            platform::log::warning(kTag, "cannot write the home picture");
-            return;
-          }
-          serialize(picture, ThemeUtil::kSplashKey);
+          if (!platform::fs::writeAtomic(file, *bytes)) platform::log::warning(kTag, "cannot write the home picture");
         });
   });
 }

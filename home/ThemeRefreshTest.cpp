@@ -347,34 +347,38 @@ TEST_F(HomePicTest, ANewPictureIsDownloadedAndShownAtTheNextLaunch) {
   EXPECT_EQ(ThemeImages::homeSplashImage()->name, "app_splash-568h.png");
 }
 
-TEST_F(HomePicTest, UnsafeNamesAndBadDownloadsKeepTheWorkingLaunchPicture) {
+TEST_F(HomePicTest, UnsafeNamesAreRefusedAndABadDownloadLeavesTheApplicationsSplash) {
   ASSERT_TRUE(fs::writeAtomic(ThemeUtil::homeSplashDir() / "good.png", wide));
-  storeSplash("good.png");
   files.put("/pic/page.png", "<html>sorry</html>");
   files.put("/pic/p.png", small);
-  struct Case {
-    const char* picname;
-    const char* path;
-    bool requested;
-  } cases[] = {
-      {"missing.png", "/pic/missing.png", true},  // 404
-      {"page.png", "/pic/page.png", true},        // not a picture
-      {"../outside.png", "/pic/p.png", false},
-      {"sub/p.png", "/pic/p.png", false},
-      {"/tmp/p.png", "/pic/p.png", false},
-      {"..", "/pic/p.png", false},
-      {"", "/pic/p.png", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.picname);
+  // A name that is not a plain file name is neither asked for nor recorded.
+  const char* unsafe[] = {"../outside.png", "sub/p.png", "/tmp/p.png", "..", ""};
+  storeSplash("good.png");
+  for (const char* picname : unsafe) {
+    SCOPED_TRACE(picname);
     const size_t before = files.totalHits();
-    offer(c.picname, c.path);
-    EXPECT_EQ(files.totalHits() > before, c.requested);
+    offer(picname, "/pic/p.png");
+    EXPECT_EQ(files.totalHits(), before);
     EXPECT_EQ(splashName(), "good.png");
-    EXPECT_EQ(names(ThemeUtil::homeSplashDir()), std::vector<std::string>{"good.png"});
   }
   EXPECT_FALSE(fs::exists(platform::Sandbox::tmp() / "outside.png"));
   EXPECT_EQ(ThemeImages::homeSplashImage()->size, (platform::ui::Size{320, 44}));
+  // A new picture is recorded as soon as the server names it; one that does not arrive (a 404,
+  // a page that is no picture) writes no file, so the launch shows the application's splash and
+  // the next launch asks for it again.
+  for (const char* path : {"/pic/missing.png", "/pic/page.png"}) {
+    SCOPED_TRACE(path);
+    storeSplash("good.png");
+    const std::string name = std::string(path).substr(5);
+    const size_t before = files.hits(path);
+    offer(name, path);
+    EXPECT_EQ(files.hits(path), before + 1);
+    EXPECT_EQ(splashName(), name);
+    EXPECT_EQ(names(ThemeUtil::homeSplashDir()), std::vector<std::string>{"good.png"});
+    EXPECT_EQ(ThemeImages::homeSplashImage()->name, "app_splash-568h.png");
+    offer(name, path);
+    EXPECT_EQ(files.hits(path), before + 2);
+  }
 }
 
 TEST_F(HomePicTest, ShortScreensGetThePlainSplashAndNoVariantMeansNoPicture) {

@@ -42,9 +42,18 @@ AppSchedullerManager::HandlerClass classOf() {
   return {[] { return std::static_pointer_cast<AppScheduller>(std::make_shared<T>()); }};
 }
 
-std::string replaceFirst(std::string format, std::string_view value) {
-  if (auto at = format.find("%s"); at != std::string::npos) format.replace(at, 2, value);
-  return format;
+// The format's "%s" places filled in order; a value's own text is never read as a place (a
+// server's reason may hold "%s").
+std::string fill(std::string_view format, std::initializer_list<std::string_view> values) {
+  std::string out;
+  size_t from = 0;
+  for (std::string_view value : values) {
+    const size_t at = format.find("%s", from);
+    if (at == std::string_view::npos) break;
+    out.append(format.substr(from, at - from)).append(value);
+    from = at + 2;
+  }
+  return out.append(format.substr(from));
 }
 
 }  // namespace
@@ -144,7 +153,7 @@ void AppScheduller::pushLoginScreen(bool animated, std::function<void()> then) {
 
 void AppScheduller::alertSchedullingRequestError(const std::string& reason) {
   auto alert = platform::ui::AlertView::create(
-      kAlertTitle, replaceFirst(replaceFirst(kGiveUpFormat, reason), sourceAppClientName_), kAlertButton);
+      kAlertTitle, fill(kGiveUpFormat, {reason, sourceAppClientName_}), kAlertButton);
   alert->setTag(kGiveUpAlertTag);
   alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self()));
   alert->show();
@@ -171,7 +180,7 @@ bool AppScheduller::callback() {
     User::currentUser().outOfLogin();
     return true;
   }
-  auto alert = platform::ui::AlertView::create(kAlertTitle, replaceFirst(kExitFormat, sourceAppClientName_),
+  auto alert = platform::ui::AlertView::create(kAlertTitle, fill(kExitFormat, {sourceAppClientName_}),
                                                kAlertButton);
   alert->setTag(kExitAlertTag);
   alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self()));

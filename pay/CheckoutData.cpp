@@ -70,7 +70,8 @@ std::shared_ptr<platform::ui::ViewController> CheckoutPayScreen::open(const Chec
   summary[transaction_keys::kAmount] = order.amount.value_or("");
   summary[transaction_keys::kInfo] = inquiry.content().value_or("");
 
-  // The commit charges the order's amount in yuan, as the merchant gave it.
+  // The commit charges the order's amount in yuan, as the merchant gave it: a hundredth of it (the
+  // bill's fen read once more as if they were yuan) would charge the card a wrong amount.
   PaymentOrder payment(AppSchedullerOperations::commitRequest(inquiry.sid().value_or(""), billno, order.amountYuan(), lpmercd));
   payment.amountFen = order.amountFen().value_or(0);
   payment.summary = std::move(rows);

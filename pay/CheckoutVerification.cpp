@@ -33,9 +33,7 @@ void CheckoutVerification::valid(const CheckoutData& order) {
   payScreenShown_ = false;
   waitingForReader_ = false;
   if (validateCheckoutData()) {
-    // The bill is asked for once, by the logged-in user: a bill asked for before the login would
-    // carry no user and be followed by a second one.
-    if (validateLogin()) httpRequest();
+    httpRequest();
     return;
   }
   std::weak_ptr<NVXViewController> weak = weakSelf();
@@ -73,7 +71,8 @@ void CheckoutVerification::httpRequest() {
     self->billno_ = answer.data().billno;
     self->cnSName_ = answer.data().cnSName;
     self->success_ = true;
-    self->passGate(&CheckoutVerification::swiperView);
+    // Not logged in: the login screen first, whose success goes on from the bill made here.
+    if (self->validateLogin()) self->passGate(&CheckoutVerification::swiperView);
   });
 }
 
@@ -91,11 +90,7 @@ bool CheckoutVerification::validateLogin() {
 }
 
 void CheckoutVerification::gotoViewOfBoxTitle(const std::string&) {
-  if (success_) {
-    passGate(&CheckoutVerification::swiperView);
-  } else {
-    httpRequest();
-  }
+  passGate(success_ ? &CheckoutVerification::swiperView : &CheckoutVerification::httpRequest);
 }
 
 void CheckoutVerification::passGate(void (CheckoutVerification::*next)()) {
@@ -117,9 +112,8 @@ void CheckoutVerification::swiperView() {
     if (!self) return;
     if (!answer.isOk()) {
       if (answer.wasClaimed()) return;
+      // The checkout stops here; the merchant is not answered.
       self->showErrorMessage(answer.text());
-      // The merchant hears that this checkout has ended.
-      self->redirect(false);
       return;
     }
     self->inquiry_ = std::move(answer).data();

@@ -22,6 +22,9 @@ void eachField(F&& f) {
   f("content", &MarketingEntity::content, &MarketingEntity::setContent);
 }
 
+// The pages open in the client's own browser: an address the server sent that is not a web page
+// (a local file, a script, an empty text) is not opened there, and the tap only leads home as an
+// item of kind "nothing" does.
 bool isWebAddress(std::string_view url) {
   for (std::string_view scheme : {"http://", "https://"}) {
     if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;

@@ -4,6 +4,7 @@
 
 #include "app/ui/testing/TestPictureBundle.h"
 #include "core/session/User.h"
+#include "pay/AppScheduller.h"
 #include "pay/CardSwipeStatusView.h"
 #include "pay/PaymentBaseViewController.h"
 #include "pay/CheckoutData.h"
@@ -341,6 +342,18 @@ TEST_F(PayPageTest, ACheckoutsResultSaysPaidForEveryPaidReplyWithTheNumberToAskW
   }
 }
 
+TEST_F(PayPageTest, TheGiveUpAlertNamesTheCallerAfterTheReasonWhateverTheReasonHolds) {
+  // Not the current handler: its alert's button answers nobody when the alert goes.
+  auto handler = std::make_shared<AppScheduller>();
+  handler->setSourceAppClientName("德阳手机银行");
+  for (const char* reason : {"没有对应的业务", "账户%s不存在"}) {
+    handler->alertSchedullingRequestError(reason);
+    ASSERT_TRUE(AlertView::top());
+    EXPECT_EQ(AlertView::top()->message(), std::string(reason) + "！点击确定，返回德阳手机银行");
+    AlertView::dismissAll();
+  }
+}
+
 // --- payment form base ---------------------------------------------------------------------------------
 
 class BillForm : public PaymentBaseViewController {
@@ -416,6 +429,35 @@ TEST_F(PaymentFormTest, TheTableAndTheNextButtonFollowThePhoneSectionAndItsSwitc
   EXPECT_EQ(table->numberOfRows(1), 2);
   ASSERT_TRUE(form->SMSNotificationSwitch()->tap());
   EXPECT_EQ(table->numberOfRows(1), 1);
+}
+
+TEST_F(PaymentFormTest, TheTableMovesForTheEditedFieldAndBackToTheTop) {
+  // The mobile number's centre comes to 100 points below the table's top, wherever its row
+  // stands (under the text-message switch or not); the other two go to fixed offsets.
+  for (bool optional : {false, true}) {
+    SCOPED_TRACE(optional);
+    auto form = open(true, optional);
+    auto table = form->paymentTableView();
+    if (optional) {
+      ASSERT_TRUE(form->SMSNotificationSwitch()->tap());
+    }
+    table->layoutIfNeeded();
+    const platform::ui::IndexPath phoneRow{1, optional ? 1 : 0};
+    const double phoneCentre = table->rectForRow(phoneRow).y + 8 + 15;
+    const struct {
+      std::shared_ptr<platform::ui::TextField> field;
+      double offset;
+    } cases[] = {{form->paymentNumberField(), 0}, {form->payMoneysField(), 40}, {form->phoneNumberField(), phoneCentre - 100}};
+    for (const auto& c : cases) {
+      ASSERT_TRUE(Inspector().tapControl(*c.field).isOk());
+      RunLoop::main().advance(1);
+      EXPECT_EQ(table->contentOffset().y, c.offset);
+      ASSERT_TRUE(c.field->resignFirstResponder());
+      RunLoop::main().advance(1);
+      EXPECT_EQ(table->contentOffset().y, 0);
+    }
+    services->navigation->popToRoot(false);
+  }
 }
 
 }  // namespace

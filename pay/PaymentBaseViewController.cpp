@@ -21,7 +21,7 @@ void PaymentBaseViewController::viewDidLoad() {
   money_->editOffset = 40;
   phone_ = makePhoneField(Rect{x, 8, w - 34, 30}, localized("MobileNumber"), defaultPhoneNumber_);
   phone_->textField()->setClearButtonMode(platform::ui::TextFieldViewMode::Never);
-  phone_->editOffset = 100;
+  phone_->editCentre = 100;
 
   auto weak = platform::weakSelf(this);
   SMSNotificationSwitch_ = platform::ui::Switch::create();

@@ -229,12 +229,6 @@ void SwipeResultViewController::backHomeView() {
     feature<CallingApp>()->returnToCallingApp(false);
     return;
   }
-  // A wallet top-up opened from the lottery's account is presented over it: the way home is back
-  // to the account, with its balance refreshed, not the top-up form at the root of the presentation.
-  if (ResultRows::text(transactionData_, kPopController) == kLotteryAccountClass) {
-    backMainLotteryTicket();
-    return;
-  }
   if (auto nav = navigation()) nav->popToRoot(true);
 }
 

@@ -644,9 +644,9 @@ TEST_F(SwipeResultViewControllerTest, UnwiredWaysBackFindTheirScreens) {
   }
 }
 
-// The wallet top-up the lottery's account presents has only "返回首页": it leads back to the account
-// and refreshes it, as on the lottery's own top-up; elsewhere it still leads home.
-TEST_F(SwipeResultViewControllerTest, HomeFromATopUpTheLotteryAccountOpenedReturnsToTheAccount) {
+// "返回首页" leads to the root of the receipt's stack whatever screen the payment names to return
+// to (the lottery's account that opened a wallet top-up included): only Done follows that name.
+TEST_F(SwipeResultViewControllerTest, HomeLeadsToTheRootEvenWhenTheLotteryAccountOpenedTheTopUp) {
   for (const char* popController : {"UserHomeViewController", ""}) {
     services->lotteryRefreshes = 0;
     PaymentTraits traits;
@@ -657,8 +657,8 @@ TEST_F(SwipeResultViewControllerTest, HomeFromATopUpTheLotteryAccountOpenedRetur
     show(traits, form);
     ASSERT_TRUE(Inspector().tap("返回首页").isOk());
     RunLoop::main().runUntilIdle();
-    EXPECT_EQ(services->lotteryRefreshes, *popController ? 1 : 0) << popController;
-    EXPECT_EQ(top(), *popController ? SwipeResultViewController::kClassName : "HomeViewController") << popController;
+    EXPECT_EQ(services->lotteryRefreshes, 0) << popController;
+    EXPECT_EQ(top(), "HomeViewController") << popController;
     services->navigation->popToRoot(false);
   }
 }

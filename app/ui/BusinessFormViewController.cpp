@@ -1,5 +1,7 @@
 #include "app/ui/BusinessFormViewController.h"
 
+#include <algorithm>
+
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ButtonExt.h"
 #include "app/ui/NVXSafeKeyboardView.h"
@@ -313,7 +315,15 @@ std::optional<bool> BusinessFormViewController::shouldBeginEditing(platform::ui:
 void BusinessFormViewController::didBeginEditing(platform::ui::TextField& text) {
   // Here rather than when the field is asked: a field tapped while another is edited is asked
   // first, and the other's end, which follows, takes the table back to the top.
-  if (auto field = fieldOf(text)) scrollTo(field->editOffset);
+  auto field = fieldOf(text);
+  if (!field || !tableView_) return;
+  if (!field->editCentre) return scrollTo(field->editOffset);
+  // The field's centre in the table's content: its place in the window less where the content's
+  // top stands in the window now.
+  const auto bounds = text.bounds();
+  const double centre = text.convertToWindow({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2}).y -
+                        tableView_->convertToWindow(platform::ui::Point{0, 0}).y;
+  scrollTo(std::max(0.0, centre - *field->editCentre));
 }
 
 void BusinessFormViewController::didEndEditing(platform::ui::TextField& text) {

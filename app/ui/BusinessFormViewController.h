@@ -82,6 +82,9 @@ class FormField {
   static constexpr size_t kChoiceChars = 11;
   // Where the table scrolls to while the field is edited (back to the top when editing ends).
   double editOffset = 0;
+  // Set instead of editOffset: the table scrolls so that the field's centre lies this far below
+  // the table's top (never above offset 0), wherever the field's row stands at the time.
+  std::optional<double> editCentre;
   // A phone field closes its keyboard when the 11th digit is typed.
   bool closesAtEleven = true;
 

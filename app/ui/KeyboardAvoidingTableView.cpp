@@ -76,6 +76,9 @@ void KeyboardAvoidingTableView::adjustToKeyboard() {
   double y = contentOffset().y;
   if (bottom > y + shown) y = bottom - shown;
   if (top < y) y = top;
+  // The field shows already: the offset the screen chose for it stands, even past the end of a
+  // short table's content (as far as a form scrolls a field it edits).
+  if (y == contentOffset().y) return;
   y = std::clamp(y, minContentOffset().y, std::max(minContentOffset().y, maxContentOffset().y));
   if (y != contentOffset().y) setContentOffset(Point{contentOffset().x, y});
 }
