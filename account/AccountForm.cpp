@@ -145,13 +145,13 @@ void ResendCountdown::timeChange() {
       char title[32];
       std::snprintf(title, sizeof title, "(%02d秒)", secondsLeft_);
       button->setEnabled(false);
-      button->setTitleColor(Color::gray(0.33));
+      if (recolours_) button->setTitleColor(Color::gray(0.33));
       button->setTitle(title + platform::Strings::localized("Reacquire"));
     }
     return;
   }
   if (button) {
-    button->setTitleColor(Color::black());
+    if (recolours_) button->setTitleColor(Color::black());
     button->setTitle(platform::Strings::localized("Reacquire"));
     button->setEnabled(true);
   }

@@ -114,14 +114,15 @@ bool isSmsCode(std::string_view code);
 bool isCheckCode(std::string_view code);
 
 // The 60-second resend countdown of a code screen's resend button: while it runs the button
-// takes no touches and reads "(NN秒)" + the localized "Reacquire" in dark grey; at 0 it reads the
-// localized "Reacquire" in black and takes touches again. The timer holds its screen weakly: a
-// screen popped while counting is let go, and the timer with it.
+// takes no touches and reads "(NN秒)" + the localized "Reacquire"; at 0 it reads the localized
+// "Reacquire" and takes touches again. A recolouring countdown (the password retrieval's) shows the
+// count in dark grey and the end in black; the registration's keeps the title's grey throughout.
+// The timer holds its screen weakly: a screen popped while counting is let go, and the timer with it.
 class ResendCountdown {
  public:
   static constexpr int kSeconds = 60;
 
-  ResendCountdown() = default;
+  explicit ResendCountdown(bool recolours = true) : recolours_(recolours) {}
   ~ResendCountdown() { stop(); }
   ResendCountdown(const ResendCountdown&) = delete;
   ResendCountdown& operator=(const ResendCountdown&) = delete;
@@ -138,6 +139,7 @@ class ResendCountdown {
   bool isRunning() const { return timer_ != 0; }
 
  private:
+  bool recolours_;
   std::weak_ptr<platform::ui::Button> button_;
   int secondsLeft_ = kSeconds;
   platform::TimerId timer_ = 0;

@@ -138,7 +138,8 @@ TEST(IdentityChecks, RefuseInOrderWithTheirAlerts) {
       {"张三", "１１０１０５４９１２３１００２", "a@b.cn", idTitle},      // 15 full-width digits
       {"张三", "11010519491231002", "a@b.cn", idTitle},                  // 17 digits
       {"张三", kNumber, std::nullopt, "", true},
-      {"张三", kNumber, "x a@b.cn y", mailTitle, true},                  // not only an address
+      {"张三", kNumber, "x a@b.cn y", std::nullopt},                     // an address is found in it
+      {"张三", kNumber, "me@mail.online", std::nullopt},                 // a domain of six letters
       {"张三", kNumber, "a@b", mailTitle, true},
       {"张三", kNumber, "a@b.cn", std::nullopt},
       {"张三", "11010519491231002x", "a@b.cn", std::nullopt},            // lower-case check character

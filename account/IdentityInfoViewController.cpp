@@ -170,8 +170,8 @@ std::optional<IdentityInfoViewController::Refusal> IdentityInfoViewController::c
     return Refusal{Strings::localized("Error_Id"), Strings::localized("Error_EnterId")};
   }
   if (isEmpty(email)) return Refusal{"", kEmailMissing, true};
-  // The whole text must be the address: "x a@b.cn y" is not an e-mail address to send.
-  if (!StringsTool::isValidateEmail(*email)) {
+  // An address found in the text passes, as it does on the profile screen and the insurance form.
+  if (!StringsTool::isEmailAddress(*email)) {
     return Refusal{Strings::localized("Error_Email"), Strings::localized("Error_EnterEmail"), true};
   }
   return std::nullopt;

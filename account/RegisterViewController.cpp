@@ -100,6 +100,9 @@ void RegisterViewController::checkMobilePhoneNumber() {
     auto me = weak.lock();
     if (!me) return;
     if (!reply.isOk()) {
+      // A reply that cannot be read (a gateway's page, a body that is no envelope) is said too:
+      // the user waited under the spinner, and a check that ends without a word reads as a
+      // button that does nothing.
       if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;
     }

@@ -129,23 +129,34 @@ TEST_F(RegistrationTest, TheResendCountdownRunsOnTheVirtualClockAndResendReplace
   EXPECT_EQ(top(), code);
 }
 
-TEST_F(RegistrationTest, CodesThatNoTextMessageBringsAreRefusedBeforeTheyAreSent) {
+TEST_F(RegistrationTest, OnlyAnEmptyCodeIsRefusedAndWhateverWasTypedIsTheServersToJudge) {
   auto code = reachCodeScreen();
   ASSERT_TRUE(code);
   auto field = inspector().fieldByPlaceholder(SubmitVerificationViewController::kCodePlaceholder);
-  // Never edited: nothing typed.
+  // Nothing typed, or the field emptied: nothing sent.
   tap(Strings::localized("Submit"));
   EXPECT_EQ(prompt(), SubmitVerificationViewController::kNoCodePrompt);
-  for (const char* bad : {"", "12 456", "12a456", "１２３４５６", "123456789", "12/../3"}) {
-    SCOPED_TRACE(bad);
-    settle(2);  // the last prompt goes
-    field->setText("");
-    type(*field, bad);
-    tap(Strings::localized("Submit"));
-    EXPECT_EQ(prompt(), SubmitVerificationViewController::kNoCodePrompt);
-  }
-  settle(1);
+  settle(2);
+  type(*field, "12");
+  field->setText("");
+  tap(Strings::localized("Submit"));
+  EXPECT_EQ(prompt(), SubmitVerificationViewController::kNoCodePrompt);
+  settle(2);
   EXPECT_EQ(calls("getMobileVerifyState"), 0u);
+  // A short code and one with a slash each go to the server; its refusal is shown and the screen
+  // stays.
+  size_t sent = 0;
+  for (const char* typed : {"123", "12/../3"}) {
+    SCOPED_TRACE(typed);
+    field->setText("");
+    type(*field, typed);
+    tap(Strings::localized("Submit"));
+    ASSERT_TRUE(await([&] { return calls("getMobileVerifyState") == sent + 1; }));
+    ++sent;
+    ASSERT_TRUE(await([&] { return prompt() == "验证码错误"; }));
+    EXPECT_EQ(top(), code);
+    settle(2);  // the prompt goes
+  }
 }
 
 TEST_F(RegistrationTest, TheFinalStepChecksTheLengthAndBothAgreementsBeforeItSends) {

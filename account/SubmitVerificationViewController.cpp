@@ -112,8 +112,10 @@ void SubmitVerificationViewController::getVerificationCodeAgain() {
 
 void SubmitVerificationViewController::commitVerificationCode() {
   if (codeField_) codeField_->resignFirstResponder();
-  // Only a code as the text message brings it goes to the server: digits, a few of them.
-  if (!code_ || !account::isSmsCode(*code_)) {
+  // No code typed is refused here: the field takes the keyboard as the screen appears, so an
+  // empty text stands for "never typed", and an empty path segment is no code to send. Whatever
+  // was typed goes to the server, which judges it (the path segment is escaped).
+  if (!code_ || code_->empty()) {
     showPrompt(kNoCodePrompt);
     return;
   }

@@ -64,7 +64,8 @@ class SubmitVerificationViewController : public NVXViewController,
   std::shared_ptr<platform::ui::TextField> codeField_;
   std::shared_ptr<platform::ui::Button> resendButton_;
   std::optional<std::string> code_;
-  account::ResendCountdown countdown_;
+  // The registration's resend title stays grey while it counts and after.
+  account::ResendCountdown countdown_{false};
   bool keyboardShown_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "account/AccountForm.h"
 #include "app/ui/ButtonCreater.h"
+#include "app/ui/HudExt.h"
 #include "core/shell/AppServices.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
@@ -39,7 +40,8 @@ class UserInfoView::Form : public UserInfomationViewController {
   bool promptsOnWindow() const override { return false; }
   // The panel stays: nothing follows the prompt.
   void fetchFailed() override { say(kFetchFailed); }
-  void resubmitted() override {}
+  // The window's word that the data went back for review, and the panel stays where it is.
+  void resubmitted() override { HudExt::prompt(kResubmitted); }
   std::string savedText() const override { return platform::Strings::localized("Success_ModifyUserInfo"); }
   void gotoViewOfBoxTitle(const std::string& boxTitle) override {
     if (boxTitle != kNoInformation) return;

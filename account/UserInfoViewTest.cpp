@@ -56,6 +56,8 @@ TEST_F(UserInfoViewTest, TheSaveButtonFollowsTheStateAndASaveLeavesThePanelUnder
   panel->rightButton()->sendActions(platform::ui::ControlEvent::TouchUpInside);
   ASSERT_TRUE(await([&] { return prompt() == platform::Strings::localized("Success_ModifyUserInfo"); })) << callLog();
   settle(2.5);
+  // The follow-up tells the user the data is under review again; the panel stays.
+  EXPECT_EQ(prompt(), UserInfomationViewController::kResubmitted);
   EXPECT_TRUE(panel->rightButton()->isHidden());
   EXPECT_FALSE(panel->form()->psView()->isHidden());
   EXPECT_EQ(panel->form()->nameField()->text(), "张*");

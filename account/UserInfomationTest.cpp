@@ -157,9 +157,9 @@ TEST_F(UserInfomationTest, ARejectedProfileIsCorrectedAndSubmittedAgain) {
   screen->clickNVXArgeement();
   settle(2);
 
-  // An e-mail field that merely contains an address is refused.
+  // An e-mail field that holds no address is refused.
   screen->emailField()->setText("");
-  type(*screen->emailField(), "x nana@example.cn y");
+  type(*screen->emailField(), "nana#example.cn");
   screen->saveUserInfomation();
   EXPECT_EQ(prompt(), Strings::localized("Error_EnterEmail"));
   EXPECT_EQ(calls("updateUserInfo"), 0u);
@@ -170,7 +170,8 @@ TEST_F(UserInfomationTest, ARejectedProfileIsCorrectedAndSubmittedAgain) {
   screen->identityNumberField()->setText("");
   type(*screen->identityNumberField(), "１１０１０５１９４９１２３１００２1");
   screen->emailField()->setText("");
-  type(*screen->emailField(), "new@example.cn");
+  // A domain of six letters is an address.
+  type(*screen->emailField(), "new@example.online");
   screen->saveUserInfomation();
   EXPECT_EQ(prompt(), Strings::localized("Error_EnterId"));
   EXPECT_EQ(calls("updateUserInfo"), 0u);
@@ -184,7 +185,7 @@ TEST_F(UserInfomationTest, ARejectedProfileIsCorrectedAndSubmittedAgain) {
   EXPECT_NE(top(), screen);
   auto lock = server->lock();
   const auto& id = accounts().identities[testing::kTestUser];
-  EXPECT_EQ(id.email, "new@example.cn");
+  EXPECT_EQ(id.email, "new@example.online");
   EXPECT_EQ(id.authStatus, "APPLY");
   const auto& upload = accounts().uploads[testing::kTestUser];
   auto back = platform::media::PictureDecoder::decode(upload.back.content, 1'000'000);

@@ -337,8 +337,7 @@ std::vector<FormCheck> UserInfomationViewController::formChecks() const {
           {.prompt = refusal(2), .passes = [this] { return !identityNumber_.empty(); }},
           {.prompt = refusal(3), .passes = [this] { return !email_.empty(); }},
           {.prompt = refusal(4), .passes = [this] { return account::isSendableIdCardNumber(identityNumber_); }},
-          // The whole text must be the address, not merely contain one.
-          {.prompt = refusal(5), .passes = [this] { return StringsTool::isValidateEmail(email_); }}};
+          {.prompt = refusal(5), .passes = [this] { return StringsTool::isEmailAddress(email_); }}};
 }
 
 void UserInfomationViewController::handOff() {

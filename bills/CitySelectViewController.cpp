@@ -63,6 +63,8 @@ void CitySelectViewController::replied(const Reply<Json>& reply) {
       tableView_->reloadData();
     }
   } else {
+    // A refusal is said as well as a missing answer: a list that stays empty without a word leaves
+    // the user waiting for areas that will not come.
     insurance::promptFailure(*this, reply);
   }
 }

@@ -89,7 +89,8 @@ bool SZRentCarViewContrllerViewController::webViewShouldStartLoad(platform::ui::
 
 void SZRentCarViewContrllerViewController::offerCall(const std::string& number) {
   mobileNum_ = number;
-  // The alert names the number the dialler will get.
+  // The alert names the number the dialler will get, not the partner's hot-line: a user who
+  // confirms a call to one number must not have the page's other number dialled.
   auto alert = platform::ui::AlertView::create("", kCallPrefix + number, std::string("取消"), {"确定"});
   alert->setTag(kCallAlertTag);
   auto weak = platform::weakSelf(this);

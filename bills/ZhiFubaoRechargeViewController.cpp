@@ -49,6 +49,8 @@ void ZhiFubaoRechargeViewController::viewDidLoad() {
 
   infoButton_ = platform::ui::Button::create(Rect{10, 0, 300, 40});
   infoButton_->setTitle(Strings::localized("支付宝充值业务说明"));
+  infoButton_->setTitleFont(Font::system(14));
+  infoButton_->setTitleColor(platform::ui::Color::rgb255(0, 0, 255));
   infoButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto form = weak.lock()) form->gotoZhiFubaoInfo();
   });
