@@ -219,15 +219,24 @@ void ReceivableInfoViewController::begin() {
   if (totalFen > maxFen * payers) {
     return showPrompt(collect_money::withAmount(infoText("Error_ReceivableAmountRule_Per1"), maxFen));
   }
-  const int64_t shareFen = (2 * totalFen + payers) / (2 * payers);
+  // The share rounded to the fen must exceed the minimum, compared exactly in fen. A share of
+  // exactly half a fen more (2.01 for 2) rounds down: one payer then owes the lower amount, which
+  // must also exceed the minimum. A share read back in single precision would pass at the minimum
+  // itself for about half of all limits (0.10 reads as 0.100000001) and, from 262144 yuan, could
+  // refuse one fen more than it: the comparison in fen has neither fault.
+  const int64_t shareFen = (2 * totalFen + payers - 1) / (2 * payers);
   if (shareFen <= minFen) return showPrompt(collect_money::withAmount(infoText("Error_ReceivableAmountRule_Per2"), minFen));
   auto weak = platform::weakSelf(this);
   CollectOperations::addGroup(item_.name, bankAcount_->cardID.value_or(""), totalText, payersField_->text(),
-                              [weak](Reply<NewReceivableGroup> reply) {
+                              [weak](Reply<std::optional<NewReceivableGroup>> reply) {
                                 auto self = weak.lock();
                                 if (!self) return;
-                                if (reply.isOk()) return self->created(reply.data());
-                                if (reply.shouldPrompt()) self->showPrompt(reply.text());
+                                if (!reply.isOk()) {
+                                  if (reply.shouldPrompt()) self->showPrompt(reply.text());
+                                  return;
+                                }
+                                if (!reply.data()) return self->showPrompt(infoText("ReturnDataIsNil"));
+                                self->created(*reply.data());
                               });
 }
 
