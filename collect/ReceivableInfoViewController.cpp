@@ -8,11 +8,14 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/StringsTool.h"
 #include "platform/device/Device.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "transfer/CheckRuleViewController.h"
@@ -317,10 +320,28 @@ void ReceivableInfoViewController::touchUpInsideEndedCustomTableView(CustomTable
   payersField_->resignFirstResponder();
 }
 
+void ReceivableInfoViewController::didBeginEditing(platform::ui::TextField&) {
+  auto table = table_;
+  if (!table) return;
+  platform::ui::animate(kOffsetSeconds, [table] { table->setContentOffset({0, kEditingOffset}); });
+}
+
 void ReceivableInfoViewController::didEndEditing(platform::ui::TextField& field) {
   if (&field == amountField_.get() && !field.text().empty()) {
     field.setText(StringsTool::handleInputMoneysEndEditField(field.text()));
   }
+  // Moving from one field to the other ends one editing before the next begins: the keyboard has
+  // gone only when none is up once the move is over.
+  platform::dispatchMain([weak = platform::weakSelf(this)] {
+    auto self = weak.lock();
+    if (self && !platform::ui::Keyboard::isVisible()) self->cancelKeyboard();
+  });
+}
+
+void ReceivableInfoViewController::cancelKeyboard() {
+  auto table = table_;
+  if (!table) return;
+  platform::ui::animate(kOffsetSeconds, [table] { table->setContentOffset({0, 0}); });
 }
 
 }  // namespace nvx

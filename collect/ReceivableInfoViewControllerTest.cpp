@@ -138,6 +138,24 @@ TEST_F(ReceivableInfoViewControllerTest, TheCreateReplySaysWhatCameBackOrOpensTh
   }
 }
 
+TEST_F(ReceivableInfoViewControllerTest, TheFormRisesWhileAFieldIsEditedAndComesBackWhenTheKeyboardGoes) {
+  auto start = openStart();
+  ASSERT_TRUE(start);
+  const platform::ui::Point lifted{0, ReceivableInfoViewController::kEditingOffset};
+  ASSERT_TRUE(start->amountField()->becomeFirstResponder());
+  EXPECT_EQ(start->table()->contentOffset(), lifted);
+  // From one field to the other the keyboard stays, and so does the form.
+  ASSERT_TRUE(start->payersField()->becomeFirstResponder());
+  settle();
+  EXPECT_EQ(start->table()->contentOffset(), lifted);
+  auto table = std::dynamic_pointer_cast<CustomTableView>(start->table());
+  ASSERT_TRUE(table);
+  table->touchesBegan({160, 300});
+  table->touchesEnded({160, 300});
+  settle();
+  EXPECT_EQ(start->table()->contentOffset(), (platform::ui::Point{0, 0}));
+}
+
 TEST_F(ReceivableInfoViewControllerTest, WithoutAnAccountEveryShowingAsksAndStartRefuses) {
   {
     auto lock = server->lock();
