@@ -186,16 +186,29 @@ MainApiRequest CollectOperations::addGroupRequest(const std::string& name, const
 }
 
 void CollectOperations::addGroup(const std::string& name, const std::string& cardId, const std::string& totalAmount,
-                                 const std::string& payers, ReplyCallback<NewReceivableGroup> done) {
-  addGroupRequest(name, cardId, totalAmount, payers).spinner().call<NewReceivableGroup>(readNewGroup, std::move(done));
+                                 const std::string& payers, ReplyCallback<std::optional<NewReceivableGroup>> done) {
+  addGroupRequest(name, cardId, totalAmount, payers)
+      .spinner()
+      .call<std::optional<NewReceivableGroup>>(readNewGroup, std::move(done));
 }
 
-std::optional<NewReceivableGroup> CollectOperations::readNewGroup(const ServerReply& reply) {
+std::optional<std::optional<NewReceivableGroup>> CollectOperations::readNewGroup(const ServerReply& reply) {
   auto data = readData(reply);
-  if (!data || !data->is_array()) return std::nullopt;
+  if (!data) return std::nullopt;
+  if (data->is_null()) return std::optional<NewReceivableGroup>();
+  if (!data->is_array()) return std::nullopt;
   NewReceivableGroup group;
   for (const auto& element : *data) {
-    auto entry = ReceivableEntry::fromJson(element);
+    if (!element.is_object()) return std::nullopt;
+    // The server made the group whatever its elements say: an amount or a fee that is no money
+    // reads as none (0), as a missing one does, so the group and its other items are not lost.
+    // An item of no amount can only be deleted or given an amount on the group screen.
+    Json readable = element;
+    for (const char* key : {"amount", "fee"}) {
+      const Json* value = platform::json::member(element, key);
+      if (!value || value->is_null() || !collect_money::fenOfYuan(*value)) readable[key] = "0";
+    }
+    auto entry = ReceivableEntry::fromJson(readable);
     if (!entry) return std::nullopt;
     // The new-group reply carries neither description nor paying account.
     entry->itemDesc.clear();
@@ -601,7 +614,7 @@ MainApiRequest CollectOperations::billCommitRequest(const std::string& srcsid, c
 void CollectOperations::registerReplyReaders() {
   ReplyReaders::add<ReceivableItemList>("collect.readTemplates", readTemplates);
   ReplyReaders::add<std::optional<BankAccount>>("collect.readAccount", readAccount);
-  ReplyReaders::add<NewReceivableGroup>("collect.readNewGroup", readNewGroup);
+  ReplyReaders::add<std::optional<NewReceivableGroup>>("collect.readNewGroup", readNewGroup);
   ReplyReaders::add<ReceivableItemList>("collect.readGroups", readGroups);
   ReplyReaders::add<std::optional<std::vector<ReceivableEntry>>>("collect.readItems", readItems);
   ReplyReaders::add<ReceivableEntry>("collect.readItem", readItem);

@@ -202,5 +202,58 @@ TEST_F(CollectOperationsTest, AnItemListWithAnAmountThatIsNoMoneyIsADataErrorAnd
   EXPECT_FALSE(huge->isOk());
 }
 
+TEST_F(CollectOperationsTest, ANewGroupKeepsEveryItemTheServerMadeAnAmountThatIsNoMoneyBeingNone) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  auto item = [](const char* groupId, const char* itemId, Json amount, Json fee) {
+    Json element = Json::object({{"groupId", groupId}, {"itemId", itemId}});
+    if (!amount.is_null()) element["amount"] = std::move(amount);
+    if (!fee.is_null()) element["fee"] = std::move(fee);
+    return element;
+  };
+  struct Case {
+    const char* name;
+    Scripted reply;
+    // Nothing: a data error.
+    std::optional<std::vector<std::pair<int64_t, int64_t>>> amountsAndFees;
+    std::optional<std::string> groupId;
+    bool withoutData = false;
+  };
+  using Read = std::vector<std::pair<int64_t, int64_t>>;
+  const std::vector<Case> cases = {
+      {"money as sent", Scripted::success(Json::array({item("G1", "I1", "1,000.50", "0.20"), item("G1", "I2", 3, Json())})),
+       Read{{100050, 20}, {300, 0}}, "G1"},
+      {"amounts and fees that are no money",
+       Scripted::success(Json::array({item("G1", "I1", "abc", "x"), item("G1", "I2", "1.005", "-1"),
+                                      item("G2", "I3", Json(), Json()), item("G2", "I4", true, "0.50")})),
+       Read{{0, 0}, {0, 0}, {0, 0}, {0, 50}}, "G2"},
+      {"an empty list", Scripted::success(Json::array()), Read{}, std::nullopt},
+      {"0000 without data", Scripted::successWithoutData(), Read{}, std::nullopt, true},
+      {"not a list", Scripted::success(Json::object({{"groupId", "G1"}})), std::nullopt},
+      {"an element that is not an object", Scripted::success(Json::array({item("G1", "I1", "1.00", "0"), "I2"})),
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("addKTWGroup", c.reply, 1);
+    std::optional<Reply<std::optional<NewReceivableGroup>>> got;
+    CollectOperations::addGroup("AA", "C0", "10.00", "2", [&](Reply<std::optional<NewReceivableGroup>> r) { got = r; });
+    awaitReply([&] { return got.has_value(); });
+    ASSERT_TRUE(got);
+    if (!c.amountsAndFees) {
+      EXPECT_TRUE(got->isOutcomeUnknown());
+      EXPECT_EQ(got->text(), L("Error_Data"));
+      continue;
+    }
+    ASSERT_TRUE(got->isOk()) << got->text();
+    ASSERT_EQ(got->data().has_value(), !c.withoutData);
+    if (c.withoutData) continue;
+    const auto& group = *got->data();
+    EXPECT_EQ(group.groupId, c.groupId);
+    Read read;
+    for (const auto& entry : group.entries) read.emplace_back(entry.amountFen, entry.feeFen);
+    EXPECT_EQ(read, *c.amountsAndFees);
+  }
+}
+
 }  // namespace
 }  // namespace nvx

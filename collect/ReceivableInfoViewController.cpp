@@ -8,11 +8,14 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/StringsTool.h"
 #include "platform/device/Device.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "transfer/CheckRuleViewController.h"
@@ -219,15 +222,24 @@ void ReceivableInfoViewController::begin() {
   if (totalFen > maxFen * payers) {
     return showPrompt(collect_money::withAmount(infoText("Error_ReceivableAmountRule_Per1"), maxFen));
   }
-  const int64_t shareFen = (2 * totalFen + payers) / (2 * payers);
+  // The share rounded to the fen must exceed the minimum, compared exactly in fen. A share of
+  // exactly half a fen more (2.01 for 2) rounds down: one payer then owes the lower amount, which
+  // must also exceed the minimum. A share read back in single precision would pass at the minimum
+  // itself for about half of all limits (0.10 reads as 0.100000001) and, from 262144 yuan, could
+  // refuse one fen more than it: the comparison in fen has neither fault.
+  const int64_t shareFen = (2 * totalFen + payers - 1) / (2 * payers);
   if (shareFen <= minFen) return showPrompt(collect_money::withAmount(infoText("Error_ReceivableAmountRule_Per2"), minFen));
   auto weak = platform::weakSelf(this);
   CollectOperations::addGroup(item_.name, bankAcount_->cardID.value_or(""), totalText, payersField_->text(),
-                              [weak](Reply<NewReceivableGroup> reply) {
+                              [weak](Reply<std::optional<NewReceivableGroup>> reply) {
                                 auto self = weak.lock();
                                 if (!self) return;
-                                if (reply.isOk()) return self->created(reply.data());
-                                if (reply.shouldPrompt()) self->showPrompt(reply.text());
+                                if (!reply.isOk()) {
+                                  if (reply.shouldPrompt()) self->showPrompt(reply.text());
+                                  return;
+                                }
+                                if (!reply.data()) return self->showPrompt(infoText("ReturnDataIsNil"));
+                                self->created(*reply.data());
                               });
 }
 
@@ -308,10 +320,28 @@ void ReceivableInfoViewController::touchUpInsideEndedCustomTableView(CustomTable
   payersField_->resignFirstResponder();
 }
 
+void ReceivableInfoViewController::didBeginEditing(platform::ui::TextField&) {
+  auto table = table_;
+  if (!table) return;
+  platform::ui::animate(kOffsetSeconds, [table] { table->setContentOffset({0, kEditingOffset}); });
+}
+
 void ReceivableInfoViewController::didEndEditing(platform::ui::TextField& field) {
   if (&field == amountField_.get() && !field.text().empty()) {
     field.setText(StringsTool::handleInputMoneysEndEditField(field.text()));
   }
+  // Moving from one field to the other ends one editing before the next begins: the keyboard has
+  // gone only when none is up once the move is over.
+  platform::dispatchMain([weak = platform::weakSelf(this)] {
+    auto self = weak.lock();
+    if (self && !platform::ui::Keyboard::isVisible()) self->cancelKeyboard();
+  });
+}
+
+void ReceivableInfoViewController::cancelKeyboard() {
+  auto table = table_;
+  if (!table) return;
+  platform::ui::animate(kOffsetSeconds, [table] { table->setContentOffset({0, 0}); });
 }
 
 }  // namespace nvx

@@ -31,6 +31,10 @@ class ReceivableInfoViewController : public NVXViewController,
   // A payer's share at most this (yuan text) is refused while typing.
   static constexpr int64_t kMaxTypedFen = 10'000'000'000;
   static constexpr int kMaxPayers = 10;
+  // While a field is edited the form is lifted by this much, so that its rows stay above the
+  // keyboard; it comes back when the keyboard goes.
+  static constexpr double kEditingOffset = 40;
+  static constexpr double kOffsetSeconds = 0.25;
 
   static std::shared_ptr<ReceivableInfoViewController> create();
   std::string className() const override { return kClassName; }
@@ -48,6 +52,8 @@ class ReceivableInfoViewController : public NVXViewController,
   void getReceiveItemMaxMoneys();
   void begin();
   void checkRule();
+  // The keyboard has gone: the form back in its place.
+  void cancelKeyboard();
   // A card number grouped by four with its third group masked.
   static std::string handelAccount(const std::string& cardNo);
 
@@ -55,6 +61,7 @@ class ReceivableInfoViewController : public NVXViewController,
   const std::shared_ptr<platform::ui::TextField>& payersField() const { return payersField_; }
   const std::shared_ptr<platform::ui::Label>& cardLine() const { return cardLine_; }
   const std::shared_ptr<platform::ui::Label>& nameLine() const { return nameLine_; }
+  const std::shared_ptr<platform::ui::TableView>& table() const { return table_; }
   std::optional<int64_t> maxFen() const { return maxFen_; }
   std::optional<int64_t> minFen() const { return minFen_; }
 
@@ -65,6 +72,7 @@ class ReceivableInfoViewController : public NVXViewController,
   // --- fields ---
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
+  void didBeginEditing(platform::ui::TextField& field) override;
   void didEndEditing(platform::ui::TextField& field) override;
   // A touch on the table closes both keyboards.
   void touchUpInsideEndedCustomTableView(CustomTableView&) override;

@@ -46,6 +46,7 @@ TEST_F(ReceivableInfoViewControllerTest, StartChecksEachSharesLimitsInOrderThenM
     const char* total;
     const char* payers;
     std::string prompt;  // empty: the group is made
+    const char* minimum = "1.00";
   };
   const std::vector<Case> cases = {
       {"no payers", "10.00", "", L("Error_InputReceiversCounts")},
@@ -55,9 +56,16 @@ TEST_F(ReceivableInfoViewControllerTest, StartChecksEachSharesLimitsInOrderThenM
       {"no total: nothing to share", "", "3", "每人收账金额须大于1.00元"},
       {"shares exactly at the maximum", "200.00", "2", ""},
       {"shares one fen above the minimum", "2.02", "2", ""},
+      // Half a fen above: one payer owes the minimum itself.
+      {"shares half a fen above the minimum", "2.01", "2", "每人收账金额须大于1.00元"},
+      {"shares one and a half fen above the minimum", "2.03", "2", ""},
+      {"a share rounded to the fen above the minimum", "3.02", "3", ""},
+      // A minimum that single precision reads below the same share.
+      {"shares at a minimum of 0.10", "0.20", "2", "每人收账金额须大于0.10元", "0.10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    setLimits("100.00", c.minimum);
     auto start = openStart();
     ASSERT_TRUE(start);
     const size_t before = calls("addKTWGroup");
@@ -75,7 +83,7 @@ TEST_F(ReceivableInfoViewControllerTest, StartChecksEachSharesLimitsInOrderThenM
       EXPECT_EQ(calls("addKTWGroup"), before + 1);
       auto group = std::dynamic_pointer_cast<ReceivableViewController>(top());
       ASSERT_TRUE(group);
-      EXPECT_EQ(group->entries().size(), 2u);
+      EXPECT_EQ(group->entries().size(), static_cast<size_t>(std::atoi(c.payers)));
       EXPECT_EQ(group->item().iid, start->item().iid);
       EXPECT_EQ(group->totalMoneys(), 10000);
       auto form = lastRequestTo("addKTWGroup");
@@ -88,6 +96,64 @@ TEST_F(ReceivableInfoViewControllerTest, StartChecksEachSharesLimitsInOrderThenM
     platform::ui::AlertView::dismissAll();
     settle();
   }
+}
+
+TEST_F(ReceivableInfoViewControllerTest, TheCreateReplySaysWhatCameBackOrOpensTheGroupItMade) {
+  setLimits("100.00", "1.00");
+  using Scripted = standin::MainApiStandin::Scripted;
+  struct Case {
+    const char* name;
+    Scripted reply;
+    std::string prompt;  // empty: the group screen opens
+  };
+  const std::vector<Case> cases = {
+      {"0000 without data", Scripted::successWithoutData(), L("ReturnDataIsNil")},
+      {"not a list", Scripted::success(Json::object({{"groupId", "G9"}})), L("Error_Data")},
+      {"an item whose amount is no money",
+       Scripted::success(Json::array({Json::object({{"groupId", "G9"}, {"itemId", "I1"}, {"amount", "abc"}}),
+                                      Json::object({{"groupId", "G9"}, {"itemId", "I2"}, {"amount", "5.00"}})})),
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto start = openStart();
+    ASSERT_TRUE(start);
+    server->script("addKTWGroup", c.reply, 1);
+    start->amountField()->setText("10.00");
+    start->payersField()->setText("2");
+    ASSERT_TRUE(inspector().tap(L("StartReceive")).isOk());
+    const auto shown = outcome(start);
+    if (!c.prompt.empty()) {
+      EXPECT_EQ(shown, c.prompt);
+      EXPECT_EQ(top(), start);
+    } else {
+      auto group = std::dynamic_pointer_cast<ReceivableViewController>(top());
+      ASSERT_TRUE(group);
+      EXPECT_EQ(group->item().iid, "G9");
+    }
+    idle();
+    services->navigation->popToRoot(false);
+    platform::ui::AlertView::dismissAll();
+    settle();
+  }
+}
+
+TEST_F(ReceivableInfoViewControllerTest, TheFormRisesWhileAFieldIsEditedAndComesBackWhenTheKeyboardGoes) {
+  auto start = openStart();
+  ASSERT_TRUE(start);
+  const platform::ui::Point lifted{0, ReceivableInfoViewController::kEditingOffset};
+  ASSERT_TRUE(start->amountField()->becomeFirstResponder());
+  EXPECT_EQ(start->table()->contentOffset(), lifted);
+  // From one field to the other the keyboard stays, and so does the form.
+  ASSERT_TRUE(start->payersField()->becomeFirstResponder());
+  settle();
+  EXPECT_EQ(start->table()->contentOffset(), lifted);
+  auto table = std::dynamic_pointer_cast<CustomTableView>(start->table());
+  ASSERT_TRUE(table);
+  table->touchesBegan({160, 300});
+  table->touchesEnded({160, 300});
+  settle();
+  EXPECT_EQ(start->table()->contentOffset(), (platform::ui::Point{0, 0}));
 }
 
 TEST_F(ReceivableInfoViewControllerTest, WithoutAnAccountEveryShowingAsksAndStartRefuses) {

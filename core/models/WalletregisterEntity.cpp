@@ -11,4 +11,8 @@ WalletregisterEntity WalletregisterEntity::initWithJson(const platform::Json& js
   return entity;
 }
 
+std::string WalletregisterEntity::description() const {
+  return "\npsamNo : " + psamNo_ + "\nuserId : " + userId_ + "\nuserToken : " + userToken_ + "\n";
+}
+
 }  // namespace nvx

@@ -13,6 +13,8 @@ class WalletregisterEntity {
   WalletregisterEntity() = default;
   // The three texts of the object (a number in its text form); anything else gives empty fields.
   static WalletregisterEntity initWithJson(const platform::Json& json);
+  // "\npsamNo : ...\nuserId : ...\nuserToken : ...\n".
+  std::string description() const;
 
   const std::string& userId() const { return userId_; }
   void setUserId(std::string v) { userId_ = std::move(v); }

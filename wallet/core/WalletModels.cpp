@@ -26,17 +26,30 @@ bool isTrue(const Json& value) {
 }
 
 std::optional<std::string> yuanOfFenText(std::string_view text) {
+  // The leading decimal number of the text: blanks, a sign, digits, a fraction; what follows it
+  // is not read ("100元" is 100 fen).
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
-  if (!text.empty() && text.front() == '-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 15) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  auto digitsFrom = [&](size_t from) {
+    size_t end = from;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return text.substr(from, end - from);
+  };
+  std::string_view whole = digitsFrom(i);
+  std::string_view fraction;
+  if (i + whole.size() < text.size() && text[i + whole.size()] == '.') fraction = digitsFrom(i + whole.size() + 1);
+  // A text that holds no number at all would read as 0 fen: a balance of 0.00 shown for a reply
+  // that says nothing of the balance. Such a reply is damaged, not a balance of nothing.
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  // No wallet holds 10^13 yuan, and a fraction of a fen is no amount that can be shown, compared
+  // or sent exactly (rounded, a fee or a balance would differ from the server's): both are a
+  // damaged reply too. Zeros after the point ("100.00") are whole fen.
+  if (whole.size() > 15 || fraction.find_first_not_of('0') != std::string_view::npos) return std::nullopt;
   int64_t fen = 0;
-  for (char c : text) fen = fen * 10 + (c - '0');
+  for (char c : whole) fen = fen * 10 + (c - '0');
   const std::string cents = std::to_string(fen % 100);
   std::string yuan = std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" + cents : cents);
   return negative && fen != 0 ? "-" + yuan : yuan;
@@ -75,8 +88,19 @@ namespace {
 
 std::string textOf(const Json& json, std::string_view key) { return platform::json::textOnly(json, key).value_or(""); }
 
+// A field without conversion: the value as sent, whatever its kind (a number or a boolean as its
+// text); empty when it is missing or is neither.
+std::string keptOf(const Json& json, std::string_view key) { return platform::json::text(json, key).value_or(""); }
+
 std::string line(std::string_view name, std::string_view value) {
   return std::string(name) + " : " + std::string(value) + "\n";
+}
+
+// A model's description: a line break, then one line per field in order.
+std::string described(std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+  std::string out = "\n";
+  for (const auto& [name, value] : fields) out += line(name, value);
+  return out;
 }
 
 std::string trimmed(std::string_view s) {
@@ -113,8 +137,8 @@ std::optional<int> leadingCount(std::string_view field) {
 
 std::optional<WalletInfo> WalletInfo::initWithJson(const Json& json) {
   WalletInfo w;
-  w.pan = textOf(json, "pan");
-  w.giftno = textOf(json, "giftno");
+  w.pan = keptOf(json, "pan");
+  w.giftno = keptOf(json, "giftno");
   auto amount = walletjson::yuanOfFen(json, "amount");
   auto giftamount = walletjson::yuanOfFen(json, "giftamount");
   auto tamount = walletjson::yuanOfFen(json, "tamount");
@@ -216,12 +240,12 @@ PaySupportTypeEntity PaySupportTypeEntity::initWithJson(const Json& json) {
     return v && walletjson::isTrue(*v);
   };
   p.pointPay = flag("pointPay");
-  p.busid = textOf(json, "busid");
+  p.busid = keptOf(json, "busid");
   p.balancePay = flag("balancePay");
   p.cardPay = flag("cardPay");
   p.giftPay = flag("giftPay");
-  p.platType = textOf(json, "platType");
-  p.merid = textOf(json, "merid");
+  p.platType = keptOf(json, "platType");
+  p.merid = keptOf(json, "merid");
   return p;
 }
 
@@ -250,18 +274,23 @@ std::string PaySupportTypeEntity::description() const {
          line("cardPay", b(cardPay)) + line("giftPay", b(giftPay)) + line("platType", platType) + line("merid", merid);
 }
 
-MaxAmount MaxAmount::initWithJson(const Json& json) { return MaxAmount{textOf(json, "dictKey"), textOf(json, "dictValue")}; }
+MaxAmount MaxAmount::initWithJson(const Json& json) { return MaxAmount{keptOf(json, "dictKey"), keptOf(json, "dictValue")}; }
 
 std::string MaxAmount::description() const { return "\n" + line("busId", dictKey) + line("minAmount", dictValue); }
 
 RetListEntity RetListEntity::initWithJson(const Json& json) {
   RetListEntity r;
   r.listId = platform::json::valueOrNull(json, "id");
-  r.mark = textOf(json, "mark");
-  r.name = textOf(json, "name");
-  r.type = textOf(json, "type");
-  r.url = textOf(json, "url");
+  r.mark = keptOf(json, "mark");
+  r.name = keptOf(json, "name");
+  r.type = keptOf(json, "type");
+  r.url = keptOf(json, "url");
   return r;
+}
+
+std::string RetListEntity::description() const {
+  const std::string id = listId.is_null() ? std::string() : platform::json::asText(listId).value_or(platform::json::dump(listId));
+  return described({{"id", id}, {"mark", mark}, {"name", name}, {"type", type}, {"url", url}});
 }
 
 RetListEntity::RetListEntity(const platform::Unarchiver& coder)
@@ -281,11 +310,17 @@ void RetListEntity::encode(platform::Archiver& coder) const {
 
 GetParamterEntity GetParamterEntity::initWithJson(const Json& json) {
   GetParamterEntity g;
-  g.title = textOf(json, "title");
+  g.title = keptOf(json, "title");
   if (const Json* list = platform::json::member(json, "retList"); list && list->is_array()) {
     for (const Json& element : *list) g.retList.push_back(std::make_shared<RetListEntity>(RetListEntity::initWithJson(element)));
   }
   return g;
+}
+
+std::string GetParamterEntity::description() const {
+  std::string list = "(";
+  for (size_t i = 0; i < retList.size(); ++i) list += (i ? ",\n    " : "\n    ") + retList[i]->description();
+  return described({{"title", title}, {"retList", list + "\n)"}});
 }
 
 GetParamterEntity::GetParamterEntity(const platform::Unarchiver& coder)
@@ -299,20 +334,34 @@ void GetParamterEntity::encode(platform::Archiver& coder) const {
 std::optional<AccountChargeEntity> AccountChargeEntity::initWithJson(const Json& json) {
   auto price = walletjson::yuanOfFen(json, "price");
   if (!price) return std::nullopt;
-  return AccountChargeEntity{textOf(json, "bamount"), textOf(json, "pan"), textOf(json, "sytm"), textOf(json, "sysref"), *price,
-                             textOf(json, "fee")};
+  return AccountChargeEntity{keptOf(json, "bamount"), keptOf(json, "pan"), keptOf(json, "sytm"), keptOf(json, "sysref"), *price,
+                             keptOf(json, "fee")};
+}
+
+std::string AccountChargeEntity::description() const {
+  return described({{"bamount", bamount}, {"pan", pan}, {"sytm", sytm}, {"sysref", sysref}, {"price", price}, {"fee", fee}});
 }
 
 ExchangeEntity ExchangeEntity::initWithJson(const Json& json) {
-  return ExchangeEntity{textOf(json, "sysref"), textOf(json, "amount"), textOf(json, "bamount"), textOf(json, "pan")};
+  return ExchangeEntity{keptOf(json, "sysref"), keptOf(json, "amount"), keptOf(json, "bamount"), keptOf(json, "pan")};
+}
+
+std::string ExchangeEntity::description() const {
+  return described({{"sysref", sysref}, {"amount", amount}, {"bamount", bamount}, {"pan", pan}});
 }
 
 OpenWalletEntity OpenWalletEntity::initWithJson(const Json& json) {
-  return OpenWalletEntity{textOf(json, "custid"), textOf(json, "pan"), textOf(json, "giftno"), textOf(json, "amount"),
-                          textOf(json, "giftamt")};
+  return OpenWalletEntity{keptOf(json, "custid"), keptOf(json, "pan"), keptOf(json, "giftno"), keptOf(json, "amount"),
+                          keptOf(json, "giftamt")};
 }
 
-ModifyPasswordEntity ModifyPasswordEntity::initWithJson(const Json& json) { return ModifyPasswordEntity{textOf(json, "custid")}; }
+std::string OpenWalletEntity::description() const {
+  return described({{"custid", custid}, {"pan", pan}, {"giftno", giftno}, {"amount", amount}, {"giftamt", giftamt}});
+}
+
+ModifyPasswordEntity ModifyPasswordEntity::initWithJson(const Json& json) { return ModifyPasswordEntity{keptOf(json, "custid")}; }
+
+std::string ModifyPasswordEntity::description() const { return described({{"custid", custid}}); }
 
 std::optional<TradeHisEntity> TradeHisEntity::initWithJson(const Json& json) {
   // Fen from a text or a whole number; "0.00" for a missing or null value.
@@ -387,8 +436,9 @@ namespace nvx {
 namespace {
 
 template <class T>
-void readTexts(T& model, const Json& json, std::initializer_list<std::pair<const char*, std::string T::*>> fields) {
-  for (const auto& [key, member] : fields) model.*member = textOf(json, key);
+void readTexts(T& model, const Json& json, std::initializer_list<std::pair<const char*, std::string T::*>> fields,
+               std::string (*read)(const Json&, std::string_view) = textOf) {
+  for (const auto& [key, member] : fields) model.*member = read(json, key);
 }
 
 template <class T>
@@ -406,7 +456,11 @@ std::optional<TakeCashFeeEntity> TakeCashFeeEntity::initWithJson(const Json& jso
   auto fee = walletjson::yuanOfFen(json, "fee");
   auto price = walletjson::yuanOfFen(json, "price");
   if (!fee || !price) return std::nullopt;
-  return TakeCashFeeEntity{textOf(json, "custid"), *fee, *price, textOf(json, "sid"), textOf(json, "orderId")};
+  return TakeCashFeeEntity{keptOf(json, "custid"), *fee, *price, keptOf(json, "sid"), keptOf(json, "orderId")};
+}
+
+std::string TakeCashFeeEntity::description() const {
+  return described({{"custid", custid}, {"fee", fee}, {"price", price}, {"sid", sid}, {"orderId", orderId}});
 }
 
 std::optional<TakeCashEntity> TakeCashEntity::initWithJson(const Json& json) {
@@ -414,7 +468,11 @@ std::optional<TakeCashEntity> TakeCashEntity::initWithJson(const Json& json) {
   auto bamount = walletjson::yuanOfFen(json, "bamount");
   auto fee = walletjson::yuanOfFen(json, "fee");
   if (!amount || !bamount || !fee) return std::nullopt;
-  return TakeCashEntity{*amount, textOf(json, "pan"), *bamount, *fee, textOf(json, "sysref")};
+  return TakeCashEntity{*amount, keptOf(json, "pan"), *bamount, *fee, keptOf(json, "sysref")};
+}
+
+std::string TakeCashEntity::description() const {
+  return described({{"amount", amount}, {"pan", pan}, {"bamount", bamount}, {"fee", fee}, {"sysref", sysref}});
 }
 
 VerifyIdCard::VerifyIdCard(const platform::Unarchiver& coder)
@@ -422,10 +480,12 @@ VerifyIdCard::VerifyIdCard(const platform::Unarchiver& coder)
 
 VerifyIdCard VerifyIdCard::initWithJson(const Json& json) {
   VerifyIdCard v;
-  v.random = textOf(json, "random");
-  v.token = textOf(json, "token");
+  v.random = keptOf(json, "random");
+  v.token = keptOf(json, "token");
   return v;
 }
+
+std::string VerifyIdCard::description() const { return described({{"random", random}, {"token", token}}); }
 
 void VerifyIdCard::encode(platform::Archiver& coder) const {
   coder.setText("random", random);
@@ -439,7 +499,8 @@ GetUserCardRecordEntity GetUserCardRecordEntity::initWithJson(const Json& json) 
                {{"cardId", &E::cardId}, {"accountName", &E::accountName}, {"bankName", &E::bankName},
                 {"bankFullName", &E::bankFullName}, {"cardNo", &E::cardNo}, {"bankCode", &E::bankCode},
                 {"bankFullNameCode", &E::bankFullNameCode}, {"subBankFullNameCode", &E::subBankFullNameCode},
-                {"cardMemo", &E::cardMemo}});
+                {"cardMemo", &E::cardMemo}},
+               keptOf);
   return e;
 }
 
@@ -457,13 +518,24 @@ AccountInfo AccountInfo::initWithJson(const Json& json) {
                {{"cardNo", &E::cardNo}, {"accountName", &E::accountName}, {"bankName", &E::bankName},
                 {"transState", &E::transState}, {"transMsg", &E::transMsg}, {"remark", &E::remark},
                 {"payMoney", &E::payMoney}, {"payCardNo", &E::payCardNo}, {"payBankName", &E::payBankName},
-                {"payTime", &E::payTime}, {"beforFeeMoney", &E::beforFeeMoney}, {"fee", &E::fee}});
+                {"payTime", &E::payTime}, {"beforFeeMoney", &E::beforFeeMoney}, {"fee", &E::fee}},
+               keptOf);
   return e;
 }
 
+std::string AccountInfo::description() const {
+  return described({{"cardNo", cardNo}, {"accountName", accountName}, {"bankName", bankName}, {"transState", transState},
+                    {"transMsg", transMsg}, {"remark", remark}, {"payMoney", payMoney}, {"payCardNo", payCardNo},
+                    {"payBankName", payBankName}, {"payTime", payTime}, {"beforFeeMoney", beforFeeMoney}, {"fee", fee}});
+}
+
 VerifyBankEntity VerifyBankEntity::initWithJson(const Json& json) {
-  return VerifyBankEntity{textOf(json, "bankName"), textOf(json, "bankCode"), textOf(json, "cardType"),
-                          textOf(json, "cardName")};
+  return VerifyBankEntity{keptOf(json, "bankName"), keptOf(json, "bankCode"), keptOf(json, "cardType"),
+                          keptOf(json, "cardName")};
+}
+
+std::string VerifyBankEntity::description() const {
+  return described({{"bankName", bankName}, {"bankCode", bankCode}, {"cardType", cardType}, {"cardName", cardName}});
 }
 
 BankListEntity BankListEntity::initWithJson(const Json& json) {
@@ -472,12 +544,22 @@ BankListEntity BankListEntity::initWithJson(const Json& json) {
   readTexts<E>(e, json,
                {{"bankaliasb", &E::bankaliasb}, {"bankname", &E::bankname}, {"batchflag", &E::batchflag},
                 {"paymentflag", &E::paymentflag}, {"commonflag", &E::commonflag}, {"bankaliasp", &E::bankaliasp},
-                {"bankimg", &E::bankimg}});
+                {"bankimg", &E::bankimg}},
+               keptOf);
   return e;
 }
 
+std::string BankListEntity::description() const {
+  return described({{"bankaliasb", bankaliasb}, {"bankname", bankname}, {"batchflag", batchflag}, {"paymentflag", paymentflag},
+                    {"commonflag", commonflag}, {"bankaliasp", bankaliasp}, {"bankimg", bankimg}});
+}
+
 UserInfoEntity UserInfoEntity::initWithJson(const Json& json) {
-  return UserInfoEntity{textOf(json, "userid"), textOf(json, "realname"), textOf(json, "mobileno"), textOf(json, "pan")};
+  return UserInfoEntity{keptOf(json, "userid"), keptOf(json, "realname"), keptOf(json, "mobileno"), keptOf(json, "pan")};
+}
+
+std::string UserInfoEntity::description() const {
+  return described({{"userid", userid}, {"realName", realName}, {"mobileno", mobileno}, {"pan", pan}});
 }
 
 PageResult PageResult::initWithJson(const Json& json) {

@@ -3,9 +3,13 @@
 // recharge. Each is built from one JSON object of a reply.
 //
 // Amounts the server sends in fen become yuan texts with two decimals, and only from a JSON text:
-// a number, a null or a missing value reads as "0.00". The conversion is exact (integer
-// arithmetic); a text that is not a whole number of fen makes the model unreadable (nothing), so
-// a balance is never shown or compared rounded.
+// a number, a null or a missing value reads as "0.00". The text's leading decimal number is read
+// (" 100", "+100", "100.00" and "100元" are all 1.00) and converted exactly (integer arithmetic);
+// a text that holds no number at all, a fraction of a fen or more than 15 digits of whole fen
+// makes the model unreadable (nothing), so a damaged balance is never shown as one, nor rounded. Every other field keeps the
+// value as sent, a number or a boolean as its text ("1"/"0").
+//
+// description() is one line per field, "name : value", after a leading line break.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -23,10 +27,12 @@ namespace walletjson {
 // leading blanks, a sign and zeros, starts with a digit 1 to 9 or with Y or T in either case.
 bool isTrue(const platform::Json& value);
 bool isTrue(std::string_view text);
-// The fen-to-yuan conversion of one key ("0.00" for anything but a text); nothing when the text
-// is not a whole number of fen.
+// The fen-to-yuan conversion of one key ("0.00" for anything but a text, and for an empty one);
+// nothing when the text holds no whole number of fen.
 std::optional<std::string> yuanOfFen(const platform::Json& object, std::string_view key);
-// "12345" -> "123.45"; nothing when text is not an optional "-" and 1 to 15 digits.
+// "12345" -> "123.45", " +100.00" -> "1.00" (the leading decimal number); nothing when the text
+// does not start with a number, the number holds a fraction of a fen ("12.5") or its whole part
+// has more than 15 digits.
 std::optional<std::string> yuanOfFenText(std::string_view text);
 // Exact fen of a yuan text with at most two decimals ("1.5" -> 150); nothing for anything else.
 std::optional<int64_t> fenOfYuan(std::string_view yuan);
@@ -40,7 +46,8 @@ struct WalletInfo {
   std::string giftamount;  // the red-packet balance, yuan
   std::string tamount;     // the part that may be transferred or withdrawn, yuan
 
-  // Nothing when an amount is a text that is not whole fen; a non-object gives empty fields.
+  // Nothing when an amount is a text that holds no whole number of fen; a non-object gives empty
+  // fields.
   static std::optional<WalletInfo> initWithJson(const platform::Json& json);
   int64_t amountFen() const { return walletjson::fenOfYuan(amount).value_or(0); }
   int64_t tamountFen() const { return walletjson::fenOfYuan(tamount).value_or(0); }
@@ -142,6 +149,8 @@ struct RetListEntity : platform::Archivable {
   static RetListEntity initWithJson(const platform::Json& json);
   std::string archiveClass() const override { return kArchiveClass; }
   void encode(platform::Archiver& coder) const override;
+  // listId under the label "id".
+  std::string description() const;
 };
 
 struct GetParamterEntity : platform::Archivable {
@@ -154,6 +163,8 @@ struct GetParamterEntity : platform::Archivable {
   static GetParamterEntity initWithJson(const platform::Json& json);
   std::string archiveClass() const override { return kArchiveClass; }
   void encode(platform::Archiver& coder) const override;
+  // retList as a list of its entries' descriptions: "(\n    ...,\n    ...\n)".
+  std::string description() const;
 };
 
 // The result of a recharge (800003).
@@ -165,6 +176,7 @@ struct AccountChargeEntity {
   std::string price;  // yuan
   std::string fee;
   static std::optional<AccountChargeEntity> initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // The result of a transfer to another wallet (800004): as sent.
@@ -174,6 +186,7 @@ struct ExchangeEntity {
   std::string bamount;
   std::string pan;
   static ExchangeEntity initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // The reply of the loss report and its cancellation (110002, 110003): amounts as sent.
@@ -184,12 +197,14 @@ struct OpenWalletEntity {
   std::string amount;
   std::string giftamt;
   static OpenWalletEntity initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // The reply of the pay-password change (110005).
 struct ModifyPasswordEntity {
   std::string custid;
   static ModifyPasswordEntity initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // One trade of the history of receipts into the user's card. Its two amounts are fen read from a
@@ -213,7 +228,7 @@ struct AllTradeEntity {
   std::vector<TradeHisEntity> dealDetails;
   bool hasDealDetails = false;  // the reply carried the list
   std::string pageSize, pageStart, pageNo, totalCount, totalPage;
-  // Nothing when a trade's amount is not whole fen.
+  // Nothing when a trade's amount is no number of fen.
   static std::optional<AllTradeEntity> initWithJson(const platform::Json& json);
 };
 
@@ -229,6 +244,7 @@ struct TakeCashFeeEntity {
   std::string sid;
   std::string orderId;
   static std::optional<TakeCashFeeEntity> initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // The withdrawal's result (800005).
@@ -239,6 +255,7 @@ struct TakeCashEntity {
   std::string fee;      // yuan
   std::string sysref;
   static std::optional<TakeCashEntity> initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // The first step of the pay-password recovery: both values go to the next step.
@@ -251,6 +268,7 @@ struct VerifyIdCard : platform::Archivable {
   static VerifyIdCard initWithJson(const platform::Json& json);
   std::string archiveClass() const override { return kArchiveClass; }
   void encode(platform::Archiver& coder) const override;
+  std::string description() const;
 };
 
 // One saved card of the user.
@@ -266,24 +284,28 @@ struct AccountInfo {
   std::string cardNo, accountName, bankName, transState, transMsg, remark, payMoney, payCardNo, payBankName, payTime,
       beforFeeMoney, fee;
   static AccountInfo initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // The bank and kind of a card number.
 struct VerifyBankEntity {
   std::string bankName, bankCode, cardType, cardName;
   static VerifyBankEntity initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // One bank that accepts a payment or withdrawal.
 struct BankListEntity {
   std::string bankaliasb, bankname, batchflag, paymentflag, commonflag, bankaliasp, bankimg;
   static BankListEntity initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // A wallet user's identity.
 struct UserInfoEntity {
   std::string userid, realName, mobileno, pan;
   static UserInfoEntity initWithJson(const platform::Json& json);
+  std::string description() const;
 };
 
 // The paging block of a record list.

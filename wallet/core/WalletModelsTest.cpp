@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/models/WalletregisterEntity.h"
+
 namespace nvx {
 namespace {
 
@@ -20,8 +22,28 @@ TEST(WalletModelsTest, FenBecomesYuanOnlyFromTextAndExactly) {
       {"a number is not read", 100, "0.00"},
       {"missing", nullptr, "0.00"},
       {"empty text", "", "0.00"},
-      {"not whole fen: unreadable", "12.5", std::nullopt},
-      {"not a number: unreadable", "100abc", std::nullopt},
+      // The text's leading decimal number is read.
+      {"leading blanks", " \t100", "1.00"},
+      {"a plus sign", "+100", "1.00"},
+      {"a minus sign", "-5", "-0.05"},
+      {"minus zero", "-0", "0.00"},
+      {"whole fen with decimals", "100.00", "1.00"},
+      {"leading zeros", "000123", "1.23"},
+      {"what follows the number", "100abc", "1.00"},
+      {"a point without decimals", "5.", "0.05"},
+      {"zeros without whole fen", "-.0", "0.00"},
+      {"leading zeros do not count toward the size", "000000123456789012345", "1234567890123.45"},
+      // No number at all, a fraction of a fen or more than a wallet holds: a damaged reply, not a
+      // balance, and never one rounded.
+      {"a fraction of a fen", "12.5", std::nullopt},
+      {"a fraction of a fen after zeros", "100.001", std::nullopt},
+      {"a fraction without whole fen", ".6", std::nullopt},
+      {"letters", "abc", std::nullopt},
+      {"a sign alone", "-", std::nullopt},
+      {"a point alone", " .", std::nullopt},
+      {"blanks only", "   ", std::nullopt},
+      {"a sign after blanks and letters", " +x1", std::nullopt},
+      {"sixteen digits", "1234567890123456", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -46,6 +68,27 @@ TEST(WalletModelsTest, FenBecomesYuanOnlyFromTextAndExactly) {
   }
   EXPECT_EQ(AccountChargeEntity::initWithJson(Json{{"price", "10000"}, {"fee", "12"}})->price, "100.00");
   EXPECT_EQ(AccountChargeEntity::initWithJson(Json{{"price", "10000"}, {"fee", "12"}})->fee, "12");
+}
+
+TEST(WalletModelsTest, FieldsWithoutConversionKeepNumbersAsSent) {
+  const Json exchange{{"sysref", 123456789012LL}, {"amount", 12345}, {"bamount", "100"}, {"pan", 6225880012345678LL}};
+  const auto sent = ExchangeEntity::initWithJson(exchange);
+  EXPECT_EQ(sent.sysref, "123456789012");
+  EXPECT_EQ(sent.amount, "12345");
+  EXPECT_EQ(sent.bamount, "100");
+  EXPECT_EQ(sent.pan, "6225880012345678");
+  // A fen-to-yuan field still reads a number as nothing; the reference beside it is kept.
+  const auto cash = TakeCashEntity::initWithJson(Json{{"amount", 10000}, {"sysref", 778899}, {"pan", true}});
+  ASSERT_TRUE(cash);
+  EXPECT_EQ(cash->sysref, "778899");
+  EXPECT_EQ(cash->amount, "0.00");
+  EXPECT_EQ(cash->pan, "1");
+  const auto fee = TakeCashFeeEntity::initWithJson(Json{{"sid", 42}, {"orderId", 2.5}, {"custid", Json::object()}});
+  ASSERT_TRUE(fee);
+  EXPECT_EQ(fee->sid, "42");
+  EXPECT_EQ(fee->orderId, "2.5");
+  EXPECT_EQ(fee->custid, "");  // neither a text nor a number
+  EXPECT_EQ(GetUserCardRecordEntity::initWithJson(Json{{"cardId", 17}}).cardId, "17");
 }
 
 TEST(WalletModelsTest, TheBooleanRule) {
@@ -151,6 +194,93 @@ TEST(WalletModelsTest, ArchivedModelsComeBackWhole) {
   ASSERT_EQ(waysBack->retList.size(), 1u);
   EXPECT_EQ(waysBack->retList[0]->listId, Json(7));
   EXPECT_EQ(waysBack->retList[0]->name, "刷卡");
+}
+
+TEST(WalletModelsTest, EveryModelDescribesItsFieldsInOrder) {
+  registerWalletArchiveClasses();
+  auto retList = GetParamterEntity::initWithJson(
+      Json{{"title", "充值方式"},
+           {"retList", Json::array({Json{{"id", 7}, {"mark", "m"}, {"name", "刷卡"}, {"type", "1"}, {"url", "u"}},
+                                    Json{{"id", "8"}}})}});
+  struct Case {
+    const char* model;
+    std::string description;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {"WalletInfo",
+       WalletInfo::initWithJson(Json{{"pan", "P1"}, {"amount", "12345"}, {"giftno", "G1"}, {"tamount", "5"}})->description(),
+       "\npan : P1\namount : 123.45\ngiftno : G1\ngiftamount : 0.00\ntamount : 0.05\n"},
+      {"OpenWalletEntity",
+       OpenWalletEntity::initWithJson(
+           Json{{"custid", "C"}, {"pan", "P"}, {"giftno", "G"}, {"amount", "100"}, {"giftamt", 5}})
+           .description(),
+       "\ncustid : C\npan : P\ngiftno : G\namount : 100\ngiftamt : 5\n"},
+      {"ModifyPasswordEntity", ModifyPasswordEntity::initWithJson(Json{{"custid", "C"}}).description(), "\ncustid : C\n"},
+      {"WalletregisterEntity",
+       WalletregisterEntity::initWithJson(Json{{"psamNo", "V1"}, {"userId", 9}, {"userToken", "T"}}).description(),
+       "\npsamNo : V1\nuserId : 9\nuserToken : T\n"},
+      {"VerifyIdCard", VerifyIdCard::initWithJson(Json{{"random", "R"}, {"token", "T"}}).description(),
+       "\nrandom : R\ntoken : T\n"},
+      {"AccountChargeEntity",
+       AccountChargeEntity::initWithJson(Json{{"bamount", "1"}, {"pan", "P"}, {"sytm", "S"}, {"sysref", 12}, {"price", "250"},
+                                              {"fee", "3"}})
+           ->description(),
+       "\nbamount : 1\npan : P\nsytm : S\nsysref : 12\nprice : 2.50\nfee : 3\n"},
+      {"ExchangeEntity",
+       ExchangeEntity::initWithJson(Json{{"sysref", "R"}, {"amount", "100"}, {"bamount", "2"}, {"pan", "P"}}).description(),
+       "\nsysref : R\namount : 100\nbamount : 2\npan : P\n"},
+      {"TakeCashFeeEntity",
+       TakeCashFeeEntity::initWithJson(
+           Json{{"custid", "C"}, {"fee", "200"}, {"price", "10000"}, {"sid", "S"}, {"orderId", "O"}})
+           ->description(),
+       "\ncustid : C\nfee : 2.00\nprice : 100.00\nsid : S\norderId : O\n"},
+      {"TakeCashEntity",
+       TakeCashEntity::initWithJson(Json{{"amount", "10000"}, {"pan", "P"}, {"bamount", "1"}, {"fee", "200"}, {"sysref", "R"}})
+           ->description(),
+       "\namount : 100.00\npan : P\nbamount : 0.01\nfee : 2.00\nsysref : R\n"},
+      {"GetUserCardRecordEntity",
+       GetUserCardRecordEntity::initWithJson(Json{{"cardId", "1"}, {"accountName", "A"}, {"bankName", "B"},
+                                                  {"bankFullName", "F"}, {"cardNo", "N"}, {"bankCode", "C"},
+                                                  {"bankFullNameCode", "FC"}, {"subBankFullNameCode", "S"},
+                                                  {"cardMemo", "M"}})
+           .description(),
+       "\ncardId : 1\naccountName : A\nbankName : B\nbankFullName : F\ncardNo : N\nbankCode : C\n"
+       "bankFullNameCode : FC\nsubBankFullNameCode: S\ncardMemo: M\n"},
+      {"AccountInfo",
+       AccountInfo::initWithJson(Json{{"cardNo", "1"}, {"accountName", "2"}, {"bankName", "3"}, {"transState", "4"},
+                                      {"transMsg", "5"}, {"remark", "6"}, {"payMoney", "7"}, {"payCardNo", "8"},
+                                      {"payBankName", "9"}, {"payTime", "10"}, {"beforFeeMoney", "11"}, {"fee", "12"}})
+           .description(),
+       "\ncardNo : 1\naccountName : 2\nbankName : 3\ntransState : 4\ntransMsg : 5\nremark : 6\npayMoney : 7\n"
+       "payCardNo : 8\npayBankName : 9\npayTime : 10\nbeforFeeMoney : 11\nfee : 12\n"},
+      {"VerifyBankEntity",
+       VerifyBankEntity::initWithJson(Json{{"bankName", "B"}, {"bankCode", "C"}, {"cardType", "T"}, {"cardName", "N"}})
+           .description(),
+       "\nbankName : B\nbankCode : C\ncardType : T\ncardName : N\n"},
+      {"BankListEntity",
+       BankListEntity::initWithJson(Json{{"bankaliasb", "1"}, {"bankname", "2"}, {"batchflag", "3"}, {"paymentflag", "4"},
+                                         {"commonflag", "5"}, {"bankaliasp", "6"}, {"bankimg", "7"}})
+           .description(),
+       "\nbankaliasb : 1\nbankname : 2\nbatchflag : 3\npaymentflag : 4\ncommonflag : 5\nbankaliasp : 6\nbankimg : 7\n"},
+      {"MaxAmount", MaxAmount::initWithJson(Json{{"dictKey", "K"}, {"dictValue", "a|1000"}}).description(),
+       "\nbusId : K\nminAmount : a|1000\n"},
+      {"RetListEntity", retList.retList[0]->description(), "\nid : 7\nmark : m\nname : 刷卡\ntype : 1\nurl : u\n"},
+      {"GetParamterEntity", retList.description(),
+       "\ntitle : 充值方式\nretList : (\n    \nid : 7\nmark : m\nname : 刷卡\ntype : 1\nurl : u\n,\n    "
+       "\nid : 8\nmark : \nname : \ntype : \nurl : \n\n)\n"},
+      {"GetParamterEntity without entries", GetParamterEntity::initWithJson(Json{{"title", "t"}}).description(),
+       "\ntitle : t\nretList : (\n)\n"},
+      {"PaySupportTypeEntity",
+       PaySupportTypeEntity::initWithJson(Json{{"pointPay", "0"}, {"busid", "M1"}, {"balancePay", 1}, {"cardPay", "Y"},
+                                               {"giftPay", false}, {"platType", 2}, {"merid", "ME"}})
+           .description(),
+       "\npointPay : 0\nbusid : M1\nbalancePay : 1\ncardPay : 1\ngiftPay : 0\nplatType : 2\nmerid : ME\n"},
+      {"UserInfoEntity",
+       UserInfoEntity::initWithJson(Json{{"userid", "U"}, {"realname", "R"}, {"mobileno", "M"}, {"pan", "P"}}).description(),
+       "\nuserid : U\nrealName : R\nmobileno : M\npan : P\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.description, c.expected) << c.model;
 }
 
 }  // namespace
