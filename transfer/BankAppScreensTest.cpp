@@ -81,6 +81,10 @@ TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
   EXPECT_EQ(form->bankInfos()->bankCode(), "308");
   EXPECT_EQ(form->offeredModes(), std::vector<int>{TransferRemittanceViewController::kCommon});
   EXPECT_EQ(StringsTool::clearCardNumber(form->accountField()->textField()->text()), "6225880000000001");
+  // Its card number, amount and fee stand 10 points left of the form's.
+  for (const auto& field : {form->accountField(), form->amountField(), form->feeField()}) {
+    EXPECT_EQ(field->textField()->frame().x, 100);
+  }
   // The account is not typed: it is chosen from the customer's accounts.
   EXPECT_FALSE(form->accountField()->textField()->becomeFirstResponder());
   ASSERT_TRUE(inspector().tapCellWithText("卡号").isOk());
@@ -194,7 +198,7 @@ TEST_F(BankAppScreensTest, UnbindingWithoutTheCustomerSendsNothingAndTheAlertRet
   EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
 }
 
-TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingAsksFirstThenReloads) {
+TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingIsSentAtOnceThenReloads) {
   addCard("6222000000000001", "1");
   addCard("6222000000000002", "2");
   addCard("6222000000000009", "9");
@@ -210,11 +214,7 @@ TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingAsksFirstThenReloa
   EXPECT_TRUE(inspector().byText("删除"));
 
   ASSERT_TRUE(inspector().tap("关闭").isOk());
-  ASSERT_TRUE(inspector().topAlert());
-  ASSERT_TRUE(inspector().answerAlert("取消").isOk());
-  EXPECT_EQ(cards().size(), 4u);
-  ASSERT_TRUE(inspector().tap("关闭").isOk());
-  ASSERT_TRUE(inspector().answerAlert("关闭").isOk());
+  EXPECT_FALSE(inspector().topAlert());
   ASSERT_TRUE(awaitReply([&] { return prompt() == std::optional<std::string>("删除成功"); }));
   EXPECT_EQ(cards().size(), 3u);
   const size_t lists = calls("queryTrans");
@@ -262,6 +262,8 @@ TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServer
   EXPECT_EQ(cards()[0].bankName, "中国工商银行");
   EXPECT_EQ(cards()[0].pan, pan);
   EXPECT_EQ(calls("getbankByCardNo"), 1u);
+  // The server's own words for the opening (the stand-in's "成功"), not the client's "OK".
+  EXPECT_TRUE(pump([&] { return prompt() == std::optional<std::string>("成功"); }, 1)) << prompt().value_or("(none)");
   ASSERT_TRUE(pump([&] { return top() == list; }, 3));
   ASSERT_TRUE(awaitReply([&] { return list->accountArr().size() == 1u; }));
 }
@@ -335,6 +337,12 @@ TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullCho
   settle();
   EXPECT_EQ(screen->bankInfos()->bankCode(), "04986580");
   EXPECT_EQ(queryValue("getBankListForPay", "busId"), "M50010_1");
+  // The business first, then the bank, right after the identity.
+  const auto request = lastRequestTo("getBankListForPay");
+  ASSERT_TRUE(request);
+  ASSERT_GE(request->queryFields.size(), 4u);
+  EXPECT_EQ(request->queryFields[2], (std::pair<std::string, std::string>{"busId", "M50010_1"}));
+  EXPECT_EQ(request->queryFields[3], (std::pair<std::string, std::string>{"bankCode", "04986580"}));
   EXPECT_EQ(screen->accountField()->textField()->text(), "6222 02 **** 0001");
   EXPECT_EQ(screen->nameField()->textField()->text(), "李四");
   EXPECT_FALSE(screen->accountField()->textField()->becomeFirstResponder());
