@@ -257,7 +257,8 @@ void MallCartInfoView::mallInfoCellDeSelect(MallInfoCell& cell, platform::ui::In
     MallCartManagement::shareCart().deSelectTheItem(indexPath.row);
     if (selectAllMark_) selectAllMark_->setHidden(false);
   }
-  // Checked when every row is.
+  // Checked when every row is. Comparing the selected quantity with the cart's total would also
+  // check it while a row whose quantity was typed down to 0 stays unchecked.
   if (selectAllMark_ && everyItemSelected()) selectAllMark_->setHidden(true);
   setPayButton();
   resetMoney();

@@ -41,7 +41,9 @@ class PayModesEntity : public platform::Archivable {
 };
 
 // The fields the three coupon forms share. Amounts come in whole fen and are held so, exactly (a
-// missing or unusable value is 0).
+// missing or unusable value is 0). They are not turned into a single-precision yuan value: above
+// 2^24 fen that loses whole fen, and the order total that subtracts the coupon would be wrong;
+// every place that shows a coupon prints the same yuan with two decimals from the fen.
 struct CouponFields {
   platform::Json couponType;  // 1: a cash coupon; anything else: spend-and-save
   platform::Json endTime;

@@ -5,6 +5,7 @@
 #include "mall/MallLook.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -192,12 +193,23 @@ void MallInvoiceViewController::didSelectRow(platform::ui::TableView& table, Ind
 void MallInvoiceViewController::didBeginEditing(platform::ui::TextField& field) {
   field.setFont(platform::ui::Font::system(16));
   isPerson_ = false;
+  moveTable(-kEditingRaise);
 }
 
 void MallInvoiceViewController::didEndEditing(platform::ui::TextField& field) {
   if (field.text().empty()) isPerson_ = true;
   else if (isPerson_ && needInvoice_) isPerson_ = false;
   if (tableView_) tableView_->reloadData();
+  moveTable(0);
+}
+
+// The company row sits low on the screen: the table goes up while the name is typed, so the
+// keyboard leaves the field in sight, and comes back to its place after.
+void MallInvoiceViewController::moveTable(double offset) {
+  if (!tableView_) return;
+  platform::ui::Rect frame = tableView_->frame();
+  frame.y = view()->bounds().y + offset;
+  platform::ui::animate(kMoveSeconds, [table = tableView_, frame] { table->setFrame(frame); });
 }
 
 std::optional<bool> MallInvoiceViewController::shouldChangeCharacters(platform::ui::TextField& field,

@@ -60,6 +60,8 @@ class MallInvoiceViewController : public NVXViewController,
  public:
   static constexpr const char* kClassName = "MallInvoiceViewController";
   static constexpr size_t kMaxTitleLength = 50;
+  static constexpr double kEditingRaise = 150;
+  static constexpr double kMoveSeconds = 0.2;
   static std::shared_ptr<MallInvoiceViewController> create();
   std::string className() const override { return kClassName; }
 
@@ -89,6 +91,9 @@ class MallInvoiceViewController : public NVXViewController,
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
 
  private:
+  // Moves the table offset points from its place (0: back to it), animated.
+  void moveTable(double offset);
+
   std::string selectedType_ = "-1";
   std::string selectedTitle_;
   bool needInvoice_ = false;

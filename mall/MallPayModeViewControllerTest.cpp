@@ -122,5 +122,25 @@ TEST_F(MallChoosersTest, TheCompanyFieldTakesNoFiftyFirstCharacterButAlwaysADele
   EXPECT_EQ(chooser->shouldChangeCharacters(field, {49, 1}, ""), true);
 }
 
+TEST_F(MallChoosersTest, TheTableMovesUpWhileTheCompanyNameIsTypedAndBackAfter) {
+  auto chooser = MallInvoiceViewController::create();
+  chooser->setSelectedType("0");
+  chooser->setSelectedTitle("");
+  show(chooser);
+  settle();
+  auto& table = *chooser->tableView();
+  const double rest = table.frame().y;
+  auto& field = *chooser->companyField();
+  table.reloadData();
+  ASSERT_TRUE(field.becomeFirstResponder());
+  platform::RunLoop::main().advance(1);
+  EXPECT_EQ(table.frame().y, rest - 150);
+  field.setText("Acme");
+  field.resignFirstResponder();
+  platform::RunLoop::main().advance(1);
+  EXPECT_EQ(table.frame().y, rest);
+  EXPECT_TRUE(ticked(table, 1, 2));
+}
+
 }  // namespace
 }  // namespace nvx

@@ -56,6 +56,8 @@ void VornAreaViewController::viewDidLoad() {
 }
 
 void VornAreaViewController::getMoreArea() {
+  // The page number moves only when a page arrives: raised when the request was sent, a failed
+  // page would be skipped for good and its eight entries never shown. The next pull asks again.
   const int page = pageNumber_ + 1;
   auto weak = platform::weakSelf(this);
   MallOperations::everyWeekPrivilegeType(kPageType, page, [weak, page](Reply<std::vector<HomeListEntity>> reply) {
