@@ -59,19 +59,26 @@ void ChooseTransferMode::showView() {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), NVXViewController::kPromptSeconds);
       return;
     }
-    if (reply.data().empty()) return;
-    // One bank is expected; with several, the last one stands.
-    self->bankInfos_ = std::make_shared<BankInfos>(reply.data().back());
-    TransferOperations::queryFeeRules([weak](Reply<std::vector<CheckRule>> rules) {
-      auto self = weak.lock();
-      if (!self) return;
-      if (!rules.isOk()) {
-        if (rules.shouldPrompt()) self->showPrompt(rules.text(), NVXViewController::kPromptSeconds);
-        return;
-      }
+    self->showBanks(std::move(reply).data(), 0);
+  });
+}
+
+// Each bank of the reply in turn becomes the chooser's bank and gets its fee query and its box,
+// which closes the box before it; one bank is expected, and with several the last one stands.
+void ChooseTransferMode::showBanks(std::vector<BankInfos> banks, size_t index) {
+  if (index >= banks.size()) return;
+  bankInfos_ = std::make_shared<BankInfos>(banks[index]);
+  auto weak = platform::weakSelf(this);
+  TransferOperations::queryFeeRules([weak, banks = std::move(banks), index](Reply<std::vector<CheckRule>> rules) mutable {
+    auto self = weak.lock();
+    if (!self) return;
+    if (rules.isOk()) {
       self->checkRuleArray_ = std::move(rules).data();
       self->drawTableView();
-    });
+    } else if (rules.shouldPrompt()) {
+      self->showPrompt(rules.text(), NVXViewController::kPromptSeconds);
+    }
+    self->showBanks(std::move(banks), index + 1);
   });
 }
 
@@ -83,6 +90,7 @@ void ChooseTransferMode::drawTableView() {
   tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   transferMode_ = 0;
   selectIndexPath_.reset();
+  feeText_.clear();
   if (!modes().empty()) setSelectIndexPath(0);
   commission();
   tableView_->reloadData();
@@ -126,9 +134,10 @@ void ChooseTransferMode::setSelectIndexPath(int row) {
 }
 
 void ChooseTransferMode::commission() {
+  // Without a mode (a bank offering none) the fee row keeps its text.
   const CheckRule* rule = ruleOf(transferMode_);
-  if (!rule && transferMode_ != 0) return;
-  const int64_t fee = moneyFen_ <= 0 || !rule ? moneyFen_ : rule->feeFen(moneyFen_);
+  if (!rule) return;
+  const int64_t fee = moneyFen_ <= 0 ? moneyFen_ : rule->feeFen(moneyFen_);
   feeText_ = Strings::localized("Fee") + " : " + PayMoney::yuanFromFen(std::max<int64_t>(fee, 0));
   if (moneyFen_ < 0) feeText_ = Strings::localized("Fee") + " : -" + PayMoney::yuanFromFen(-moneyFen_);
 }
@@ -141,6 +150,11 @@ std::shared_ptr<platform::ui::TableViewCell> ChooseTransferMode::cellForRow(plat
   cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   const auto m = modes();
   if (path.row < 0) return cell;
+  // A bank without a mode has one row, built as the first mode row: checked, with no text.
+  if (m.empty() && path.row == 0) {
+    cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::Checkmark);
+    return cell;
+  }
   if (static_cast<size_t>(path.row) >= m.size()) {
     cell->textLabel()->setText(feeText_);
     return cell;

@@ -60,6 +60,7 @@ class ChooseTransferMode : public NVXViewController,
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
  private:
+  void showBanks(std::vector<BankInfos> banks, size_t index);
   void commission();
   const CheckRule* ruleOf(int mode) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Strings.h"
+#include "platform/ui/TableViewCell.h"
 #include "transfer/ChooseTransferMode.h"
 #include "transfer/testing/TransferTestFixture.h"
 
@@ -79,10 +80,38 @@ TEST_F(ChooseTransferModeTest, ASecondBoxClosesTheFirstAndABankWithoutModesSends
   auto none = std::make_shared<BankInfos>();
   chooser->setBankInfos(none);
   chooser->drawTableView();
+  settle();
   EXPECT_TRUE(chooser->modes().empty());
+  // Its one row is checked and shows no fee.
+  const auto box = chooser->alert();
+  auto table = inspector().findAll([&box](const platform::ui::View& v) {
+    return dynamic_cast<const platform::ui::TableViewCell*>(&v) != nullptr && v.isDescendantOf(*box);
+  });
+  ASSERT_EQ(table.size(), 1u);
+  auto cell = std::static_pointer_cast<platform::ui::TableViewCell>(table[0]);
+  EXPECT_EQ(cell->accessoryType(), platform::ui::TableViewCellAccessoryType::Checkmark);
+  EXPECT_EQ(cell->textLabel()->text(), "");
+  EXPECT_FALSE(inspector().containingText(Strings::localized("Fee")));
   chooser->save();
   ASSERT_EQ(delegate->codes.size(), 1u);
   EXPECT_FALSE(delegate->codes[0]);
+}
+
+TEST_F(ChooseTransferModeTest, EachBankOfTheReplyGetsItsFeeQueryAndBoxAndTheLastStands) {
+  {
+    auto lock = server->lock();
+    transferState().banks.push_back(platform::Json::object({{"bankname", "诺维萨二号银行"}, {"bankcode", "09980000"},
+                                                            {"commonflag", "1"}}));
+    transferState().banks.push_back(platform::Json::object({{"bankname", "诺维萨二号银行"}, {"bankcode", "09980000"},
+                                                            {"batchflag", "1"}, {"paymentflag", "1"}}));
+  }
+  auto chooser = show("09980000", 1000000);
+  // The second bank's box follows the first one's.
+  EXPECT_TRUE(pump([&] { return calls("getFee") == 2 && !spinnerShown(); }, 5));
+  EXPECT_EQ(chooser->modes(), (std::vector<int>{11, 12}));
+  EXPECT_EQ(inspector().findAll([](const platform::ui::View& v) {
+    return dynamic_cast<const AlertTableViewController*>(&v) != nullptr;
+  }).size(), 1u);
 }
 
 }  // namespace
