@@ -335,6 +335,12 @@ TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullCho
   settle();
   EXPECT_EQ(screen->bankInfos()->bankCode(), "04986580");
   EXPECT_EQ(queryValue("getBankListForPay", "busId"), "M50010_1");
+  // The business first, then the bank, right after the identity.
+  const auto request = lastRequestTo("getBankListForPay");
+  ASSERT_TRUE(request);
+  ASSERT_GE(request->queryFields.size(), 4u);
+  EXPECT_EQ(request->queryFields[2], (std::pair<std::string, std::string>{"busId", "M50010_1"}));
+  EXPECT_EQ(request->queryFields[3], (std::pair<std::string, std::string>{"bankCode", "04986580"}));
   EXPECT_EQ(screen->accountField()->textField()->text(), "6222 02 **** 0001");
   EXPECT_EQ(screen->nameField()->textField()->text(), "李四");
   EXPECT_FALSE(screen->accountField()->textField()->becomeFirstResponder());

@@ -61,10 +61,12 @@ void DYTransferViewController::showAccount() {
 
 void DYTransferViewController::requestSpecificBankInfos() {
   auto weak = platform::weakSelf(this);
-  TransferOperations::queryBank(kBankCode, TransferOperations::kTransferInquiryBusid,
-                                [weak](Reply<std::vector<BankInfos>> reply) {
-                                  if (auto me = weak.lock()) me->fixPartnerBank(reply, kBankCode, platform::Strings::localized(kNoBank));
-                                });
+  TransferOperations::queryBankOfBusiness(TransferOperations::kTransferInquiryBusid, kBankCode,
+                                          [weak](Reply<std::vector<BankInfos>> reply) {
+                                            if (auto me = weak.lock()) {
+                                              me->fixPartnerBank(reply, kBankCode, platform::Strings::localized(kNoBank));
+                                            }
+                                          });
 }
 
 void DYTransferViewController::creatAccountView() {

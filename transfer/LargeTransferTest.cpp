@@ -5,6 +5,7 @@
 
 #include "core/session/User.h"
 #include "net/BaseService.h"
+#include "platform/foundation/Strings.h"
 #include "transfer/LargeTransfer.h"
 #include "transfer/TransferOperations.h"
 #include "transfer/testing/TransferTestFixture.h"
@@ -14,6 +15,7 @@ namespace {
 
 using platform::Json;
 using Names = std::vector<std::string>;
+using Scripted = standin::MainApiStandin::Scripted;
 
 TEST(LargeTransferRowsTest, RowsNeedTheirFieldsAndBlankPiecesAreSkipped) {
   struct Case {
@@ -185,6 +187,31 @@ TEST_F(LargeTransferServiceTest, ThePartnerChannelLeavesBlankFieldsOutAndSendsTh
     for (const auto& text : c.present) EXPECT_NE(url.find(text), std::string::npos) << text << " in " << url;
     for (const auto& text : c.absent) EXPECT_EQ(url.find(text), std::string::npos) << text << " in " << url;
   }
+}
+
+// A "0000" without data is no list, no opening and no deletion: each call says so in the request
+// layer's words rather than standing for an empty list or a done change.
+TEST_F(LargeTransferServiceTest, ASuccessWithoutDataIsToldAsSuch) {
+  const std::string text = platform::Strings::localized("ReturnDataIsNil");
+  server->script("queryTrans", Scripted::successWithoutData(), 1);
+  auto listed = list(std::nullopt);
+  ASSERT_TRUE(listed);
+  EXPECT_FALSE(listed->isOk());
+  EXPECT_EQ(listed->text(), text);
+  server->script("queryTrans", Scripted::successWithoutData(), 1);
+  auto opened = open("6222021234567890123");
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(opened->isOk());
+  EXPECT_EQ(opened->text(), text);
+  QueryTransParams partner;
+  partner.chncode = "9002MB";
+  server->script("queryTrans", Scripted::successWithoutData(), 1);
+  auto answer = await<PartnerAnswer>([&](ReplyCallback<PartnerAnswer> done) {
+    TransferOperations::queryTransWithBusid("M50030", partner, std::move(done));
+  });
+  ASSERT_TRUE(answer);
+  EXPECT_FALSE(answer->isOk());
+  EXPECT_EQ(answer->text(), text);
 }
 
 TEST_F(LargeTransferServiceTest, PagesFollowThePositionOfTheLastReply) {

@@ -2,6 +2,7 @@
 
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
+#include "platform/foundation/Strings.h"
 #include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "transfer/TransferIdentityShapes.h"
@@ -172,6 +173,14 @@ void TransferOperations::queryBank(const std::string& bankCode, const std::strin
       .call<std::vector<BankInfos>>(readBanks, std::move(done));
 }
 
+void TransferOperations::queryBankOfBusiness(const std::string& busid, const std::string& bankCode,
+                                             ReplyCallback<std::vector<BankInfos>> done) {
+  auto request = MainApiRequest::get("getBankListForPay", Identity::Plain);
+  if (!busid.empty()) request.query("busId", busid + "_1");
+  if (!bankCode.empty()) request.query("bankCode", bankCode);
+  request.spinner().call<std::vector<BankInfos>>(readBanks, std::move(done));
+}
+
 // --- the transfer form -------------------------------------------------------------------------
 
 void TransferOperations::queryBusinessLimits(const std::string& busId, ReplyCallback<BusinessLimits> done) {
@@ -273,8 +282,31 @@ MainApiRequest TransferOperations::largeTransferListRequest(const QueryTransPara
   return request;
 }
 
+namespace {
+
+// The large-transfer service's replies: a "0000" without data answers nothing (no list, no
+// opening, no deletion to rely on) and is told in the request layer's words for it.
+template <class T, class Make>
+Reply<T> withData(Reply<Json> reply, Make make) {
+  if (!reply.isOk()) return reply.failureAs<T>();
+  if (reply.data().is_null()) return Reply<T>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil"));
+  return Reply<T>::ok(make(reply.data()));
+}
+
+Reply<QueryTrans> queryTransOf(Reply<Json> reply) {
+  return withData<QueryTrans>(std::move(reply), [](const Json& data) { return QueryTrans::initWithJson(data); });
+}
+
+void callForQueryTrans(const MainApiRequest& request, ReplyCallback<QueryTrans> done) {
+  auto shared = std::make_shared<ReplyCallback<QueryTrans>>(std::move(done));
+  request.start(OnceCompletion<void(ServerReply)>(
+      [shared](ServerReply reply) { std::move(*shared)(TransferOperations::readQueryTrans(reply)); }));
+}
+
+}  // namespace
+
 void TransferOperations::queryTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done) {
-  largeTransferListRequest(params).call<QueryTrans>(readQueryTrans, std::move(done));
+  callForQueryTrans(largeTransferListRequest(params), std::move(done));
 }
 
 MainApiRequest TransferOperations::largeTransferOpenRequest(const QueryTransParams& params) {
@@ -289,7 +321,7 @@ MainApiRequest TransferOperations::largeTransferOpenRequest(const QueryTransPara
 }
 
 void TransferOperations::openTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done) {
-  largeTransferOpenRequest(params).call<QueryTrans>(readQueryTrans, std::move(done));
+  callForQueryTrans(largeTransferOpenRequest(params), std::move(done));
 }
 
 MainApiRequest TransferOperations::largeTransferDeleteRequest(const QueryTransParams& params) {
@@ -299,13 +331,11 @@ MainApiRequest TransferOperations::largeTransferDeleteRequest(const QueryTransPa
 }
 
 void TransferOperations::deleteTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done) {
-  largeTransferDeleteRequest(params).call<QueryTrans>(readQueryTrans, std::move(done));
+  callForQueryTrans(largeTransferDeleteRequest(params), std::move(done));
 }
 
-std::optional<QueryTrans> TransferOperations::readQueryTrans(const ServerReply& reply) {
-  auto data = readData(reply);
-  // Without data the reply is an empty model: nothing listed.
-  return QueryTrans::initWithJson(data ? *data : Json());
+Reply<QueryTrans> TransferOperations::readQueryTrans(const ServerReply& reply) {
+  return queryTransOf(readReply<Json>(reply, readData));
 }
 
 MainApiRequest TransferOperations::feeRulesByChannelRequest(const std::string& busid,
@@ -354,16 +384,23 @@ MainApiRequest TransferOperations::partnerRequest(const std::string& busid, cons
 
 namespace {
 
-std::optional<PartnerAnswer> readPartnerAnswer(const ServerReply& reply) {
-  auto data = readData(reply);
-  return PartnerAnswer{QueryTrans::initWithJson(data ? *data : Json()), reply.message()};
+Reply<PartnerAnswer> partnerAnswerOf(Reply<Json> reply, std::string serverText) {
+  return withData<PartnerAnswer>(std::move(reply), [&serverText](const Json& data) {
+    return PartnerAnswer{QueryTrans::initWithJson(data), std::move(serverText)};
+  });
+}
+
+Reply<PartnerAnswer> readPartnerAnswer(const ServerReply& reply) {
+  return partnerAnswerOf(readReply<Json>(reply, readData), reply.message());
 }
 
 }  // namespace
 
 void TransferOperations::queryTransWithBusid(const std::string& busid, const QueryTransParams& params,
                                              ReplyCallback<PartnerAnswer> done) {
-  partnerRequest(busid, params).call<PartnerAnswer>(readPartnerAnswer, std::move(done));
+  auto shared = std::make_shared<ReplyCallback<PartnerAnswer>>(std::move(done));
+  partnerRequest(busid, params).start(
+      OnceCompletion<void(ServerReply)>([shared](ServerReply reply) { std::move(*shared)(readPartnerAnswer(reply)); }));
 }
 
 void TransferOperations::queryRemitLimits(ReplyCallback<RemitLimits> done) {
@@ -421,8 +458,8 @@ void TransferOperations::registerReplyReaders() {
   ReplyReaders::add<LargeTransferThreshold>("transfer.readThreshold", readThreshold);
   ReplyReaders::add<std::vector<BankAccount>>("transfer.readPayees", readPayees);
   ReplyReaders::add<std::vector<BankOpenInfo>>("transfer.readBranches", readBranches);
-  ReplyReaders::add<QueryTrans>("transfer.readQueryTrans", readQueryTrans);
-  ReplyReaders::add<PartnerAnswer>("transfer.readPartnerAnswer", readPartnerAnswer);
+  ReplyReaders::addReplyReader<QueryTrans>("transfer.readQueryTrans", readQueryTrans);
+  ReplyReaders::addReplyReader<PartnerAnswer>("transfer.readPartnerAnswer", readPartnerAnswer);
   ReplyReaders::add<RemitLimits>("transfer.readRemitLimits", readRemitLimits);
 }
 

@@ -98,6 +98,10 @@ class TransferOperations {
   // busId "<busid>_1").
   static void queryBank(const std::string& bankCode, const std::string& busid,
                         ReplyCallback<std::vector<BankInfos>> done);
+  // The same list as the bank-app screens ask it: busId "<busid>_1" first, then "bankCode", each
+  // only when given.
+  static void queryBankOfBusiness(const std::string& busid, const std::string& bankCode,
+                                  ReplyCallback<std::vector<BankInfos>> done);
 
   // --- the transfer form ---
   static constexpr const char* kLargeTransferKey = "DEZZXE0";
@@ -137,7 +141,8 @@ class TransferOperations {
   // Deletes (closes) params.pan.
   static MainApiRequest largeTransferDeleteRequest(const QueryTransParams& params);
   static void deleteTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done);
-  static std::optional<QueryTrans> readQueryTrans(const ServerReply& reply);
+  // A "0000" without data is no answer: "ReturnDataIsNil", never an empty list.
+  static Reply<QueryTrans> readQueryTrans(const ServerReply& reply);
   // The fee rules of a business in a channel ("getFee/0" with "type" and "channel"; "type" alone
   // without a channel).
   static MainApiRequest feeRulesByChannelRequest(const std::string& busid, const std::optional<std::string>& channel);
