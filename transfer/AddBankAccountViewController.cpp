@@ -146,6 +146,9 @@ void AddBankAccountViewController::handOff() {
   auto payee = std::make_shared<BankAccount>(*bankAccount_);
   auto bank = bankInfos_ ? std::make_shared<BankInfos>(*bankInfos_) : std::make_shared<BankInfos>();
   const std::string saveMark = recordFlag_ ? "1" : "0";
+  // The form below gets the whole payee (bank, number, name), not the number alone: a new number
+  // beside the bank and name of whatever payee the form held before would send the money to an
+  // account under another bank's or person's name.
   const auto stack = navigation->stack();
   std::shared_ptr<platform::ui::ViewController> below = stack.size() >= 3 ? stack[stack.size() - 3] : nullptr;
   if (auto form = std::dynamic_pointer_cast<TransferRemittanceViewController>(below)) {

@@ -86,7 +86,7 @@ void TransferBigPayViewController::toggleAgreement() {
 
 std::vector<FormSection> TransferBigPayViewController::formSections() {
   auto weak = platform::weakSelf(this);
-  FormRow bank{.label = localized("银行名称"), .labelFrame = {32, 8, 78, 30}, .field = bankNameTf_, .onSelect = [weak] {
+  FormRow bank{.label = "   " + localized("银行名称"), .labelFrame = {20, 8, 90, 30}, .field = bankNameTf_, .onSelect = [weak] {
                  if (auto form = weak.lock()) form->chooseBank();
                }};
   FormSection section{.header = localized("转出卡信息"),
