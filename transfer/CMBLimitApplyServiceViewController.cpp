@@ -135,7 +135,10 @@ void CMBLimitApplyServiceViewController::loadPage() {
 }
 
 void CMBLimitApplyServiceViewController::endLoading() {
-  if (tableview_) tableview_->reloadData();
+  if (tableview_) {
+    tableview_->reloadData();
+    loadMoreFooter_.place(*tableview_);
+  }
   isHeaderRefreshing_ = false;
   isFooterRefreshing_ = false;
 }

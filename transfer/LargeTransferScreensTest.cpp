@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/ui/TableView.h"
+#include "transfer/DYTransferViewController.h"
 #include "transfer/TransferBigOpenManageViewController.h"
 #include "transfer/TransferBigPayViewController.h"
 #include "transfer/TransferRemittanceViewController.h"
@@ -128,6 +129,11 @@ TEST_F(LargeTransferScreensTest, StatesPagingAndTheInstructionsPage) {
   manage->inqueryOpenInfo();
   ASSERT_TRUE(pump([&] { return manage->cardInfoArr().size() == 3 && idle(); }, 5));
   EXPECT_TRUE(inspector().byText("开通失败"));
+  // The pull-up footer stands below the rows.
+  auto footer = inspector().byText("上拉加载更多");
+  ASSERT_TRUE(footer);
+  EXPECT_TRUE(footer->isDescendantOf(*manage->tableview()));
+  EXPECT_GE(footer->frame().y, manage->tableview()->contentSize().height);
   const size_t asked = calls("queryTrans");
   manage->inqueryOpenInfo();
   EXPECT_EQ(prompt(), Manage::kNoMoreData);
@@ -201,6 +207,15 @@ TEST_F(LargeTransferScreensTest, BackReturnsToTheFirstScreenOfItsRoad) {
   fromForm->backButtonPressed();
   settle();
   EXPECT_EQ(top(), form);
+  // So does the road of a form derived from it (the regional bank's).
+  services->navigation->popToRoot(false);
+  auto regional = push(DYTransferViewController::create());
+  ASSERT_TRUE(pump([&] { return regional->isSelectBank() && idle(); }, 5));
+  push(TransferBigPayViewController::create());
+  auto fromRegional = openManage(true);
+  fromRegional->backButtonPressed();
+  settle();
+  EXPECT_EQ(top(), regional);
   (void)first;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "transfer/TransferBigPayViewController.h"
+#include "transfer/TransferRemittanceViewController.h"
 #include "transfer/TransferOperations.h"
 #include "platform/foundation/WeakSelf.h"
 
@@ -89,9 +90,11 @@ void TransferBigOpenManageViewController::setEditing(bool on) {
 void TransferBigOpenManageViewController::backButtonPressed() {
   auto navigation = navigationController();
   if (!navigation) return;
-  const std::string target = isTransfer_ ? "TransferRemittanceViewController" : "SwipeViewController";
+  // The transfer form's road ends at a transfer form of any kind: the bank apps' forms derive from it.
   for (const auto& screen : navigation->stack()) {
-    if (screen->className() == target) {
+    const bool ofTheRoad = isTransfer_ ? std::dynamic_pointer_cast<TransferRemittanceViewController>(screen) != nullptr
+                                       : screen->className() == "SwipeViewController";
+    if (ofTheRoad) {
       navigation->popTo(*screen, true);
       return;
     }
@@ -170,7 +173,10 @@ void TransferBigOpenManageViewController::showInstructions(bool show) {
 }
 
 void TransferBigOpenManageViewController::endLoading() {
-  if (tableview_) tableview_->reloadData();
+  if (tableview_) {
+    tableview_->reloadData();
+    loadMoreFooter_.place(*tableview_);
+  }
   isFooterRefreshing_ = false;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ui/CustomTableView.h"
+#include "transfer/LoadMoreFooter.h"
 #include "app/ui/NVXViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
@@ -77,6 +78,7 @@ class TransferBigOpenManageViewController : public NVXViewController,
   std::optional<QueryTrans> queryData_;
   LargeTransferPaging paging_;
   std::shared_ptr<CustomTableView> tableview_;
+  LoadMoreFooter loadMoreFooter_;
   std::shared_ptr<platform::ui::WebView> webView_;
   std::shared_ptr<platform::ui::Button> editButton_;
 };
