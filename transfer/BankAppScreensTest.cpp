@@ -81,6 +81,10 @@ TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
   EXPECT_EQ(form->bankInfos()->bankCode(), "308");
   EXPECT_EQ(form->offeredModes(), std::vector<int>{TransferRemittanceViewController::kCommon});
   EXPECT_EQ(StringsTool::clearCardNumber(form->accountField()->textField()->text()), "6225880000000001");
+  // Its card number, amount and fee stand 10 points left of the form's.
+  for (const auto& field : {form->accountField(), form->amountField(), form->feeField()}) {
+    EXPECT_EQ(field->textField()->frame().x, 100);
+  }
   // The account is not typed: it is chosen from the customer's accounts.
   EXPECT_FALSE(form->accountField()->textField()->becomeFirstResponder());
   ASSERT_TRUE(inspector().tapCellWithText("卡号").isOk());

@@ -34,6 +34,12 @@ void CMBSwipeTransferViewController::viewDidLoad() {
   accountNameLb_ = platform::ui::Label::create(platform::ui::Rect{100, 7, 65, 30}, businessBody_.userName.value_or(""));
   accountNameLb_->setFont(platform::ui::Font::system(16));
   accountNameLb_->setBackgroundColor(std::nullopt);
+  // The card number, the amount and the fee stand 10 points further left than on the form.
+  for (const auto& field : {accountField(), amountField(), feeField()}) {
+    auto frame = field->textField()->frame();
+    frame.x -= 10;
+    field->textField()->setFrame(frame);
+  }
   navigationItem().setRightBarButtonItem(nullptr);
   setBeforePushVerityCtrlExecutor([weak](TransferOrder& order) {
     if (auto me = weak.lock()) me->updatePushDic(order);

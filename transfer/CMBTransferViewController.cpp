@@ -110,6 +110,10 @@ void CMBTransferViewController::check() {
 
 void CMBTransferViewController::pushToOpenBigMoney() { cmbtransfer::pushToOpenBigMoney(*this, businessBody_); }
 
+// The payee of this screen is the bank customer's own account and name, sent by the bank: choosing
+// its bank keeps them. (The form's own bank choice starts the payee afresh, which here would wipe
+// the preset payee at the one step every transfer takes, leaving the customer to type again what
+// the bank sent.)
 void CMBTransferViewController::cbvcd(ChooseBankViewController* chooser, const std::shared_ptr<BankInfos>& bankInfo) {
   const std::string account = accountField()->textField()->text();
   const std::string name = nameField()->textField()->text();

@@ -348,6 +348,8 @@ void TransferFormLayer::fixPartnerBank(const Reply<std::vector<BankInfos>>& repl
     }
   }
   // Without its bank the partner's business cannot be done here: the caller hears of it at once.
+  // An empty list comes with the status text of a success (the client's "OK"); a failure is never
+  // told in those words, so it is told as the data error it is.
   const bool listed = reply.isOk() && !reply.data().empty();
   HudExt::prompt(listed ? noBank : reply.isOk() || reply.text().empty() ? Strings::localized("Error_Data") : reply.text());
   AppScheduller::sharedAppScheduller()->callback();
