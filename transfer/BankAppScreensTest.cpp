@@ -198,7 +198,7 @@ TEST_F(BankAppScreensTest, UnbindingWithoutTheCustomerSendsNothingAndTheAlertRet
   EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
 }
 
-TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingAsksFirstThenReloads) {
+TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingIsSentAtOnceThenReloads) {
   addCard("6222000000000001", "1");
   addCard("6222000000000002", "2");
   addCard("6222000000000009", "9");
@@ -214,11 +214,7 @@ TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingAsksFirstThenReloa
   EXPECT_TRUE(inspector().byText("删除"));
 
   ASSERT_TRUE(inspector().tap("关闭").isOk());
-  ASSERT_TRUE(inspector().topAlert());
-  ASSERT_TRUE(inspector().answerAlert("取消").isOk());
-  EXPECT_EQ(cards().size(), 4u);
-  ASSERT_TRUE(inspector().tap("关闭").isOk());
-  ASSERT_TRUE(inspector().answerAlert("关闭").isOk());
+  EXPECT_FALSE(inspector().topAlert());
   ASSERT_TRUE(awaitReply([&] { return prompt() == std::optional<std::string>("删除成功"); }));
   EXPECT_EQ(cards().size(), 3u);
   const size_t lists = calls("queryTrans");
@@ -266,6 +262,8 @@ TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServer
   EXPECT_EQ(cards()[0].bankName, "中国工商银行");
   EXPECT_EQ(cards()[0].pan, pan);
   EXPECT_EQ(calls("getbankByCardNo"), 1u);
+  // The server's own words for the opening (the stand-in's "成功"), not the client's "OK".
+  EXPECT_TRUE(pump([&] { return prompt() == std::optional<std::string>("成功"); }, 1)) << prompt().value_or("(none)");
   ASSERT_TRUE(pump([&] { return top() == list; }, 3));
   ASSERT_TRUE(awaitReply([&] { return list->accountArr().size() == 1u; }));
 }

@@ -8,7 +8,6 @@
 #include "platform/device/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -165,15 +164,7 @@ void CMBLimitApplyServiceViewController::limitApplyOpen() {
 
 void CMBLimitApplyServiceViewController::changeCard(size_t row) {
   if (row >= accountArr_.size()) return;
-  const CMBBindAccountInfo card = accountArr_[row];
-  const bool opened = card.status == "1";
-  auto alert = platform::ui::AlertView::create("", opened ? kCloseOpened : kDeleteFailed, std::string("取消"),
-                                               {opened ? std::string("关闭") : std::string("删除")});
-  auto weak = platform::weakSelf(this);
-  alert->setButtonCallback(1, [weak, account = card.account] {
-    if (auto me = weak.lock()) me->removeCard(account);
-  });
-  alert->show();
+  removeCard(accountArr_[row].account);
 }
 
 void CMBLimitApplyServiceViewController::removeCard(const std::string& account) {

@@ -1,8 +1,8 @@
 // The bank app's large-transfer cards ("开通管理"): the cards opened for the bank customer in the
 // bank's channel, page by page with their states ("已关闭", "已开通" with "关闭", "审核中",
 // "开通失败" with "删除"), reloaded whenever the screen comes back and on a pull down, the next
-// page on a pull up; "大额转账业务开通" opens the application. Closing or deleting a card asks
-// first, as the client's own card list does.
+// page on a pull up; "大额转账业务开通" opens the application. A card's "关闭" or "删除" is sent at
+// once.
 #pragma once
 #include <memory>
 #include <optional>
@@ -42,8 +42,6 @@ class CMBLimitApplyServiceViewController : public NVXViewController,
   static constexpr const char* kMore = "上拉加载更多";
   static constexpr const char* kDeleted = "删除成功";
   static constexpr const char* kNoMoreData = "加载完成，没有更多数据了";
-  static constexpr const char* kCloseOpened = "关闭后将取消大额转账功能，确定关闭？";
-  static constexpr const char* kDeleteFailed = "确定删除此储蓄卡？";
   static constexpr double kPull = 60;
 
   static std::shared_ptr<CMBLimitApplyServiceViewController> create();
@@ -57,7 +55,7 @@ class CMBLimitApplyServiceViewController : public NVXViewController,
   // The next page.
   void loadPage();
   void limitApplyOpen();
-  // The button of a row: asks, then closes or deletes the card.
+  // The button of a row: closes or deletes the card.
   void changeCard(size_t row);
 
   const std::vector<CMBBindAccountInfo>& accountArr() const { return accountArr_; }

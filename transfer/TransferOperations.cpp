@@ -391,7 +391,8 @@ Reply<PartnerAnswer> partnerAnswerOf(Reply<Json> reply, std::string serverText) 
 }
 
 Reply<PartnerAnswer> readPartnerAnswer(const ServerReply& reply) {
-  return partnerAnswerOf(readReply<Json>(reply, readData), reply.message());
+  return partnerAnswerOf(readReply<Json>(reply, readData),
+                         reply.envelope ? reply.envelope->errMsg().value_or("") : std::string());
 }
 
 }  // namespace

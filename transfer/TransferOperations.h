@@ -57,7 +57,8 @@ struct LargeTransferThreshold {
   std::optional<int64_t> thresholdFen;
 };
 
-// A partner-channel answer: the model of its data (empty without data) and the server's own text.
+// A partner-channel answer: the model of its data and the server's own "errMsg" as it came (the
+// opening shows it), not the client's word for a success.
 struct PartnerAnswer {
   QueryTrans trans;
   std::string serverText;
