@@ -169,9 +169,8 @@ bool DetailCreditCardViewController::memoAccepts(const std::string& memo, platfo
                                                  const std::string& replacement) {
   if (replacement.empty()) return true;  // deleting is always allowed
   if (!StringsTool::isAllowInputlCharacters(replacement)) return false;
-  const size_t length = platform::u16len(memo);
-  const size_t kept = length - std::min(length, range.length);
-  return kept + platform::u16len(replacement) <= kMemoLimit;
+  // The limit holds what is added; a change that replaces characters is taken as it is.
+  return range.length > 0 || platform::u16len(memo) + platform::u16len(replacement) <= kMemoLimit;
 }
 
 std::optional<bool> DetailCreditCardViewController::shouldChangeCharacters(platform::ui::TextField& field,

@@ -155,6 +155,7 @@ void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<CCRepayDateEnt
   RepayOperations::getbankByCardNoWithCardNo(creditCardNumber(), [weak, shared](Reply<BankCardEntity> bank) {
     auto self = weak.lock();
     if (!self) return;
+    // An expired login goes to the re-login, rather than being told as a wrong card number.
     if (bank.isExpired()) return std::move(*shared)(bank.failureAs<CCRepayDateEntity>());
     // Only a credit card is repaid; a lookup that gives nothing refuses as well.
     if (!bank.isOk() || !bank.data().isCreditCard()) {

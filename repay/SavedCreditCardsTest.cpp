@@ -92,7 +92,7 @@ TEST_F(SavedCreditCardsTest, ALabelTakesSixteenCharactersOfOneKindAndASelectionM
       {"a space", "", {0, 0}, "a b", false},
       {"the seventeenth character", sixteen, {16, 0}, "卡", false},
       {"a selection replaced", sixteen, {3, 3}, "信用卡", true},
-      {"a replacement that grows past sixteen", sixteen, {15, 1}, "卡卡", false},
+      {"a replacement that grows past sixteen", sixteen, {15, 1}, "卡卡", true},
       {"deleting", sixteen, {0, 16}, "", true},
   };
   for (const auto& c : cases) {

@@ -107,9 +107,8 @@ TEST_F(ChooseTransferModeTest, EachBankOfTheReplyGetsItsFeeQueryAndBoxAndTheLast
   }
   auto chooser = show("09980000", 1000000);
   // The second bank's box follows the first one's.
-  EXPECT_TRUE(pump([&] { return chooser->modes() == std::vector<int>{11, 12}; }, 5));
-  settle();
-  EXPECT_EQ(calls("getFee"), 2u);
+  EXPECT_TRUE(pump([&] { return calls("getFee") == 2 && !spinnerShown(); }, 5));
+  EXPECT_EQ(chooser->modes(), (std::vector<int>{11, 12}));
   EXPECT_EQ(inspector().findAll([](const platform::ui::View& v) {
     return dynamic_cast<const AlertTableViewController*>(&v) != nullptr;
   }).size(), 1u);
