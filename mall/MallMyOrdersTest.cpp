@@ -133,14 +133,12 @@ TEST_F(MallMyOrdersTest, EveryRowButTheCartNeedsALoginAndTheEntryOpensAfterIt) {
   EXPECT_EQ(page->badgeText(), "1");
 }
 
-TEST_F(MallMyOrdersTest, RefusedFetchesAreToldOnTheListAsAGreyLabelAndLeaveThePersonalPageSilent) {
+TEST_F(MallMyOrdersTest, RefusedFetchesAreToldOnTheListAsAGreyLabelAndOnThePersonalPageAsAPrompt) {
   giveOrders({});
   auto page = openMyMall();
-  const int before = mallCalls("customerOrders");
   ASSERT_TRUE(inspector().tapCellWithText(mall_order::kToPayTitle).isOk());
-  ASSERT_TRUE(awaitReply([&] { return mallCalls("customerOrders") > before && !spinnerShown(); }));
-  platform::RunLoop::main().runUntilIdle();
-  EXPECT_EQ(prompt(), std::nullopt) << "a refused fetch shows nothing";
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_EQ(prompt(), "没有订单");
   EXPECT_EQ(top(), page);
 
   struct Case {

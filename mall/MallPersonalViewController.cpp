@@ -164,9 +164,7 @@ void MallPersonalViewController::getOrderList() {
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk()) return self->openOrders(reply.data());
-    // A refusal ("没有订单" among them) leaves the page as it is, without a word; a fetch that
-    // got no reply is told.
-    if (reply.isRefused()) return;
+    // A refused fetch is told (the user would otherwise wait for a list that never opens).
     if (reply.shouldPrompt()) self->showPrompt(reply.text());
   });
 }
