@@ -62,11 +62,22 @@ std::optional<std::vector<GetTradingTypeParse>> readTradeTypes(const ServerReply
   return types;
 }
 
+// A type list the server did not send is told as such ("ReturnDataIsNil"); one it sent in
+// another shape cannot be read ("Error_Data": the reader's own "OK" would tell a failure as a
+// success).
+Reply<std::vector<GetTradingTypeParse>> readTradeTypesReply(const ServerReply& reply) {
+  auto got = readReply<std::vector<GetTradingTypeParse>>(reply, readTradeTypes);
+  if (got.isOutcomeUnknown() && reply.ok() && !reply.data()) return decltype(got)::outcomeUnknown(reply.message());
+  return got;
+}
+
 }  // namespace
 
 std::shared_ptr<NetService> RecordsOperations::getTradeType(ReplyCallback<std::vector<GetTradingTypeParse>> done) {
-  return MainApiRequest::get("getTradeType", Identity::Plain)
-      .call<std::vector<GetTradingTypeParse>>(readTradeTypes, std::move(done));
+  auto shared = std::make_shared<ReplyCallback<std::vector<GetTradingTypeParse>>>(std::move(done));
+  return MainApiRequest::get("getTradeType", Identity::Plain).start([shared](ServerReply reply) {
+    std::move(*shared)(readTradeTypesReply(reply));
+  });
 }
 
 namespace {
@@ -107,7 +118,7 @@ std::shared_ptr<NetService> RecordsOperations::addIphoneToken(std::string device
 
 void RecordsOperations::registerReplyReaders() {
   ReplyReaders::add<TradeRecordPage>("records.readTradeRecordPage", readTradeRecordPage);
-  ReplyReaders::add<std::vector<GetTradingTypeParse>>("records.readTradeTypes", readTradeTypes);
+  ReplyReaders::addReplyReader<std::vector<GetTradingTypeParse>>("records.readTradeTypes", readTradeTypesReply);
   ReplyReaders::add<TradeAccountInfo>("records.readTradeAccountInfo", readTradeAccountInfo);
 }
 
