@@ -183,12 +183,12 @@ void MallCartInfoViewController::mallCartInfoViewToPay(MallCartInfoView&) {
 void MallCartInfoViewController::gotoViewOfBoxTitle(const std::string& boxTitle) {
   auto postDic = platform::json::parseDroppingNulls(boxTitle);
   if (!postDic || !postDic->is_object()) return;
-  // Each product once, in the order of the selected items.
+  // The product of every selected item, in their order: two SKUs of one product name it twice.
   std::vector<std::string> ids;
   for (const auto& item : MallCartManagement::shareCart().getSelectedItem()) {
     const Json* info = platform::json::member(item, MallCartManagement::kInfo);
     const std::string id = info ? mall::textOf(*info, "id") : std::string();
-    if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    if (!id.empty()) ids.push_back(id);
   }
   if (ids.empty()) return;
   std::weak_ptr<MallCartInfoViewController> weak = shared();

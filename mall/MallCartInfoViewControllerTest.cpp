@@ -83,7 +83,7 @@ TEST_F(MallCartInfoViewControllerTest, TwoSkusOfOneProductBothCount) {
   tapOk(platform::Strings::localized("Mall_Cart_Caculate"));
   ASSERT_TRUE(awaitReply([&] { return !orders().empty(); }));
   EXPECT_EQ(mallCalls("payModes"), 1u);
-  EXPECT_EQ(lastMallRequest().queryFields.front().second, "7") << "each product once";
+  EXPECT_EQ(lastMallRequest().queryFields.front().second, "7,7") << "the product of each selected item";
   EXPECT_EQ(orders().back()->postDic,
             Json::parse(R"({"items": [{"number": "1", "factPrice": 990, "skuId": 31},
                                       {"number": "3", "factPrice": 990, "skuId": 32}],

@@ -164,7 +164,8 @@ void MallPersonalViewController::getOrderList() {
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk()) return self->openOrders(reply.data());
-    // A refused fetch is told (the user would otherwise wait for a list that never opens).
+    // A refused fetch is told, "没有订单" too: the user waited behind the spinner for a list, and
+    // a page that stays without a word would leave them guessing whether the tap was taken.
     if (reply.shouldPrompt()) self->showPrompt(reply.text());
   });
 }

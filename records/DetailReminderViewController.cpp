@@ -132,7 +132,8 @@ void DetailReminderViewController::viewWillAppear(bool animated) {
 // --- saving and deleting -------------------------------------------------------------------------
 
 void DetailReminderViewController::saveReminder() {
-  // The own text as typed, whether or not "Complete" closed the keyboard first.
+  // The own text as typed, whether or not "Complete" closed the keyboard first: a save that
+  // dropped what the user typed because the keyboard was still up would lose it without a word.
   if (reminderEntity_->isOpenCustomInput) reminderEntity_->customContent = textView_->text();
   const std::string failedTitle = isEdit_ ? kEditFailedTitle : kAddFailedTitle;
   const std::string know = Strings::localized("Know");

@@ -127,7 +127,9 @@ void ManageReminderViewController::sendWindow(bool switchState) {
         if (!self) return;
         self->request_.reset();
         if (!reply.shouldPrompt()) return;
-        // The server did not take the window: the user hears so; the stored choice stays.
+        // The server did not take the window: the user hears so; the stored choice stays. Said
+        // nothing, the switch and the window would show as in force while the server sends
+        // pushes by what it last heard: a failure shown as success.
         self->showPrompt(reply.isRefused() ? reply.text() : Strings::localized("NetworkConnectionFailed"));
       });
 }

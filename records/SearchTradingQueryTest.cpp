@@ -110,12 +110,21 @@ TEST_F(SearchTradingQueryTest, TheTypeChooserListsAllFirstAndHandsTheChosenTypeB
 }
 
 TEST_F(SearchTradingQueryTest, ATypeListThatIsNotAListLeavesNoTypeAndAnEmptyOneOnlyAll) {
-  server->script("getTradeType", Scripted::success(Json::object({{"code", "U16"}})), 1);
-  auto broken = openFilter(false);
-  ASSERT_TRUE(settled([&] { return prompt().has_value(); }));
-  EXPECT_FALSE(broken->tradingTypeCode());
-  services->navigation->pop(false);
-  promptGone();
+  struct Case {
+    Scripted reply;
+    std::string shown;
+  };
+  const Case cases[] = {{Scripted::success(Json::object({{"code", "U16"}})), platform::Strings::localized("Error_Data")},
+                        {Scripted::successWithoutData(), platform::Strings::localized("ReturnDataIsNil")}};
+  for (const auto& c : cases) {
+    server->script("getTradeType", c.reply, 1);
+    auto broken = openFilter(false);
+    ASSERT_TRUE(settled([&] { return prompt().has_value(); }));
+    EXPECT_EQ(prompt(), c.shown);
+    EXPECT_FALSE(broken->tradingTypeCode());
+    services->navigation->pop(false);
+    promptGone();
+  }
 
   server->script("getTradeType", Scripted::success(Json::array()), 1);
   auto empty = openFilter();

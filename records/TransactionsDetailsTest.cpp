@@ -87,11 +87,23 @@ TEST_F(TransactionsDetailsTest, TransferLikeTradesShowTheReceivingAccountAndTheR
 }
 
 TEST_F(TransactionsDetailsTest, AFailedLookUpPromptsAndDrawsNoBoxUnderTheReceiptTitle) {
-  server->script("getAccountInfo", Scripted::error("2005", "未找到收款账户"), 1);
-  auto detail = open(record("U26"));
-  ASSERT_TRUE(settled([&] { return prompt() == "未找到收款账户"; }));
-  EXPECT_EQ(detail->title(), TransactionsDetailsViewController::kReceiptTitle);
-  EXPECT_FALSE(detail->infoBackground());
+  struct Case {
+    Scripted reply;
+    std::string shown;
+  };
+  const Case cases[] = {{Scripted::error("2005", "未找到收款账户"), "未找到收款账户"},
+                        {Scripted::successWithoutData(), Strings::localized("ReturnDataIsNil")},
+                        {Scripted::success(Json::array()), Strings::localized("Error_Data")}};
+  for (const auto& c : cases) {
+    server->script("getAccountInfo", c.reply, 1);
+    auto detail = open(record("U26"));
+    ASSERT_TRUE(settled([&] { return prompt().has_value(); })) << c.shown;
+    EXPECT_EQ(prompt(), c.shown);
+    EXPECT_EQ(detail->title(), TransactionsDetailsViewController::kReceiptTitle);
+    EXPECT_FALSE(detail->infoBackground());
+    services->navigation->pop(false);
+    promptGone();
+  }
 }
 
 TEST_F(TransactionsDetailsTest, TheCompactFormShowsEightRows) {
