@@ -53,6 +53,16 @@ FootBallModel::FootBallModel(std::string period, std::string matchNumber, std::s
       awayTeamName_(std::move(awayTeamName)),
       stopTime_(std::move(stopTime)) {}
 
+std::shared_ptr<FootBallModel> FootBallModel::initWithPeriod(std::string period, std::string matchNumber,
+                                                             std::string leagueName,
+                                                             std::optional<std::string> iconImageUrl,
+                                                             std::string homeTeamName, std::string awayTeamName,
+                                                             std::string stopTime) {
+  return std::make_shared<FootBallModel>(std::move(period), std::move(matchNumber), std::move(leagueName),
+                                         std::move(iconImageUrl), std::move(homeTeamName), std::move(awayTeamName),
+                                         std::move(stopTime));
+}
+
 void FootBallModel::setDataWithcurrentSP(std::string currentSP, std::string compensate,
                                          std::optional<std::string> letBall, std::string finalScore,
                                          std::string finalResult, std::string finalSP) {

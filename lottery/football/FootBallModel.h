@@ -9,6 +9,7 @@
 //   2 "总进球数"    wire "02"  total goals from the choice pop-up (selectString)
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ class FootBallModel {
   FootBallModel(std::string period, std::string matchNumber, std::string leagueName,
                 std::optional<std::string> iconImageUrl, std::string homeTeamName, std::string awayTeamName,
                 std::string stopTime);
+  static std::shared_ptr<FootBallModel> initWithPeriod(std::string period, std::string matchNumber,
+                                                       std::string leagueName, std::optional<std::string> iconImageUrl,
+                                                       std::string homeTeamName, std::string awayTeamName,
+                                                       std::string stopTime);
 
   void setDataWithcurrentSP(std::string currentSP, std::string compensate, std::optional<std::string> letBall,
                             std::string finalScore, std::string finalResult, std::string finalSP);

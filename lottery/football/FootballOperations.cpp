@@ -58,8 +58,8 @@ platform::Result<FootballMatchList> FootballMatchList::read(std::string_view byt
   for (int i = 0; i < rowCount && reply.ok(); ++i) {
     auto text = [&reply] { return reply.s1().value_or(""); };
     std::string number = text(), league = text(), logo = text(), home = text(), away = text(), end = text();
-    auto match = std::make_shared<FootBallModel>(out.day, number, league, FootballOperations::logoAddress(base, logo),
-                                                 home, away, FootballOperations::stopTimeText(end));
+    auto match = FootBallModel::initWithPeriod(out.day, number, league, FootballOperations::logoAddress(base, logo),
+                                               home, away, FootballOperations::stopTimeText(end));
     if (winOrFail) {
       std::string currentSP = text(), compensate = text(), letBall = text();
       std::string finalScore = text(), finalResult = text(), finalSP = text();
@@ -82,7 +82,8 @@ platform::Result<Bytes> FootballOperations::sjData() {
   return LotteryRequest(LotteryCatalogue::kFootballDays).s1(kLotteryId).seal();
 }
 
-platform::Result<Bytes> FootballOperations::matchesRequest(const std::string& day, int32_t style, bool finished) {
+platform::Result<Bytes> FootballOperations::MakeDataWithPeriodStr(const std::string& day, int32_t style,
+                                                                  bool finished) {
   return LotteryRequest(LotteryCatalogue::kFootballMatches)
       .s1(kLotteryId)
       .s1(FootBallModel::playCode(style))
@@ -108,7 +109,7 @@ std::shared_ptr<MStubBase> FootballOperations::matches(const std::string& day, i
     return FootballMatchList::read(bytes, style, base);
   };
   return LotteryOperations::post<FootballMatchList>(LotteryCatalogue::kFootballMatches,
-                                                    matchesRequest(day, style, finished), std::move(read),
+                                                    MakeDataWithPeriodStr(day, style, finished), std::move(read),
                                                     std::move(done));
 }
 

@@ -46,7 +46,7 @@ class FootballOperations {
 
   // The bodies: 1350's (the match days) and 1351's.
   static platform::Result<Bytes> sjData();
-  static platform::Result<Bytes> matchesRequest(const std::string& day, int32_t style, bool finished);
+  static platform::Result<Bytes> MakeDataWithPeriodStr(const std::string& day, int32_t style, bool finished);
 
   // End of sales in milliseconds since 1970 (decimal text, read as far as it is a number) as
   // "yyyy-MM-dd HH:mm" in the device's time zone, the milliseconds dropped first.

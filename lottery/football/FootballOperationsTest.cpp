@@ -55,7 +55,7 @@ TEST(FootballRequestTest, MatchDaysAndMatchesAreByteExact) {
     const std::string body = footballBytes({0x05, 0x47}) + fb1("00001000000") + fb1("200") + fb1(c.play) + fb1("02") +
                              fb1("20131105") + fb1("") + footballBytes({2}) + fb1("") + fb1(c.state) +
                              footballBytes({1, 99});
-    EXPECT_EQ(FootballOperations::matchesRequest("20131105", c.style, c.finished).value(), footballSealed(body))
+    EXPECT_EQ(FootballOperations::MakeDataWithPeriodStr("20131105", c.style, c.finished).value(), footballSealed(body))
         << c.play << " " << c.state;
   }
 }

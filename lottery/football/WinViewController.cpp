@@ -141,9 +141,11 @@ void SectionInfo::setTitle(const std::string& entry) {
   title_ = dashedDay(day) + " " + getDayStrWithDayStr(day) + " " + count + Strings::localized("场比赛可以投注");
 }
 
-void SectionInfo::setCompletedTitle(const std::string& day, int32_t count) {
+void SectionInfo::setCompletedTitle(const std::string& day, int32_t RequestFinishedNumber) {
   title_ = dashedDay(day) + " " + getDayStrWithDayStr(day) + " ";
-  if (count != -1) title_ += " " + Strings::localized("已结束") + std::to_string(count) + Strings::localized("场");
+  if (RequestFinishedNumber != -1) {
+    title_ += " " + Strings::localized("已结束") + std::to_string(RequestFinishedNumber) + Strings::localized("场");
+  }
 }
 
 void SectionInfo::setOpen(bool open) {

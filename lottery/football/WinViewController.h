@@ -40,8 +40,8 @@ class SectionHeaderView;
 class SectionHeaderViewDelegate {
  public:
   virtual ~SectionHeaderViewDelegate() = default;
-  virtual void sectionHeaderViewOpened(SectionHeaderView& header, int32_t section) = 0;
-  virtual void sectionHeaderViewClosed(SectionHeaderView& header, int32_t section) = 0;
+  virtual void sectionHeaderViewOpened(SectionHeaderView& sectionHeaderView, int32_t section) = 0;
+  virtual void sectionHeaderViewClosed(SectionHeaderView& sectionHeaderView, int32_t section) = 0;
 };
 
 // The header of a day: its title and a disclosure button over the whole header.
@@ -76,7 +76,7 @@ class SectionInfo {
   // A day on sale from its entry "yyyyMMdd:count": "yyyy-MM-dd 星期X count场比赛可以投注".
   void setTitle(const std::string& entry);
   // A finished day: "yyyy-MM-dd 星期X " and, once its count is known (not -1), " 已结束N场" after it.
-  void setCompletedTitle(const std::string& day, int32_t count);
+  void setCompletedTitle(const std::string& day, int32_t RequestFinishedNumber);
   const std::string& title() const { return title_; }
   bool open() const { return open_; }
   // Also the header's disclosure button.
@@ -205,8 +205,8 @@ class WinViewController : public platform::ui::ViewController,
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
   std::optional<double> heightForHeader(platform::ui::TableView&, int) override { return 31; }
   std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView&, int section) override;
-  void sectionHeaderViewOpened(SectionHeaderView& header, int32_t section) override;
-  void sectionHeaderViewClosed(SectionHeaderView& header, int32_t section) override;
+  void sectionHeaderViewOpened(SectionHeaderView& sectionHeaderView, int32_t section) override;
+  void sectionHeaderViewClosed(SectionHeaderView& sectionHeaderView, int32_t section) override;
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
   int zero() const override { return zero_; }
 
