@@ -79,6 +79,8 @@ void AthleticsSelectView::build() {
     button->setTitleColor(Color::white(), platform::ui::ControlState::Selected);
     button->setBackgroundImage(normal);
     button->setBackgroundImage(selected, platform::ui::ControlState::Selected);
+    // The option's text stands above its odds line.
+    button->setTitleEdgeInsets({-9, 0, 0, 0});
     button->setTag(static_cast<int>(i));
     if (std::find(chosen.begin(), chosen.end(), text) != chosen.end()) {
       button->setSelected(true);

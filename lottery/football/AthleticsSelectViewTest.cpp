@@ -78,6 +78,8 @@ TEST(AthleticsSelectViewTest, TotalGoalsShowEightOptionsInTwoRows) {
   EXPECT_TRUE(view->selectArray().empty());
   EXPECT_EQ(view->optionButtons()[3]->frame(), (platform::ui::Rect{202, 1, 66, 40}));
   EXPECT_EQ(view->optionButtons()[4]->frame(), (platform::ui::Rect{1, 42, 66, 40}));
+  // Each option's text sits above the odds line under it.
+  EXPECT_EQ(view->optionButtons()[4]->titleEdgeInsets(), (platform::ui::EdgeInsets{-9, 0, 0, 0}));
   view->tappedButton(*view->optionButtons()[7]);
   view->tappedButton(*view->optionButtons()[0]);
   view->confirm();
