@@ -30,6 +30,7 @@ AthleticsSchemeCell::AthleticsSchemeCell(std::string reuseIdentifier)
   if (auto picture = platform::ui::Image::named("dfd-1_17_02.png")) bgView_->setImage(picture->stretchable(1, 2));
   contentView()->addSubview(bgView_);
   schemeLabel_ = matchLabel(Rect{20, 0, 275, 15});
+  schemeLabel_->setAdjustsFontSizeToFitWidth(true);
   contentView()->addSubview(schemeLabel_);
   resultLabel_ = matchLabel(Rect{20, 16, 275, 15});
   contentView()->addSubview(resultLabel_);

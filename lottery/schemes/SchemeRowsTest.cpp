@@ -8,6 +8,7 @@
 #include "lottery/schemes/SchemeCell.h"
 #include "lottery/schemes/SchemeRowParts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace nvx::lottery::schemes {
 namespace {
@@ -138,10 +139,23 @@ TEST(SchemeRowsTest, MatchRow) {
   row->layoutWithSchemeDic({.matchNo = "周三002", .mainTeam = "甲队", .guestTeam = "乙队", .score = "2:1", .result = "胜",
                             .number = std::string(40, '1'), .dan = "1"});
   EXPECT_EQ(row->schemeLabel()->text(), "周三002 甲队(主) 2:1 乙队");
+  EXPECT_EQ(row->schemeLabel()->displayFont().size, 13);
   EXPECT_EQ(row->resultLabel()->text(), "彩果:胜");
   EXPECT_FALSE(row->braveryLabel()->isHidden());
   EXPECT_EQ(AthleticsSchemeCell::betLabelHeightWithStr(std::string(40, '1')), 32);   // two lines
   EXPECT_EQ(AthleticsSchemeCell::betLabelHeightWithStr(std::nullopt), 0);
+
+  // Long team names shrink the match line to its width rather than cut it.
+  row->layoutWithSchemeDic({.matchNo = "周三003",
+                            .mainTeam = "布伦瑞克足球俱乐部二队",
+                            .guestTeam = "门兴格拉德巴赫足球俱乐部",
+                            .score = "2:1",
+                            .result = "胜",
+                            .number = "胜",
+                            .dan = "0"});
+  const auto& line = *row->schemeLabel();
+  EXPECT_LT(line.displayFont().size, 13);
+  EXPECT_LE(platform::ui::TextMetrics::width(line.text(), line.displayFont()), 275);
 }
 
 TEST(SchemeRowsTest, DrawRow) {
