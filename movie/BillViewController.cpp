@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
+#include "platform/ui/Animation.h"
 
 namespace nvx {
 
@@ -62,13 +63,16 @@ void BillViewController::didBeginEditing(platform::ui::TextField& field) {
 void BillViewController::didEndEditing(platform::ui::TextField& field) {
   NVXBaseViewController::didEndEditing(field);
   phone_ = StringsTool::clearPhoneNumber(field.text());
-  slideTo(0);
+  keyboardCancel();
 }
 
+void BillViewController::keyboardCancel() { slideTo(0); }
+
 void BillViewController::slideTo(double y) {
+  if (!restY_) restY_ = view()->frame().y;
   auto frame = view()->frame();
-  frame.y = y;
-  view()->setFrame(frame);
+  frame.y = *restY_ + y;
+  platform::ui::animate(0.2, [this, frame] { view()->setFrame(frame); });
 }
 
 void BillViewController::pay() {

@@ -4,6 +4,7 @@
 // ApplyTicketParams is the plain record of a ticket application; nothing fills or reads it.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ui/NVXBaseViewController.h"
@@ -29,7 +30,7 @@ class BillViewController : public NVXBaseViewController {
   static constexpr const char* kClassName = "BillViewController";
   static constexpr const char* kPhonePlaceholder = "输入接收影票手机号";
   static constexpr const char* kPayTitle = "去支付";
-  // Where the page stands while the number is typed.
+  // Where the page stands, from where it rests, while the number is typed.
   static constexpr double kEditingY = -135;
 
   std::string className() const override { return kClassName; }
@@ -47,7 +48,10 @@ class BillViewController : public NVXBaseViewController {
   void didEndEditing(platform::ui::TextField& field) override;
 
  private:
+  // The keyboard goes with the end of the editing: the page slides back.
+  void keyboardCancel();
   void slideTo(double y);
+  std::optional<double> restY_;  // where the page rests
 
   std::shared_ptr<platform::ui::TextField> phoneNumTextField_;
   std::shared_ptr<platform::ui::Button> payButton_;

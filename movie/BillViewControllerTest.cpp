@@ -27,9 +27,17 @@ TEST_F(BillViewControllerTest, OnlyAMobileNumberPassesAndNothingIsPaid) {
   services->navigation->push(bill, false);
   auto& field = *bill->phoneNumTextField();
 
+  // The page slides up while the number is typed and back to where it rested after.
+  const double rest = bill->view()->frame().y;
+  ASSERT_TRUE(field.becomeFirstResponder());
+  EXPECT_EQ(bill->view()->frame().y, rest + BillViewController::kEditingY);
+  field.resignFirstResponder();
+  EXPECT_EQ(bill->view()->frame().y, rest);
+
   // Eleven digits end the editing by themselves; the number passes, and nothing is sent.
   ASSERT_TRUE(inspector().type(BillViewController::kPhonePlaceholder, "13800000000").isOk());
   EXPECT_EQ(bill->phone(), "13800000000");
+  EXPECT_EQ(bill->view()->frame().y, rest);
   EXPECT_FALSE(payPrompts(*bill));
 
   // Editing again clears the number: paying while the field is edited fails the check.

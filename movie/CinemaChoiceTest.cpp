@@ -166,10 +166,10 @@ TEST_F(CinemaChoiceTest, ACinemaOpensItsShowTimesForTheFilm) {
   EXPECT_EQ(play->play()->dateArray(), (std::vector<std::string>{"2026-12-13", "2026-12-14"}));
 }
 
-// A film the cinema has nothing of to sell opens its show times with the cinema page's prompt, not
-// an empty page: shows that come without any day (no tab to list them under), no shows at all, or
+// A film the cinema has nothing of to sell on its first day opens its show times with an empty list
+// and no word: shows that come without any day (no tab to list them under), no shows at all, or
 // days none of whose shows fall on the first.
-TEST_F(CinemaChoiceTest, ACinemaWithNothingOfTheFilmToBuySaysSoOnItsShowTimes) {
+TEST_F(CinemaChoiceTest, ACinemaWithNothingOfTheFilmToBuyOpensAnEmptyList) {
   platform::Json undated;
   {
     auto state = standinState<standin::MovieState>();
@@ -198,8 +198,8 @@ TEST_F(CinemaChoiceTest, ACinemaWithNothingOfTheFilmToBuySaysSoOnItsShowTimes) {
     ASSERT_TRUE(inspector().tapCellWithText("诺维萨影城(王府井店)").isOk());
     auto play = awaitTop<SelectPlayTimeViewController>();
     ASSERT_TRUE(play);
-    ASSERT_TRUE(settleUntil([&] { return prompt() == SelectPlayTimeViewController::kNoShows; }, 0.1))
-        << inspector().render();
+    settle(0.5);
+    EXPECT_FALSE(prompt());
     EXPECT_EQ(play->play()->allBtn().size(), c.tabs);
     EXPECT_TRUE(play->play()->tickets().empty());
     EXPECT_FALSE(inspector().tap(PlayTimeTable::kBuy).isOk()) << inspector().render();
@@ -215,9 +215,9 @@ TEST_F(CinemaChoiceTest, ACinemaWithNothingOfTheFilmToBuySaysSoOnItsShowTimes) {
   EXPECT_FALSE(prompt());
 }
 
-// A day answered without shows says so as the cinema page does, and is asked again when chosen
-// again rather than kept empty.
-TEST_F(CinemaChoiceTest, ADayAnsweredWithoutShowsSaysSoAndIsAskedAgain) {
+// A day answered without a show list says so and is asked again when chosen again; one answered
+// with an empty list lists nothing, silently, and is kept for the visit.
+TEST_F(CinemaChoiceTest, ADayAnsweredWithoutAShowListSaysSoAndIsAskedAgain) {
   auto screen = openChoice();
   ASSERT_TRUE(listed(*screen, 10));
   ASSERT_TRUE(inspector().tapCellWithText("诺维萨影城(王府井店)").isOk());
@@ -226,7 +226,7 @@ TEST_F(CinemaChoiceTest, ADayAnsweredWithoutShowsSaysSoAndIsAskedAgain) {
   ASSERT_TRUE(settleUntil([&] { return play->play()->tickets().size() == 1; }));
   EXPECT_FALSE(prompt());
   server->script("getFilmShowTime", standin::MainApiStandin::Scripted::success(platform::Json::object(
-                                        {{"show", platform::Json::array()}, {"showDate", platform::Json::array()}})), 1);
+                                        {{"showDate", platform::Json::array()}})), 1);
   ASSERT_TRUE(inspector().tap("12月14日").isOk());
   ASSERT_TRUE(settleUntil([&] { return prompt() == SelectPlayTimeViewController::kNoShows; }, 0.1))
       << inspector().render();
@@ -236,11 +236,26 @@ TEST_F(CinemaChoiceTest, ADayAnsweredWithoutShowsSaysSoAndIsAskedAgain) {
 
   ASSERT_TRUE(inspector().tap("12月13日").isOk());
   EXPECT_EQ(play->play()->tickets().size(), 1u);
-  EXPECT_FALSE(prompt()) << "the first day has its show";
+  {
+    // The day's shows are gone: the server answers an empty list.
+    auto state = standinState<standin::MovieState>();
+    platform::Json kept = platform::Json::array();
+    for (const auto& show : state->shows) {
+      if (show.value("showDate", std::string()) != "2026-12-14") kept.push_back(show);
+    }
+    state->shows = kept;
+  }
+  const size_t asked = queriesOf("getFilmShowTime");
   ASSERT_TRUE(inspector().tap("12月14日").isOk());
-  ASSERT_TRUE(settleUntil([&] { return play->play()->tickets().size() == 1; }));
-  EXPECT_EQ(play->play()->tickets().front().showId, "S3002");
-  EXPECT_FALSE(prompt());
+  ASSERT_TRUE(settleUntil([&] { return queriesOf("getFilmShowTime") == asked + 1; }));
+  settle(0.5);
+  EXPECT_TRUE(play->play()->tickets().empty());
+  EXPECT_FALSE(prompt()) << "an empty list is no missing one";
+  ASSERT_TRUE(inspector().tap("12月13日").isOk());
+  ASSERT_TRUE(inspector().tap("12月14日").isOk());
+  settle(0.5);
+  EXPECT_EQ(queriesOf("getFilmShowTime"), asked + 1) << "the empty day is kept";
+  EXPECT_TRUE(play->play()->tickets().empty());
 }
 
 // Every city that lists films has cinemas showing them: a film of 上海 is bought there down to a

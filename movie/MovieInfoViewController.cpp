@@ -84,6 +84,8 @@ std::vector<FormCheck> MovieInfoViewController::formChecks() const {
   return {{.prompt = Strings::localized("Error_Data"), .passes = [this] { return amountFen().has_value(); }}};
 }
 
+// Runs after the reader gate: a tap without a ready reader makes no merchant bill, so that tapping
+// again does not leave a second bill for the one order.
 void MovieInfoViewController::sendInquiry(ReplyCallback<MovieMerchantBill> done) {
   auto finish = std::make_shared<ReplyCallback<MovieMerchantBill>>(std::move(done));
   const std::string yuan = PayMoney::yuanFromFen(amountFen().value_or(0));
@@ -144,12 +146,13 @@ void MovieInfoViewController::notifyNotPaid() {
         if (reply.isOk()) {
           if (auto page = screen->movieController_.lock()) page->reloadWithRedirectUrl(false);
           if (navigation) navigation->pop(true);
-        } else if (reply.isRefused()) {
+        } else if (reply.isRefused() || reply.isExpired()) {
+          // The server answered and did not take the notification: home. An expired login that no
+          // re-login took over is said first, so that the user knows why.
+          if (reply.isExpired() && !reply.wasClaimed()) screen->showPrompt(reply.text());
           if (navigation) navigation->popToRoot(true);
-        } else if (!reply.wasClaimed()) {
-          // Not told: the user keeps the order, or gives it up and goes home. An expired login that
-          // no re-login took over is said first, so that the user knows why.
-          if (reply.isExpired()) screen->showPrompt(reply.text());
+        } else {
+          // Not told: the user keeps the order, or gives it up and goes home.
           auto alert = platform::ui::AlertView::create("", Strings::localized("Film_Bill_Abort_Title"),
                                                        Strings::localized("Film_Bill_Save"),
                                                        {Strings::localized("Film_Bill_Abort")});

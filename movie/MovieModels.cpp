@@ -270,6 +270,8 @@ void CinemasListEntity::registerArchiveClass() {
 FilmShowTimeEntity FilmShowTimeEntity::initWithJson(const Json& json) {
   FilmShowTimeEntity e;
   e.show = modelsOf<FilmTicketInfoEntity>(json, "show");
+  const Json* shows = platform::json::member(json, "show");
+  e.showListed = shows && shows->is_array();
   if (const Json* dates = platform::json::member(json, "showDate"); dates && dates->is_array()) {
     for (const auto& date : *dates) {
       if (auto text = platform::json::asText(date); text && !date.is_boolean()) e.showDate.push_back(*text);
@@ -298,6 +300,8 @@ void FilmShowTimeEntity::registerArchiveClass() {
   platform::registerArchivableFactory(kArchiveClass, [](const platform::Unarchiver& coder) {
     auto e = std::make_shared<FilmShowTimeEntity>();
     e->show = unarchivedModels<FilmTicketInfoEntity>(coder, "nvx_show");
+    auto shows = coder.value("nvx_show");
+    e->showListed = shows && shows->is_array();
     if (auto dates = coder.value("nvx_showDate"); dates && dates->is_array()) {
       for (const auto& d : *dates) {
         if (d.is_string()) e->showDate.push_back(d.get<std::string>());

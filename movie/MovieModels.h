@@ -268,6 +268,8 @@ class FilmShowTimeEntity : public platform::Archivable {
   static constexpr const char* kArchiveClass = "FilmShowTimeEntity";
   static FilmShowTimeEntity initWithJson(const platform::Json& json);
   std::vector<FilmTicketInfoEntity> show;
+  // Whether the reply's "show" was a list (an empty one too); without one a day has no show list.
+  bool showListed = false;
   std::vector<std::string> showDate;
 
   std::string description() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "movie/testing/MovieTestFixture.h"
+#include "platform/foundation/Strings.h"
 
 namespace nvx {
 namespace {
@@ -122,6 +123,15 @@ TEST_F(MovieOperationsTest, CancellingWithoutDataFailsAndAServersRefusalKeepsIts
   MovieOperations::cancelBookSeatsWithChannel("1", "L1", cancelled.callback());
   auto reply = awaitReply(cancelled);
   EXPECT_FALSE(reply.isOk());
+  EXPECT_EQ(reply.text(), platform::Strings::localized("ReturnDataIsNil"));
+
+  // A query answered "0000" without data tells the user so, not that the data was unreadable.
+  server->script("getCinemas", Scripted::successWithoutData(), 1);
+  MovieOutcome<CinemasListEntity> noCinemas;
+  MovieOperations::getCinemasWithCinemasParams({.cityId = "110"}, 1, 10, noCinemas.callback());
+  auto nothing = awaitReply(noCinemas);
+  EXPECT_TRUE(nothing.shouldPrompt());
+  EXPECT_EQ(nothing.text(), platform::Strings::localized("ReturnDataIsNil"));
 
   server->script("cancelBookSeats", Scripted::success(Json::object({{"ok", "1"}})), 1);
   MovieOutcome<Json> freed;

@@ -233,20 +233,19 @@ TEST_F(MovieWebFlowScreensTest, LeavingTheSummaryTellsTheServerTheOrderWasNotPai
   EXPECT_TRUE(site->webView()->pageUrl().ends_with("orderMobile=13900000001&payResult=0")) << site->webView()->pageUrl();
 }
 
-// The notification answered by an expired login: the re-login that took over (its alert) leads the
-// way; one nobody could take over (the screen the client tracks is gone) is told, and the user is
-// asked whether to give the order up, as when the notification could not be sent.
-TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationIsToldUnlessTheReloginTookOver) {
+// The notification answered by an expired login leads home like any refusal: the re-login that
+// took over keeps its alert up; one nobody could take over (the screen the client tracks is gone)
+// is told.
+TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationLeadsHome) {
   struct Case {
     const char* name;
     bool tracked;  // the client tracks the summary as the visible screen
     std::optional<std::string> prompt;
-    int alertTag;
+    bool reloginAlert;
   };
   const Case cases[] = {
-      {"the re-login took over", true, std::nullopt, NVXResponseErrorHandler::kReloginAlertTag},
-      {"nobody could take it over", false, Strings::localized("Error_Token_Effectiveness"),
-       MovieInfoViewController::kAbortAlertTag},
+      {"the re-login took over", true, std::nullopt, true},
+      {"nobody could take it over", false, Strings::localized("Error_Token_Effectiveness"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,16 +258,10 @@ TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationIsToldUnlessTheRe
     server->script("notifyMerchent", standin::MainApiStandin::Scripted::tokenExpired(), 1);
     summary->backButtonPressed();
     ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Back_OK")).isOk());
-    // The reply has been read once its alert is up.
-    ASSERT_TRUE(awaitScreen([&] { return AlertView::top() != nullptr; }));
+    ASSERT_TRUE(awaitScreen([&] { return services->navigation->stack().size() == 1; }));
     EXPECT_EQ(prompt(), c.prompt);
-    EXPECT_EQ(AlertView::top()->tag(), c.alertTag);
-    EXPECT_EQ(top(), summary);
-    if (c.alertTag == MovieInfoViewController::kAbortAlertTag) {
-      // Giving the order up leads home.
-      ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Bill_Abort")).isOk());
-      ASSERT_TRUE(awaitScreen([&] { return services->navigation->stack().size() == 1; }));
-    }
+    EXPECT_EQ(alertTagged(NVXResponseErrorHandler::kReloginAlertTag) != nullptr, c.reloginAlert);
+    EXPECT_FALSE(alertTagged(MovieInfoViewController::kAbortAlertTag));
     AlertView::dismissAll();
     NVXContext::sharedContext().setVisibleViewController(nullptr);
     services->navigation->popToRoot(false);

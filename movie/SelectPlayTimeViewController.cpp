@@ -47,17 +47,9 @@ void SelectPlayTimeViewController::viewDidLoad() {
   cinemainfoTb_ = CinemaInfoTable::create(Rect{0, 0, 320, CinemaInfoTable::kFoldedHeight}, cinemaInfo_);
   cinemainfoTb_->setCinemInfoDelegate(std::weak_ptr<CinemaInfoTableDelegate>(self));
   root->addSubview(cinemainfoTb_);
-  // The first reply holds every day's shows: the first day's tab keeps its own only. Shows without
-  // a day have no tab to be listed under, and a first day without shows lists nothing: either way
-  // nothing can be bought, which the page says as the cinema page does; an empty day is not kept,
-  // so that choosing it again asks again.
-  const auto firstDay = dateArray_.empty() ? std::vector<FilmTicketInfoEntity>{}
-                                           : PlayTimeTable::showsOf(dateArray_.front(), ticketArray_);
-  if (firstDay.empty()) {
-    showPrompt(kNoShows);
-  } else {
-    dateDic_[dateArray_.front()] = firstDay;
-  }
+  // The first reply holds every day's shows: the first day's tab keeps its own only, so that its
+  // list never offers another day's show to buy.
+  if (!dateArray_.empty()) dateDic_[dateArray_.front()] = PlayTimeTable::showsOf(dateArray_.front(), ticketArray_);
 }
 
 void SelectPlayTimeViewController::getPlayTimeWithDate(const std::string& day) {
@@ -80,13 +72,13 @@ void SelectPlayTimeViewController::showsReplied(const std::string& day, const Re
     if (reply.shouldPrompt()) HudExt::prompt(reply.text());
     return;
   }
-  play_->setTickets(reply.data().show);
-  play_->resetPlayTime();
-  if (reply.data().show.empty()) {
-    showPrompt(kNoShows);
+  if (!reply.data().showListed) {
+    HudExt::prompt(kNoShows);
     return;
   }
   dateDic_[day] = reply.data().show;
+  play_->setTickets(reply.data().show);
+  play_->resetPlayTime();
 }
 
 void SelectPlayTimeViewController::buyTickets(const FilmTicketInfoEntity& show) {

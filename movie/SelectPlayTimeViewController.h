@@ -1,8 +1,7 @@
 // The shows of one film in one cinema: the days it is on as tabs and the chosen day's shows, each
 // day with shows asked once per visit (the first reply stands for the first day), under the
 // fold-out cinema block whose address opens the route to the cinema. A show's buy button opens its
-// seat page. A day with nothing to buy (none in the first reply, or a day answered empty) says
-// kNoShows, as the cinema page does.
+// seat page. A day answered without a show list says kNoShows and is asked again when chosen again.
 #pragma once
 #include <map>
 #include <memory>

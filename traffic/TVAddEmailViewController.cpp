@@ -1,6 +1,8 @@
 #include "traffic/TVAddEmailViewController.h"
 
 #include "app/ui/ButtonCreater.h"
+#include "app/ui/TextFieldExt.h"
+#include "app/ui/ViewTool.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
 #include "platform/device/Device.h"
@@ -52,13 +54,13 @@ void TVAddEmailViewController::viewDidLoad() {
   auto self = platform::sharedSelf(this);
   std::weak_ptr<TVAddEmailViewController> weak = self;
   const auto& screen = platform::Device::screen().bounds;
-  tableView_ = platform::ui::TableView::create(Rect{0, 0, screen.width, screen.height - kBarsHeight},
-                                               platform::ui::TableViewStyle::Grouped);
+  tableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
   tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
+  tableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
   view()->addSubview(tableView_);
-  const std::string values[] = {address_.receiver, StringsTool::handlePhoneNumber(address_.mobile),
-                                address_.mailAddress, address_.zipCode, address_.billTitle};
+  const std::string values[] = {address_.receiver, address_.mobile, address_.mailAddress, address_.zipCode,
+                                address_.billTitle};
   for (int i = 0; i < 5; ++i) {
     auto field = platform::ui::TextField::create(Rect{110, 7, 200, 30});
     field->setPlaceholder(Strings::localized(kAddressPlaceholders[i]));
@@ -68,12 +70,14 @@ void TVAddEmailViewController::viewDidLoad() {
     field->setAutocapitalizationType(platform::ui::TextAutocapitalization::None);
     field->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
     field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self));
-    field->setText(address_.mobile.empty() && i == kPhoneFieldIndex ? "" : values[i]);
+    field->setText(values[i]);
     fields_[i] = field;
   }
   for (const auto& numeric : {fields_[1], fields_[3]}) {
     numeric->setKeyboardType(platform::ui::KeyboardType::NumberPad);
-    addDoneButtonForNumberPad(*numeric);
+    TextFieldExt::addDoneButtonToolBar(*numeric, [weak] {
+      if (auto editor = weak.lock()) editor->freeView();
+    });
   }
   if (isEdit_) {
     setTitle(Strings::localized("TV_Email_Man_Edit"));
@@ -132,6 +136,7 @@ void TVAddEmailViewController::didSelectCitySucceed(TVQueryCitySelectViewControl
 }
 
 void TVAddEmailViewController::didBeginEditing(platform::ui::TextField& field) {
+  slideTo(&field == zipCodeField().get() ? kZipCodeEditingY : &field == invoiceField().get() ? kInvoiceEditingY : 0);
   if (&field != fields_[kPhoneFieldIndex].get()) return;
   std::string digits = field.text();
   std::erase(digits, '-');
@@ -156,9 +161,18 @@ void TVAddEmailViewController::didEndEditing(platform::ui::TextField& field) {
 }
 
 std::optional<bool> TVAddEmailViewController::shouldReturn(platform::ui::TextField&) {
-  view()->endEditing(true);
+  freeView();
   return true;
 }
+
+void TVAddEmailViewController::touchUpInsideEndedCustomTableView(CustomTableView&) { freeView(); }
+
+void TVAddEmailViewController::freeView() {
+  for (const auto& field : fields_) field->resignFirstResponder();
+  slideTo(0);
+}
+
+void TVAddEmailViewController::slideTo(double y) { traffic::slidePage(*view(), restY_, y); }
 
 void TVAddEmailViewController::done() {
   if (request_ || done_) return;

@@ -12,6 +12,7 @@
 #include "app/ui/NVXViewController.h"
 #include "net/NetService.h"
 #include "platform/ui/TableView.h"
+#include "app/ui/CustomTableView.h"
 #include "platform/ui/TextField.h"
 #include "traffic/TVQueryCitySelectViewController.h"
 #include "traffic/TrafficModels.h"
@@ -22,9 +23,14 @@ class TVAddEmailViewController : public NVXViewController,
                                  public platform::ui::TableViewDataSource,
                                  public platform::ui::TableViewDelegate,
                                  public platform::ui::TextFieldDelegate,
-                                 public TVQueryCitySuccessDelegate {
+                                 public TVQueryCitySuccessDelegate,
+                                 public CustomTableViewDelegate {
  public:
   static constexpr const char* kClassName = "TVAddEmailViewController";
+  // Where the page stands, from where it rests, while the postcode or the invoice title is typed
+  // (0 for the others).
+  static constexpr double kZipCodeEditingY = -44;
+  static constexpr double kInvoiceEditingY = -88;
 
   // An address of the user's to change (its values in the fields; "isDefault" sent as "0").
   static std::shared_ptr<TVAddEmailViewController> initForEdit(const MailAddress& address);
@@ -44,7 +50,7 @@ class TVAddEmailViewController : public NVXViewController,
   const std::shared_ptr<platform::ui::TextField>& addressField() const { return fields_[2]; }
   const std::shared_ptr<platform::ui::TextField>& zipCodeField() const { return fields_[3]; }
   const std::shared_ptr<platform::ui::TextField>& invoiceField() const { return fields_[4]; }
-  const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<CustomTableView>& tableView() const { return tableView_; }
   void done();
   void deleteEmailAlert();
 
@@ -60,17 +66,22 @@ class TVAddEmailViewController : public NVXViewController,
   void didEndEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
   void didSelectCitySucceed(TVQueryCitySelectViewController& picker, const TrafficCity& city) override;
+  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
 
  private:
   enum class Change { Added, Updated, Deleted };
   void send(Change change);
   void changed(Change change, const Reply<Done>& reply);
+  // No field keeps the focus and the page slides back.
+  void freeView();
+  void slideTo(double y);
+  std::optional<double> restY_;  // where the page rests
 
   bool isEdit_ = false;
   std::string isDefault_ = "0";
   MailAddress address_;  // the values as the fields last left them, and the chosen city
   std::function<void()> needRefreshEmail_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
+  std::shared_ptr<CustomTableView> tableView_;
   std::shared_ptr<platform::ui::TextField> fields_[5];
   std::shared_ptr<NetService> request_;
   bool done_ = false;

@@ -73,10 +73,11 @@ void TVCarEditAndNewViewController::viewDidLoad() {
     navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withCustomView(remove));
   }
   const auto& screen = platform::Device::screen().bounds;
-  tableView_ = platform::ui::TableView::create(Rect{0, 0, screen.width, screen.height - kBarsHeight},
-                                               platform::ui::TableViewStyle::Grouped);
+  tableView_ = std::make_shared<CustomTableView>(Rect{0, 0, screen.width, screen.height - kBarsHeight},
+                                                 platform::ui::TableViewStyle::Grouped);
   tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
+  tableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
   view()->addSubview(tableView_);
   engineField_ = makeField(kCarEditorRows[3].placeholder);
   frameField_ = makeField(kCarEditorRows[4].placeholder);
@@ -201,14 +202,28 @@ std::optional<bool> TVCarEditAndNewViewController::shouldChangeCharacters(platfo
   return verdict.accepted;
 }
 
+void TVCarEditAndNewViewController::didBeginEditing(platform::ui::TextField& field) {
+  if (&field == ownerField_.get()) slideTo(kOwnerEditingY);
+  if (&field == frameField_.get()) slideTo(kFrameEditingY);
+}
+
 void TVCarEditAndNewViewController::didEndEditing(platform::ui::TextField& field) {
   if (&field != ownerField_.get()) field.setText(traffic::capitals(field.text()));
 }
 
 std::optional<bool> TVCarEditAndNewViewController::shouldReturn(platform::ui::TextField&) {
-  view()->endEditing(true);
+  freeView();
   return true;
 }
+
+void TVCarEditAndNewViewController::touchUpInsideEndedCustomTableView(CustomTableView&) { freeView(); }
+
+void TVCarEditAndNewViewController::freeView() {
+  slideTo(0);
+  for (const auto& field : {engineField_, frameField_, ownerField_}) field->resignFirstResponder();
+}
+
+void TVCarEditAndNewViewController::slideTo(double y) { traffic::slidePage(*view(), restY_, y); }
 
 void TVCarEditAndNewViewController::saveInfo() {
   if (request_ || done_) return;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/CustomTableView.h"
 #include "app/ui/NVXViewController.h"
 #include "net/NetService.h"
 #include "platform/ui/Button.h"
@@ -22,12 +23,17 @@ class TVCarSelectViewController;
 class TVCarEditAndNewViewController : public NVXViewController,
                                       public platform::ui::TableViewDataSource,
                                       public platform::ui::TableViewDelegate,
-                                      public platform::ui::TextFieldDelegate {
+                                      public platform::ui::TextFieldDelegate,
+                                      public CustomTableViewDelegate {
  public:
   static constexpr const char* kClassName = "TVCarEditAndNewViewController";
   static constexpr size_t kEngineLength = 20;
   static constexpr size_t kFrameLength = 30;
   static constexpr size_t kOwnerLength = 32;
+  // Where the page stands, from where it rests, while the owner's name or the frame number is typed
+  // (the engine number's row shows above the keyboard as it is).
+  static constexpr double kOwnerEditingY = -100;
+  static constexpr double kFrameEditingY = -50;
 
   // The car to edit, or none for a new one.
   static std::shared_ptr<TVCarEditAndNewViewController> initWithCarInfo(std::optional<TrafficCar> car);
@@ -44,7 +50,7 @@ class TVCarEditAndNewViewController : public NVXViewController,
   const std::shared_ptr<platform::ui::TextField>& engineField() const { return engineField_; }
   const std::shared_ptr<platform::ui::TextField>& frameField() const { return frameField_; }
   const std::shared_ptr<platform::ui::TextField>& ownerField() const { return ownerField_; }
-  const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<CustomTableView>& tableView() const { return tableView_; }
   void saveInfo();
   void deleteCarAlert();
   // The names of the record's types are still being looked up.
@@ -57,8 +63,10 @@ class TVCarEditAndNewViewController : public NVXViewController,
 
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
+  void didBeginEditing(platform::ui::TextField& field) override;
   void didEndEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
 
  private:
   enum class Change { Added, Updated, Deleted };
@@ -66,6 +74,10 @@ class TVCarEditAndNewViewController : public NVXViewController,
   void send(Change change);
   void changed(Change change, const Reply<Done>& reply);
   std::shared_ptr<platform::ui::TextField> makeField(const char* placeholderKey);
+  // The page slides back and no field keeps the focus.
+  void freeView();
+  void slideTo(double y);
+  std::optional<double> restY_;  // where the page rests
 
   bool editing_ = false;
   std::string carNumber_;
@@ -76,7 +88,7 @@ class TVCarEditAndNewViewController : public NVXViewController,
   std::string cheJiaNumber_;
   std::string ownerName_;
   std::weak_ptr<TVCarSelectViewController> refreshController_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
+  std::shared_ptr<CustomTableView> tableView_;
   std::shared_ptr<platform::ui::TextField> engineField_, frameField_, ownerField_;
   std::shared_ptr<NetService> lookup_;   // the type names
   std::shared_ptr<NetService> request_;  // the change

@@ -163,18 +163,30 @@ TEST_F(TVMyOrdersTest, AnOrderCommitWhoseOutcomeIsUnknownShowsTheTimeOutPageAndI
   EXPECT_TRUE(receipts.empty());
 }
 
-// A user without orders, whether the server answers an empty list or no list at all, is told so
-// ("暂无订单"), not that the answer could not be read.
+// An answer without orders, no list at all or a refusal, shows "暂无订单" and then the answer's
+// text: the request layer's for no list ("ReturnDataIsNil"), the server's own for a refusal.
 TEST_F(TVMyOrdersTest, NoListAtAllIsNoOrders) {
-  server->script("getMyJFOrderInfo", standin::MainApiStandin::Scripted::successWithoutData(), 1);
-  auto orders = show(std::make_shared<TVMyOrdersViewController>());
-  ASSERT_TRUE(await([&] {
-    settle(0.5);
-    return inspector().render().find(TVMyOrdersViewController::kNoOrders) != std::string::npos;
-  })) << inspector().render();
-  EXPECT_NE(prompt(), platform::Strings::localized("Error_Data"));
-  EXPECT_FALSE(orders->segControl());
-  EXPECT_TRUE(orders->unpayArray().empty());
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+  } kCases[] = {{"no list", Scripted::successWithoutData(), platform::Strings::localized("ReturnDataIsNil")},
+                {"a refusal", Scripted::error("9999", "查询失败"), "查询失败"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    server->script("getMyJFOrderInfo", c.reply, 1);
+    auto orders = show(std::make_shared<TVMyOrdersViewController>());
+    ASSERT_TRUE(await([&] {
+      settle(0.5);
+      return inspector().render().find(TVMyOrdersViewController::kNoOrders) != std::string::npos;
+    })) << inspector().render();
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_FALSE(orders->segControl());
+    EXPECT_TRUE(orders->unpayArray().empty());
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
 }
 
 TEST_F(TVMyOrdersTest, AnOrderWithoutViolationsIsNeitherShownNorPaid) {

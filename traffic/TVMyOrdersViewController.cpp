@@ -4,6 +4,7 @@
 #include "core/text/DateFormats.h"
 #include "core/text/TextNumber.h"
 #include "platform/device/Device.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -78,11 +79,14 @@ void TVMyOrdersViewController::rightSelected() {
 }
 
 void TVMyOrdersViewController::ordersReplied(const Reply<std::vector<FineOrderSummary>>& reply) {
-  if (!reply.isOk()) {
-    if (reply.shouldPrompt()) showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"), kFollowSeconds);
-    return;
-  }
-  const auto& orders = reply.data();
+  if (!reply.shouldPrompt() && !reply.isOk()) return;
+  // A reply that came without orders (a refusal, none at all, or none to read) says there are
+  // none and then why; a request that never got an answer only says so.
+  const bool unanswered = reply.isNotSent() ||
+                          (reply.isOutcomeUnknown() && reply.text() == platform::Strings::localized("NetworkConnectionFailed"));
+  if (unanswered) return showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
+  const std::vector<FineOrderSummary> none;
+  const auto& orders = reply.isOk() ? reply.data() : none;
   if (orders.empty()) {
     if (segControl_) segControl_->setHidden(true);
     if (!emptyLabel_) {
@@ -93,6 +97,7 @@ void TVMyOrdersViewController::ordersReplied(const Reply<std::vector<FineOrderSu
       emptyLabel_->setBackgroundColor(Color::clear());
       view()->addSubview(emptyLabel_);
     }
+    if (!reply.isOk()) return showPrompt(reply.text(), kFollowSeconds);
   } else if (!segControl_) {
     auto weak = platform::weakSelf(this);
     segControl_ = TVSegmentControl::initwithTarget(

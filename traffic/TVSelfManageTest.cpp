@@ -253,8 +253,8 @@ TEST_F(TVSelfManageTest, ASavedCarWhosePlateFailsThePlateRuleIsRefusedLikeATyped
 }
 
 // A decision paid is listed among the paid orders with its city's own province, and with its plate
-// only when the form had one: a 广州 decision has no plate, and its row and its page show none
-// (not a lone " · ").
+// when the form had one: a 广州 decision has no plate, and its row and its page show " · " as for
+// any text that is no plate.
 TEST_F(TVSelfManageTest, APaidDecisionShowsItsCitysProvinceAndAPlateOnlyWhenItHasOne) {
   signInReader();
   const struct {
@@ -263,7 +263,7 @@ TEST_F(TVSelfManageTest, APaidDecisionShowsItsCitysProvinceAndAPlateOnlyWhenItHa
     const char* plate;   // typed on the plate keyboard; nullptr: the form asks none
     const char* shownPlate;
     const char* place;
-  } kCases[] = {{"广州", "440100000000000077", nullptr, "", "广东广州"},
+  } kCases[] = {{"广州", "440100000000000077", nullptr, " · ", "广东广州"},
                 {"杭州", "330100000000000123", "浙B12345", "浙B · 12345", "浙江杭州"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.city);

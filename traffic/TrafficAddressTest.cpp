@@ -1,6 +1,7 @@
 #include "traffic/TVAddEmailViewController.h"
 #include "traffic/TVEmailInfoView.h"
 #include "traffic/testing/TrafficTestFixture.h"
+#include "platform/ui/Toolbar.h"
 
 namespace nvx {
 namespace {
@@ -67,6 +68,43 @@ TEST_F(TrafficAddressTest, TheEditorChecksEachValueInOrder) {
   EXPECT_TRUE(traffic().callsTo("addNotifyEmail").empty());
 }
 
+// The page slides up for the postcode and the invoice title and back for the fields above them;
+// Return, the number pad's Done and a touch on the table let every field go and slide it back.
+TEST_F(TrafficAddressTest, ThePageSlidesUpForTheLowerFieldsAndBackWhenTheyAreLetGo) {
+  auto editor = openEditor(std::make_shared<TVAddEmailViewController>());
+  const double rest = editor->view()->frame().y;
+  auto y = [&] { return editor->view()->frame().y - rest; };
+  ASSERT_TRUE(editor->zipCodeField()->becomeFirstResponder());
+  EXPECT_EQ(y(), TVAddEmailViewController::kZipCodeEditingY);
+  ASSERT_TRUE(editor->invoiceField()->becomeFirstResponder());
+  EXPECT_EQ(y(), TVAddEmailViewController::kInvoiceEditingY);
+  ASSERT_TRUE(editor->nameField()->becomeFirstResponder());
+  EXPECT_EQ(y(), 0);
+  const std::function<void()> letGo[] = {
+      [&] { editor->invoiceField()->tapReturn(); },
+      [&] {
+        auto bar = std::dynamic_pointer_cast<platform::ui::Toolbar>(editor->zipCodeField()->inputAccessoryView());
+        ASSERT_TRUE(bar && bar->items().size() == 2u);
+        bar->items()[1]->trigger();
+      },
+      [&] {
+        editor->tableView()->touchesBegan({20, 300});
+        editor->tableView()->touchesEnded({20, 300});
+      }};
+  for (const auto& release : letGo) {
+    ASSERT_TRUE(editor->invoiceField()->becomeFirstResponder());
+    if (&release == &letGo[1]) ASSERT_TRUE(editor->zipCodeField()->becomeFirstResponder());
+    EXPECT_LT(y(), 0);
+    release();
+    settle();
+    EXPECT_EQ(y(), 0);
+    for (const auto* field : {&editor->nameField(), &editor->phoneField(), &editor->addressField(),
+                              &editor->zipCodeField(), &editor->invoiceField()}) {
+      EXPECT_FALSE((*field)->isFirstResponder());
+    }
+  }
+}
+
 TEST_F(TrafficAddressTest, ANewAddressIsAddedAndTheOrderScreenToldToReload) {
   auto made = std::make_shared<TVAddEmailViewController>();
   made->setIsDefault("1");
@@ -98,7 +136,7 @@ TEST_F(TrafficAddressTest, AnEditSendsItsIdAndIsDefaultZeroAndADeleteItsId) {
   });
   auto editor = openEditor(TVAddEmailViewController::initForEdit(address("7", "1")));
   EXPECT_EQ(editor->title(), Strings::localized("TV_Email_Man_Edit"));
-  EXPECT_EQ(editor->phoneField()->text(), "139-0000-0000");
+  EXPECT_EQ(editor->phoneField()->text(), "13900000000") << "the number as the address holds it";
   editor->addressField()->setText("天河路2号");
   editor->done();
   EXPECT_TRUE(prompted(Strings::localized("TV_Email_Update_Success"))) << callLog();

@@ -138,6 +138,32 @@ TEST_F(TrafficCarTest, SaveChecksTheCarInOrder) {
   }
 }
 
+// The page slides up for the owner's name and the frame number, not for the engine number, and
+// slides back with every field let go on Return or a touch on the table.
+TEST_F(TrafficCarTest, ThePageSlidesUpForTheLowerFieldsAndBackOnReturnOrATouch) {
+  auto editor = openEditor(record());
+  const std::function<void()> letGo[] = {[&] { editor->ownerField()->tapReturn(); },
+                                         [&] {
+                                           editor->tableView()->touchesBegan({20, 300});
+                                           editor->tableView()->touchesEnded({20, 300});
+                                         }};
+  const double rest = editor->view()->frame().y;
+  for (const auto& release : letGo) {
+    ASSERT_TRUE(editor->engineField()->becomeFirstResponder());
+    EXPECT_EQ(editor->view()->frame().y, rest);
+    ASSERT_TRUE(editor->frameField()->becomeFirstResponder());
+    EXPECT_EQ(editor->view()->frame().y, rest + TVCarEditAndNewViewController::kFrameEditingY);
+    ASSERT_TRUE(editor->ownerField()->becomeFirstResponder());
+    EXPECT_EQ(editor->view()->frame().y, rest + TVCarEditAndNewViewController::kOwnerEditingY);
+    release();
+    settle();
+    EXPECT_EQ(editor->view()->frame().y, rest);
+    for (const auto& field : {editor->engineField(), editor->frameField(), editor->ownerField()}) {
+      EXPECT_FALSE(field->isFirstResponder());
+    }
+  }
+}
+
 TEST_F(TrafficCarTest, AnEditNamesTheOldPlateClosesAfterItsPromptAndTheListReloadsOnce) {
   seedCars(1);
   auto list = openList();

@@ -1,5 +1,4 @@
-// The fines' amounts written as the screens show and send them, from whole fen (read exactly by
-// the models): never through binary floating point, so an amount is the one the server stated.
+// The fines' amounts written as the screens show them, from whole fen (read exactly by the models).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,7 +9,7 @@ class TrafficMoney {
  public:
   TrafficMoney() = delete;
 
-  // Yuan with one decimal, the nearer tenth, a half going to the even one ("215.0", "215.5").
+  // Yuan with one decimal as "%0.1f" writes the yuan figure ("215.0", "215.5"; 12.35 as "12.3").
   static std::string yuanOneDecimal(int64_t fen);
 };
 

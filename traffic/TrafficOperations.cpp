@@ -115,12 +115,10 @@ std::string plateWithoutProvince(const std::string& plate) {
   return platform::fromUtf16(units.substr(first));
 }
 
-// The user's fine orders. A user without orders may be answered with no list at all: that is no
-// orders, not a reply that cannot be read.
+// The user's fine orders.
 std::optional<std::vector<FineOrderSummary>> readOrders(const ServerReply& reply) {
   const Json* data = reply.data();
-  if (!data || data->is_null()) return std::vector<FineOrderSummary>{};
-  return trafficmodel::orders(*data);
+  return data ? trafficmodel::orders(*data) : std::nullopt;
 }
 
 }  // namespace
@@ -406,10 +404,16 @@ Started TrafficOperations::deleteCarsInfo(const std::string& oldPlate, ReplyCall
 // --- fine orders ---
 
 Started TrafficOperations::getMyJFOrderInfo(ReplyCallback<std::vector<FineOrderSummary>> done) {
-  return MainApiRequest::get(loginPath("getMyJFOrderInfo"), IdentityShape::tokenFirstInAddress())
-      .timeout(kServiceTimeout)
-      .spinner()
-      .call<std::vector<FineOrderSummary>>(readOrders, std::move(done));
+  auto request = MainApiRequest::get(loginPath("getMyJFOrderInfo"), IdentityShape::tokenFirstInAddress());
+  request.timeout(kServiceTimeout).spinner();
+  // A user without orders may be answered with no list at all: no orders, told in the request
+  // layer's words for it ("ReturnDataIsNil"), not as a reply that cannot be read.
+  auto shared = std::make_shared<ReplyCallback<std::vector<FineOrderSummary>>>(std::move(done));
+  return request.start([shared](ServerReply reply) {
+    using Orders = std::vector<FineOrderSummary>;
+    if (reply.ok() && !reply.data()) return std::move(*shared)(Reply<Orders>::outcomeUnknown(reply.message()));
+    std::move(*shared)(readReply<Orders>(reply, readOrders));
+  });
 }
 
 Started TrafficOperations::getOrderListInfo(const std::string& orderId, ReplyCallback<FineOrderDetail> done) {

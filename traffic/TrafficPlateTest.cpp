@@ -12,12 +12,12 @@ using Scripted = standin::MainApiStandin::Scripted;
 using platform::Strings;
 
 // A plate is shown split after its province and letter; a text the plate rule cannot split (none
-// at all, as a fine paid by its decision number has, or a plate of another form) as it stands,
-// never as a lone separator.
+// at all, as a fine paid by its decision number has, or a plate of another form) shows both parts
+// empty: " · ".
 TEST(TrafficPlateDisplayTest, OnlyAPlateOfTheRuleIsSplit) {
   const std::pair<const char*, const char*> kCases[] = {
-      {"粤A12345", "粤A · 12345"}, {"浙B1234X", "浙B · 1234X"}, {"", ""},
-      {"粤AD12345", "粤AD12345"},   {"A12345", "A12345"},
+      {"粤A12345", "粤A · 12345"}, {"浙B1234X", "浙B · 1234X"}, {"", " · "},
+      {"粤AD12345", " · "},         {"A12345", " · "},
   };
   for (const auto& [plate, shown] : kCases) EXPECT_EQ(traffic::plateDisplay(plate), shown) << plate;
 }

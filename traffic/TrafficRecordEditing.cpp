@@ -4,6 +4,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 
 namespace nvx::traffic {
@@ -33,6 +34,13 @@ void closeAfterChange(NVXViewController& editor, const char* successKey) {
     auto navigation = screen->navigationController();
     if (navigation && navigation->topViewController() == screen) navigation->pop(true);
   });
+}
+
+void slidePage(platform::ui::View& page, std::optional<double>& rest, double y) {
+  if (!rest) rest = page.frame().y;
+  auto frame = page.frame();
+  frame.y = *rest + y;
+  platform::ui::animate(0.2, [&page, frame] { page.setFrame(frame); });
 }
 
 }  // namespace nvx::traffic

@@ -1,7 +1,8 @@
-// What the editors of the user's cars and mailing addresses share: the delete confirmation and
-// the end of a change the server took.
+// What the editors of the user's cars and mailing addresses share: the page sliding up over the
+// keyboard, the delete confirmation and the end of a change the server took.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/ui/NVXViewController.h"
@@ -12,5 +13,8 @@ namespace nvx::traffic {
 void confirmDeletion(const char* messageKey, std::function<void()> remove);
 // The success prompt of successKey, then the editor closes 1.4 s later when it is still on top.
 void closeAfterChange(NVXViewController& editor, const char* successKey);
+// Moves the page to y points from where it rests (0: back there) in 0.2 s; rest keeps where the
+// page stood before its first move.
+void slidePage(platform::ui::View& page, std::optional<double>& rest, double y);
 
 }  // namespace nvx::traffic

@@ -16,9 +16,6 @@ std::string fill(std::string_view format, std::string_view value) {
   return out;
 }
 
-std::string plateDisplay(std::string_view plate) {
-  if (!StringsTool::isCarPlateNumber(plate)) return std::string(plate);
-  return StringsTool::fomattedCardNumber(plate);
-}
+std::string plateDisplay(std::string_view plate) { return StringsTool::fomattedCardNumber(plate); }
 
 }  // namespace nvx::traffic

@@ -13,8 +13,7 @@ std::string localized(std::string_view key);
 // The first "%@", "%d" or "%s" of format replaced by value.
 std::string fill(std::string_view format, std::string_view value);
 // A plate that passes the plate rule as its first two characters, " · " and the rest; any other
-// text as it stands, so that an order without a plate (a fine paid by its decision number) shows
-// none rather than a lone " · ".
+// text (none at all included) as " · ".
 std::string plateDisplay(std::string_view plate);
 
 // What a failed request shows: the transport's key (localized) when nothing reached the server,
