@@ -401,17 +401,21 @@ void CCRepayAddCardViewController::moveViewTo(double y) {
   platform::ui::animate(0.2, [v = view(), y] { v->setFrame(Rect{0, y, 320, 460}); });
 }
 
+// The view's place is counted from the top of the screen's content, under the navigation bar.
 void CCRepayAddCardViewController::didBeginEditing(platform::ui::TextField& field) {
   const double lift = liftFor(field);
   if (lift > 0 && tableView()) tableView()->setScrollEnabled(false);
   BusinessFormViewController::didBeginEditing(field);
-  if (lift > 0) moveViewTo(-lift);
+  if (lift == 0) return;
+  if (!contentTop_) contentTop_ = view()->frame().y;
+  moveViewTo(*contentTop_ - lift);
 }
 
 void CCRepayAddCardViewController::didEndEditing(platform::ui::TextField& field) {
   BusinessFormViewController::didEndEditing(field);
-  if (liftFor(field) == 0) return;
-  moveViewTo(0);
+  if (liftFor(field) == 0 || !contentTop_) return;
+  moveViewTo(*contentTop_);
+  contentTop_.reset();
   if (tableView()) tableView()->setScrollEnabled(true);
 }
 

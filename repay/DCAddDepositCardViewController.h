@@ -174,8 +174,9 @@ class CCRepayAddCardViewController : public BusinessFormViewController,
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
                                                           platform::ui::IndexPath path) override;
   std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
-  // While a number is typed the screen's view stands lifted (kCardNoLift, kReCardNoLift) and the
-  // table does not scroll; when it ends the view is back at y 0.
+  // While a number is typed the screen's view stands lifted (kCardNoLift, kReCardNoLift) above the
+  // top of the screen's content and the table does not scroll; when it ends the view is back at
+  // that top.
   static constexpr double kCardNoLift = 70;
   static constexpr double kReCardNoLift = 90;
   void didBeginEditing(platform::ui::TextField& field) override;
@@ -198,6 +199,8 @@ class CCRepayAddCardViewController : public BusinessFormViewController,
   void moveViewTo(double y);
 
   std::string dcBankIconUrl_;
+  // Where the view stood before a number's editing lifted it.
+  std::optional<double> contentTop_;
   std::shared_ptr<FormField> bankName_;
   std::shared_ptr<FormField> cardNo_;
   std::shared_ptr<FormField> reCardNo_;

@@ -299,17 +299,18 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
       ASSERT_TRUE(inspector().tap(Strings::localized("同意")).isOk());
     }
     if (c.bank) chooseBank(*form, "招商银行", "03080000");
-    // While a number is typed the view stands lifted and the table holds still; closing the
-    // keypad brings the view back to y 0.
+    // While a number is typed the view stands lifted above the content's top and the table holds
+    // still; closing the keypad brings the view back to that top.
+    const double top = form->view()->frame().y;
     for (const auto& [field, lift] : {std::pair{form->cardNo(), CCRepayAddCardViewController::kCardNoLift},
                                       std::pair{form->reCardNo(), CCRepayAddCardViewController::kReCardNoLift}}) {
       ASSERT_TRUE(field->textField()->becomeFirstResponder());
       settle();
-      EXPECT_EQ(form->view()->frame().y, -lift);
+      EXPECT_EQ(form->view()->frame().y, top - lift);
       EXPECT_FALSE(form->tableView()->isScrollEnabled());
       form->closeKeyboards();
       settle();
-      EXPECT_EQ(form->view()->frame().y, 0);
+      EXPECT_EQ(form->view()->frame().y, top);
       EXPECT_TRUE(form->tableView()->isScrollEnabled());
     }
     type(*form->cardNo(), c.card);
