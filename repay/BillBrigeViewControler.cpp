@@ -74,6 +74,8 @@ void BillBrigeViewControler::payAnotherTime() {
   if (auto navigation = navigationController()) navigation->popToRoot(true);
 }
 
+// A rest that is not a whole positive number of fen opens no pay screen: an order for nothing, or
+// for an amount read from garbage, would take a card payment the bank never asked for.
 std::vector<FormCheck> BillBrigeViewControler::formChecks() const {
   return {{.prompt = unreadableDataText(), .passes = [this] { return paymentOrder().has_value(); }}};
 }

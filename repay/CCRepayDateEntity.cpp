@@ -4,11 +4,17 @@ namespace nvx {
 
 namespace {
 
+// The flag is the value read as a boolean: any number but 0 is YES, as is the text of one.
 bool agreementOf(const platform::Json& value) {
   if (value.is_boolean()) return value.get<bool>();
-  if (value.is_number_integer()) return value.get<int64_t>() == 1;
-  if (value.is_number_unsigned()) return value.get<uint64_t>() == 1;
-  if (value.is_string()) return value.get<std::string>() == "1" || value.get<std::string>() == "true";
+  if (value.is_number_integer()) return value.get<int64_t>() != 0;
+  if (value.is_number_unsigned()) return value.get<uint64_t>() != 0;
+  if (value.is_number_float()) return value.get<double>() != 0;
+  if (value.is_string()) {
+    const std::string text = value.get<std::string>();
+    return text == "true" || (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos &&
+                              text.find_first_not_of('0') != std::string::npos);
+  }
   return false;
 }
 

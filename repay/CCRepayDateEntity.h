@@ -12,7 +12,7 @@ namespace nvx {
 class CCRepayDateEntity {
  public:
   // From the reply's data object; nothing for anything else. A missing key leaves its field
-  // empty; "agreement" is YES only for true or 1 (a text "1" as well, as the server sends texts).
+  // empty; "agreement" is the value read as a boolean (a number text as well, as the server sends texts).
   static std::optional<CCRepayDateEntity> initWithJson(const platform::Json& json);
 
   bool agreement = false;

@@ -160,6 +160,10 @@ TEST_F(CCRepayInputTest, TheDateQueriedWhileTypingHeadsTheReminderSectionAndADro
   settle();
   EXPECT_FALSE(form->repayDate());
   EXPECT_EQ(prompt(), std::nullopt);  // silently, while typing
+  // The form asks at "getBankInfo/<card>", one "/" after the base (the swipe screen's holds two).
+  const std::string path = lastRequestTo("getBankInfo")->path;
+  EXPECT_NE(path.find("/getBankInfo/" + kCredit + ".json"), std::string::npos) << path;
+  EXPECT_EQ(path.find("//getBankInfo"), std::string::npos) << path;
 
   // At confirmation the date is asked again and the payment goes on by itself.
   EXPECT_EQ(confirm(*form), std::nullopt);

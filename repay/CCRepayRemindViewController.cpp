@@ -119,7 +119,8 @@ std::shared_ptr<CreadCardReminderEntity> CCRepayRemindViewController::reminderAt
 }
 
 void CCRepayRemindViewController::onSwitchChange(platform::ui::Switch& remindSwitch) {
-  // While the day of every reminder is being chosen, a row's switch changes nothing.
+  // While the day of every reminder is being chosen, a row's switch changes nothing, and it is
+  // put back so that it never shows a state the reminder does not have.
   if (isAllSetting_) {
     tableView()->reloadData();
     return;

@@ -113,7 +113,9 @@ std::shared_ptr<CreadCardReminderEntity> CardReminderManager::preparedReminder()
 
 void CardReminderManager::commitAddReminderForCardnum(const std::string& cardNo) {
   auto pending = preparedReminder();
-  // One entry per card: the card's stored reminder is replaced in its place, never doubled.
+  // One entry per card: the card's stored reminder is replaced in its place, never doubled, and
+  // the pending one is used up, so that a later repayment of the card (asking for no reminder)
+  // cannot add it a second time: two rows of one card would show states of one notification.
   if (pending && !cardNo.empty() && pending->reminderID == reminderIdWithCardNo(cardNo)) editReminderEntity(pending);
   clearPrepareReminder();
 }

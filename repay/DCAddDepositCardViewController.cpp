@@ -5,6 +5,7 @@
 #include "core/text/StringsTool.h"
 #include "core/text/TextExt.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -151,6 +152,7 @@ void DCAddDepositCardViewController::buildTextFields() {
   accountName_ = makeTextField(kSigningFieldFrame, Strings::localized("输入真实姓名"));
   accountName_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   identityCard_ = makeTextField(kSigningFieldFrame, Strings::localized("输入您的身份证号"));
+  identityCard_->textField()->setKeyboardType(platform::ui::KeyboardType::NumbersAndPunctuation);
   phone_ = makePhoneField(Rect{111, 8, 204, 30}, Strings::localized("输入银行预留手机号码"), false);
 }
 
@@ -241,12 +243,11 @@ void DCAddDepositCardViewController::cbvcd(ChooseBankViewController*, const std:
   if (!bankInfo) return;
   bankInfo_ = *bankInfo;
   bankName_->choose(bankInfo->bankName().value_or(""), bankInfo->bankCode().value_or(""));
-  // The picture the application carries for the bank's name; else the bank's own logo, loaded.
+  // The picture the application carries for the bank's name; none for a bank it does not carry.
   auto logo = BankLogoUtil::getImageName(bankInfo->bankName());
   auto picture = logo ? platform::ui::Image::named(*logo) : std::optional<platform::ui::Image>();
   bankImageView_->cancel();
   bankImageView_->setImage(picture);
-  if (!picture) bankImageView_->setImageUrl(bankInfo->bankImage().value_or(""));
   reloadForm();
 }
 
@@ -306,8 +307,6 @@ void CCRepayAddCardViewController::viewDidLoad() {
   bankName_->textField()->setPlaceholder(Strings::localized("请选择银行名称"));
   cardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("输入卡号"), FormField::Kind::Digits);
   reCardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("确认卡号"), FormField::Kind::Digits);
-  cardNo_->editOffset = 70;
-  reCardNo_->editOffset = 90;
   keypads_.push_back(cardKeypad(*cardNo_));
   keypads_.push_back(cardKeypad(*reCardNo_));
   bankImageView_ = AsynImageView::create(Rect{25, 4, 50, 50});
@@ -367,8 +366,8 @@ std::vector<FormSection> CCRepayAddCardViewController::formSections() {
   credit.rows.push_back({.label = localized("银行名称"), .field = bankName_, .onSelect = [weak] {
                            auto me = weak.lock();
                            if (!me) return;
+                           // The banks of 18I under the chooser's own title.
                            auto chooser = ChooseBankViewController::create();
-                           chooser->setTitle(Strings::localized(kBankChooserTitle));
                            chooser->setBusId("18I");
                            chooser->setDelegate(std::weak_ptr<ChooseBankViewControllerDelegate>(me));
                            pushFrom(*me, chooser);
@@ -390,6 +389,34 @@ std::shared_ptr<platform::ui::TableViewCell> CCRepayAddCardViewController::cellF
   content->addSubview(label(Rect{90, 27, 150, 20}, text::cardNum64format(signParams_.pan).value_or(""), 12, kDebitCardGrey));
   content->addSubview(label(Rect{230, 15, 80, 20}, signParams_.custname, 16, kDebitCardGrey));
   return cell;
+}
+
+double CCRepayAddCardViewController::liftFor(const platform::ui::TextField& field) const {
+  if (cardNo_ && &field == cardNo_->textField().get()) return kCardNoLift;
+  if (reCardNo_ && &field == reCardNo_->textField().get()) return kReCardNoLift;
+  return 0;
+}
+
+void CCRepayAddCardViewController::moveViewTo(double y) {
+  platform::ui::animate(0.2, [v = view(), y] { v->setFrame(Rect{0, y, 320, 460}); });
+}
+
+// The view's place is counted from the top of the screen's content, under the navigation bar.
+void CCRepayAddCardViewController::didBeginEditing(platform::ui::TextField& field) {
+  const double lift = liftFor(field);
+  if (lift > 0 && tableView()) tableView()->setScrollEnabled(false);
+  BusinessFormViewController::didBeginEditing(field);
+  if (lift == 0) return;
+  if (!contentTop_) contentTop_ = view()->frame().y;
+  moveViewTo(*contentTop_ - lift);
+}
+
+void CCRepayAddCardViewController::didEndEditing(platform::ui::TextField& field) {
+  BusinessFormViewController::didEndEditing(field);
+  if (liftFor(field) == 0 || !contentTop_) return;
+  moveViewTo(*contentTop_);
+  contentTop_.reset();
+  if (tableView()) tableView()->setScrollEnabled(true);
 }
 
 std::optional<double> CCRepayAddCardViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath) {

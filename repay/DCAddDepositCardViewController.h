@@ -66,7 +66,7 @@ class DCAddDepositCardViewController : public BusinessFormViewController,
   const std::optional<BankInfos>& bankInfo() const { return bankInfo_; }
   const SigningParams& signParams() const { return signParams_; }
   const std::shared_ptr<FormField>& bankNameTf() const { return bankName_; }
-  // The chosen bank's logo: the picture the application carries for it, else the bank's own.
+  // The chosen bank's logo: the picture the application carries for it (none for another bank).
   const std::shared_ptr<AsynImageView>& bankImageView() const { return bankImageView_; }
   const std::shared_ptr<FormField>& accountTf() const { return account_; }
   const std::shared_ptr<FormField>& accountNameTf() const { return accountName_; }
@@ -140,9 +140,6 @@ class CCRepayAddCardViewController : public BusinessFormViewController,
  public:
   static constexpr const char* kClassName = "CCRepayAddCardViewController";
   static constexpr const char* kTitle = "添加信用卡";
-  // The credit card's bank chooser (the banks of 18I): the issuer of the card to be repaid, not
-  // a transfer's receiving bank.
-  static constexpr const char* kBankChooserTitle = "选择信用卡银行";
 
   static std::shared_ptr<CCRepayAddCardViewController> create();
   std::string className() const override { return kClassName; }
@@ -177,6 +174,13 @@ class CCRepayAddCardViewController : public BusinessFormViewController,
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
                                                           platform::ui::IndexPath path) override;
   std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
+  // While a number is typed the screen's view stands lifted (kCardNoLift, kReCardNoLift) above the
+  // top of the screen's content and the table does not scroll; when it ends the view is back at
+  // that top.
+  static constexpr double kCardNoLift = 70;
+  static constexpr double kReCardNoLift = 90;
+  void didBeginEditing(platform::ui::TextField& field) override;
+  void didEndEditing(platform::ui::TextField& field) override;
 
  protected:
   std::string formTitle() const override { return kTitle; }
@@ -190,8 +194,13 @@ class CCRepayAddCardViewController : public BusinessFormViewController,
 
  private:
   std::shared_ptr<platform::ui::View> agreementFooter();
+  // How far the view is lifted while the field is edited; 0 for any other field.
+  double liftFor(const platform::ui::TextField& field) const;
+  void moveViewTo(double y);
 
   std::string dcBankIconUrl_;
+  // Where the view stood before a number's editing lifted it.
+  std::optional<double> contentTop_;
   std::shared_ptr<FormField> bankName_;
   std::shared_ptr<FormField> cardNo_;
   std::shared_ptr<FormField> reCardNo_;

@@ -135,7 +135,10 @@ void InstalmentRecordViewController::deleteItem(const Json& record) {
   auto weak = platform::weakSelf(this);
   const auto left = std::count_if(instalmentInfo_.begin(), instalmentInfo_.end(),
                                   [&](const Json& r) { return recordText(r, "id") != id; });
-  // The screen below learns how many records are left even when the user has left this list meanwhile.
+  // Only a deletion the server took counts: a refused one leaves the record, so the entry's button
+  // stays usable for it; and any "0000" took it, with data or without (keeping a record the server
+  // no longer has, under an "OK" prompt, would tell a done deletion as failed). The screen below
+  // learns how many records are left even when the user has left this list meanwhile.
   InstalmentOperations::deleteRecord(id, [weak, id, below = delegate_, left](Reply<Done> reply) {
     auto self = weak.lock();
     if (!self) {

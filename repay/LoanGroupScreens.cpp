@@ -3,6 +3,7 @@
 #include "app/ui/AlertViewExt.h"
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/GHPickerView.h"
+#include "app/ui/HudExt.h"
 #include "app/ui/ViewTool.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Calendar.h"
@@ -93,6 +94,10 @@ void LoanGroupFormBase::makeRemindField() {
   nextButton()->setCenter({160, 40});
 }
 
+void LoanGroupFormBase::configTextField(FormField& field) { field.editCentre = kEditCentre; }
+
+void LoanGroupFormBase::promptLong(const std::string& text) { HudExt::prompt(text); }
+
 void LoanGroupFormBase::setRemindDay(int day) {
   remindDay_ = day;
   if (remind_) remind_->choose(loan::remindDayText(day), std::to_string(day));
@@ -146,7 +151,7 @@ void NewLoanViewController::viewDidLoad() {
   cardNo_ = makeTextField(kLoanFieldFrame, "银行账号", FormField::Kind::Digits);
   reCardNo_ = makeTextField(kLoanFieldFrame, "重新输入银行账号", FormField::Kind::Digits);
   accountName_ = makeTextField(kLoanFieldFrame, "真实姓名");
-  for (const auto& field : {cardNo_, reCardNo_, accountName_}) field->editOffset = 100;
+  for (const auto& field : {groupName_, cardNo_, reCardNo_, accountName_}) configTextField(*field);
   makeRemindField();
   reloadForm();
 }
@@ -222,6 +227,11 @@ void NewLoanViewController::sendInquiry(ReplyCallback<Done> done) {
     if (card.cardType() == "0003") return refuse("还贷账号不支持预付卡");
     refuse("还贷账号只支持借记卡");
   });
+}
+
+void NewLoanViewController::promptUser(const std::string& text) {
+  if (text == loanLocalized("Error_NameLength")) return showPrompt(text);
+  promptLong(text);
 }
 
 void NewLoanViewController::handOff(const Done&) { save(); }
@@ -417,6 +427,7 @@ void LoanGroupEditViewController::viewDidLoad() {
   tableView()->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
   groupName_ = makeTextField(kLoanFieldFrame, "如房贷,车贷");
   groupName_->setValue(editedName_);
+  configTextField(*groupName_);
   makeRemindField();
   auto remove = ButtonCreater::barButtonWithText(localized("Delete"));
   remove->setExclusiveTouch(true);
@@ -454,7 +465,8 @@ std::optional<double> LoanGroupEditViewController::heightForRow(platform::ui::Ta
 }
 
 std::vector<FormCheck> LoanGroupEditViewController::formChecks() const {
-  return {{"请输入项目名称", [this] { return groupName_ && !groupName_->textField()->text().empty(); }}};
+  return {{"请输入项目名称", [this] { return groupName_ && !groupName_->textField()->text().empty(); },
+           [] { promptLong("请输入项目名称"); }}};
 }
 
 void LoanGroupEditViewController::sendInquiry(ReplyCallback<Done> done) {

@@ -44,9 +44,15 @@ class LoanGroupFormBase : public InquiryForm<Done> {
   // Shows the picker of the 29 choices with the current day chosen.
   void chooseRemindDay();
   const std::shared_ptr<FormField>& remindField() const { return remind_; }
+  // Where a text field's centre is brought below the table's top while it is edited.
+  static constexpr double kEditCentre = 100;
 
  protected:
   bool needsReaderGate() const override { return false; }
+  // A text field of the form: while edited, its centre stands kEditCentre below the table's top.
+  static void configTextField(FormField& field);
+  // The forms' refusals before anything is sent stay 2 s (the server's failures, the base's 1.4 s).
+  static void promptLong(const std::string& text);
   // The reminder-day field (made in viewDidLoad by the form).
   void makeRemindField();
   void setRemindDay(int day);
@@ -91,6 +97,8 @@ class NewLoanViewController : public LoanGroupFormBase, public BankListViewContr
   std::string formTitle() const override { return kTitle; }
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
+  // Its checks and the card check's refusals are 2 s prompts (the name's length excepted).
+  void promptUser(const std::string& text) override;
   // The card check: a debit card of the chosen bank passes, anything else is refused here.
   void sendInquiry(ReplyCallback<Done> done) override;
   // The card passed: the group is added.

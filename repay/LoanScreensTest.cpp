@@ -573,22 +573,30 @@ class LoanGroupsTest : public LoanScreensTest {
 TEST_F(LoanGroupsTest, TheNewLoanChecksRunInOrderWithTheirPrompts) {
   auto form = openNewLoan();
   ASSERT_TRUE(form);
+  // The checks' prompts stay 2 s; the name's length alone is told for 1.4 s.
+  auto stillShownAfter = [&](double seconds) {
+    platform::RunLoop::main().advance(seconds);
+    const bool shown = prompt().has_value();
+    platform::RunLoop::main().advance(3);
+    return shown;
+  };
   EXPECT_EQ(tapNext(*form), "请输入项目名称");
-  platform::RunLoop::main().advance(3);
+  EXPECT_TRUE(stillShownAfter(1.7));
   fill(*form, "房贷", "", "", "");
   EXPECT_EQ(tapNext(*form), "请选择贷款银行");
-  platform::RunLoop::main().advance(3);
+  EXPECT_TRUE(stillShownAfter(1.7));
   ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
   struct Case {
     std::string card, again, name, prompt;
+    bool twoSeconds;
   };
   const std::string name32(32, 'a');
-  for (const Case& c : {Case{kIcbcDebit, "", "张三", "请填写完整账户信息"},
-                        Case{kIcbcDebit, std::string(kIcbcDebit) + "1", "张三", "两次输入的账号不一致"},
-                        Case{kIcbcDebit, kIcbcDebit, name32 + "a", Strings::localized("Error_NameLength")}}) {
+  for (const Case& c : {Case{kIcbcDebit, "", "张三", "请填写完整账户信息", true},
+                        Case{kIcbcDebit, std::string(kIcbcDebit) + "1", "张三", "两次输入的账号不一致", true},
+                        Case{kIcbcDebit, kIcbcDebit, name32 + "a", Strings::localized("Error_NameLength"), false}}) {
     fill(*form, "房贷", c.card, c.again, c.name);
     EXPECT_EQ(tapNext(*form), c.prompt);
-    platform::RunLoop::main().advance(3);
+    EXPECT_EQ(stillShownAfter(1.7), c.twoSeconds) << c.prompt;
   }
   EXPECT_EQ(calls("getbankByCardNo"), 0u);
   // 32 characters pass to the card check.
@@ -616,14 +624,52 @@ TEST_F(LoanGroupsTest, OnlyADebitCardOfTheChosenBankIsSaved) {
                         Case{"6222040000000000001", "还贷账号只支持借记卡"}, Case{"9999990000000000001", "未知卡号"}}) {
     fill(*form, "房贷", c.card, c.card, "张三");
     EXPECT_EQ(tapNext(*form), c.prompt) << c.card;
+    // The card check's refusals stay 2 s.
+    platform::RunLoop::main().advance(1.7);
+    EXPECT_TRUE(prompt()) << c.card;
     platform::RunLoop::main().advance(3);
   }
   server->script("getbankByCardNo", Scripted::error("9999", "获取数据失败"), 1);
   fill(*form, "房贷", kIcbcDebit, kIcbcDebit, "张三");
   EXPECT_EQ(tapNext(*form), "输入的卡号有误");
   platform::RunLoop::main().advance(3);
-  EXPECT_EQ(calls("addGrhdGroup"), 0u);
+  // A "0000" without any data is told as such, for the card check as for the add.
+  server->script("getbankByCardNo", Scripted::successWithoutData(), 1);
+  EXPECT_EQ(tapNext(*form), Strings::localized("ReturnDataIsNil"));
+  platform::RunLoop::main().advance(3);
+  server->script("addGrhdGroup", Scripted::successWithoutData(), 1);
+  EXPECT_EQ(tapNext(*form), Strings::localized("ReturnDataIsNil"));
+  EXPECT_EQ(top(), form);
+  platform::RunLoop::main().advance(3);
+  EXPECT_EQ(calls("addGrhdGroup"), 1u);
   EXPECT_TRUE(serverGroups().empty());
+}
+
+TEST_F(LoanGroupsTest, AFieldBeingEditedStandsWithItsCentreOneHundredPointsBelowTheTableTop) {
+  auto form = openNewLoan();
+  ASSERT_TRUE(form);
+  auto table = form->tableView();
+  // The field's centre in the table's content, less how far the content is scrolled.
+  auto centreBelowTop = [&](platform::ui::TextField& text) {
+    const auto bounds = text.bounds();
+    return text.convertToWindow({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2}).y -
+           table->convertToWindow(platform::ui::Point{0, 0}).y - table->contentOffset().y;
+  };
+  // The name's row is near the top: the table stays where it is.
+  ASSERT_TRUE(form->groupNameField()->textField()->becomeFirstResponder());
+  settle();
+  EXPECT_EQ(table->contentOffset().y, 0);
+  double lastOffset = 0;
+  for (const auto& field : {form->cardNoField(), form->reCardNoField(), form->accountNameField()}) {
+    ASSERT_TRUE(field->textField()->becomeFirstResponder());
+    settle();
+    EXPECT_DOUBLE_EQ(centreBelowTop(*field->textField()), NewLoanViewController::kEditCentre);
+    EXPECT_GT(table->contentOffset().y, lastOffset);
+    lastOffset = table->contentOffset().y;
+  }
+  form->closeKeyboards();
+  settle();
+  EXPECT_EQ(table->contentOffset().y, 0);
 }
 
 TEST_F(LoanGroupsTest, AnotherBankClearsTheAccountAndTheBorrowerAndTheSameBankKeepsThem) {

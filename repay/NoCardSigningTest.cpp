@@ -249,6 +249,7 @@ TEST_F(NoCardSigningTest, TheDebitCardFormChecksInOrderWithTheCardTypeAndTheAgre
     type(*form->identityCardTf(), c.id);
     type(*form->phoneTf(), c.phone);
     EXPECT_TRUE(form->isAgreed());
+    EXPECT_EQ(form->identityCardTf()->textField()->keyboardType(), platform::ui::KeyboardType::NumbersAndPunctuation);
     if (!c.agree) form->agreeBtn()->tap();
     EXPECT_EQ(next(*form), Strings::localized(c.prompt.c_str()));
     EXPECT_EQ(top(), form);
@@ -298,6 +299,20 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
       ASSERT_TRUE(inspector().tap(Strings::localized("同意")).isOk());
     }
     if (c.bank) chooseBank(*form, "招商银行", "03080000");
+    // While a number is typed the view stands lifted above the content's top and the table holds
+    // still; closing the keypad brings the view back to that top.
+    const double top = form->view()->frame().y;
+    for (const auto& [field, lift] : {std::pair{form->cardNo(), CCRepayAddCardViewController::kCardNoLift},
+                                      std::pair{form->reCardNo(), CCRepayAddCardViewController::kReCardNoLift}}) {
+      ASSERT_TRUE(field->textField()->becomeFirstResponder());
+      settle();
+      EXPECT_EQ(form->view()->frame().y, top - lift);
+      EXPECT_FALSE(form->tableView()->isScrollEnabled());
+      form->closeKeyboards();
+      settle();
+      EXPECT_EQ(form->view()->frame().y, top);
+      EXPECT_TRUE(form->tableView()->isScrollEnabled());
+    }
     type(*form->cardNo(), c.card);
     // Spaces reach the field only as pasted text.
     form->reCardNo()->textField()->setText("");
@@ -338,7 +353,7 @@ TEST_F(NoCardSigningTest, EachCardFormsBankRowOpensItsOwnChooserAndTheDebitCardS
   services->navigation->pop(false);
   settle();
   // The chosen bank's logo stands in its row, before the name: the picture the application
-  // carries for the bank, else the bank's own logo from the list.
+  // carries for the bank, and none for a bank it carries none of (its list address is not loaded).
   EXPECT_FALSE(debit->bankImageView()->image());
   EXPECT_TRUE(debit->bankImageView()->window());
   for (const auto& [name, code] : {std::pair{"中国工商银行", "01020000"}, std::pair{"诺维萨测试银行", "09990000"}}) {
@@ -357,12 +372,12 @@ TEST_F(NoCardSigningTest, EachCardFormsBankRowOpensItsOwnChooserAndTheDebitCardS
       ASSERT_TRUE(debit->bankImageView()->image());
       EXPECT_EQ(debit->bankImageView()->image()->name, picture->name);
     } else {
-      EXPECT_EQ(debit->bankImageView()->urlString(), url);
+      EXPECT_FALSE(debit->bankImageView()->image());
+      EXPECT_EQ(debit->bankImageView()->urlString(), "");
     }
   }
 
-  // The credit card's chooser lists the banks of 18I under a title of its own, not a transfer's
-  // "收款银行".
+  // The credit card's chooser lists the banks of 18I under the chooser's own title.
   auto credit = CCRepayAddCardViewController::create();
   credit->setSignParams(signingHolder());
   push(credit);
@@ -375,7 +390,7 @@ TEST_F(NoCardSigningTest, EachCardFormsBankRowOpensItsOwnChooserAndTheDebitCardS
   settle();
   auto creditBanks = std::dynamic_pointer_cast<ChooseBankViewController>(top());
   ASSERT_TRUE(creditBanks);
-  EXPECT_EQ(creditBanks->title(), Strings::localized(CCRepayAddCardViewController::kBankChooserTitle));
+  EXPECT_EQ(creditBanks->title(), Strings::localized(ChooseBankViewController::kDefaultTitle));
   EXPECT_EQ(creditBanks->busId(), "18I");
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 using platform::Json;
 
-TEST(RepayModelsTest, TheAgreementFlagIsYesOnlyForTrueOrOne) {
+TEST(RepayModelsTest, TheAgreementFlagIsTheValueReadAsABoolean) {
   struct Case {
     const char* name;
     Json agreement;  // null: the key is absent
@@ -17,7 +17,7 @@ TEST(RepayModelsTest, TheAgreementFlagIsYesOnlyForTrueOrOne) {
   } cases[] = {
       {"true", true, true},          {"1", 1, true},           {"text 1", "1", true},
       {"false", false, false},       {"0", 0, false},          {"absent", nullptr, false},
-      {"text 0", "0", false},        {"2", 2, false},          {"a list", Json::array({1}), false},
+      {"text 0", "0", false},        {"2", 2, true},          {"a list", Json::array({1}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "net/ReplyReaders.h"
 #include "platform/foundation/Strings.h"
 #include "repay/RepayIdentityShapes.h"
+#include "repay/TellingNoData.h"
 
 namespace nvx {
 
@@ -32,7 +33,7 @@ void sendNoCard(const char* path, const char* busid, Build build, DataReader<T> 
   auto request = RepayOperations::setCusParam(path, busid, &noSerial);
   if (!request) return std::move(done)(noSerialReply<T>(noSerial));
   build(*request);
-  request->spinner(spinner).call<T>(std::move(read), std::move(done));
+  repay::callTellingNoData<T>(request->spinner(spinner), std::move(read), std::move(done));
 }
 
 // The fields of the SMS notice: "issms" "1" and the number, or "0".
@@ -109,7 +110,9 @@ void RepayOperations::getBankInfoWithCreditCardNumber(const std::string& cardNo,
 
 void RepayOperations::getBankInfoWithCreditCardNumber(const std::string& cardNo, bool spinner,
                                                       ReplyCallback<CCRepayDateEntity> done) {
-  repayDateRequest(cardNo).spinner(spinner).call<CCRepayDateEntity>(readRepayDate, std::move(done));
+  MainApiRequest::nvxQuickSafeRequest("getBankInfo/" + StringsTool::encodeURL(cardNo))
+      .spinner(spinner)
+      .call<CCRepayDateEntity>(readRepayDate, std::move(done));
 }
 
 std::optional<CCRepayDateEntity> RepayOperations::readRepayDate(const ServerReply& reply) {
@@ -290,7 +293,8 @@ std::optional<InquiryEntity> RepayOperations::readInquiry(const ServerReply& rep
 }
 
 std::optional<repayEntity> RepayOperations::readRelieving(const ServerReply& reply) {
-  // The client reads nothing of the unbinding's data: a "0000" without it is done as well.
+  // The client reads nothing of the unbinding's data: a "0000" without it has unbound the pair
+  // all the same, and telling the user it failed would leave a pair on the list that is gone.
   const Json* data = reply.data();
   if (!data || data->is_null()) return repayEntity();
   return repayEntity::initWithJson(*data);

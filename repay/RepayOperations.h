@@ -3,7 +3,8 @@
 //   - the saved credit cards ("getUserCardRecordForXYKHK"), their label ("updateUserCard", PUT)
 //     and their deletion ("deleteUserCard", DELETE);
 //   - the bank and type of a card number ("getbankByCardNo") and the repay date of a credit card
-//     ("/getBankInfo/<card>": the base ends in "/", so the address holds "//", sent as it is);
+//     ("getBankInfo/<card>"; the swipe screen's "/getBankInfo/<card>": the base ends in "/", so
+//     its address holds "//", sent as it is);
 //   - the card-swipe repayment's fee inquiry ("queryTrans" M50001) and commit ("commitTransaction"
 //     M90000), prepared for the swipe screen;
 //   - repayment without a card, every request on the user's virtual terminal: the real-name check
@@ -57,10 +58,12 @@ class RepayOperations {
   // is an error.
   static void getbankByCardNoWithCardNo(const std::string& cardNo, ReplyCallback<BankCardEntity> done);
   static std::optional<BankCardEntity> readCardBank(const ServerReply& reply);
-  // The repay date; a "0000" whose data is no object gives an entity without a date.
+  // The repay date; a "0000" whose data is no object gives an entity without a date. The swipe
+  // screen asks behind the spinner at "/getBankInfo/<card>" (a doubled "/" after the base).
   static MainApiRequest repayDateRequest(const std::string& cardNo);
   static void getBankInfoWithCreditCardNumber(const std::string& cardNo, ReplyCallback<CCRepayDateEntity> done);
-  // The same, with or without the window's spinner (a form asking while the user types: without).
+  // The repayment form's question, at "getBankInfo/<card>", with or without the window's spinner
+  // (a form asking while the user types: without).
   static void getBankInfoWithCreditCardNumber(const std::string& cardNo, bool spinner,
                                               ReplyCallback<CCRepayDateEntity> done);
   static std::optional<CCRepayDateEntity> readRepayDate(const ServerReply& reply);

@@ -4,6 +4,7 @@
 
 #include "core/text/StringsTool.h"
 #include "pay/PayOperations.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "standin/StandinFixture.h"
 #include "repay/testing/RepayTestFixture.h"
@@ -307,6 +308,24 @@ TEST_F(RepayOperationsTest, RepliesThatCannotBeReadAreErrorsOrCarryNoDate) {
       EXPECT_FALSE(pairs.text().empty());
     }
   }
+  // A "0000" without any data is told as such, not as data that could not be read; the
+  // unbinding reads nothing of its data and is done.
+  server->script("queryTrans", MainApiStandin::Scripted::successWithoutData(), 1);
+  auto pairs = await<InquiryEntity>([](auto done) {
+    RepayOperations::inquiryQueryTrans(CCRepaySignQueueParams::paramsWithInPan("6225880000000001", std::nullopt), false,
+                                       std::move(done));
+  });
+  ASSERT_FALSE(pairs.isOk());
+  EXPECT_EQ(pairs.text(), platform::Strings::localized("ReturnDataIsNil"));
+  server->script("commitTransaction", MainApiStandin::Scripted::successWithoutData(), 1);
+  auto status = await<SigningEntity>(
+      [](auto done) { RepayOperations::realnameAuthCommitTransaction(holderParams(), std::move(done)); });
+  ASSERT_FALSE(status.isOk());
+  EXPECT_EQ(status.text(), platform::Strings::localized("ReturnDataIsNil"));
+  server->script("commitTransaction", MainApiStandin::Scripted::successWithoutData(), 1);
+  EXPECT_TRUE(await<repayEntity>([](auto done) {
+                RepayOperations::relievingCommitTransaction(Json::object(), std::move(done));
+              }).isOk());
 }
 
 // The stand-in's cards are numbers a bank could issue: the forms refuse any other before they
