@@ -245,7 +245,9 @@ int Swiper1Modem::play(const std::vector<uint32_t>& halfCycles) {
     playPos_ = 0;
   }
   ++bursts_;
-  // Wait for the burst's end: as long as it lasts, and at most 2 s more.
+  // Wait for the burst's end: as long as it lasts, and at most 2 s more. A long frame at a slow
+  // speed plays for longer than 2 s; listening for its acknowledgement before it has ended would
+  // miss the answer and send the frame again.
   const size_t polls = values / 2 * 1000 / std::max<uint32_t>(rate_, 1) / kPlayPollMs + kPlayPolls;
   for (size_t i = 0; i < polls && playPos_ != kNothingToPlay; ++i) {
     if (!pause(ms(kPlayPollMs))) return kSwiper1Interrupted;
