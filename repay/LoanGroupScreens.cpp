@@ -129,6 +129,7 @@ void LoanGroupFormBase::chooseRemindDay() {
     auto me = weak.lock();
     if (!me) return;
     me->setRemindDay(std::stoi(day.value));
+    me->remindChosen_ = true;
     me->reloadForm();
   });
   picker->showInView(*view());
@@ -238,7 +239,8 @@ void NewLoanViewController::handOff(const Done&) { save(); }
 
 void NewLoanViewController::save() {
   LoanOperations::NewGroup group{text(groupName_), bankCode_, bankName_, text(accountName_), text(cardNo_), {}};
-  if (remindDay_ > 0) group.remindDay = std::to_string(remindDay_);
+  // The day goes once the user has chosen one, "无提醒" ("0") included.
+  if (remindChosen_) group.remindDay = std::to_string(remindDay_);
   const int day = remindDay_;
   auto weak = platform::weakSelf(this);
   LoanOperations::addGroup(group, [weak, day](Reply<std::optional<std::string>> reply) {
@@ -471,9 +473,9 @@ std::vector<FormCheck> LoanGroupEditViewController::formChecks() const {
 
 void LoanGroupEditViewController::sendInquiry(ReplyCallback<Done> done) {
   if (!editGroup_) return std::move(done)(Reply<Done>::refused({}, localized("Error_Data")));
-  // A day set back to none is sent as "0", so that the server forgets it too.
+  // The group's day, or the one the user chose ("无提醒" is "0": the server forgets the day too).
   std::optional<std::string> day;
-  if (remindDay_ > 0 || editGroup_->remindDay > 0) day = std::to_string(remindDay_);
+  if (remindChosen_ || remindDay_ > 0 || editGroup_->remindDay > 0) day = std::to_string(remindDay_);
   LoanOperations::updateGroup(editGroup_->groupId, groupName_->textField()->text(), day, std::move(done));
 }
 

@@ -61,6 +61,8 @@ class LoanGroupFormBase : public InquiryForm<Done> {
   std::weak_ptr<LoanGroupFormBase> weakSelf();
 
   int remindDay_ = 0;
+  // The user chose a day on the picker ("无提醒" too): the form then holds one to send.
+  bool remindChosen_ = false;
   std::shared_ptr<FormField> remind_;
   std::shared_ptr<platform::ui::View> footer_;
 };

@@ -1,6 +1,7 @@
 #include "repay/LoanModels.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "pay/PayMoney.h"
 #include "platform/foundation/Calendar.h"
@@ -84,13 +85,13 @@ std::optional<LoanHistory> LoanHistory::fromJson(const Json& data) {
     for (const auto& element : *list) {
       LoanRepayment record;
       if (element.is_object()) {
-        if (const Json* amount = json::member(element, "amount")) record.amountFen = loan::fenOfYuan(*amount);
+        if (const Json* amount = json::member(element, "amount")) record.amountFen = loan::shownFenOfYuan(*amount);
         record.payTimeMs = payTimeOf(element);
       }
       history.records.push_back(record);
     }
   }
-  if (const Json* total = json::member(data, "totalAmount")) history.totalFen = loan::fenOfYuan(*total);
+  if (const Json* total = json::member(data, "totalAmount")) history.totalFen = loan::shownFenOfYuan(*total);
   return history;
 }
 
@@ -180,6 +181,18 @@ std::optional<int64_t> fenOfYuan(const Json& value) {
   auto text = json::asText(value);
   if (!text) return std::nullopt;
   return fenOfYuanText(*text);
+}
+
+std::optional<int64_t> shownFenOfYuan(const Json& value) {
+  auto fen = fenOfYuan(value);
+  if (!fen) return fen;
+  const std::string text = json::asText(value).value_or("");
+  const size_t point = text.find('.');
+  if (point == std::string::npos || text.size() - point - 1 <= 2) return fen;
+  // Shown only, never sent or compared: the number as the format rounds it.
+  char shown[64];
+  std::snprintf(shown, sizeof shown, "%.2f", std::strtod(text.c_str(), nullptr));
+  return fenOfYuanText(shown);
 }
 
 std::string yuanText(int64_t fen) { return PayMoney::yuanFromFen(fen); }

@@ -108,6 +108,9 @@ int64_t feeFen(int64_t amountFen, const CheckRule* rule);
 // of fen.
 std::optional<int64_t> fenOfYuan(const platform::Json& value);
 std::optional<int64_t> fenOfYuanText(std::string_view text);
+// A history amount as its page shows it ("%.2f" of the server's number): the same, but a third
+// decimal rounds as that format rounds the number ("1.006" is 101, "0.135" 14, "1.005" 100).
+std::optional<int64_t> shownFenOfYuan(const platform::Json& value);
 // "12.30" from 1230.
 std::string yuanText(int64_t fen);
 

@@ -113,6 +113,16 @@ TEST(LoanGroupTest, AHistoryShowsOnlyWhatIsMoneyAndATimeAndChinaSeesItsOwnDay) {
   EXPECT_EQ(loan::dayText(1'370'000'000'000), "2013年05月31日");
   platform::calendar::setTimeZone(zone);
   EXPECT_FALSE(LoanHistory::fromJson(Json::array()));
+  // A third decimal shows as "%.2f" rounds the number, not cut off.
+  for (const auto& [amount, shown] : {std::pair{Json("1.006"), 101}, std::pair{Json("0.135"), 14},
+                                      std::pair{Json("1.005"), 100}, std::pair{Json(2.999), 300},
+                                      std::pair{Json("20000.015"), 2'000'001}}) {
+    auto rounded = LoanHistory::fromJson(Json::object(
+        {{"grhdRecord", Json::array({Json::object({{"amount", amount}})})}, {"totalAmount", amount}}));
+    ASSERT_TRUE(rounded);
+    EXPECT_EQ(rounded->records.at(0).amountFen, shown) << amount.dump();
+    EXPECT_EQ(rounded->totalFen, shown) << amount.dump();
+  }
 }
 
 TEST(LoanBankTest, ABankOffersItsModesBatchFirstByTheFlagsItReadsAsTrue) {

@@ -637,9 +637,14 @@ TEST_F(LoanGroupsTest, OnlyADebitCardOfTheChosenBankIsSaved) {
   server->script("getbankByCardNo", Scripted::successWithoutData(), 1);
   EXPECT_EQ(tapNext(*form), Strings::localized("ReturnDataIsNil"));
   platform::RunLoop::main().advance(3);
+  // "无提醒" chosen on the picker is sent as the day "0".
+  ASSERT_NO_FATAL_FAILURE(pickDay(*form, 0));
   server->script("addGrhdGroup", Scripted::successWithoutData(), 1);
   EXPECT_EQ(tapNext(*form), Strings::localized("ReturnDataIsNil"));
   EXPECT_EQ(top(), form);
+  ASSERT_TRUE(lastRequestTo("addGrhdGroup"));
+  const auto added = lastRequestTo("addGrhdGroup")->formFields;
+  EXPECT_NE(std::find(added.begin(), added.end(), std::pair<std::string, std::string>{"remindDay", "0"}), added.end());
   platform::RunLoop::main().advance(3);
   EXPECT_EQ(calls("addGrhdGroup"), 1u);
   EXPECT_TRUE(serverGroups().empty());
