@@ -108,7 +108,7 @@ void FoundPWDViewController::getImageVerification() {
     if (!picture) {
       // No picture (no reply, or a body that is none): the retry picture, and a new one on a tap.
       button->setBackgroundImage(platform::ui::Image::named(kPictureBackground));
-      screen->showPrompt(kPictureFailed);
+      HudExt::prompt(kPictureFailed);
       return;
     }
     button->setTitle(std::string());
