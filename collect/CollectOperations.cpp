@@ -6,6 +6,7 @@
 #include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "pay/TradeInquiryReturnData.h"
+#include "platform/foundation/Strings.h"
 
 namespace nvx {
 
@@ -158,16 +159,18 @@ MainApiRequest CollectOperations::bankOfCardRequest(const std::string& cardNo) {
 }
 
 void CollectOperations::queryBankCodeOfCard(const std::string& cardNo, ReplyCallback<std::string> done) {
-  bankOfCardRequest(cardNo).spinner().call<std::string>(
-      [](const ServerReply& reply) -> std::optional<std::string> {
-        auto data = readData(reply);
-        if (!data || !data->is_object()) return std::nullopt;
-        // A bank the server does not name is an empty code: no bank a user can choose.
-        const Json* code = platform::json::member(*data, "bankCode");
-        if (!code || !code->is_string()) return std::string();
-        return code->get<std::string>();
-      },
-      std::move(done));
+  auto shared = std::make_shared<ReplyCallback<std::string>>(std::move(done));
+  bankOfCardRequest(cardNo).spinner().call<Json>(readData, [shared](Reply<Json> reply) {
+    if (!reply.isOk()) return std::move(*shared)(reply.failureAs<std::string>());
+    // A success without data says so in its own words; data of another shape is unreadable.
+    if (reply.data().is_null()) {
+      return std::move(*shared)(Reply<std::string>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil")));
+    }
+    if (!reply.data().is_object()) return std::move(*shared)(Reply<std::string>::outcomeUnknown(unreadableDataText()));
+    // A bank the server does not name is an empty code: no bank a user can choose.
+    const Json* code = platform::json::member(reply.data(), "bankCode");
+    std::move(*shared)(Reply<std::string>::ok(code && code->is_string() ? code->get<std::string>() : std::string()));
+  });
 }
 
 void CollectOperations::queryLimits(ReplyCallback<BusinessLimits> done) {
@@ -262,7 +265,8 @@ std::optional<ReceivableItemList> CollectOperations::readGroups(const ServerRepl
     item.amountFen = *fen;
     auto count = platform::json::integer(element, "currItems");
     item.count = count && *count >= 0 && *count <= 1000 ? static_cast<int>(*count) : 0;
-    // Milliseconds since 1970, as a number or its text.
+    // Milliseconds since 1970, as a number or its text; a missing one is time 0. A text that is
+    // no time at all is a damaged reply: no made-up date is shown for a group.
     item.date = ktwText(element, "createTime");
     if (item.date.empty()) item.date = "0";
     if (item.date.size() > 15 || item.date.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
@@ -288,6 +292,8 @@ std::optional<std::optional<std::vector<ReceivableEntry>>> CollectOperations::re
   if (!data->is_array()) return std::optional<std::vector<ReceivableEntry>>();
   std::vector<ReceivableEntry> entries;
   for (const auto& element : *data) {
+    // An item whose amount cannot be read is a damaged list, not an item of 0.00: completing the
+    // group sends every item's amount back, and would overwrite what the payer owes.
     auto entry = ReceivableEntry::fromJson(element);
     if (!entry) return std::nullopt;
     entries.push_back(std::move(*entry));

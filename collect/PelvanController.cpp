@@ -57,7 +57,7 @@ void PelvanController::startCamera() {
     return;
   }
   auto weak = platform::weakSelf(this);
-  capture_ = camera.startCapture([weak](const platform::media::CameraFrame& frame) {
+  captureSession_ = camera.startCapture([weak](const platform::media::CameraFrame& frame) {
     if (auto self = weak.lock()) self->frameArrived(frame);
   });
   overlayView_->startAnimateSplashLine();
@@ -69,7 +69,7 @@ void PelvanController::stopCamera() {
     overlayView_->removeFromSuperview();
   }
   decoding_ = false;
-  capture_.cancel();
+  captureSession_.cancel();
 }
 
 platform::media::CameraFrame PelvanController::cropped(const platform::media::CameraFrame& frame, int side) {
@@ -108,7 +108,7 @@ void PelvanController::frameArrived(const platform::media::CameraFrame& frame) {
   platform::dispatchMain([weak, result = *text] {
     auto self = weak.lock();
     if (!self) return;
-    if (auto delegate = self->delegate_.lock()) delegate->zxingControllerDidScanResult(*self, result);
+    if (auto delegate = self->delegate_.lock()) delegate->zxingController(*self, result);
   });
 }
 

@@ -22,7 +22,7 @@ class PelvanController;
 class ZXingDelegate {
  public:
   virtual ~ZXingDelegate() = default;
-  virtual void zxingControllerDidScanResult(PelvanController& controller, const std::string& result) = 0;
+  virtual void zxingController(PelvanController& controller, const std::string& result) = 0;
   virtual void zxingControllerSetupFailed(PelvanController& controller) = 0;
 };
 
@@ -42,7 +42,7 @@ class PelvanController : public platform::ui::ViewController {
 
   bool decoding() const { return decoding_; }
   void setDecoding(bool on) { decoding_ = on; }
-  bool isCapturing() const { return capture_.active(); }
+  bool isCapturing() const { return captureSession_.active(); }
   const std::shared_ptr<OverlayView>& overlayView() const { return overlayView_; }
   // The bar at the bottom that holds the scanner's items.
   const std::shared_ptr<platform::ui::Toolbar>& toolbar() const { return toolbar_; }
@@ -63,7 +63,7 @@ class PelvanController : public platform::ui::ViewController {
   std::shared_ptr<OverlayView> overlayView_;
   std::shared_ptr<platform::ui::Toolbar> toolbar_;
   std::shared_ptr<platform::ui::AlertView> cameraAlert_;
-  platform::media::Subscription capture_;
+  platform::media::Subscription captureSession_;
 };
 
 }  // namespace nvx

@@ -51,7 +51,8 @@ std::string RecoderCell::getSubAccount(const TradeHisEntity& trade) {
 }
 
 void RecoderCell::updateTrade(const TradeHisEntity& trade) {
-  // The record's amounts are exact yuan texts already.
+  // The record's amounts are exact yuan texts already; read back in single precision a large
+  // amount would show another (1234567.89 as 1234567.88).
   amountLb_->setText(trade.dealAmount + Strings::localized("元"));
   nameLb_->setText(getSubAccount(trade));
   // The date alone: "yyyy年MM月dd日".

@@ -53,7 +53,8 @@ class ReceiptRecoderViewController : public NVXViewController,
   static constexpr const char* kMore = "上拉加载更多";
   static constexpr const char* kAllShown = "收款记录已全部显示";
   static constexpr int kPageSize = 10;
-  // The trade history counts its pages from 1.
+  // The trade history counts its pages from 1 (the trade records ask it so): asked from 0, the
+  // first two pages would show the same records twice.
   static constexpr int kFirstPage = 1;
   // How far past its end the list must be pulled to ask the next page.
   static constexpr double kPullDistance = 50;

@@ -176,6 +176,11 @@ TEST_F(ReceivableAccountScreensTest, ACardBankReplyWithoutABankCodeSavesNothing)
   EXPECT_EQ(save(), L("卡号与所选银行不匹配"));
   EXPECT_EQ(calls("updateKTWAccount"), 0u);
   EXPECT_EQ(top(), screen);
+  // A success without data is said as such.
+  settle();
+  server->script("getbankByCardNo", Scripted::successWithoutData(), 1);
+  EXPECT_EQ(save(), L("ReturnDataIsNil"));
+  EXPECT_EQ(calls("updateKTWAccount"), 0u);
 }
 
 TEST_F(ReceivableAccountScreensTest, PhoneReceivingSendsTheAccountsValuesIntactAndAFailureKeepsTheSwitchOn) {

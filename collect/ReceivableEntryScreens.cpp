@@ -175,7 +175,6 @@ void SendMessageViewController::getPhoneNumberSuccess(const std::string& phoneNu
 
 void SendMessageViewController::sendButtonPressed() {
   if (!phoneField_) return;
-  phoneField_->resignFirstResponder();
   const std::string phone = StringsTool::clearPhoneNumber(phoneField_->text());
   if (platform::u16len(phone) != 11) return showPrompt(entryText("Error_EnterMobileNumber"));
   if (!message_) return showPrompt(entryText("Error_LoadSMSContent"));
@@ -272,7 +271,6 @@ void ReceivableDoneViewController::didChange(platform::ui::TextView& view) {
 
 void ReceivableDoneViewController::doneButtonPressed() {
   if (!remarkView_) return;
-  remarkView_->resignFirstResponder();
   const std::string remark = remarkView_->text();
   if (StringsTool::clearCardNumber(remark).empty()) return showPrompt(entryText("InputInfo"));
   auto weak = platform::weakSelf(this);

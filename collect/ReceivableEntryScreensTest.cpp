@@ -144,6 +144,7 @@ TEST_F(ReceivableEntryScreensTest, SendingChecksNumberMessageAndHolderInOrderAnd
   // Ten digits, then eleven: the keyboard closes at the eleventh and the number is grouped.
   ASSERT_TRUE(inspector().type(L("PhoneNumberOfReceivable"), "1390000000").isOk());
   EXPECT_EQ(send(), L("Error_EnterMobileNumber"));
+  EXPECT_TRUE(screen->phoneField()->isFirstResponder());  // the keypad stays for the missing digit
   settle();
   (void)inspector().type(L("PhoneNumberOfReceivable"), "1");
   EXPECT_FALSE(screen->phoneField()->isFirstResponder());

@@ -244,7 +244,6 @@ std::optional<bool> ReceivableItemDetailViewController::shouldReturn(platform::u
 }
 
 void ReceivableItemDetailViewController::saveButtonPressed() {
-  touchUpInsideEndedCustomTableView(*table_);
   const std::string name = nameField_->text();
   const std::string amount = amountField_->text();
   if (name.empty()) return showPrompt(templateText("Error_InputItemName"));

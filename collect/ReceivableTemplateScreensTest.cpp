@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "collect/RemarkViewController.h"
+#include "platform/ui/Hud.h"
 #include "collect/testing/CollectTestFixture.h"
 #include "net/BaseService.h"
 #include "standin/mainapi/ShopRoutes.h"
@@ -115,6 +116,17 @@ TEST_F(ReceivableTemplateScreensTest, TheEditorsRulesRefuseLongNamesAndOneYuanAn
   editor->nameField()->setText("AA");
   EXPECT_EQ(tapAndPrompt(L("Save")), std::nullopt);
   EXPECT_EQ(list->templates().size(), 2u);
+
+  // Save takes the amount as it stands, while it is still being typed.
+  settle();
+  ASSERT_TRUE(inspector().tap(L("Add")).isOk());
+  settle();
+  editor = std::dynamic_pointer_cast<ReceivableItemDetailViewController>(top());
+  ASSERT_TRUE(editor);
+  editor->nameField()->setText("BB");
+  ASSERT_TRUE(inspector().type(*editor->amountField(), "8").isOk());
+  EXPECT_EQ(tapAndPrompt(L("Save")), std::nullopt);
+  EXPECT_EQ(fieldsOf("addKTWTemplate"), (std::vector<std::string>{"groupName=BB", "totalAmount=8", "defaultItems="}));
 }
 
 TEST_F(ReceivableTemplateScreensTest, EditingModeOpensTheEditorWhichUpdatesAndDeletesOtherwiseATapStartsACollection) {
@@ -192,14 +204,31 @@ TEST_F(ReceivableTemplateScreensTest, AListOfTheWrongShapeIsADataErrorAndKeepsWh
 TEST_F(ReceivableTemplateScreensTest, TheRemarkFormPostsUpToFiveHundredCharactersAndLeavesAfterSuccess) {
   auto form = RemarkViewController::create();
   push(form);
+  // The form's prompts stand on its own view, above the text while it is edited.
+  auto formPrompt = [&]() -> std::optional<std::string> {
+    for (const auto& hud : platform::ui::Hud::on(*form->view())) {
+      if (hud->mode() == platform::ui::Hud::Mode::Text) return hud->label();
+    }
+    return std::nullopt;
+  };
+  auto tapOk = [&] {
+    settle();
+    EXPECT_TRUE(inspector().tap(L("Ok")).isOk());
+    awaitReply([&] { return !spinnerShown() && formPrompt().has_value(); });
+    return formPrompt();
+  };
   auto& text = *form->textView();
   (void)inspector().type(text, std::string(500, 'a'));
   (void)inspector().type(text, "b");
   EXPECT_EQ(text.text().size(), 500u);
+  // The text moves up clear of the system keyboard while it is edited, and stays so on Ok.
+  EXPECT_EQ(form->table()->contentOffset().y, RemarkViewController::kKeyboardOffset);
   text.setText("");
   // Empty: one blank goes, with the blank contact.
   server->script("postSuggestion", Scripted::error("0001", "内容过短"), 1);
-  EXPECT_EQ(tapAndPrompt(L("Ok")), L("Error_FeedBackInput"));
+  EXPECT_EQ(tapOk(), L("Error_FeedBackInput"));
+  EXPECT_TRUE(text.isFirstResponder());
+  EXPECT_EQ(platform::ui::Hud::on(*form->view()).back()->yOffset(), -RemarkViewController::kPromptLift);
   EXPECT_EQ(top(), form);
   auto sent = lastRequestTo("postSuggestion");
   ASSERT_TRUE(sent);
@@ -208,15 +237,14 @@ TEST_F(ReceivableTemplateScreensTest, TheRemarkFormPostsUpToFiveHundredCharacter
             (std::vector<std::string>{"loginName=" + std::string(kLoginName), "suggestion= ", "linkedInfo= "}));
 
   server->script("postSuggestion", Scripted::htmlErrorPage(500), 1);
-  EXPECT_EQ(tapAndPrompt(L("Ok")), L("NetworkRequestFailedTip"));
+  EXPECT_EQ(tapOk(), L("NetworkRequestFailedTip"));
   EXPECT_EQ(top(), form);
+  text.resignFirstResponder();
+  settle();
+  EXPECT_EQ(form->table()->contentOffset().y, 0);
 
-  settle();
   (void)inspector().type(text, "很好用");
-  settle();
-  ASSERT_TRUE(inspector().tap(L("Ok")).isOk());
-  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
-  EXPECT_EQ(prompt(), L("SubmitSuccessful"));
+  EXPECT_EQ(tapOk(), L("SubmitSuccessful"));
   EXPECT_EQ(top(), form);
   platform::RunLoop::main().advance(1.0);
   EXPECT_EQ(top(), form);

@@ -8,6 +8,8 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -73,9 +75,30 @@ void RemarkViewController::didChange(platform::ui::TextView& view) {
   if (placeholder_) placeholder_->setHidden(!view.text().empty());
 }
 
+void RemarkViewController::didBeginEditing(platform::ui::TextView&) {
+  if (!table_) return;
+  // The keyboard comes up with the editing: the text moves up clear of it.
+  const double keyboard = platform::ui::Keyboard::frameOnScreen().height;
+  const double offset = keyboard > platform::ui::Keyboard::kHeight ? kTallKeyboardOffset : kKeyboardOffset;
+  table_->setContentOffset({0, offset}, true);
+}
+
+void RemarkViewController::didEndEditing(platform::ui::TextView&) {
+  if (table_) table_->setContentOffset({0, 0}, true);
+}
+
+void RemarkViewController::showPrompt(std::string text, double delay) {
+  if (!isViewLoaded()) return;
+  auto hud = platform::ui::Hud::showOn(*view(), true);
+  hud->setMode(platform::ui::Hud::Mode::Text);
+  hud->setLabel(std::move(text));
+  const bool high = table_ && table_->contentOffset().y == kTallKeyboardOffset;
+  hud->setYOffset(-(high ? kPromptLiftEditing : kPromptLift));
+  hud->hide(true, delay);
+}
+
 void RemarkViewController::commit() {
   if (!textView_) return;
-  textView_->resignFirstResponder();
   auto weak = platform::weakSelf(this);
   CollectOperations::postSuggestion(textView_->text(), [weak](Reply<Done> reply) {
     auto self = weak.lock();

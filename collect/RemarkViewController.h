@@ -22,6 +22,13 @@ class RemarkViewController : public NVXViewController,
   static constexpr const char* kClassName = "RemarkViewController";
   static constexpr size_t kMaxRemark = 500;
   static constexpr double kLeaveSeconds = 1.5;
+  // Where the table stands while the text is edited: higher above a keyboard taller than the
+  // system keyboard.
+  static constexpr double kTallKeyboardOffset = 50;
+  static constexpr double kKeyboardOffset = 15;
+  // How far above the view's centre a prompt stands; higher while the table stands high.
+  static constexpr double kPromptLift = 64;
+  static constexpr double kPromptLiftEditing = 84;
 
   static std::shared_ptr<RemarkViewController> create();
   std::string className() const override { return kClassName; }
@@ -29,6 +36,9 @@ class RemarkViewController : public NVXViewController,
   void viewDidLoad() override;
   void commit();
   void backToFront();
+  // A text prompt on the form's own view for delay seconds (see kPromptLift).
+  void showPrompt(std::string text, double delay);
+  void showPrompt(std::string text) { showPrompt(std::move(text), kPromptSeconds); }
 
   const std::shared_ptr<platform::ui::TextView>& textView() const { return textView_; }
   const std::shared_ptr<platform::ui::Label>& placeholder() const { return placeholder_; }
@@ -42,6 +52,9 @@ class RemarkViewController : public NVXViewController,
   std::optional<bool> shouldChangeText(platform::ui::TextView& view, platform::Range16 range,
                                        const std::string& replacement) override;
   void didChange(platform::ui::TextView& view) override;
+  void didBeginEditing(platform::ui::TextView& view) override;
+  void didEndEditing(platform::ui::TextView& view) override;
+  const std::shared_ptr<CustomTableView>& table() const { return table_; }
 
  private:
   std::shared_ptr<RemarkViewController> me() {

@@ -78,7 +78,7 @@ void Scan2DCodeViewController::pushResult(const std::shared_ptr<platform::ui::Vi
 
 void Scan2DCodeViewController::resumeDecoding() { widController_->setDecoding(true); }
 
-void Scan2DCodeViewController::zxingControllerDidScanResult(PelvanController&, const std::string& result) {
+void Scan2DCodeViewController::zxingController(PelvanController&, const std::string& result) {
   dealWithString(result);
 }
 
@@ -121,7 +121,8 @@ void Scan2DCodeViewController::dealWithString(const std::string& text) {
             break;
         }
         if (!next) {
-          // A code this client cannot pay: said so, and scanning goes on.
+          // A code this client cannot pay: said so, and scanning goes on, rather than a camera
+          // that silently stops reading until the user leaves.
           HudExt::prompt(scanText(kUnsupportedCode));
           self->resumeDecoding();
           return;
@@ -141,10 +142,12 @@ void Scan2DCodeViewController::back() {
   auto weak = platform::weakSelf(this);
   platform::dispatchAfter(platform::secs(kLeaveSeconds), [weak] {
     HudExt::hide();
-    auto self = weak.lock();
-    if (!self) return;
-    if (auto main = self->navigationController()) main->popToRoot(true);
+    if (auto self = weak.lock()) self->backHome();
   });
+}
+
+void Scan2DCodeViewController::backHome() {
+  if (auto main = navigationController()) main->popToRoot(true);
 }
 
 void Scan2DCodeViewController::getPicture() {

@@ -39,9 +39,11 @@ class Scan2DCodeViewController : public NVXViewController,
   void dealWithString(const std::string& text);
   // The back button: the camera closes, then home.
   void back();
+  // The home screen again, once the camera has gone.
+  void backHome();
   void getPicture();
 
-  void zxingControllerDidScanResult(PelvanController& controller, const std::string& result) override;
+  void zxingController(PelvanController& controller, const std::string& result) override;
   void zxingControllerSetupFailed(PelvanController& controller) override;
   void imagePickerControllerDidFinishPickingMediaWithInfo(platform::ui::ImagePickerController& picker,
                                                           const platform::ui::MediaInfo& info) override;

@@ -104,7 +104,7 @@ TEST_F(Scan2DCodeViewControllerTest, ABillCodeIsVerifiedAndOpensTheBillWithItsDa
   auto bill = topAs<QRCodeBillPayViewController>();
   ASSERT_TRUE(bill) << top()->className();
   EXPECT_FALSE(cameraUp(*scanner));
-  const auto lines = ScannedText::lines(code);
+  const auto lines = ScannedText::getAllParam(code);
   EXPECT_EQ(bill->dataDic()["bn"], "8800123");
   EXPECT_EQ(bill->dataDic()["data"], ScannedText::escaped(ScannedText::escaped(lines[4])));
   EXPECT_EQ(bill->dataDic()["sign"], lines[5]);

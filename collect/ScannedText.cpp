@@ -4,7 +4,7 @@
 
 namespace nvx {
 
-std::vector<std::string> ScannedText::lines(std::string_view text, size_t maxLines) {
+std::vector<std::string> ScannedText::getAllParam(std::string_view text, size_t maxLines) {
   std::vector<std::string> out;
   size_t start = 0;
   while (out.size() < maxLines) {
@@ -19,7 +19,7 @@ std::vector<std::string> ScannedText::lines(std::string_view text, size_t maxLin
 }
 
 std::optional<ServiceCode> ScannedText::serviceCode(std::string_view text) {
-  auto all = lines(text, kServiceLines);
+  auto all = getAllParam(text, kServiceLines);
   if (all.size() < kServiceLines) return std::nullopt;
   return ServiceCode{all[2], all[4], all[5]};
 }

@@ -26,7 +26,7 @@ class ScannedText {
 
   // The lines of a text (an empty text has one); at most maxLines are kept (the rest are not
   // read by anyone).
-  static std::vector<std::string> lines(std::string_view text, size_t maxLines = kServiceLines);
+  static std::vector<std::string> getAllParam(std::string_view text, size_t maxLines = kServiceLines);
   // The service code in a text of six lines or more; nothing for plain text.
   static std::optional<ServiceCode> serviceCode(std::string_view text);
   // Every byte but ASCII letters, digits, "-", "." and "_" as "%XX"; "" for a text that is not

@@ -38,7 +38,7 @@ TEST(ScannedTextTest, SixLinesOrMoreAreACodeOfTheServiceReadFromLinesTwoFourAndF
   // A text of a great many lines is read no further than it needs.
   std::string many;
   for (int i = 0; i < 200000; ++i) many += "x\n";
-  EXPECT_EQ(ScannedText::lines(many).size(), ScannedText::kServiceLines);
+  EXPECT_EQ(ScannedText::getAllParam(many).size(), ScannedText::kServiceLines);
 }
 
 TEST(ScannedTextTest, EscapingKeepsOnlyLettersDigitsAndThreeMarks) {

@@ -108,7 +108,7 @@ void FoundPWDViewController::getImageVerification() {
     if (!picture) {
       // No picture (no reply, or a body that is none): the retry picture, and a new one on a tap.
       button->setBackgroundImage(platform::ui::Image::named(kPictureBackground));
-      screen->showPrompt(kPictureFailed);
+      HudExt::prompt(kPictureFailed);
       return;
     }
     button->setTitle(std::string());
@@ -117,8 +117,10 @@ void FoundPWDViewController::getImageVerification() {
 }
 
 void FoundPWDViewController::theNextAndGetVerification() {
+  // The picture's code as the field held it when its editing ended.
+  const std::string verificationCode = code_->value();
   auto weak = platform::weakSelf(this);
-  WalletOperations::verifyIdCard(code_->value(), mobile_->textField()->text(), token_,
+  WalletOperations::verifyIdCard(verificationCode, mobile_->textField()->text(), token_,
                                  [weak](Reply<std::optional<VerifyIdCard>> reply) {
                                    // A screen the user has left shows nothing of its answer.
                                    auto self = weak.lock();

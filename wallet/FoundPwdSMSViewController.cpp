@@ -1,6 +1,5 @@
 #include "wallet/FoundPwdSMSViewController.h"
 
-#include "account/AccountForm.h"
 #include "account/AccountOperations.h"
 #include "core/session/User.h"
 #include "platform/ui/NavigationController.h"
@@ -23,7 +22,7 @@ void FoundPwdSMSViewController::viewDidLoad() {
 void FoundPwdSMSViewController::theNextAndResetNewPassword() {
   cancelKeyBoard();
   const auto& code = typedCode();
-  if (!code || !account::isSmsCode(*code)) {
+  if (!code || code->empty()) {
     showPrompt(kNoCodePrompt);
     return;
   }

@@ -92,7 +92,6 @@ std::shared_ptr<platform::ui::View> ModifyPayPasswordViewController::viewForHead
 }
 
 void ModifyPayPasswordViewController::nextStep() {
-  closeKeypads();
   auto sixDigits = [](const platform::ui::TextField& field) {
     return field.text().size() == walletui::kPayPasswordLength;
   };

@@ -87,7 +87,6 @@ void NewPasswordViewController::closeKeypad() {
 }
 
 void NewPasswordViewController::nextStep() {
-  closeKeypad();
   const std::string password = passwordTf_->text();
   if (password.empty()) {
     HudExt::prompt(kPlaceholder);

@@ -145,6 +145,8 @@ TEST_F(PayPasswordTest, TheChangeChecksInOrderAndShowsTheServersRefusalInAnAlert
     enter(*modify, *modify->surePasswordTF(), c.sure);
     tap(Modify::kOk);
     EXPECT_TRUE(prompted(c.prompt));
+    // The field being typed into keeps its keypad: the user goes on where the check stopped.
+    EXPECT_EQ(modify->surePasswordTF()->isFirstResponder(), std::string_view(c.sure).size() < 6);
     settle(2.5);
   }
   EXPECT_EQ(calls("queryTrans"), 0u);
@@ -439,6 +441,17 @@ TEST_F(PayPasswordRecoveryTest, PictureCodeTextMessageAndNewPasswordEndOnTheRoot
   tap(Strings::localized("Next"));
   EXPECT_TRUE(prompted(InputVerificationViewController::kNoCodePrompt));
   settle(2);
+  // Any code typed is the server's to judge.
+  ASSERT_TRUE(inspector().type(*sms->codeField(), "12").isOk());
+  tap(Strings::localized("Next"));
+  ASSERT_TRUE(await([&] {
+    platform::RunLoop::main().runUntilIdle();
+    return calls("getMobileVerifyState") == 1 && !spinnerShown() && prompt();
+  })) << callLog();
+  EXPECT_EQ(prompt(), "验证码错误");
+  EXPECT_EQ(top(), sms);
+  settle(2);
+  sms->codeField()->setText("");
   ASSERT_TRUE(inspector().type(*sms->codeField(), smsCode()).isOk());
   tap(Strings::localized("Next"));
   auto fresh = awaitTop<NewPasswordViewController>();
@@ -451,6 +464,7 @@ TEST_F(PayPasswordRecoveryTest, PictureCodeTextMessageAndNewPasswordEndOnTheRoot
   enter(*fresh, *fresh->passwordTf(), "65432");
   tap(NewPasswordViewController::kOk);
   EXPECT_TRUE(prompted(NewPasswordViewController::kSixDigits));
+  EXPECT_TRUE(fresh->passwordTf()->isFirstResponder());  // the keypad stays for the sixth digit
   settle(2.5);
   EXPECT_EQ(calls("resetPayPwd"), 0u);
 
@@ -479,6 +493,8 @@ TEST_F(PayPasswordRecoveryTest, APictureThatFailsOrIsNoneCanBeFetchedAgain) {
   server->script("getVerCodeImg", MainApiStandin::Scripted::rawBody("not a picture", 200, "image/png"), 1);
   auto found = show(FoundPWDViewController::create());
   EXPECT_TRUE(promptedAfterRequests(FoundPWDViewController::kPictureFailed));
+  settle(1.6);
+  EXPECT_EQ(prompt(), FoundPWDViewController::kPictureFailed);  // the full two seconds
   auto background = found->imageVerificationButton()->currentBackgroundImage();
   EXPECT_TRUE(!background || background->name == FoundPWDViewController::kPictureBackground);
   EXPECT_FALSE(found->imageVerificationButton()->currentTitle().empty());

@@ -75,7 +75,8 @@ void UpdateUserInfoViewController::saveUserInfomation() {
     auto self = weak.lock();
     if (!self) return;
     self->sending_ = false;
-    // The server's "0000" is the success, with or without data; every other answer is said.
+    // The server's "0000" is the success, with or without data. Every other answer is said: a
+    // refused update that showed nothing would look to the user as if the details had gone in.
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;

@@ -31,15 +31,9 @@ bool digitsOnly(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string trimmed(const std::string& text) {
-  const size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return {};
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 }  // namespace
 
-int64_t fenOf(const std::string& yuan) { return walletjson::fenOfYuan(trimmed(yuan)).value_or(0); }
+int64_t fenOf(const std::string& yuan) { return walletjson::fenOfLeadingYuan(yuan).value_or(0); }
 
 std::string yuanText(int64_t fen) {
   const int64_t whole = fen / 100;
@@ -167,7 +161,8 @@ void WalletIncomDetailViewController::takeReply(Reply<QuertDetailReport> reply, 
     loadingView_->setLoading(false);
     tableView_->setTableFooterView(nullptr);
     if (!reply.isOk()) {
-      // The page did not come: the next pull asks for it again.
+      // The page did not come: the next pull asks for it again, rather than for the one after it
+      // (its records would never be shown) or for none at all.
       --page_;
     } else {
       refreshCount_ = static_cast<int>(records.size());

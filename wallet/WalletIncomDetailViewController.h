@@ -22,7 +22,8 @@ namespace nvx {
 
 // How a record shows its money and dates: exact decimal arithmetic on the yuan texts.
 namespace walletrecords {
-// The fen of a record's yuan text; an absent or unreadable one counts as 0.
+// The fen of a record's yuan text, its leading decimal number (" 8.5元" is 850); an absent one, or
+// one without a number or with a fraction of a fen, counts as 0.
 int64_t fenOf(const std::string& yuan);
 // fen as "%.2f" of yuan.
 std::string yuanText(int64_t fen);

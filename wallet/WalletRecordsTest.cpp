@@ -309,14 +309,16 @@ TEST_F(WalletRecordsTest, DamagedRecordsShowEmptyTextsAndABadReplyShowsNone) {
       Json{{"category", "B"}, {"traceDCFG", "C"}, {"transAmt", "abc"}, {"transFee", Json(nullptr)},
            {"termDate", "2026-1"}, {"hostDate", "9am"}},
       Json{{"category", "X"}, {"transAmt", "12.345"}},
+      Json{{"category", "Y"}, {"transAmt", " 8.5元"}},
       Json{{"category", Json::array()}, {"transName", 5}},
       "not a record",
   });
   server->script("queryDetailReport", Scripted::success(Json{{"datas", damaged}}), 1);
   auto list = openList();
-  ASSERT_EQ(list->detailArray().size(), 4u);
+  ASSERT_EQ(list->detailArray().size(), 5u);
   EXPECT_TRUE(label("-0.00元"));
   EXPECT_TRUE(label("+0.00元"));
+  EXPECT_TRUE(label("+8.50元"));  // the text's leading amount
   ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
   auto detail = awaitTop<Detail>();
   ASSERT_TRUE(detail);

@@ -84,6 +84,7 @@ void WalletSucceedViewController::continuetrans() {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
+    // The balance kept for the other wallet screens is the one after the transfer just made.
     User::currentUser().setAmount(reply.data().amount);
     transfer->toWalletView()->clearFields();
     transfer->setWalletinfo(std::move(reply).data());

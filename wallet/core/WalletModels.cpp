@@ -1,6 +1,8 @@
 #include "wallet/core/WalletModels.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace nvx {
 
@@ -25,34 +27,68 @@ bool isTrue(const Json& value) {
   return false;
 }
 
-std::optional<std::string> yuanOfFenText(std::string_view text) {
-  // The leading decimal number of the text: blanks, a sign, digits, a fraction; what follows it
-  // is not read ("100元" is 100 fen).
+namespace {
+
+struct LeadingDecimal {
+  bool negative = false;
+  std::string_view whole;     // without leading zeros
+  std::string_view fraction;  // the digits after the point
+};
+
+// The leading decimal number of a text: blanks, a sign, digits, a fraction; what follows it is not
+// read ("100元" is 100). Nothing when the text holds no number at all.
+std::optional<LeadingDecimal> leadingDecimal(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  LeadingDecimal number;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
   auto digitsFrom = [&](size_t from) {
     size_t end = from;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
     return text.substr(from, end - from);
   };
-  std::string_view whole = digitsFrom(i);
-  std::string_view fraction;
-  if (i + whole.size() < text.size() && text[i + whole.size()] == '.') fraction = digitsFrom(i + whole.size() + 1);
+  number.whole = digitsFrom(i);
+  if (i + number.whole.size() < text.size() && text[i + number.whole.size()] == '.') {
+    number.fraction = digitsFrom(i + number.whole.size() + 1);
+  }
+  if (number.whole.empty() && number.fraction.empty()) return std::nullopt;
+  while (!number.whole.empty() && number.whole.front() == '0') number.whole.remove_prefix(1);
+  return number;
+}
+
+// The digits of a whole number of at most 15 digits (checked by the caller).
+int64_t digitsValue(std::string_view digits) {
+  int64_t value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::string> yuanOfFenText(std::string_view text) {
   // A text that holds no number at all would read as 0 fen: a balance of 0.00 shown for a reply
   // that says nothing of the balance. Such a reply is damaged, not a balance of nothing.
-  if (whole.empty() && fraction.empty()) return std::nullopt;
-  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  const auto number = leadingDecimal(text);
+  if (!number) return std::nullopt;
   // No wallet holds 10^13 yuan, and a fraction of a fen is no amount that can be shown, compared
   // or sent exactly (rounded, a fee or a balance would differ from the server's): both are a
   // damaged reply too. Zeros after the point ("100.00") are whole fen.
-  if (whole.size() > 15 || fraction.find_first_not_of('0') != std::string_view::npos) return std::nullopt;
-  int64_t fen = 0;
-  for (char c : whole) fen = fen * 10 + (c - '0');
+  if (number->whole.size() > 15 || number->fraction.find_first_not_of('0') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const int64_t fen = digitsValue(number->whole);
   const std::string cents = std::to_string(fen % 100);
   std::string yuan = std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" + cents : cents);
-  return negative && fen != 0 ? "-" + yuan : yuan;
+  return number->negative && fen != 0 ? "-" + yuan : yuan;
+}
+
+std::optional<int64_t> fenOfLeadingYuan(std::string_view text) {
+  const auto number = leadingDecimal(text);
+  if (!number || number->whole.size() > 13) return std::nullopt;
+  const std::string_view cents = number->fraction.substr(0, std::min<size_t>(2, number->fraction.size()));
+  if (number->fraction.find_first_not_of('0', cents.size()) != std::string_view::npos) return std::nullopt;
+  int64_t fen = digitsValue(number->whole) * 100 + digitsValue(cents) * (cents.size() == 1 ? 10 : 1);
+  return number->negative ? -fen : fen;
 }
 
 std::optional<std::string> yuanOfFen(const Json& object, std::string_view key) {
@@ -154,6 +190,17 @@ std::string WalletInfo::description() const {
          line("tamount", tamount);
 }
 
+namespace {
+
+// Yuan of an amount in fen in fixed notation with six decimals ("5.000000").
+std::string fixedYuan(int64_t fen) {
+  const std::string cents = std::to_string((fen < 0 ? -fen : fen) % 100);
+  return (fen < 0 ? "-" : "") + std::to_string((fen < 0 ? -fen : fen) / 100) + "." +
+         (cents.size() < 2 ? "0" : "") + cents + "0000";
+}
+
+}  // namespace
+
 std::optional<std::string> RedPacketItemEntity::scopeCode() const {
   if (giftId.size() < 14) return std::nullopt;
   return giftId.substr(8, 4);
@@ -161,8 +208,9 @@ std::optional<std::string> RedPacketItemEntity::scopeCode() const {
 
 std::string RedPacketItemEntity::description() const {
   return "\n" + line("giftId", giftId) + line("giftName", giftName) + line("isUsable", isUsable ? "1" : "0") +
-         line("startTime", startTime) + line("endTime", endTime) + line("facePrice", facePrice) +
-         line("validAmount", validAmount) + line("giftNum", std::to_string(giftNum)) + line("desc", desc) +
+         line("startTime", startTime) + line("endTime", endTime) + line("facePrice", fixedYuan(facePriceFen)) +
+         line("validAmount", fixedYuan(walletjson::fenOfLeadingYuan(validAmount).value_or(0))) +
+         line("giftNum", std::to_string(giftNum)) + line("desc", desc) +
          line("usableScopes", usableScopes) + line("busIds", busIds) + line("isMergeable", isMergeable ? "1" : "0");
 }
 
@@ -179,10 +227,12 @@ std::optional<std::vector<RedPacketItemEntity>> RedPagerEntity::unpack(std::stri
     item.isUsable = !walletjson::isTrue(fields[2]);
     item.startTime = std::string(fields[3]);
     item.endTime = std::string(fields[4]);
-    item.facePrice = trimmed(fields[5]);
-    auto face = walletjson::fenOfYuan(item.facePrice);
+    item.facePrice = std::string(fields[5]);
+    // A negative face would raise the payment it takes part in; a packet whose face states no
+    // amount is not one worth nothing: both, like one beyond kMaxFaceFen, are a damaged reply.
+    auto face = walletjson::fenOfLeadingYuan(item.facePrice);
     auto count = leadingCount(fields[7]);
-    if (!face || *face > kMaxFaceFen || !count) {
+    if (!face || *face < 0 || *face > kMaxFaceFen || !count) {
       if (damaged) *damaged = true;
       return std::nullopt;
     }
@@ -200,13 +250,15 @@ std::optional<std::vector<RedPacketItemEntity>> RedPagerEntity::unpack(std::stri
 
 std::optional<RedPagerEntity> RedPagerEntity::initWithJson(const Json& json) {
   RedPagerEntity r;
-  r.custid = textOf(json, "custid");
-  r.giftno = textOf(json, "giftno");
-  r.amount = textOf(json, "amount");
-  r.giftamt = textOf(json, "giftamt");
+  r.custid = keptOf(json, "custid");
+  r.giftno = keptOf(json, "giftno");
+  r.amount = keptOf(json, "amount");
+  r.giftamt = keptOf(json, "giftamt");
+  // The packed records and the count are read only from a text: a count sent as anything else
+  // shows no count at all.
   r.giftinfo = textOf(json, "giftinfo");
   r.giftnum = textOf(json, "giftnum");
-  r.giftpage = textOf(json, "giftpage");
+  r.giftpage = keptOf(json, "giftpage");
   bool damaged = false;
   r.redPacketItems = unpack(r.giftinfo, &damaged);
   if (damaged) return std::nullopt;
@@ -364,11 +416,17 @@ ModifyPasswordEntity ModifyPasswordEntity::initWithJson(const Json& json) { retu
 std::string ModifyPasswordEntity::description() const { return described({{"custid", custid}}); }
 
 std::optional<TradeHisEntity> TradeHisEntity::initWithJson(const Json& json) {
-  // Fen from a text or a whole number; "0.00" for a missing or null value.
+  // Fen from a text or a whole number (150 or 150.0); "0.00" for a missing or null value.
   auto yuan = [&](const char* key) -> std::optional<std::string> {
     const Json* v = platform::json::member(json, key);
     if (!v || v->is_null()) return std::string("0.00");
     if (v->is_number_integer()) return walletjson::yuanOfFenText(std::to_string(v->get<int64_t>()));
+    // 150.0 is 150 fen; a fraction of a fen is no amount.
+    if (v->is_number_float()) {
+      const double fen = v->get<double>();
+      if (std::fabs(fen) >= 1e15 || fen != std::trunc(fen)) return std::nullopt;
+      return walletjson::yuanOfFenText(std::to_string(static_cast<int64_t>(fen)));
+    }
     if (v->is_string()) return v->get_ref<const std::string&>().empty() ? std::string("0.00")
                                                                         : walletjson::yuanOfFenText(v->get<std::string>());
     return std::nullopt;
@@ -378,21 +436,21 @@ std::optional<TradeHisEntity> TradeHisEntity::initWithJson(const Json& json) {
   if (!amount || !charge) return std::nullopt;
   TradeHisEntity t;
   t.dealStartDateTime = platform::json::text(json, "dealStartDateTime").value_or("");  // milliseconds, number or text
-  t.dealTypeCode = textOf(json, "dealTypeCode");
-  t.dealTypeName = textOf(json, "dealTypeName");
+  t.dealTypeCode = keptOf(json, "dealTypeCode");
+  t.dealTypeName = keptOf(json, "dealTypeName");
   t.dealAmount = *amount;
   t.handlingCharge = *charge;
-  t.paymentMobile = textOf(json, "paymentMobile");
-  t.paymentAccount = textOf(json, "paymentAccount");
-  t.collectionAccount = textOf(json, "collectionAccount");
-  t.collectionMobile = textOf(json, "collectionMobile");
-  t.sysSeq = textOf(json, "sysSeq");
-  t.pasm = textOf(json, "pasm");
-  t.status = textOf(json, "status");
-  t.collectionBankName = textOf(json, "collectionBankName");
-  t.collectionBankCode = textOf(json, "collectionBankCode");
-  t.collectionAccountOwnerName = textOf(json, "collectionAccountOwnerName");
-  t.remark = textOf(json, "remark");
+  t.paymentMobile = keptOf(json, "paymentMobile");
+  t.paymentAccount = keptOf(json, "paymentAccount");
+  t.collectionAccount = keptOf(json, "collectionAccount");
+  t.collectionMobile = keptOf(json, "collectionMobile");
+  t.sysSeq = keptOf(json, "sysSeq");
+  t.pasm = keptOf(json, "pasm");
+  t.status = keptOf(json, "status");
+  t.collectionBankName = keptOf(json, "collectionBankName");
+  t.collectionBankCode = keptOf(json, "collectionBankCode");
+  t.collectionAccountOwnerName = keptOf(json, "collectionAccountOwnerName");
+  t.remark = keptOf(json, "remark");
   return t;
 }
 
@@ -567,7 +625,8 @@ PageResult PageResult::initWithJson(const Json& json) {
   E e;
   readTexts<E>(e, json,
                {{"pageSize", &E::pageSize}, {"pageNo", &E::pageNo}, {"pageStart", &E::pageStart},
-                {"totalCount", &E::totalCount}, {"totalPage", &E::totalPage}});
+                {"totalCount", &E::totalCount}, {"totalPage", &E::totalPage}},
+               keptOf);
   return e;
 }
 
@@ -586,7 +645,8 @@ DataDetail DataDetail::initWithJson(const Json& json) {
                 {"category", &E::category},     {"transAcbl", &E::transAcbl},   {"customNo", &E::customNo},
                 {"redPacketCount", &E::redPacketCount}, {"transReturn", &E::transReturn},
                 {"issueName", &E::issueName},   {"termBatch", &E::termBatch},   {"termDate", &E::termDate},
-                {"termTime", &E::termTime},     {"traceSC05", &E::traceSC05}});
+                {"termTime", &E::termTime},     {"traceSC05", &E::traceSC05}},
+               keptOf);
   const Json* page = platform::json::member(json, "pageResult");
   e.pageResult = PageResult::initWithJson(page ? *page : Json::object());
   return e;

@@ -36,6 +36,9 @@ std::optional<std::string> yuanOfFen(const platform::Json& object, std::string_v
 std::optional<std::string> yuanOfFenText(std::string_view text);
 // Exact fen of a yuan text with at most two decimals ("1.5" -> 150); nothing for anything else.
 std::optional<int64_t> fenOfYuan(std::string_view yuan);
+// Exact fen of a yuan text's leading decimal number (" 5元" -> 500, "0.120" -> 12, "-1" -> -100);
+// nothing when the text holds no number, a fraction of a fen or more than 13 whole digits.
+std::optional<int64_t> fenOfLeadingYuan(std::string_view text);
 }  // namespace walletjson
 
 // The wallet account (110001).
@@ -93,8 +96,8 @@ struct RedPagerEntity {
   // Unpacked from giftinfo once; nothing when giftinfo is missing or blank.
   std::optional<std::vector<RedPacketItemEntity>> redPacketItems;
 
-  // Nothing when a record's face value is not an amount of yuan with at most two decimals (up to
-  // kMaxFaceFen) or its count exceeds kMaxGiftNum.
+  // Nothing when a record's face value does not start with an amount of yuan in whole fen from 0 to
+  // kMaxFaceFen, or its count exceeds kMaxGiftNum.
   static std::optional<RedPagerEntity> initWithJson(const platform::Json& json);
   // The records of a packed text: "@" between records, "|" between fields; a record of fewer than
   // 12 fields is skipped, further fields are ignored. Nothing for a blank text, and for a damaged

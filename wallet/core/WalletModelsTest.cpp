@@ -89,6 +89,19 @@ TEST(WalletModelsTest, FieldsWithoutConversionKeepNumbersAsSent) {
   EXPECT_EQ(fee->orderId, "2.5");
   EXPECT_EQ(fee->custid, "");  // neither a text nor a number
   EXPECT_EQ(GetUserCardRecordEntity::initWithJson(Json{{"cardId", 17}}).cardId, "17");
+  // The wallet's records and the receipt history: amounts, status and paging as sent.
+  const auto entry =
+      DataDetail::initWithJson(Json{{"transAmt", 12.5}, {"transReturn", 0}, {"pageResult", {{"pageNo", 2}}}});
+  EXPECT_EQ(entry.transAmt, "12.5");
+  EXPECT_EQ(entry.transReturn, "0");
+  EXPECT_EQ(entry.pageResult.pageNo, "2");
+  const auto trade = TradeHisEntity::initWithJson(Json{{"dealAmount", 150.0}, {"status", 1}, {"sysSeq", 778899}});
+  ASSERT_TRUE(trade);
+  EXPECT_EQ(trade->dealAmount, "1.50");
+  EXPECT_EQ(trade->status, "1");
+  EXPECT_EQ(trade->sysSeq, "778899");
+  EXPECT_EQ(RedPagerEntity::initWithJson(Json{{"giftno", 12}, {"giftnum", 3}})->giftno, "12");
+  EXPECT_EQ(RedPagerEntity::initWithJson(Json{{"giftno", 12}, {"giftnum", 3}})->giftnum, "");
 }
 
 TEST(WalletModelsTest, TheBooleanRule) {
@@ -159,6 +172,8 @@ TEST(WalletModelsTest, DamagedRedPacketRepliesAreRefusedWhole) {
       {"a negative face value", record("G1", "0", "-5", "1", "1"), false},
       {"a huge count", record("G1", "0", "5", "99999999999999999999", "1"), false},
       {"the largest count", record("G1", "0", "5", "999", "1"), true},
+      {"a face value followed by its unit", record("G1", "0", " 5元", "1", "1"), true},
+      {"zeros beyond the fen", record("G1", "0", "0.120", "1", "1"), true},
       // A "|" in the name shifts every field after it: the face value lands on a date.
       {"a bar in a name", "G1|红|包|0|20260101|20261231|5|5|1|d|s|B|1", false},
       // An "@" in the description cuts the record: both halves are too short and are skipped.
@@ -168,6 +183,8 @@ TEST(WalletModelsTest, DamagedRedPacketRepliesAreRefusedWhole) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RedPagerEntity::initWithJson(Json{{"giftnum", "1"}, {"giftinfo", c.giftinfo}}).has_value(), c.readable);
   }
+  EXPECT_EQ(RedPagerEntity::unpack(record("G1", "0", " 5元", "1", "1"))->at(0).facePriceFen, 500);
+  EXPECT_EQ(RedPagerEntity::unpack(record("G1", "0", "0.120", "1", "1"))->at(0).facePriceFen, 12);
   RedPagerEntity counted;
   for (const auto& [giftnum, count] : std::vector<std::pair<std::string, int>>{{"3", 3}, {"x3", 0}, {"", 0}}) {
     counted.giftnum = giftnum;
