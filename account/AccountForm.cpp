@@ -111,21 +111,6 @@ bool isPasswordLengthValid(std::string_view password) {
   return length >= 6 && length <= 20;
 }
 
-namespace {
-bool allOf(std::string_view text, size_t shortest, size_t longest, bool lettersToo) {
-  if (text.size() < shortest || text.size() > longest) return false;
-  for (char c : text) {
-    const bool digit = c >= '0' && c <= '9';
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!digit && !(lettersToo && letter)) return false;
-  }
-  return true;
-}
-}  // namespace
-
-bool isSmsCode(std::string_view code) { return allOf(code, 4, 8, false); }
-bool isCheckCode(std::string_view code) { return allOf(code, 1, 8, true); }
-
 // --- the resend countdown ---
 
 std::string ResendCountdown::initialTitle() { return "(60秒)" + platform::Strings::localized("Reacquire"); }

@@ -107,11 +107,6 @@ size_t textLength(std::string_view text);
 // A password of 6 to 20 characters (any characters).
 bool isPasswordLengthValid(std::string_view password);
 
-// A text-message code as the message brings it: 4 to 8 ASCII digits. Anything else (blanks,
-// letters, full-width digits, longer text) is refused before it is sent.
-bool isSmsCode(std::string_view code);
-// A picture check code: 1 to 8 ASCII letters or digits.
-bool isCheckCode(std::string_view code);
 
 // The 60-second resend countdown of a code screen's resend button: while it runs the button
 // takes no touches and reads "(NN秒)" + the localized "Reacquire"; at 0 it reads the localized

@@ -87,8 +87,9 @@ void InputVerificationViewController::getVerificationCodeAgain() {
 
 void InputVerificationViewController::theNextAndResetNewPassword() {
   cancelKeyBoard();
-  // Only a code as the text message brings it goes to the server.
-  if (!code_ || !account::isSmsCode(*code_)) {
+  // Whatever was typed goes to the server, which judges it (the path segment is escaped); only no
+  // code at all is refused here, as an empty path segment is no code to send.
+  if (!code_ || code_->empty()) {
     showPrompt(kNoCodePrompt);
     return;
   }

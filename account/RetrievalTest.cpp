@@ -116,10 +116,6 @@ TEST_F(RetrievalTest, BadNumbersAndCheckCodesArePromptedAndNothingIsSent) {
   const Case cases[] = {
       {"1380000", "1234", Strings::localized("Error_EnterMobileNumber")},
       {kTestUser, "", Strings::localized("Error_EnterCalibrationCode")},
-      {kTestUser, "12 34", Strings::localized("Error_EnterCalibrationCode")},
-      {kTestUser, "１２３４", Strings::localized("Error_EnterCalibrationCode")},
-      {kTestUser, "123456789", Strings::localized("Error_EnterCalibrationCode")},
-      {kTestUser, "12/3", Strings::localized("Error_EnterCalibrationCode")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.check);
@@ -129,6 +125,16 @@ TEST_F(RetrievalTest, BadNumbersAndCheckCodesArePromptedAndNothingIsSent) {
     settle(2);
   }
   EXPECT_EQ(calls("getLoginNameState"), 0u);
+
+  // Any check code typed is the server's to judge, sent as one escaped path segment.
+  for (const std::string check : {"12 34", "１２３４", "123456789", "12/3"}) {
+    SCOPED_TRACE(check);
+    const auto checks = calls("getImgVerCodeVerifyResult");
+    fill(*retrieve, kTestUser, check);
+    tap(Strings::localized("Next"));
+    ASSERT_TRUE(await([&] { return calls("getImgVerCodeVerifyResult") == checks + 1 && prompt() == "校验码错误"; }));
+    settle(2);
+  }
 }
 
 TEST_F(RetrievalTest, AnUnregisteredNumberIsAnAlertAndAMalformedStateReplyIsADataError) {
@@ -245,9 +251,18 @@ TEST_F(RetrievalTest, TheCodeScreenResendsKeepingTheTypedCodeAndReplacingTheToke
   EXPECT_EQ(code->codeField()->text(), "111111");
   EXPECT_EQ(code->typedCode(), "111111");
 
-  // A wrong code: the server's text, and the screen stays.
+  // A wrong code: the server's text, and the screen stays. A code of any length is the server's
+  // to judge: three digits go to it too.
   tap(Strings::localized("Next"));
   ASSERT_TRUE(await([&] { return prompt() == "验证码错误"; }));
+  EXPECT_EQ(top(), code);
+  const auto checks = calls("getMobileVerifyState");
+  settle(2);
+  code->codeField()->setText("");
+  type(*code->codeField(), "123");
+  tap("完成");
+  tap(Strings::localized("Next"));
+  ASSERT_TRUE(await([&] { return calls("getMobileVerifyState") == checks + 1 && prompt() == "验证码错误"; }));
   EXPECT_EQ(top(), code);
 }
 

@@ -148,7 +148,8 @@ void RetrievePasswordViewController::checkMobilePhoneNumber() {
     showPrompt(Strings::localized("Error_EnterMobileNumber"));
     return;
   }
-  if (!account::isCheckCode(checkCode_)) {
+  // Whatever was typed goes to the server, which judges it (the path segment is escaped).
+  if (checkCode_.empty()) {
     showPrompt(Strings::localized("Error_EnterCalibrationCode"));
     return;
   }
