@@ -146,9 +146,11 @@ void MovieInfoViewController::notifyNotPaid() {
         if (reply.isOk()) {
           if (auto page = screen->movieController_.lock()) page->reloadWithRedirectUrl(false);
           if (navigation) navigation->pop(true);
-        } else if (reply.isRefused() || reply.isExpired()) {
-          // The server answered and did not take the notification: home. An expired login that no
-          // re-login took over is said first, so that the user knows why.
+        } else if (reply.isRefused() || reply.isExpired() ||
+                   (reply.isOutcomeUnknown() && reply.text() != Strings::localized("NetworkConnectionFailed"))) {
+          // The server answered and did not take the notification (a refusal, an expired login, an
+          // answer that cannot be read): home. An expired login that no re-login took over is said
+          // first, so that the user knows why.
           if (reply.isExpired() && !reply.wasClaimed()) screen->showPrompt(reply.text());
           if (navigation) navigation->popToRoot(true);
         } else {
