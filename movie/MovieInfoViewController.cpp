@@ -77,7 +77,8 @@ void MovieInfoViewController::viewDidLoad() {
     scrollView_->addSubview(box);
     bottom = box->frame().y + box->frame().height;
   }
-  scrollView_->addSubview(ImageViewExt::imageViewWithFrame(platform::ui::Rect{10, bottom + 10, 33, 33}, "pay-done.png"));
+  scrollView_->addSubview(
+      ImageViewExt::imageViewWithFrame(platform::ui::Rect{10, bottom + 10, 33, 33}, "pay-done.png"));
   auto tips = LabelExt::lableFrame(platform::ui::Rect{47, bottom - 8, 320 - 47 - 4, 50},
                                    Strings::localized("Film_Tips2"), 16);
   scrollView_->addSubview(tips);
