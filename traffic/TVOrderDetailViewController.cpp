@@ -4,6 +4,7 @@
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "app/ui/ViewTool.h"
 #include "platform/device/Device.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -51,8 +52,14 @@ void TVOrderDetailViewController::getOrderDetail() {
 
 void TVOrderDetailViewController::detailReplied(const Reply<FineOrderDetail>& reply) {
   if (!reply.isOk()) {
-    if (reply.shouldPrompt()) showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
-    return;
+    if (!reply.shouldPrompt()) return;
+    showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
+    // An answer without the order goes on to say that the order holds nothing; a request that got
+    // no answer only says so.
+    const bool unanswered = reply.isNotSent() || (reply.isOutcomeUnknown() &&
+                                                  reply.text() == platform::Strings::localized("NetworkConnectionFailed"));
+    if (unanswered || holdsViolations()) return;
+    return showPrompt(kEmptyOrder);
   }
   detailDic_ = reply.data();
   if (!holdsViolations()) return showPrompt(kEmptyOrder);
