@@ -4,7 +4,6 @@
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "app/ui/ViewTool.h"
 #include "platform/device/Device.h"
-#include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -56,9 +55,7 @@ void TVOrderDetailViewController::detailReplied(const Reply<FineOrderDetail>& re
     showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
     // An answer without the order goes on to say that the order holds nothing; a request that got
     // no answer only says so.
-    const bool unanswered = reply.isNotSent() || (reply.isOutcomeUnknown() &&
-                                                  reply.text() == platform::Strings::localized("NetworkConnectionFailed"));
-    if (unanswered || holdsViolations()) return;
+    if (!traffic::wasAnswered(reply) || holdsViolations()) return;
     return showPrompt(kEmptyOrder);
   }
   detailDic_ = reply.data();
