@@ -16,6 +16,8 @@
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/device/Device.h"
 
 namespace nvx {
 
@@ -63,20 +65,25 @@ TransactionInfoSource::Rows MovieInfoViewController::rows(bool forSwipe) const {
 void MovieInfoViewController::viewDidLoad() {
   PaymentForm<MovieMerchantBill>::viewDidLoad();
   tableView()->setHidden(true);
+  const auto& screen = platform::Device::screen().bounds;
+  scrollView_ = platform::ui::ScrollView::create(view()->bounds());
+  scrollView_->setContentSize({screen.width, screen.height - 64});
+  view()->addSubview(scrollView_);
   auto box = TransactionInfoView::create(platform::ui::Rect{10, 10, 300, 0},
                                          TransactionInfoSource::infoWithLabelSource(rows(false), std::nullopt),
                                          platform::ui::TextAlignment::Left, false, false);
   double bottom = 10;
   if (box) {
-    view()->addSubview(box);
+    scrollView_->addSubview(box);
     bottom = box->frame().y + box->frame().height;
   }
-  view()->addSubview(ImageViewExt::imageViewWithFrame(platform::ui::Rect{10, bottom + 10, 33, 33}, "pay-done.png"));
+  scrollView_->addSubview(
+      ImageViewExt::imageViewWithFrame(platform::ui::Rect{10, bottom + 10, 33, 33}, "pay-done.png"));
   auto tips = LabelExt::lableFrame(platform::ui::Rect{47, bottom - 8, 320 - 47 - 4, 50},
                                    Strings::localized("Film_Tips2"), 16);
-  view()->addSubview(tips);
+  scrollView_->addSubview(tips);
   nextButton()->setTitle(Strings::localized("Film_Pay"));
-  view()->addSubview(nextButton());
+  scrollView_->addSubview(nextButton());
   nextButton()->setCenter({160, tips->frame().y + 25 + 50});
 }
 
@@ -146,9 +153,11 @@ void MovieInfoViewController::notifyNotPaid() {
         if (reply.isOk()) {
           if (auto page = screen->movieController_.lock()) page->reloadWithRedirectUrl(false);
           if (navigation) navigation->pop(true);
-        } else if (reply.isRefused() || reply.isExpired()) {
-          // The server answered and did not take the notification: home. An expired login that no
-          // re-login took over is said first, so that the user knows why.
+        } else if (reply.isRefused() || reply.isExpired() ||
+                   (reply.isOutcomeUnknown() && reply.text() != Strings::localized("NetworkConnectionFailed"))) {
+          // The server answered and did not take the notification (a refusal, an expired login, an
+          // answer that cannot be read): home. An expired login that no re-login took over is said
+          // first, so that the user knows why.
           if (reply.isExpired() && !reply.wasClaimed()) screen->showPrompt(reply.text());
           if (navigation) navigation->popToRoot(true);
         } else {

@@ -13,6 +13,7 @@
 #include "movie/MovieOperations.h"
 #include "pay/PaymentFormViewController.h"
 #include "platform/foundation/Json.h"
+#include "platform/ui/ScrollView.h"
 
 namespace nvx {
 
@@ -56,6 +57,7 @@ class MovieInfoViewController : public PaymentForm<MovieMerchantBill> {
 
   platform::Json movieInfo_;
   std::weak_ptr<MovieViewController> movieController_;
+  std::shared_ptr<platform::ui::ScrollView> scrollView_;  // the page's content
 };
 
 }  // namespace nvx

@@ -233,6 +233,42 @@ TEST_F(MovieWebFlowScreensTest, LeavingTheSummaryTellsTheServerTheOrderWasNotPai
   EXPECT_TRUE(site->webView()->pageUrl().ends_with("orderMobile=13900000001&payResult=0")) << site->webView()->pageUrl();
 }
 
+// A notification the server answered without taking it leads home; one that got no answer asks
+// whether to keep the order ("Film_Bill_Save" stays on the summary) or give it up.
+TEST_F(MovieWebFlowScreensTest, OnlyANotificationWithoutAnswerOffersToKeepTheOrder) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* name;
+    Scripted reply;
+    bool asks;
+  } kCases[] = {{"a refusal", Scripted::error("9999", "订单不存在"), false},
+                {"an answer that cannot be read", Scripted::badJson(), false},
+                {"no answer", Scripted::dropConnection(), true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto site = openSite();
+    ASSERT_TRUE(awaitScreen([&] { return site->webView()->hasPage() && !site->webView()->isLoading(); }));
+    ASSERT_TRUE(inspector().followLink(Partner::kPayLinkText).isOk());
+    auto summary = std::dynamic_pointer_cast<MovieInfoViewController>(top());
+    ASSERT_TRUE(summary);
+    server->script("notifyMerchent", c.reply, 1);
+    summary->backButtonPressed();
+    ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Back_OK")).isOk());
+    if (c.asks) {
+      ASSERT_TRUE(awaitScreen([&] { return alertTagged(MovieInfoViewController::kAbortAlertTag) != nullptr; }));
+      ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Bill_Save")).isOk());
+      settle();
+      EXPECT_EQ(top(), summary) << "the order is kept";
+    } else {
+      ASSERT_TRUE(awaitScreen([&] { return services->navigation->stack().size() == 1; }));
+      EXPECT_FALSE(alertTagged(MovieInfoViewController::kAbortAlertTag));
+    }
+    AlertView::dismissAll();
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
+}
+
 // The notification answered by an expired login leads home like any refusal: the re-login that
 // took over keeps its alert up; one nobody could take over (the screen the client tracks is gone)
 // is told.

@@ -1,5 +1,5 @@
 // The shows of one film in one cinema: the days it is on as tabs and the chosen day's shows, each
-// day with shows asked once per visit (the first reply stands for the first day), under the
+// day's list asked once per visit (the first reply stands for the first day), under the
 // fold-out cinema block whose address opens the route to the cinema. A show's buy button opens its
 // seat page. A day answered without a show list says kNoShows and is asked again when chosen again.
 #pragma once

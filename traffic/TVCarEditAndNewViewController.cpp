@@ -89,7 +89,7 @@ void TVCarEditAndNewViewController::viewDidLoad() {
   });
   tableView_->addSubview(save);
   tableView_->reloadData();
-  if (editing_) lookUpTypeNames();
+  if (editing_) getCarTypeName();
 }
 
 std::shared_ptr<platform::ui::TextField> TVCarEditAndNewViewController::makeField(const char* placeholderKey) {
@@ -103,7 +103,7 @@ std::shared_ptr<platform::ui::TextField> TVCarEditAndNewViewController::makeFiel
 
 // The record holds only the ids of its two types: their names come from the type lists, the
 // vehicle types first, the plate types after.
-void TVCarEditAndNewViewController::lookUpTypeNames() {
+void TVCarEditAndNewViewController::getCarTypeName() {
   std::weak_ptr<TVCarEditAndNewViewController> weak = platform::weakSelf(this);
   lookup_ = TrafficOperations::getViolationsVoitureType([weak](Reply<std::vector<VoitureType>> types) {
     auto editor = weak.lock();
@@ -116,19 +116,24 @@ void TVCarEditAndNewViewController::lookUpTypeNames() {
     for (const auto& type : types.data()) {
       if (type.voitureTypeID == editor->carType_.voitureTypeID) editor->carType_.voitureTypeName = type.voitureTypeName;
     }
-    editor->lookup_ = TrafficOperations::getCarType([weak](Reply<std::vector<PlateType>> plates) {
-      auto later = weak.lock();
-      if (!later) return;
-      later->lookup_.reset();
-      if (!plates.isOk()) {
-        if (plates.shouldPrompt()) later->showPrompt(traffic::listFailureText(plates));
-        return;
-      }
-      for (const auto& type : plates.data()) {
-        if (type.carTypeId == later->cardType_.carTypeId) later->cardType_.carTypeName = type.carTypeName;
-      }
-      later->tableView_->reloadData();
-    });
+    editor->getCardTypeName();
+  });
+}
+
+void TVCarEditAndNewViewController::getCardTypeName() {
+  std::weak_ptr<TVCarEditAndNewViewController> weak = platform::weakSelf(this);
+  lookup_ = TrafficOperations::getCarType([weak](Reply<std::vector<PlateType>> plates) {
+    auto editor = weak.lock();
+    if (!editor) return;
+    editor->lookup_.reset();
+    if (!plates.isOk()) {
+      if (plates.shouldPrompt()) editor->showPrompt(traffic::listFailureText(plates));
+      return;
+    }
+    for (const auto& type : plates.data()) {
+      if (type.carTypeId == editor->cardType_.carTypeId) editor->cardType_.carTypeName = type.carTypeName;
+    }
+    editor->tableView_->reloadData();
   });
 }
 
@@ -229,12 +234,8 @@ void TVCarEditAndNewViewController::saveInfo() {
   if (request_ || done_) return;
   view()->endEditing(true);
   if (!StringsTool::isCarPlateNumber(carNumber_)) return showPrompt(Strings::localized("TV_Car_Plate_Wrong"));
-  if (carType_.voitureTypeID.empty() || carType_.voitureTypeName.empty()) {
-    return showPrompt(Strings::localized("TV_Car_Type_Wrong"));
-  }
-  if (cardType_.carTypeId.empty() || cardType_.carTypeName.empty()) {
-    return showPrompt(Strings::localized("TV_Card_Type_Wrong"));
-  }
+  if (!isValidCarType()) return showPrompt(Strings::localized("TV_Car_Type_Wrong"));
+  if (!isValidCardType()) return showPrompt(Strings::localized("TV_Card_Type_Wrong"));
   enginNumber_ = traffic::capitals(engineField_->text());
   cheJiaNumber_ = traffic::capitals(frameField_->text());
   ownerName_ = ownerField_->text();
@@ -242,6 +243,14 @@ void TVCarEditAndNewViewController::saveInfo() {
   if (!StringsTool::isCheJiaNumber(cheJiaNumber_)) return showPrompt(Strings::localized("TV_Car_ViolateNo_Wrong"));
   if (!StringsTool::isChineseOrEnglishName(ownerName_)) return showPrompt(Strings::localized("TV_Car_Name_Wrong"));
   send(editing_ ? Change::Updated : Change::Added);
+}
+
+bool TVCarEditAndNewViewController::isValidCarType() const {
+  return !carType_.voitureTypeID.empty() && !carType_.voitureTypeName.empty();
+}
+
+bool TVCarEditAndNewViewController::isValidCardType() const {
+  return !cardType_.carTypeId.empty() && !cardType_.carTypeName.empty();
 }
 
 void TVCarEditAndNewViewController::deleteCarAlert() {

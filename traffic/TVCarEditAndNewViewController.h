@@ -70,7 +70,12 @@ class TVCarEditAndNewViewController : public NVXViewController,
 
  private:
   enum class Change { Added, Updated, Deleted };
-  void lookUpTypeNames();
+  // The names of the record's vehicle type, then of its plate type, from the type lists.
+  void getCarTypeName();
+  void getCardTypeName();
+  // Both the id and the name of the type are known.
+  bool isValidCarType() const;
+  bool isValidCardType() const;
   void send(Change change);
   void changed(Change change, const Reply<Done>& reply);
   std::shared_ptr<platform::ui::TextField> makeField(const char* placeholderKey);

@@ -86,13 +86,19 @@ std::optional<MailAddress> TVEmailInfoView::getSelectedEmail() const {
 
 void TVEmailInfoView::updateEmail(const MailAddress& chosen) {
   for (const auto& address : contentArray_) {
-    const bool isChosen = address.id == chosen.id;
-    if (!isChosen && !address.isDefaultAddress()) continue;
-    MailAddress marked = address;
-    marked.isDefault = isChosen ? "1" : "0";
-    // Whatever the server answers, the order goes on.
-    TrafficOperations::updateNotifyEmail(marked, [](Reply<Done>) {}, TrafficOperations::kLongTimeout);
+    if (address.id == chosen.id) {
+      updateWithInfo(address, true);
+    } else if (address.isDefaultAddress()) {
+      updateWithInfo(address, false);
+    }
   }
+}
+
+void TVEmailInfoView::updateWithInfo(const MailAddress& address, bool isChecked) {
+  MailAddress marked = address;
+  marked.isDefault = isChecked ? "1" : "0";
+  // Whatever the server answers, the order goes on.
+  TrafficOperations::updateNotifyEmail(marked, [](Reply<Done>) {}, TrafficOperations::kLongTimeout);
 }
 
 void TVEmailInfoView::addEmail() {

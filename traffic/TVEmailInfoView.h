@@ -46,6 +46,8 @@ class TVEmailInfoView : public platform::ui::View,
   std::optional<MailAddress> getSelectedEmail() const;
   // Makes chosen the default on the server (and every other default not), ignoring the replies.
   void updateEmail(const MailAddress& chosen);
+  // The address sent back with "isDefault" "1" or "0"; its reply is not waited for.
+  static void updateWithInfo(const MailAddress& address, bool isChecked);
   void checkButtonClick();
   void addEmail();
 

@@ -189,6 +189,27 @@ TEST_F(TVMyOrdersTest, NoListAtAllIsNoOrders) {
   }
 }
 
+// An order the server refuses to show says why and then that the order holds nothing.
+TEST_F(TVMyOrdersTest, ARefusedOrderSaysWhyAndThatItHoldsNothing) {
+  server->script("getOrderListInfo", standin::MainApiStandin::Scripted::error("9999", "订单不存在"), 1);
+  auto detail = std::make_shared<TVOrderDetailViewController>();
+  detail->setOrderId("JF404");
+  show(detail);
+  auto shown = [&] {
+    std::vector<std::string> texts;
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() == platform::ui::Hud::Mode::Text) texts.push_back(hud->label());
+    }
+    return texts;
+  };
+  ASSERT_TRUE(await([&] {
+    settle(0.2);
+    return shown().size() == 2u;
+  })) << callLog();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"订单不存在", TVOrderDetailViewController::kEmptyOrder}));
+  EXPECT_FALSE(detail->detailDic());
+}
+
 TEST_F(TVMyOrdersTest, AnOrderWithoutViolationsIsNeitherShownNorPaid) {
   withTraffic([](standin::TrafficState& state) {
     state.orders[std::string(kLogin)] =

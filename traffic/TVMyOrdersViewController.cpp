@@ -4,7 +4,6 @@
 #include "core/text/DateFormats.h"
 #include "core/text/TextNumber.h"
 #include "platform/device/Device.h"
-#include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -82,9 +81,7 @@ void TVMyOrdersViewController::ordersReplied(const Reply<std::vector<FineOrderSu
   if (!reply.shouldPrompt() && !reply.isOk()) return;
   // A reply that came without orders (a refusal, none at all, or none to read) says there are
   // none and then why; a request that never got an answer only says so.
-  const bool unanswered = reply.isNotSent() ||
-                          (reply.isOutcomeUnknown() && reply.text() == platform::Strings::localized("NetworkConnectionFailed"));
-  if (unanswered) return showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
+  if (!traffic::wasAnswered(reply)) return showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
   const std::vector<FineOrderSummary> none;
   const auto& orders = reply.isOk() ? reply.data() : none;
   if (orders.empty()) {

@@ -51,8 +51,12 @@ void TVOrderDetailViewController::getOrderDetail() {
 
 void TVOrderDetailViewController::detailReplied(const Reply<FineOrderDetail>& reply) {
   if (!reply.isOk()) {
-    if (reply.shouldPrompt()) showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
-    return;
+    if (!reply.shouldPrompt()) return;
+    showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
+    // An answer without the order goes on to say that the order holds nothing; a request that got
+    // no answer only says so.
+    if (!traffic::wasAnswered(reply) || holdsViolations()) return;
+    return showPrompt(kEmptyOrder);
   }
   detailDic_ = reply.data();
   if (!holdsViolations()) return showPrompt(kEmptyOrder);

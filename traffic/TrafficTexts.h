@@ -24,4 +24,12 @@ std::string failureText(const Reply<T>& reply, std::string_view transportKey = "
   return reply.text();
 }
 
+// Whether a failed request got an answer of the server (a refusal, an expired login, a reply that
+// cannot be read), rather than none at all (not sent, no connection, a time-out).
+template <class T>
+bool wasAnswered(const Reply<T>& reply) {
+  if (reply.isNotSent()) return false;
+  return !reply.isOutcomeUnknown() || reply.text() != localized("NetworkConnectionFailed");
+}
+
 }  // namespace nvx::traffic
