@@ -10,6 +10,7 @@
 #include "app/ui/NetUiBridge.h"
 #include "app/ui/ReaderUiBridge.h"
 #include "app/ui/NavigationBarExt.h"
+#include "app/ui/NVXImage.h"
 #include "client/NVXAppDelegate.h"
 #include "reader/ReaderHost.h"
 #include "net/PageResultEntity.h"
@@ -19,6 +20,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "app/reader/ReaderScreens.h"
 #include "home/HomeScreens.h"
+#include "lottery/core/LotteryHostPictures.h"
 #include "lottery/core/LotteryScreens.h"
 #include "lottery/ssq/ColorBallScreens.h"
 #include "lottery/threed/ThreeDScreens.h"
@@ -84,6 +86,15 @@ void registerModuleScreens() {
   traffic::registerScreens();
 }
 
+// The lottery's bar buttons on the host's themed navigation pictures.
+class ThemedLotteryPictures : public lottery::LotteryHostPictures {
+ public:
+  std::optional<platform::ui::Image> navBackImage() override { return NVXImage::navBackImage(); }
+  std::optional<platform::ui::Image> navBackDownImage() override { return NVXImage::navBackDownImage(); }
+  std::optional<platform::ui::Image> navDealImage() override { return NVXImage::navDealImage(); }
+  std::optional<platform::ui::Image> navDealDownImage() override { return NVXImage::navDealDownImage(); }
+};
+
 }  // namespace
 
 void installClient(const std::shared_ptr<NVXAppDelegate>& delegate) {
@@ -91,6 +102,7 @@ void installClient(const std::shared_ptr<NVXAppDelegate>& delegate) {
   registerFeature<reader::ReaderHost>(delegate);
   registerFeature<CallingApp>(delegate);
   registerFeature<HomeNavigation>(delegate);
+  registerFeature<lottery::LotteryHostPictures>(std::make_shared<ThemedLotteryPictures>());
   installRuntimeHooks();
   RequestHook::install();
   installNetUiHooks();

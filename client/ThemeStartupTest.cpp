@@ -8,6 +8,7 @@
 #include "core/models/HomePicEntity.h"
 #include "app/ui/ThemeImages.h"
 #include "core/session/UserDefaultsExt.h"
+#include "lottery/core/JVQButtonCreater.h"
 #include "platform/ui/ImageView.h"
 #include "standin/FileStandin.h"
 #include "standin/mainapi/ThemeRoutes.h"
@@ -62,6 +63,32 @@ TEST_F(StartupTest, TheActionObjectsThemeRefreshDownloadsTheServersFiles) {
   auto bar = ThemeImages::imageNamed("top_bg.png");
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->size, (platform::ui::Size{30, 30}));
+  files.stop();
+}
+
+// The lottery's bar buttons stand on the host's navigation pictures as the theme gives them.
+TEST_F(StartupTest, TheLotteryBackButtonWearsTheThemesPicture) {
+  standin::FileStandin files;
+  ASSERT_TRUE(files.start().isOk());
+  files.put("/t/back_btn_normal.png", bundlePicture("add.png"));
+  api->feature<standin::ThemeState>().theme = {
+      {"planName", "theme1"},
+      {"themeVersion", 2},
+      {"updateMode", "file"},
+      {"fileList", platform::Json::array({{{"fileName", "back_btn_normal"},
+                                           {"fileVersion", 1},
+                                           {"filepath", files.urlOf("/t/back_btn_normal.png")}}})}};
+  launchAndStart();
+  settle();
+  NVXAction::sharedAction()->updateMainTheme();
+  settle();
+  ASSERT_EQ(files.hits("/t/back_btn_normal.png"), 1u);
+  restartClient();
+  launch();
+  auto back = lottery::JVQButtonCreater::backBarButton();
+  const auto& picture = back->backgroundImage(platform::ui::ControlState::Normal);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->size, (platform::ui::Size{30, 30}));
   files.stop();
 }
 

@@ -91,13 +91,13 @@ void BetListController::viewDidLoad() {
   navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back));
 
   const Color grey = Color::gray(0.4);
-  auto empty = platform::ui::View::create(Rect{10, 48, 300, 200});
-  empty->setBackgroundColor(Color::clear());
+  auto view_View = platform::ui::View::create(Rect{10, 48, 300, 200});
+  view_View->setBackgroundColor(Color::clear());
   auto emptyEdge = platform::ui::ImageView::create(platform::ui::Image::named("dfd-1_17_03.png"));
   emptyEdge->setFrame(Rect{0, 8, 299, 8});
-  empty->addSubview(emptyEdge);
-  empty->addSubview(betListLabel(Rect{30, 20, 200, 20}, Strings::localized("您尚未投注"), 15, grey));
-  root->addSubview(empty);
+  view_View->addSubview(emptyEdge);
+  view_View->addSubview(betListLabel(Rect{30, 20, 200, 20}, Strings::localized("您尚未投注"), 15, grey));
+  root->addSubview(view_View);
 
   tableView_ = platform::ui::TableView::create(Rect{18.5, 50, 283, isTallScreen() ? 358.0 : 270.0});
   tableView_->setBackgroundColor(Color::clear());
@@ -172,10 +172,10 @@ void BetListController::viewDidLoad() {
   root->addSubview(inDoubtNote_);
 
   const double toolY = betListTall(372);
-  auto toolbar = platform::ui::Toolbar::create(Rect{0, toolY, 320, 44});
-  toolbar->setBarStyle(platform::ui::BarStyle::Black);
-  toolbar->setTintColor(kLotteryBarTint);
-  root->addSubview(toolbar);
+  auto toolBar = platform::ui::Toolbar::create(Rect{0, toolY, 320, 44});
+  toolBar->setBarStyle(platform::ui::BarStyle::Black);
+  toolBar->setTintColor(kLotteryBarTint);
+  root->addSubview(toolBar);
   const double half = root->frame().width / 2;
   struct BottomArea {
     const char* picture;
@@ -206,9 +206,9 @@ void BetListController::viewDidLoad() {
     arrow->setFrame(Rect{x + 75, 72, 10, 10});
     pickerView_->addSubview(arrow);
   }
-  auto pickerBar = platform::ui::Toolbar::create(Rect{0, 0, 320, 44});
-  pickerBar->setBarStyle(platform::ui::BarStyle::Black);
-  pickerBar->setTintColor(kLotteryBarTint);
+  auto toolBar_one = platform::ui::Toolbar::create(Rect{0, 0, 320, 44});
+  toolBar_one->setBarStyle(platform::ui::BarStyle::Black);
+  toolBar_one->setTintColor(kLotteryBarTint);
   auto cancelItem = platform::ui::BarButtonItem::withTitle(Strings::localized("返回"), platform::ui::BarButtonItemStyle::Bordered,
                                                            [weak](platform::ui::BarButtonItem&) {
                                                              if (auto self = weak.lock()) self->cancel();
@@ -219,8 +219,8 @@ void BetListController::viewDidLoad() {
                                                        [weak](platform::ui::BarButtonItem&) {
                                                          if (auto self = weak.lock()) self->OK();
                                                        });
-  pickerBar->setItems({cancelItem, space, okItem});
-  pickerView_->addSubview(pickerBar);
+  toolBar_one->setItems({cancelItem, space, okItem});
+  pickerView_->addSubview(toolBar_one);
   auto pickerTitle = betListLabel(Rect{0, 0, 320, 44}, Strings::localized("倍数追号设置"), 17, Color::white());
   pickerTitle->setTextAlignment(platform::ui::TextAlignment::Center);
   pickerView_->addSubview(pickerTitle);
@@ -474,7 +474,7 @@ void BetListController::didSelectRow(platform::ui::PickerView&, int row, int com
 void BetListController::addRedBlue() {
   suanZhuShu();
   // An empty list has nothing to pay for (and no agreement row to tick).
-  if (rowsEmpty()) {
+  if (rowsEmpty() && !listAlerts().emptyListAsksAgreement) {
     showLotteryAlert(kNoBetsToBuy);
     return;
   }
@@ -488,7 +488,8 @@ void BetListController::addRedBlue() {
     showLotteryAlert(kLoginExpired, kLeaveLotteryAlertTag, platform::weakSelf(this));
     return;
   }
-  if (!agreementTicked()) {
+  // The box of an agreement row no longer shown (the list emptied) ticks nothing.
+  if (!agreementTicked() || rowsEmpty()) {
     platform::ui::AlertView::create("", Strings::localized(kAgreementNeeded), Strings::localized("确定"), {})->show();
     return;
   }

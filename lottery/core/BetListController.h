@@ -165,6 +165,9 @@ class BetListController : public platform::ui::ViewController,
     int clearTag = kClearAlertTag;
     bool questionAsTitle = true;
     const char* emptyList = "投注列表无投注信息";
+    // "确认购买" on an empty list: "您还没有投注" at once, or (true) the checks of a list with
+    // rows, where an empty list has no agreement row to tick and so asks for the agreement.
+    bool emptyListAsksAgreement = false;
   };
   virtual ListAlerts listAlerts() const { return {}; }
   virtual std::string listTitle() const = 0;

@@ -163,10 +163,12 @@ TEST_F(CountdownViewTest, AClosedHighFrequencyPeriodIsStoredAsTheNextOneTenMinut
     std::optional<std::string> period, endTime;
   } cases[] = {
       {{"006", "20130620084", "1000", "-1"}, "20130620085", "601000.000000"},
-      {{"006", "88", "1000", "0"}, "88", "1000"},            // still open
+      {{"006", "88", "1000", "0"}, "88", "1000"},                       // still open
+      {{"006", "88", "1000", "-0.5"}, "88", "1000"},                    // read as an integer: 0, still open
+      {{"006", "88", "1000", "-5000ms"}, "89", "601000.000000"},        // the integer it starts with
       {{"006", "第88期", "1000", "-5000"}, "第88期", "601000.000000"},  // a period that is no number stays
-      {{"006", "88", "soon", "-5000"}, "89", "soon"},        // an end that is no number stays
-      {{"006", "88", "1000", "later"}, "88", "1000"},        // a remaining time that is no number: open
+      {{"006", "88", "soon", "-5000"}, "89", "soon"},                   // an end that is no number stays
+      {{"006", "88", "1000", "later"}, "88", "1000"},                   // a remaining time that is no number: open
       {{"006", std::nullopt, std::nullopt, "-5000"}, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {

@@ -184,6 +184,8 @@ void GetPhoneNumBerController::requestFinishedNew(Reply<LotteryIdentityResult> r
   if (reply.wasCancelled()) return;
   stub_.reset();
   if (!reply.isOk()) {
+    // A refused request (status 3000) carries no result: read as an answer, whatever byte stood
+    // in the result's place could show "获取成功" or "绑定成功" for a refusal.
     showLotteryAlert(reply.isRefused() ? LotteryOperations::kRefusedText : LotteryOperations::kTimeoutText, 0,
                      platform::weakSelf(this));
     removeOverlay();

@@ -76,7 +76,8 @@ void HelpsView::viewDidLoad() {
   myWebView_->setDelegate(platform::weakSelf(this));
 
   auto zeroOf = [this](HelpOpenerKind kind) {
-    const std::shared_ptr<HelpOpener>* openers[] = {&dlt_, &colorBall_, &threeD_, &win_, &more_};
+    const std::shared_ptr<HelpOpener>* openers[] = {&dltViewController_, &colorBallViewController_,
+                                                    &threeDViewController_, &winViewController_, &moreViewController_};
     const auto& opener = *openers[static_cast<int>(kind)];
     return opener ? opener->zero() : 0;
   };

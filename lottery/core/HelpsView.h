@@ -35,16 +35,16 @@ class HelpsView : public platform::ui::ViewController, public platform::ui::WebV
   std::string className() const override { return kClassName; }
 
   // The openers (kept until the screen goes); one not given counts as zero 0.
-  void set_colorBallViewController(std::shared_ptr<HelpOpener> opener) { colorBall_ = std::move(opener); }
-  void set_dltViewController(std::shared_ptr<HelpOpener> opener) { dlt_ = std::move(opener); }
-  void set_threeDViewController(std::shared_ptr<HelpOpener> opener) { threeD_ = std::move(opener); }
-  void set_winViewController(std::shared_ptr<HelpOpener> opener) { win_ = std::move(opener); }
-  void set_moreViewController(std::shared_ptr<HelpOpener> opener) { more_ = std::move(opener); }
-  const std::shared_ptr<HelpOpener>& _colorBallViewController() const { return colorBall_; }
-  const std::shared_ptr<HelpOpener>& _dltViewController() const { return dlt_; }
-  const std::shared_ptr<HelpOpener>& _threeDViewController() const { return threeD_; }
-  const std::shared_ptr<HelpOpener>& _winViewController() const { return win_; }
-  const std::shared_ptr<HelpOpener>& _moreViewController() const { return more_; }
+  void set_colorBallViewController(std::shared_ptr<HelpOpener> opener) { colorBallViewController_ = std::move(opener); }
+  void set_dltViewController(std::shared_ptr<HelpOpener> opener) { dltViewController_ = std::move(opener); }
+  void set_threeDViewController(std::shared_ptr<HelpOpener> opener) { threeDViewController_ = std::move(opener); }
+  void set_winViewController(std::shared_ptr<HelpOpener> opener) { winViewController_ = std::move(opener); }
+  void set_moreViewController(std::shared_ptr<HelpOpener> opener) { moreViewController_ = std::move(opener); }
+  const std::shared_ptr<HelpOpener>& _colorBallViewController() const { return colorBallViewController_; }
+  const std::shared_ptr<HelpOpener>& _dltViewController() const { return dltViewController_; }
+  const std::shared_ptr<HelpOpener>& _threeDViewController() const { return threeDViewController_; }
+  const std::shared_ptr<HelpOpener>& _winViewController() const { return winViewController_; }
+  const std::shared_ptr<HelpOpener>& _moreViewController() const { return moreViewController_; }
   // 200 asks for the football help, 106 for the high-frequency help.
   int helpIndex() const { return helpIndex_; }
   void setHelpIndex(int index) { helpIndex_ = index; }
@@ -69,7 +69,8 @@ class HelpsView : public platform::ui::ViewController, public platform::ui::WebV
  private:
   void showNetworkActivity(bool on);
 
-  std::shared_ptr<HelpOpener> colorBall_, dlt_, threeD_, win_, more_;
+  std::shared_ptr<HelpOpener> colorBallViewController_, dltViewController_, threeDViewController_, winViewController_,
+      moreViewController_;
   int helpIndex_ = 0;
   std::shared_ptr<platform::ui::WebView> myWebView_;
   bool showsNetworkActivity_ = false;

@@ -13,7 +13,8 @@ constexpr platform::ui::Color kTopUpPaper = platform::ui::Color::rgb255(255, 234
 void InternetBankViewController::viewDidLoad() {
   setTitle(platform::Strings::localized("银行卡充值"));
   view()->setBackgroundColor(kTopUpPaper);
-  // The older interface's host is HTTPS (its configured base), never plain HTTP.
+  // A payment page never travels unencrypted: it comes from the older interface's configured
+  // base, over HTTPS, never over plain HTTP.
   url_ = LotteryServerConfig::current().olderBase() + kPagePath;
   theWebView_ = platform::ui::WebView::create(platform::ui::Rect{0, 0, 320, 367});
   theWebView_->setBackgroundColor(kTopUpPaper);

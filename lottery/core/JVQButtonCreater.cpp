@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/shell/FeatureRegistry.h"
+#include "lottery/core/LotteryHostPictures.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextMetrics.h"
@@ -17,8 +19,7 @@ using platform::ui::Font;
 using platform::ui::Image;
 using platform::ui::Rect;
 
-std::optional<Image> lotteryButtonPicture(std::string_view name, bool stretched) {
-  auto picture = Image::named(name);
+std::optional<Image> lotteryButtonPicture(std::optional<Image> picture, bool stretched) {
   if (picture && stretched) return picture->stretchable(10, 0);
   return picture;
 }
@@ -33,11 +34,11 @@ std::shared_ptr<Button> exclusiveLotteryButton(Rect frame, std::string_view titl
 }
 
 // A bar text button on the given normal picture: as wide as the text in bold 12 pt plus 26.
-std::shared_ptr<Button> lotteryBarButton(std::string_view text, std::string_view normal) {
+std::shared_ptr<Button> lotteryBarButton(std::string_view text, std::optional<Image> normal) {
   const Font font = Font::boldSystem(12);
   const double width = platform::ui::TextMetrics::measure(text, font).width + 26;
   auto button = exclusiveLotteryButton(Rect{0, 0, width, 30}, text, font);
-  button->setBackgroundImage(lotteryButtonPicture(normal, true));
+  button->setBackgroundImage(lotteryButtonPicture(std::move(normal), true));
   return button;
 }
 
@@ -52,23 +53,25 @@ std::shared_ptr<Button> JVQButtonCreater::backBarButtonWithText(std::string_view
   // user finds the button by it.
   auto button = exclusiveLotteryButton(Rect{0, 0, 60, 30}, text, Font::boldSystem(12));
   button->setTitleColor(platform::ui::Color::white());
-  button->setBackgroundImage(Image::named("back_btn_normal.png"));
-  button->setBackgroundImage(Image::named("back_btn_selected.png"), ControlState::Highlighted);
+  auto host = feature<LotteryHostPictures>();
+  button->setBackgroundImage(host->navBackImage());
+  button->setBackgroundImage(host->navBackDownImage(), ControlState::Highlighted);
   return button;
 }
 
 std::shared_ptr<Button> JVQButtonCreater::barButtonWithText(std::string_view text) {
-  auto button = lotteryBarButton(text, "action_btn_normal.png");
-  button->setBackgroundImage(lotteryButtonPicture("action_btn_selected.png", true), ControlState::Highlighted);
+  auto host = feature<LotteryHostPictures>();
+  auto button = lotteryBarButton(text, host->navDealImage());
+  button->setBackgroundImage(lotteryButtonPicture(host->navDealDownImage(), true), ControlState::Highlighted);
   return button;
 }
 
 std::shared_ptr<Button> JVQButtonCreater::receivableBarButtonWithText(std::string_view text) {
-  return lotteryBarButton(text, "btn-1.png");
+  return lotteryBarButton(text, Image::named("btn-1.png"));
 }
 
 std::shared_ptr<Button> JVQButtonCreater::bigReceivableBarButtonWithText(std::string_view text) {
-  return lotteryBarButton(text, "btn-2.png");
+  return lotteryBarButton(text, Image::named("btn-2.png"));
 }
 
 std::shared_ptr<Button> JVQButtonCreater::bigButtonWithText(std::string_view text) {

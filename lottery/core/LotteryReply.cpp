@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/text/TextNumber.h"
+
 namespace nvx::lottery {
 
 namespace {
@@ -178,8 +180,8 @@ std::optional<double> storedRowDecimal(const std::optional<std::string>& text) {
 
 LotteryHallGame LotteryHallData::storedRow(LotteryHallGame row) {
   if (row.lotteryId != kStoredRowHighFrequencyId) return row;
-  const auto remaining = storedRowDecimal(row.remainingTime);
-  if (!remaining || *remaining >= 0) return row;
+  // The remaining time is judged as an integer: a fraction of a millisecond past the end is not over.
+  if (!row.remainingTime || text::intValue(*row.remainingTime) >= 0) return row;
   if (const auto period = storedRowWholeNumber(row.currentPeriod); period && *period < INT64_MAX) {
     row.currentPeriod = std::to_string(*period + 1);
   }

@@ -143,6 +143,8 @@ class StaticVariable {
   // Current periods that nothing sets (the common bet list reads them, always absent).
   std::optional<std::string> caiQiShuColor, caiQiShuQLC, caiQiShuDLT, caiQiShuQXC, caiQiShu3D, caiQiShuPL3,
       caiQiShuPL5, caiQiShu11x5, caiQishuSSC;
+  // Fields of the session that nothing sets or reads.
+  std::optional<std::string> caiQiShuJCZQ, caiQiShuJCLQ, tokenStr, NVXuserid, jiekouid, busid, vercode;
 
   // --- user defaults, written out at once ---
   static void setAsynchronous(const platform::Json& value, const std::string& key);

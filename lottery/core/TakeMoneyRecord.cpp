@@ -83,14 +83,13 @@ void RecordDetailCell::fill(const std::string& timeMs, const std::string& amount
   stateLabel_->setText(memo);
 }
 
-void RecordDetailCell::showLoadMore() {
+void RecordDetailCell::showLoadMoreIn(const std::shared_ptr<platform::ui::Label>& line) {
   for (const auto& label : {riQiLabel1_, riQiLabel_, money_, moneyE_, jiangJin_, jiangJinLabel_, state_, stateLabel_}) {
-    label->setHidden(true);
+    label->setHidden(label != line);
   }
-  money_->setHidden(false);
-  money_->setFrame({0, 5, 320, 50});
-  money_->setTextAlignment(platform::ui::TextAlignment::Center);
-  money_->setText(platform::Strings::localized("查看更多..."));
+  line->setFrame({0, 5, 320, 50});
+  line->setTextAlignment(platform::ui::TextAlignment::Center);
+  line->setText(platform::Strings::localized("查看更多..."));
 }
 
 // --- the list ---
@@ -133,7 +132,7 @@ platform::Result<Bytes> TakeMoneyRecord::tikuanData() const {
 void TakeMoneyRecord::loadData() {
   // One request at a time: a second would leave the first one's overlay behind.
   if (stub_) return;
-  if (back_) back_->setEnabled(false);
+  if (back_) back_->setUserInteractionEnabled(false);
   if (auto window = AppServices::current().window()) loadingView_ = LoadingView::loadingViewInView4(*window, "加载中...");
   const std::weak_ptr<TakeMoneyRecord> weak = platform::weakSelf(this);
   stub_ = LotteryOperations::withdrawalRecords(StaticVariable::shared().uid(), pageNum_,
@@ -145,7 +144,7 @@ void TakeMoneyRecord::loadData() {
 void TakeMoneyRecord::requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> reply) {
   if (reply.wasCancelled()) return;
   stub_.reset();
-  if (back_) back_->setEnabled(true);
+  if (back_) back_->setUserInteractionEnabled(true);
   // The pull header's loading display ends on its own timer, not with the reply.
   if (!endPageWait(reply, loadingView_)) return;
   allPage_ = reply.data().allPage;
@@ -178,12 +177,14 @@ void TakeMoneyRecord::didSelectRow(platform::ui::TableView& table, platform::ui:
     // The page asked for is still on its way.
   } else if (pageNum_ < allPage_) {
     ++pageNum_;
-    loadData();
+    appendTableWith();
   } else {
     showLotteryAlert("已经没有更多了...");
   }
   table.deselectRow(path, true);
 }
+
+void TakeMoneyRecord::appendTableWith() { loadData(); }
 
 void TakeMoneyRecord::refreshTableHeaderDidTriggerRefresh() {
   reloading_ = true;

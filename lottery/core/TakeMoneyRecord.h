@@ -35,9 +35,10 @@ class RecordDetailCell : public platform::ui::TableViewCell {
   RecordDetailCell() : RecordDetailCell("彩票购买", 8, 1) {}
   std::string kind() const override { return "RecordDetailCell"; }
 
-  // Values into the row; the list's extra last row instead reads "查看更多..." alone.
+  // Values into the row; the list's extra last row instead reads "查看更多..." alone, on one
+  // centred line across the row: the date caption's.
   void fill(const std::string& timeMs, const std::string& amount, const std::string& kindText, const std::string& memo);
-  void showLoadMore();
+  virtual void showLoadMore() { showLoadMoreIn(riQiLabel1_); }
 
   const std::shared_ptr<platform::ui::ImageView>& panel() const { return imageView_; }
   const std::shared_ptr<platform::ui::Label>& riQiLabel1() const { return riQiLabel1_; }
@@ -51,6 +52,8 @@ class RecordDetailCell : public platform::ui::TableViewCell {
 
  protected:
   RecordDetailCell(const char* kindPlaceholder, double leftCap, double topCap);
+  // Hides every label but line, which reads "查看更多..." centred at (0, 5, 320, 50).
+  void showLoadMoreIn(const std::shared_ptr<platform::ui::Label>& line);
 
  private:
   std::shared_ptr<platform::ui::ImageView> imageView_;
@@ -63,6 +66,8 @@ class takeMoneyRecordcell : public RecordDetailCell {
  public:
   takeMoneyRecordcell() : RecordDetailCell("帐户提款", 10, 10) {}
   std::string kind() const override { return "takeMoneyRecordcell"; }
+  // Its last row reads on the amount caption's line.
+  void showLoadMore() override { showLoadMoreIn(money()); }
 };
 
 class TakeMoneyRecord : public platform::ui::ViewController,
@@ -81,6 +86,8 @@ class TakeMoneyRecord : public platform::ui::ViewController,
   void viewDidLoad() override;
   // Asks for the page in pageNum; nothing while a request runs.
   void loadData();
+  // The next page, once pageNum has moved on to it.
+  void appendTableWith();
   void cancelOne();
   platform::Result<Bytes> tikuanData() const;
 

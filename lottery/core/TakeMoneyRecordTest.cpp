@@ -140,13 +140,13 @@ TEST_F(TakeMoneyRecordTest, BackWaitsForTheReplyAndFailuresKeepTheList) {
   ASSERT_TRUE(list);
   ASSERT_TRUE(await([&] { return server->messages(1202).size() == 1; }));
   EXPECT_TRUE(list->loading());
-  EXPECT_FALSE(list->backButton()->isEnabled());
+  EXPECT_FALSE(list->backButton()->isUserInteractionEnabled());
   list->cancelOne();
   EXPECT_EQ(top(), list) << "back is off while the page is asked for";
   server->http().releaseHeld();
   settle();
   EXPECT_FALSE(list->loading());
-  EXPECT_TRUE(list->backButton()->isEnabled());
+  EXPECT_TRUE(list->backButton()->isUserInteractionEnabled());
   EXPECT_EQ(list->records().size(), 3u);
 
   struct Case {
@@ -161,7 +161,7 @@ TEST_F(TakeMoneyRecordTest, BackWaitsForTheReplyAndFailuresKeepTheList) {
     platform::ui::AlertView::dismissAll();
     EXPECT_EQ(list->records().size(), 3u);
     EXPECT_EQ(list->pageNum(), 1);
-    EXPECT_TRUE(list->backButton()->isEnabled());
+    EXPECT_TRUE(list->backButton()->isUserInteractionEnabled());
   }
   list->cancelOne();
   settle();
@@ -179,6 +179,36 @@ TEST(RecordDetailCellTest, UnfilledRowsShowTheirPlaceholders) {
   }
   EXPECT_EQ(topUp.jiangJinLabel()->text(), "彩票购买");
   EXPECT_EQ(withdrawal.jiangJinLabel()->text(), "帐户提款");
+}
+
+TEST(RecordDetailCellTest, TheLoadMoreRowReadsOnTheDateCaptionOfTopUpsAndTheAmountCaptionOfWithdrawals) {
+  RecordDetailCell topUp;
+  takeMoneyRecordcell withdrawal;
+  topUp.showLoadMore();
+  withdrawal.showLoadMore();
+  struct Case {
+    RecordDetailCell& row;
+    std::shared_ptr<platform::ui::Label> line;
+    platform::ui::Font font;
+    platform::ui::Color colour;
+  } cases[] = {
+      {topUp, topUp.riQiLabel1(), platform::ui::Font::system(14), platform::ui::Color::rgb255(102, 102, 102)},
+      {withdrawal, withdrawal.money(), platform::ui::Font::system(12), platform::ui::Color::rgb255(170, 170, 170)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row.kind());
+    EXPECT_EQ(c.line->text(), "查看更多...");
+    EXPECT_FALSE(c.line->isHidden());
+    EXPECT_EQ(c.line->frame(), (platform::ui::Rect{0, 5, 320, 50}));
+    EXPECT_EQ(c.line->textAlignment(), platform::ui::TextAlignment::Center);
+    EXPECT_EQ(c.line->font(), c.font);
+    EXPECT_EQ(c.line->textColor(), c.colour);
+    for (const auto& label : {c.row.riQiLabel1(), c.row.riQiLabel(), c.row.money(), c.row.moneyE(), c.row.jiangJin(),
+                              c.row.jiangJinLabel(), c.row.state(), c.row.stateLabel()}) {
+      if (label != c.line) {
+        EXPECT_TRUE(label->isHidden()) << label->text();
+      }
+    }
+  }
 }
 
 TEST(ChargeDetailCellTest, TheChasePlanRowShowsItsCaptionsBeforeAnyValue) {

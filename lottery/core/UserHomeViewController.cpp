@@ -32,7 +32,8 @@ using platform::ui::Rect;
 constexpr const char* kUserHomeLog = "UserHomeViewController";
 constexpr const char* kUserHomeRows[][2] = {
     {"钱包充值", "40x40.png"}, {"投注记录", "take_money.png"}, {"我的追号", "account_detail_img.png"}, {"客服电话", "buy_record.png"}};
-constexpr double kRefreshedToastSeconds = 2.0;
+// The host's information bubble: shown for 1.5 s, then fading out for 1.5 s.
+constexpr double kRefreshedToastSeconds = 3.0;
 
 }  // namespace
 

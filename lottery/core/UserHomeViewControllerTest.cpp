@@ -63,7 +63,10 @@ TEST_F(UserHomeViewControllerTest, AnAppearanceAskingForARefreshLogsInOnceAndSho
   auto toasts = platform::ui::Hud::on(*account->view());
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts.front()->label(), "刷新成功");
-  platform::RunLoop::main().advance(2.5);
+  // Shown 0.5 s before (the last settle), it fades out from 1.5 s and is gone at 3 s.
+  platform::RunLoop::main().advance(2.0);
+  EXPECT_EQ(platform::ui::Hud::on(*account->view()).size(), 1u) << "still fading out";
+  platform::RunLoop::main().advance(0.6);
   EXPECT_TRUE(platform::ui::Hud::on(*account->view()).empty());
 
   // With the flag clear another appearance sends nothing.

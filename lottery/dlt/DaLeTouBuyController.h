@@ -19,8 +19,8 @@ class DaLeTouBuyController : public ssq::ColorBallBuyController {
   static std::shared_ptr<DaLeTouBuyController> create();
   std::string className() const override { return kClassName; }
 
-  void set_daLeTouViewController(std::weak_ptr<ssq::BetListPicking> picking) {
-    set_colorBallController(std::move(picking));
+  void set_daLeTouViewController(std::weak_ptr<ssq::BetListPicking> daLeTouViewController) {
+    set_colorBallController(std::move(daLeTouViewController));
   }
 
  protected:

@@ -128,13 +128,15 @@ void ConstantlyLotteryViewController::viewDidLoad() {
   navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withCustomView(help));
   titleBtn_ = platform::ui::Button::create(Rect{0, 0, 160, 35});
   titleBtn_->setTitleFont(platform::ui::Font::boldSystem(20));
+  titleBtn_->setTitleColor(Color::gray(0.53), platform::ui::ControlState::Highlighted);
   titleBtn_->setImage(platform::ui::Image::named("togetBuy_title_triangle1"));
   titleBtn_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(&ConstantlyLotteryViewController::selectPlayMode));
   navigationItem().setTitleView(titleBtn_);
 
   const double bottom = isTallScreen() ? 88 : 0;
-  // Countdown, explanation and rows scroll above the bet bar.
-  scrollView_ = platform::ui::ScrollView::create(Rect{0, 0, 320, 355 + bottom});
+  // Countdown, explanation and rows scroll in an area of the same height on every screen; only
+  // the bet bar and the menu move down on a taller one.
+  scrollView_ = platform::ui::ScrollView::create(Rect{0, 0, 320, 370});
   scrollView_->setBackgroundColor(Color::clear());
   root->addSubview(scrollView_);
   auto content = scrollView_;

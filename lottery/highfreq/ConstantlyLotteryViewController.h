@@ -116,6 +116,7 @@ class ConstantlyLotteryViewController : public platform::ui::ViewController,
     return fuzzyChooseViewArray_.at(static_cast<size_t>(row));
   }
   const std::shared_ptr<platform::ui::Label>& betCountLabel() const { return betCountLabel_; }
+  const std::shared_ptr<platform::ui::ScrollView>& scrollView() const { return scrollView_; }
   const std::shared_ptr<platform::ui::Label>& explainedLabel() const { return explainedLabel_; }
   // The random source: a number below the bound.
   void setRandom(std::function<int32_t(int32_t bound)> random) { random_ = std::move(random); }

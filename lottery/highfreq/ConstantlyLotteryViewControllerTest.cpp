@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/HelpsView.h"
+#include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/highfreq/ConstantlyLotteryViewController.h"
@@ -84,6 +85,16 @@ TEST_F(ConstantlyLotteryViewControllerTest, ConfirmedSelectionsOpenTheListOnePla
   confirm();
   EXPECT_EQ(*screen->lotteryBetArray(), std::vector<std::string>{"1,2#3#4-02-2"});
   EXPECT_EQ(std::dynamic_pointer_cast<DigitalLotteryBetViewController>(top())->subStateIndex(), kThreeStarDirect);
+}
+
+// The rows scroll in a 370-point area on every screen: on a 4-inch one only the bet bar and the
+// menu sit 88 points lower, and the five rows of 五星直选 still need scrolling.
+TEST_F(ConstantlyLotteryViewControllerTest, TheRowsScrollInTheSameAreaOnATallerScreen) {
+  ASSERT_TRUE(isTallScreen());
+  EXPECT_EQ(screen->scrollView()->frame(), (platform::ui::Rect{0, 0, 320, 370}));
+  EXPECT_EQ(screen->betCountLabel()->frame().y, 355 + 88);
+  screen->selectPlayWay(kFiveStarDirect);
+  EXPECT_EQ(screen->scrollView()->contentSize().height, 600);
 }
 
 TEST_F(ConstantlyLotteryViewControllerTest, AttributeRowsKeepTheLastAttributeTapped) {

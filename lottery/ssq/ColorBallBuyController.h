@@ -26,7 +26,7 @@ class ColorBallBuyController : public BetListController {
   std::string className() const override { return kClassName; }
 
   // --- set and read by the picking screen ---
-  void set_colorBallController(std::weak_ptr<BetListPicking> picking) { picking_ = std::move(picking); }
+  void set_colorBallController(std::weak_ptr<BetListPicking> picking) { colorBallController_ = std::move(picking); }
   const std::string& choiceBall_StrBlue() const { return choiceBall_StrBlue_; }
   // The index of the bet being changed, in each of the four lists (the same in all).
   int32_t red_int() const { return zhuShu_int(); }
@@ -34,6 +34,11 @@ class ColorBallBuyController : public BetListController {
   int32_t betType_int() const { return zhuShu_int(); }
 
  protected:
+  ListAlerts listAlerts() const override {
+    ListAlerts alerts;
+    alerts.emptyListAsksAgreement = true;
+    return alerts;
+  }
   std::string listTitle() const override { return traits_.title; }
   std::string lotteryName() const override { return traits_.lotteryName; }
   std::string leaveQuestion() const override { return kLeaveQuestion; }
@@ -58,11 +63,12 @@ class ColorBallBuyController : public BetListController {
   void ownAgreementPage(XieYiWebViewController& page) override;
 
  private:
-  std::shared_ptr<BetListPicking> picking() const { return picking_.lock(); }
+  std::shared_ptr<BetListPicking> picking() const { return colorBallController_.lock(); }
   std::shared_ptr<ColorBallBets> bets() const;
 
   BetListTraits traits_;
-  std::weak_ptr<BetListPicking> picking_;
+  // The picking screen whose lists are the rows.
+  std::weak_ptr<BetListPicking> colorBallController_;
   std::string choiceBall_StrBlue_;
 };
 

@@ -268,6 +268,25 @@ TEST_F(ColorBallScreensTest, TotalsCeilingAgreementAndLogin) {
   EXPECT_EQ(payScreens.size(), 1u);
 }
 
+// Emptied, the list has no agreement row: "确认购买" asks for the agreement (the box last shown
+// ticks nothing), and without a lottery login says so first; nothing is paid either way.
+TEST_F(ColorBallScreensTest, AnEmptiedListAsksForTheAgreementAndPaysNothing) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {1});
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->agreementTicked());
+  list->deleteCell(0);
+  EXPECT_EQ(list->tableView()->numberOfRows(0), 0);
+  list->addRedBlue();
+  EXPECT_EQ(alertText(), "请确认是否同意用户服务协议");
+  platform::ui::AlertView::dismissAll();
+  StaticVariable::shared().setUid(std::nullopt);
+  list->addRedBlue();
+  EXPECT_EQ(alertText(), "登录已超时");
+  EXPECT_TRUE(payScreens.empty());
+}
+
 // Before the chaseable periods are known (or when there are none) the chase column has one row.
 TEST_F(ColorBallScreensTest, NoChasePeriodsGiveOneZeroRow) {
   server->setFault(1336, Fault::Empty);
