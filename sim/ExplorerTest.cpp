@@ -993,6 +993,43 @@ TEST(ExplorerWalk, ARoadThatReachesItsFormAndLeavesFailsNamingTheRoad) {
   EXPECT_EQ(soundOut.find("fails: "), std::string::npos) << soundOut;
 }
 
+// A road with a line the simulator cannot do (a screen that changed its words) stops early: the
+// walk that starts on it fails naming the line and why, once, and learning the roads from it
+// writes nothing (a list learnt from half a road would hold what no user's road sends). Learning
+// from a road that goes whole writes the list where it is told, wherever the command runs.
+TEST(ExplorerWalk, ARoadThatStopsEarlyFailsItsWalkAndItsLearningWritesNothing) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  const std::string name = "SZRentCarViewContrllerViewController";
+  const fs::path source = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "explorer-roads";
+  const fs::path broken = platform::Sandbox::root() / "broken-roads";
+  const fs::path sound = platform::Sandbox::root() / "sound-roads";
+  for (const auto& folder : {broken, sound}) {
+    fs::create_directories(folder);
+    fs::copy_file(source / (name + ".txt"), folder / (name + ".txt"));
+  }
+  std::ofstream(broken / (name + ".txt"), std::ios::app) << "wait for tap 不存在的按钮\n";
+  const std::string stop = "road " + name + " (seed ";
+  const std::string where = ") stops early at its line 12, `wait for tap 不存在的按钮`: after 60 s";
+  const auto [walked, walkOut] = runSimulator("--explore --steps 30 --road " + name + " --seeds 1-1",
+                                              "NVX_SIM_ROADS=" + broken.string());
+  EXPECT_EQ(walked, 1) << walkOut;
+  EXPECT_NE(walkOut.find(stop), std::string::npos) << walkOut;
+  EXPECT_NE(walkOut.find(where), std::string::npos) << walkOut;
+  const fs::path list = platform::Sandbox::root() / "learnt.txt";
+  const auto [learnt, learntOut] =
+      runSimulator("--explore --steps 30 --learn-roads " + list.string(), "NVX_SIM_ROADS=" + broken.string());
+  EXPECT_EQ(learnt, 1) << learntOut;
+  EXPECT_NE(learntOut.find(where), std::string::npos) << learntOut;
+  EXPECT_NE(learntOut.find("wrote nothing to " + list.string()), std::string::npos) << learntOut;
+  EXPECT_FALSE(fs::exists(list));
+  const auto [again, againOut] = runSimulator("--explore --steps 30 --learn-roads " + list.string(),
+                                              "cd / && NVX_SIM_ROADS=" + sound.string());
+  EXPECT_EQ(again, 0) << againOut;
+  std::ifstream in(list);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(text.find("\nroad " + name + "\n"), std::string::npos) << text;
+}
+
 // Each closed screen is presented by a walk of its own, except one whose reason says it is not
 // walked; what such a walk shows counts as walked, never as reached by what a user does.
 TEST(ExplorerWalk, AClosedScreenIsPresentedAndCountsOnlyAsWalked) {

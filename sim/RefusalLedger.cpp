@@ -286,11 +286,13 @@ std::vector<std::string> listFaults(const RoadRequests& list, const std::vector<
   std::vector<std::string> faults;
   const std::string file = "sim/road-requests.txt";
   for (const auto& [name, form] : roads) {
-    if (!list.find(name)) faults.push_back("road " + name + " ends on the money form " + form + "; " + file + " does not list it");
+    if (list.find(name)) continue;
+    faults.push_back("road " + name + (form.empty() ? ": " : " ends on the money form " + form + "; ") + file +
+                     " does not list it");
   }
   for (const auto& road : list.roads) {
     if (std::none_of(roads.begin(), roads.end(), [&](const auto& r) { return r.first == road.road; })) {
-      faults.push_back("road " + road.road + " is listed in " + file + " but ends on no money form of sim/explorer-roads");
+      faults.push_back("road " + road.road + " is listed in " + file + " but is no road of sim/explorer-roads");
     }
   }
   // A request listed as another road's to refuse: that road comes before and holds it as its own.

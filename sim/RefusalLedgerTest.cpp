@@ -18,6 +18,7 @@
 #include "sim/ExploreCommand.h"
 #include "sim/Explorer.h"
 #include "sim/MoneyForms.h"
+#include "sim/RefusalLine.h"
 #include "sim/RoadRefusals.h"
 #include "sim/RoadRequests.h"
 
@@ -269,7 +270,7 @@ TEST(RoadRefusals, APairsWalkRefusesItsRequestAtItsScreen) {
   const RoadRequest payInquiry{"SwipeViewController", "queryTrans"};
   learnt.requests = {{login, 4, 5}, {formInquiry, 5, 6}, {payInquiry, 6, 8}};
   const RoadList listed{"BillRoad", {}, {login, formInquiry, payInquiry, {"SwipeViewController", "commitTransaction"}}};
-  const auto at = [&](size_t request, RefusalWay way) { return pairRoad(road, learnt, listed, {request, way}, 0); };
+  const auto at = [&](size_t request, RefusalWay way) { return pairRoad(road, learnt, listed, {request, way}); };
   const std::vector<std::string> toTheForm = {"seed 1000000000", "wait for guide", "wait 1.5", "tap 登录"};
   auto walk = at(2, RefusalWay::Drop);
   ASSERT_TRUE(walk);
@@ -280,21 +281,53 @@ TEST(RoadRefusals, APairsWalkRefusesItsRequestAtItsScreen) {
   EXPECT_TRUE(walk->reaches.empty());
   walk = at(1, RefusalWay::Text);
   ASSERT_TRUE(walk);
-  lines = toTheForm;
-  lines.insert(lines.end(), {"refuse next queryTrans 0055", "tap 下一步"});
-  EXPECT_EQ(walk->lines, lines);
+  ASSERT_EQ(walk->lines.size(), toTheForm.size() + 2);
+  EXPECT_EQ(std::vector<std::string>(walk->lines.begin(), walk->lines.begin() + 4), toTheForm);
+  const auto refusal = RefusalLine::parse(walk->lines[4]);
+  ASSERT_TRUE(refusal) << walk->lines[4];
+  EXPECT_EQ(refusal->request.text(), "queryTrans");
+  EXPECT_EQ(refusal->way(), RefusalWay::Text) << walk->lines[4];
+  EXPECT_EQ(walk->lines[5], "tap 下一步");
   // A request the learning walk did not send has no walk.
   EXPECT_FALSE(at(3, RefusalWay::Lost));
 }
 
-// The list as a whole: every road to a money form listed and none else, every money form
+// A pair's refusal and its walk's seed are its name's: a request added before it in the list (a
+// client change elsewhere on the road) moves its place, not which refusal it gets, nor its walk.
+TEST(RoadRefusals, APairsRefusalAndSeedAreItsNamesNotItsPlace) {
+  Road road{"BillRoad", {"tap 登录"}, {}, "BillNumberRemittanceVeiwController"};
+  LearntRoad learnt;
+  learnt.trace = {"seed 1000000000", "tap 登录", "tap 下一步", "tap 确认"};
+  const RoadRequest added{"LoginViewController", "getUserLoginState"};
+  const RoadRequest inquiry{"BillNumberRemittanceVeiwController", "queryTrans"};
+  const RoadRequest commit{"SwipeViewController", "commitTransaction"};
+  learnt.requests = {{added, 1, 2}, {inquiry, 2, 3}, {commit, 3, 4}};
+  const RoadList before{"BillRoad", {}, {inquiry, commit}};
+  const RoadList after{"BillRoad", {}, {added, inquiry, commit}};
+  for (const RefusalWay way : kRefusalWays) {
+    for (size_t r = 0; r < before.requests.size(); ++r) {
+      const auto then = pairRoad(road, learnt, before, {r, way});
+      const auto now = pairRoad(road, learnt, after, {r + 1, way});
+      ASSERT_TRUE(then && now);
+      EXPECT_EQ(then->name, now->name);
+      EXPECT_EQ(then->lines, now->lines) << then->name;
+      EXPECT_EQ(pairSeed(then->name), pairSeed(now->name));
+    }
+  }
+  // Two names, two seeds: no pair walks another's walk.
+  EXPECT_NE(pairSeed("BillRoad refusing SwipeViewController commitTransaction text"),
+            pairSeed("BillRoad refusing SwipeViewController commitTransaction drop"));
+}
+
+// The list as a whole: every road listed (one to no money form too) and none else, every money form
 // completed by a road's list or given a reason, and every reason naming something that exists.
 TEST(RoadRequests, TheListAsAWholeAndTheReasonsNameWhatExists) {
   auto list = twoRoads();
   // A request listed as another road's, which does not hold it as its own.
   list.roads[1].requests.push_back({"SwipeViewController", "queryTrans", false, "BillRoad"});
   const std::vector<std::pair<std::string, std::string>> roads = {{"BillRoad", "BillNumberRemittanceVeiwController"},
-                                                                  {"Unlisted", "TaobaoPaymentViewController"}};
+                                                                  {"Unlisted", "TaobaoPaymentViewController"},
+                                                                  {"UnlistedToNoForm", ""}};
   auto reasons = kReasons;
   for (const auto& form : moneyForms()) {
     if (form.name != "BillNumberRemittanceVeiwController" && form.name != "TaobaoPaymentViewController") {
@@ -309,7 +342,8 @@ TEST(RoadRequests, TheListAsAWholeAndTheReasonsNameWhatExists) {
   EXPECT_EQ(faults,
             (std::vector<std::string>{
                 "road Unlisted ends on the money form TaobaoPaymentViewController; sim/road-requests.txt does not list it",
-                "road OtherRoad is listed in sim/road-requests.txt but ends on no money form of sim/explorer-roads",
+                "road UnlistedToNoForm: sim/road-requests.txt does not list it",
+                "road OtherRoad is listed in sim/road-requests.txt but is no road of sim/explorer-roads",
                 "road OtherRoad: SwipeViewController queryTrans is listed as road BillRoad's to refuse, which is not "
                 "listed before it with that request as its own",
                 "money form TaobaoPaymentViewController: no road's list in sim/road-requests.txt completes it (sends its "
@@ -322,11 +356,11 @@ TEST(RoadRequests, TheListAsAWholeAndTheReasonsNameWhatExists) {
 }
 
 // The checkout's own list and reasons: each reason names a rule, a request of the list, a money
-// form or a registered screen, and the list covers every road to a money form and every money
+// form or a registered screen, and the list covers every road of sim/explorer-roads and every money
 // form (or its reason). The walk's judgement holds the same in the CI walk; this fails at once.
 TEST(RoadRequests, TheCheckoutsListAndReasonsHoldTogether) {
   std::vector<std::pair<std::string, std::string>> roads;
-  for (const Road* road : roadsToForms()) roads.emplace_back(road->name, road->form);
+  for (const Road& road : explorerRoads()) roads.emplace_back(road.name, road.form);
   std::set<std::string> screens;
   std::ostringstream out;
   ASSERT_EQ(withExploreClient(out, [&](Simulator&, SimStandins&) {
