@@ -308,7 +308,7 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
       standins_(standins),
       random_(seed),
       checks_(standins, &simulator),
-      log_(standins),
+      log_(ServerLog::sinceStart(standins)),
       forms_(random_, standins, scripts().values) {
   // Many walks begin on the road of a bundled script, left at a point of the seed's choosing in
   // its second half: deep screens (a receipt, the lottery's bet list) are then reached within a

@@ -200,7 +200,8 @@ class Explorer {
   SimStandins& standins_;
   ExploreRandom random_;
   ExploreChecks checks_;
-  // What the servers received, read once after each step for the checks, form mode and the hook.
+  // What the servers received, read once after each step for the checks, form mode and the hook;
+  // what the client sent as it started is the first step's, however soon it came.
   ServerLog log_;
   // Forms taken to their end, now and then (form mode).
   ExploreForms forms_;

@@ -177,6 +177,25 @@ TEST_F(ExploreChecksTest, AStepsRecordHoldsWhatTheServerReceivedInIt) {
   EXPECT_EQ(second.verdictsBefore, first.verdictsBefore + 2);
 }
 
+// A walk's log begins with the stand-ins, not when the walk is set up: what the client sent as it
+// started (from its network's thread, reaching the server before or after the walk's log was made,
+// as the machine goes) is in the first step's record every time, never lost between the two.
+TEST_F(ExploreChecksTest, AWalksLogHoldsWhatCameBeforeItWasMade) {
+  ask("/getBusiDesc.json", false);
+  ServerLog fromNow(standins);
+  auto fromStart = ServerLog::sinceStart(standins);
+  const auto method = [](const StepRecord& record) {
+    std::vector<std::string> methods;
+    for (const auto& request : record.requests) methods.push_back(request.method);
+    return methods;
+  };
+  const auto first = method(fromStart.next("seed 1", "(none)"));
+  EXPECT_NE(std::find(first.begin(), first.end(), "getBusiDesc"), first.end()) << ::testing::PrintToString(first);
+  EXPECT_TRUE(fromNow.next("seed 1", "(none)").requests.empty());
+  ask("/getBusiDesc.json", false);
+  EXPECT_EQ(method(fromStart.next("wait 1", "HomeViewController")), std::vector<std::string>{"getBusiDesc"});
+}
+
 TEST_F(ExploreChecksTest, ASoundScreenPassesEveryCheck) {
   CheckedSteps checks(standins);
   EXPECT_FALSE(checks.afterStep("wait 1"));
