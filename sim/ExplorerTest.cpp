@@ -196,6 +196,24 @@ TEST_F(ExploreChecksTest, AWalksLogHoldsWhatCameBeforeItWasMade) {
   EXPECT_EQ(method(fromStart.next("wait 1", "HomeViewController")), std::vector<std::string>{"getBusiDesc"});
 }
 
+// "refuse after 1": the call of the method that comes first is answered as before, the one after
+// it carries the refusal, and a call after that one is answered as before again.
+TEST_F(ExploreChecksTest, ARefusalAfterACallIsCarriedByTheNextCall) {
+  const size_t before = standins.mainApi().verdictCount();
+  ASSERT_TRUE(simulator.perform("refuse after 1 getBusiDesc bill"));
+  for (int call = 0; call < 3; ++call) {
+    ask("/getBusiDesc.json", false);
+    ASSERT_TRUE(simulator.perform("wait 1"));
+  }
+  EXPECT_EQ(simulator.failures(), 0) << out.str();
+  std::vector<bool> refused;
+  const auto verdicts = standins.mainApi().verdicts();
+  for (size_t i = before; i < verdicts.size(); ++i) {
+    if (verdicts[i].method == "getBusiDesc") refused.push_back(verdicts[i].scripted);
+  }
+  EXPECT_EQ(refused, (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(ExploreChecksTest, ASoundScreenPassesEveryCheck) {
   CheckedSteps checks(standins);
   EXPECT_FALSE(checks.afterStep("wait 1"));

@@ -121,7 +121,6 @@ TEST(RoadRequests, TheListReadsAsItIsWrittenAndALineOfNoFormIsRefused) {
                           "road A\n  HomeViewController getTotalMsg plain\n",       // a flag of none
                           "road A\n  HomeViewController getTotalMsg bare as\n",     // as no road
                           "road A\n  HomeViewController getTotalMsg as B more\n",
-                          "road A\n  Home getTotalMsg\n  Home getTotalMsg\n",       // twice
                           "road A\nroad A\n"}) {
     std::istringstream in(bad);
     std::vector<std::string> badErrors;
@@ -255,6 +254,63 @@ TEST(RefusalTally, AWalkThatSendsTheListAndCompletesItsFormPasses) {
   EXPECT_EQ(tally.judge(list, kReasons, kShared).faults,
             std::vector<std::string>{"road BillRoad: its learning walk, seed 500, ended on a finding: what it sends is "
                                      "not known"});
+}
+
+// A method the client sends twice at one screen is two requests: the list holds its line twice,
+// a learning walk counts its calls, and a refusal set up to let the first call pass ("refuse after
+// 1") is carried by the second, named as the list names it. A road that sends it once less or once
+// more than listed fails, naming the call.
+TEST(RefusalLedger, AMethodSentTwiceAtOneScreenIsCountedAndRefusedTwice) {
+  std::vector<std::string> lines;
+  RefusalLedger ledger([&](const std::string& line) { lines.push_back(line); });
+  ledger.noteStep(step("refuse after 1 getMarketing drop"));
+  ledger.noteStep(step("tap 确认", {request("getMarketing"), request("getMarketing")}, "SwipeViewController"));
+  ledger.noteStep(step("refuse next getMarketing 1012"));
+  ledger.noteStep(step("wait 1", {request("getMarketing")}, "SwipeViewController"));
+  EXPECT_EQ(lines, (std::vector<std::string>{"refused SwipeViewController getMarketing #2 drop",
+                                             "refused SwipeViewController getMarketing #3 login"}));
+
+  std::istringstream in("road BillRoad\n  SwipeViewController getMarketing\n  SwipeViewController getMarketing\n");
+  std::vector<std::string> errors;
+  const auto list = readRoadRequests(in, errors);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  ASSERT_EQ(list.roads.size(), 1u);
+  const auto& listed = list.roads[0].requests;
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].name(), "SwipeViewController getMarketing");
+  EXPECT_EQ(listed[1].name(), "SwipeViewController getMarketing #2");
+  std::ostringstream written;
+  writeRoadRequests(written, list);
+  EXPECT_NE(written.str().find("road BillRoad\n  SwipeViewController getMarketing\n  SwipeViewController getMarketing\n"),
+            std::string::npos)
+      << written.str();
+  const auto pairs = pairsOf(list.roads[0], kReasons);
+  EXPECT_EQ(pairs.size(), 2 * std::size(kRefusalWays));
+
+  const auto sent = [](size_t calls) {
+    std::vector<std::string> lines;
+    for (size_t nth = 1; nth <= calls; ++nth) {
+      RoadRequest request{"SwipeViewController", "getMarketing"};
+      request.nth = nth;
+      lines.push_back(RefusalLedger::sentLine(request, 9));
+    }
+    return lines;
+  };
+  EXPECT_EQ(sent(2)[1], "sent SwipeViewController getMarketing plain 9 2");
+  for (const auto& [calls, fault] : std::vector<std::pair<size_t, std::string>>{
+           {2, ""},
+           {1, "road BillRoad: the listed SwipeViewController getMarketing #2 was not sent"},
+           {3, "road BillRoad: sends SwipeViewController getMarketing #3, which sim/road-requests.txt lacks"}}) {
+    RefusalTally tally;
+    tally.takeLearning("BillRoad", 500, true, sent(calls));
+    const auto faults = tally.judge(list, kReasons, kShared).faults;
+    if (fault.empty()) {
+      EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    } else {
+      ASSERT_EQ(faults.size(), 1u) << calls << ::testing::PrintToString(faults);
+      EXPECT_TRUE(faults[0].starts_with(fault)) << faults[0];
+    }
+  }
 }
 
 // A pair's walk: the learnt lines up to the step that first sent its request at its screen (a

@@ -11,7 +11,7 @@ namespace nvx::sim {
 
 const LearntRoad::Request* LearntRoad::find(const RoadRequest& request) const {
   for (const auto& learnt : requests) {
-    if (learnt.request.key() == request.key()) return &learnt;
+    if (learnt.request.name() == request.name()) return &learnt;
   }
   return nullptr;
 }
@@ -88,6 +88,7 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
                      const std::function<void(const StepRecord&)>& hear) {
   LearntRoad learnt;
   size_t stepAt = 0;
+  std::map<std::string, size_t> calls;   // by key: the calls of its method at its screen so far
   const size_t roadSize = explorer.road() ? explorer.road()->lines.size() : 0;
   explorer.hearRecords([&](const StepRecord& record) {
     // The step's lines: those after the last step's (a line the simulator refused stands as what
@@ -95,10 +96,13 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
     const size_t end = explorer.trace().size();
     // The walk's first step sets the client's seed; the road's lines follow it, one a step.
     const size_t roadLines = std::min(roadSize + 1, static_cast<size_t>(std::max(explorer.stepsTaken() - 1, 0)));
+    std::map<std::string, size_t> inStep;   // by method: its calls in this step so far
     for (const auto& received : record.requests) {
       if (received.method.empty()) continue;
       RoadRequest request{record.screenBefore, received.method, received.bare};
-      if (!learnt.find(request)) learnt.requests.push_back({std::move(request), stepAt, end, roadLines});
+      request.nth = ++calls[request.key()];
+      const size_t before = inStep[received.method]++;
+      learnt.requests.push_back({std::move(request), stepAt, end, roadLines, before});
     }
     stepAt = end;
     if (hear) hear(record);
@@ -110,8 +114,8 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
     explorer.walk(1, each, refused);
   }
   explorer.hearRecords({});
-  // Requests sent at once arrive in any order, and one sent as a step ends may come in the next:
-  // the screens in the order first in front, each one's requests by method.
+  // Requests sent at once arrive in any order: the screens in the order first in front, each one's
+  // requests by method, the calls of a method in the order they came.
   std::vector<std::string> screens;
   for (const auto& sent : learnt.requests) {
     if (std::find(screens.begin(), screens.end(), sent.request.screen) == screens.end()) screens.push_back(sent.request.screen);
@@ -158,7 +162,10 @@ std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const R
   };
   take(0, sent->at);
   const auto pick = static_cast<size_t>(pairSeed(walk.name));
-  walk.lines.push_back(RefusalLine::ofWay(request.method, pair.way, pick).value().format());
+  auto refusal = RefusalLine::ofWay(request.method, pair.way, pick).value();
+  // A second call of its method in the step lets the first pass.
+  refusal.after = sent->after;
+  walk.lines.push_back(refusal.format());
   take(sent->at, sent->end);
   return walk;
 }

@@ -39,9 +39,13 @@ struct LearntRoad {
     // more when the walk had gone past them): two roads that send a request within the lines
     // they share walk the same way to its refusal.
     size_t roadLines = 0;
+    // The calls of its method that came before it in the same step: a refusal set up before the
+    // step lets them pass.
+    size_t after = 0;
   };
   std::vector<std::string> trace;   // the learning walk's trace (Explorer::trace)
-  // Each (screen, method) once: the screens in the order first in front, each one's by method.
+  // Each call of a method at a screen: the screens in the order first in front, each one's by
+  // method, a method's calls in the order they came.
   std::vector<Request> requests;
   bool sound = true;                // it ended without a finding, its road done whole
   // The request of that screen and method; null for one the walk did not send.

@@ -53,6 +53,7 @@
 #include "sim/Addresses.h"
 #include "sim/CodePicture.h"
 #include "sim/RefusalLine.h"
+#include "sim/StepRecord.h"
 #include "standin/mainapi/CollectRoutes.h"
 #include "sim/SimFiles.h"
 #include "sim/SimStandins.h"
@@ -511,6 +512,23 @@ void Simulator::fail(const std::string& message) {
   out_ << "! " << message << "\n";
 }
 
+struct Simulator::RefusalAfterCalls {
+  RefusalAfterCalls(SimStandins& standins, RefusalLine refusal) : line(std::move(refusal)), log(standins) {}
+  RefusalLine line;
+  ServerLog log;   // the calls since it was set up
+};
+
+void Simulator::armRefusals() {
+  std::erase_if(refusalsAfter_, [&](const std::shared_ptr<RefusalAfterCalls>& pending) {
+    for (const auto& request : pending->log.next({}, {}).requests) {
+      if (request.method == pending->line.request.text() && pending->line.after > 0) --pending->line.after;
+    }
+    if (pending->line.after > 0) return false;
+    if (auto status = refuseNext(*standins_, pending->line); !status) fail(status.message());
+    return true;
+  });
+}
+
 void Simulator::watch() {
   if (rehearsal_) return;   // nothing happened
   noteSeen();   // a spinner the action put up, which its request's end may take down at once
@@ -536,7 +554,11 @@ void Simulator::watch() {
       loop.runUntil([] { return true; }, platform::Duration::zero());
       if (platform::net::HttpRequest::unsettledStarts() != 0) loop.drainIo(std::chrono::milliseconds(5));
       for (;;) {
+        // A refusal set up after some calls is put on its server as soon as they came, before
+        // their replies' handlers may send the next.
+        if (!refusalsAfter_.empty()) armRefusals();
         loop.runUntil([] { return true; }, platform::Duration::zero());
+        if (!refusalsAfter_.empty()) armRefusals();
         if (platform::net::HttpRequest::unsettledStarts() == 0) break;
         if (std::chrono::steady_clock::now() >= limit) {
           fail("a server has not answered in " + std::to_string(kStuckServer.count()) + " s of real time");
@@ -549,6 +571,7 @@ void Simulator::watch() {
     } while (!stuck && platform::net::HttpRequest::unsettledStarts() != 0);
   } else {
     loop.runUntilIdle();
+    if (!refusalsAfter_.empty()) armRefusals();
   }
   if (auto hub = feature<reader::ReaderHost>()->swiper()) {
     const bool present = hub->isTaviPresent();
@@ -831,12 +854,16 @@ bool Simulator::perform(const std::string& raw) {
   }
   if (verb == "refuse") {
     // "refuse next <request> <refusal> [text]": the next reply of that request, of the main API, the
-    // mall or the lottery, carries one of its server's refusals (sim/RefusalLine.h).
+    // mall or the lottery, carries one of its server's refusals (sim/RefusalLine.h); "refuse after
+    // <n> ...": the n calls of it that come first are answered as before, the one after them
+    // carries it.
     const auto refusal = RefusalLine::parse("refuse " + arg);
     if (!refusal) {
-      fail("say refuse next <method> <refusal> [text]: " + arg);
+      fail("say refuse next <method> <refusal> [text] or refuse after <n> <method> <refusal> [text]: " + arg);
     } else if (!standins_) {
       fail("refuse: no stand-ins in this session");
+    } else if (refusal->after > 0) {
+      refusalsAfter_.push_back(std::make_shared<RefusalAfterCalls>(*standins_, *refusal));
     } else if (auto status = refuseNext(*standins_, *refusal); !status) {
       fail(status.message());
     }

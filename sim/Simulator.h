@@ -229,6 +229,11 @@ class Simulator {
   std::string readerName_;
   std::string lastScreen_;
   std::optional<bool> boxPresent_;
+  // Refusals set up to come after some calls of their request ("refuse after <n>"): each is put
+  // on its server once those calls have come.
+  struct RefusalAfterCalls;
+  std::vector<std::shared_ptr<RefusalAfterCalls>> refusalsAfter_;
+  void armRefusals();
   // Since when the client has asked for the position without the phone having one, and whether
   // that search has been reported as failed.
   std::optional<double> searchingSince_;
