@@ -103,10 +103,14 @@ std::string readFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+constexpr std::string_view kRoadStopTag = "stops ";
+
 // The registered screens and those seen, one a line ("registered X", "reached X"), and the road
-// the walk started on with the screens it promises ("road R", "promised X"), added to the file (a
-// child walking several seeds adds each walk's after its "walk N").
-void writeReach(const std::string& path, const ScreensSeen& seen, const Road* road = nullptr) {
+// the walk started on with the screens it promises ("road R", "promised X") and where it stopped
+// early, if it did, added to the file (a child walking several seeds adds each walk's after its
+// "walk N"). A road that stopped early adds "stops <N><TAB><line><TAB><why>".
+void writeReach(const std::string& path, const ScreensSeen& seen, const Road* road = nullptr,
+                const std::optional<Explorer::RoadStop>& stop = std::nullopt) {
   std::ofstream out(path, std::ios::app);
   for (const auto& name : ScreenRegistry::shared().names()) out << "registered " << name << "\n";
   // A walk that began by presenting a closed screen shows what no user reaches this way.
@@ -117,6 +121,7 @@ void writeReach(const std::string& path, const ScreensSeen& seen, const Road* ro
   if (!road) return;
   out << "road " << road->name << "\n";
   for (const auto& name : road->reaches) out << "promised " << name << "\n";
+  if (stop) out << kRoadStopTag << stop->number << "\t" << stop->line << "\t" << stop->why << "\n";
 }
 
 // --- the child commands --------------------------------------------------------------------------------
@@ -172,6 +177,8 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     // not send walks nothing.
     const auto roadSeed = run.road ? std::nullopt : roadSeedInTurn(seed);
     const bool learning = roadSeed && !roadSeed->pair;
+    // (A pair's walk whose road's learning failed, or did not send its request, walks nothing and
+    // writes no reach: the learning's own fault names the cause once.)
     std::optional<PairWalks::Walk> pairWalk;
     if (roadSeed && roadSeed->pair) {
       int status = 0;
@@ -188,7 +195,7 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     int steps = 0;
     toReach("walk " + std::to_string(seed));
     const int status = withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-      Explorer explorer(simulator, standins, learning ? kLearningWalkSeed : seed, road);
+      Explorer explorer(simulator, standins, pairWalk ? pairWalk->seed : learning ? kLearningWalkSeed : seed, road);
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
       FormsWatch forms(toReach);
       // The refusals a pair's walk set up that its requests carried, each as it happens.
@@ -223,7 +230,7 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
         finding = explorer.walk(walkSteps, each, refused);
       }
       steps = explorer.stepsTaken();
-      writeReach(reachPath, explorer.seen(), explorer.road());
+      writeReach(reachPath, explorer.seen(), explorer.road(), explorer.roadStop());
       if (finding) {
         printFinding(*finding);
         return 3;
@@ -613,7 +620,8 @@ struct Options {
   uint64_t seedsAProcess = 1;
   bool inTurn = false;        // every seed in turn (--seeds-in-turn): the list is judged whole
   size_t children = 1;        // child processes walking at once
-  std::string learnRoads;     // write what the roads send to this file (--learn-roads)
+  bool learning = false;      // learn what the roads send (--learn-roads)
+  std::string learnRoads;     // ... into this file ("": the checkout's list)
   double seconds = 0;   // 0: walk every seed
   int steps = 300;
   std::string findings = "explorer-findings";
@@ -662,9 +670,15 @@ struct RunTally {
     std::string road;
     std::set<std::string> walkReached;
     std::vector<std::string> promised;
+    std::string stopped;   // where the road stopped early
     std::map<uint64_t, std::vector<std::string>> walkLines;
     const auto judgeRoad = [&] {
       if (!finished.count(walkOfReach)) return;
+      // A road that stops early shows what its lines before did: one fault, not a screen each.
+      if (!stopped.empty()) {
+        brokenRoads.push_back(stopped);
+        return;
+      }
       for (const auto& name : promised) {
         if (!walkReached.count(name)) {
           brokenRoads.push_back("road " + road + " (seed " + std::to_string(walkOfReach) + ") no longer shows " + name);
@@ -679,6 +693,7 @@ struct RunTally {
         road.clear();
         walkReached.clear();
         promised.clear();
+        stopped.clear();
         continue;
       }
       if (line.starts_with("registered ")) registered.insert(line.substr(11));
@@ -692,6 +707,15 @@ struct RunTally {
       }
       if (line.starts_with("road ")) road = line.substr(5);
       if (line.starts_with("promised ")) promised.push_back(line.substr(9));
+      if (line.starts_with(kRoadStopTag)) {
+        std::istringstream fields(line.substr(kRoadStopTag.size()));
+        std::string number, text, why;
+        std::getline(fields, number, '\t');
+        std::getline(fields, text, '\t');
+        std::getline(fields, why);
+        stopped = "road " + road + " (seed " + std::to_string(walkOfReach) + ") stops early at its line " + number +
+                  ", `" + text + "`: " + why;
+      }
       forms.take(line);
       walkLines[walkOfReach].push_back(line);
     }
@@ -702,6 +726,9 @@ struct RunTally {
     for (const uint64_t seed : walked) {
       const auto roadSeed = roadSeedInTurn(seed);
       if (!roadSeed) continue;
+      // A pair that walked nothing (its road's learning failed, or did not send the request):
+      // the learning's fault says why, once for the road.
+      if (roadSeed->pair && !walkLines.count(seed)) continue;
       const auto& lines = walkLines[seed];
       const bool sound = finished.count(seed) > 0;
       if (roadSeed->pair) {
@@ -722,10 +749,10 @@ size_t sharedRoadLines(const std::string& road, const std::string& other) {
   return static_cast<size_t>(at - a->lines.begin());
 }
 
-// The roads that end on a money form, by name with their form.
-std::vector<std::pair<std::string, std::string>> formRoads() {
+// Every road of sim/explorer-roads, by name with the money form it ends on ("" for none).
+std::vector<std::pair<std::string, std::string>> listedRoads() {
   std::vector<std::pair<std::string, std::string>> roads;
-  for (const Road* road : roadsToForms()) roads.emplace_back(road->name, road->form);
+  for (const Road& road : explorerRoads()) roads.emplace_back(road.name, road.form);
   return roads;
 }
 
@@ -764,7 +791,7 @@ int summarize(const Options& options, const RunTally& tally, double totalSeconds
   // confirmed again (only a closed one has a reason not to be).
   std::vector<std::string> faults = judged.faults;
   if (options.inTurn && options.seconds == 0) {
-    for (auto& fault : listFaults(roadRequests(), formRoads(), unrefusable, tally.registered)) faults.push_back(fault);
+    for (auto& fault : listFaults(roadRequests(), listedRoads(), unrefusable, tally.registered)) faults.push_back(fault);
     std::set<std::string> closed;
     for (const auto& [form, why] : closedForms()) closed.insert(form->name);
     for (const auto& form : moneyForms()) {
@@ -794,12 +821,12 @@ int summarize(const Options& options, const RunTally& tally, double totalSeconds
 }
 
 // The seeds a run walks, in order: from the first to the last, every apart; for --learn-roads the
-// learning seed of each road to a money form.
+// learning seed of each road.
 class SeedList {
  public:
   explicit SeedList(const Options& options) : first_(options.firstSeed), every_(options.every) {
-    if (!options.learnRoads.empty()) {
-      for (const Road* road : roadsToForms()) listed_.push_back(learningSeed(*road));
+    if (options.learning) {
+      for (const Road& road : explorerRoads()) listed_.push_back(learningSeed(road));
       size_ = listed_.size();
     } else {
       size_ = static_cast<size_t>((options.lastSeed - options.firstSeed) / options.every + 1);
@@ -860,7 +887,7 @@ class Supervisor {
     // A list of seeds not every apart is walked one a child.
     Job job{next_, seeds_.even() ? std::min<size_t>(options_.seedsAProcess, seeds_.size() - next_) : 1};
     // The seeds of one road share a child, which learns the road once.
-    if (options_.learnRoads.empty() && options_.road.empty() && options_.every == 1) {
+    if (!options_.learning && options_.road.empty() && options_.every == 1) {
       if (const auto roadSeed = roadSeedInTurn(seeds_[next_])) {
         const uint64_t last = learningSeed(*roadSeed->road) + listedPairs(*roadSeed->road).size();
         job.count = std::min<size_t>(last - seeds_[next_] + 1, seeds_.size() - next_);
@@ -1011,35 +1038,49 @@ class Supervisor {
   RunTally tally_;
 };
 
-// --learn-roads FILE: the list written from the roads' learning walks (their findings judged as
-// any walk's); 1 when a walk found something new or ended on a finding (its road's list is then
-// what it sent before it).
+// --learn-roads [FILE]: the list written from the roads' learning walks (their findings judged as
+// any walk's), into FILE (a relative one of the checkout's, wherever the command runs; the
+// checkout's own list without one). Nothing is written when a learning walk ended on a finding or
+// a road stopped early (what it sends is not known): 1 then, each cause said once.
 int learnRoads(const Options& options, const RunTally& tally, double seconds) {
   const RoadRequests list = tally.refusals.learnt(sharedRoadLines);
-  std::ofstream out(options.learnRoads);
-  writeRoadRequests(out, list);
-  out.close();
   size_t requests = 0;
   for (const auto& road : list.roads) requests += road.requests.size();
-  for (const Road* road : roadsToForms()) {
-    const RoadList* learnt = list.find(road->name);
-    std::cout << "road " << road->name << " (seed " << learningSeed(*road) << "): ";
+  std::vector<std::string> unlearnt;
+  for (const Road& road : explorerRoads()) {
+    const RoadList* learnt = list.find(road.name);
+    std::cout << "road " << road.name << " (seed " << learningSeed(road) << "): ";
     if (!learnt) {
       std::cout << "not learnt\n";
+      unlearnt.push_back(road.name);
       continue;
     }
     std::cout << learnt->requests.size() << " requests; completes ";
     for (size_t i = 0; i < learnt->completes.size(); ++i) std::cout << (i ? ", " : "") << learnt->completes[i];
     std::cout << (learnt->completes.empty() ? "nothing\n" : "\n");
   }
-  std::cout << "wrote " << options.learnRoads << ": " << list.roads.size() << " roads, " << requests
-            << " requests, from " << tally.seedsWalked << " learning walks in " << static_cast<long>(seconds) << " s"
-            << std::endl;
-  if (!out || list.roads.size() != roadsToForms().size()) {
-    std::cout << "not every road to a money form was learnt" << std::endl;
+  for (const auto& broken : tally.brokenRoads) std::cout << broken << "\n";
+  const fs::path path = options.learnRoads.empty() ? roadRequestsPath()
+                        : fs::path(options.learnRoads).is_absolute() ? fs::path(options.learnRoads)
+                                                                     : checkoutPath(options.learnRoads);
+  if (tally.newFindings > 0 || !tally.byKind.empty() || !tally.brokenRoads.empty() || !unlearnt.empty()) {
+    std::cout << "wrote nothing to " << path.string() << ": ";
+    if (!unlearnt.empty()) std::cout << unlearnt.size() << " roads not learnt; ";
+    std::cout << "a learning walk found a fault or its road stopped early (above): what it sends is not known"
+              << std::endl;
     return 1;
   }
-  return tally.newFindings > 0 || !tally.byKind.empty() ? 1 : 0;
+  std::ofstream out(path);
+  writeRoadRequests(out, list);
+  out.close();
+  if (!out) {
+    std::cout << "cannot write " << path.string() << std::endl;
+    return 1;
+  }
+  std::cout << "wrote " << path.string() << ": " << list.roads.size() << " roads, " << requests
+            << " requests, from " << tally.seedsWalked << " learning walks in " << static_cast<long>(seconds) << " s"
+            << std::endl;
+  return 0;
 }
 
 int explore(const Options& options) {
@@ -1049,7 +1090,7 @@ int explore(const Options& options) {
   std::error_code ec;
   fs::remove_all(work, ec);
   if (status != 0) return status;
-  if (!options.learnRoads.empty()) return learnRoads(options, supervisor.tally(), supervisor.sinceStart());
+  if (options.learning) return learnRoads(options, supervisor.tally(), supervisor.sinceStart());
   return summarize(options, supervisor.tally(), supervisor.sinceStart());
 }
 
@@ -1063,7 +1104,7 @@ int usage() {
   std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B | --seeds-in-turn] [--every N] [--seeds-a-process N] [--seconds S]\n"
                "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
                "                         [--min-walked PERCENT] [--children N] [--minimize-seconds S]\n"
-               "       nvx-sim --explore --learn-roads FILE [--steps K] [--children N]\n"
+               "       nvx-sim --explore --learn-roads [FILE] [--steps K] [--children N]\n"
                "       nvx-sim --check SCRIPT [--reader MODEL] [--verbose]\n"
                "       nvx-sim --minimize SCRIPT [--reader MODEL] [--findings DIR] [--minimize-seconds S]\n";
   return 2;
@@ -1128,8 +1169,9 @@ int exploreMain(int argc, char** argv) {
       options.minWalked = static_cast<double>(value);
     } else if (arg == "--children" && hasValue && number(argv[++i], value) && value > 0) {
       options.children = static_cast<size_t>(value);
-    } else if (arg == "--learn-roads" && hasValue && command == "--explore") {
-      options.learnRoads = argv[++i];
+    } else if (arg == "--learn-roads" && command == "--explore") {
+      options.learning = true;
+      if (hasValue && argv[i + 1][0] != '-') options.learnRoads = argv[++i];
     } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
       options.minimizeSeconds = static_cast<double>(value);
     } else if (arg == "--road" && hasValue) {

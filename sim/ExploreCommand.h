@@ -22,9 +22,10 @@
 //       that it lacks, a listed pair walked and not refused with the user told); with
 //       --seeds-in-turn also on a fault of the list as a whole and on a money form a user can
 //       open that no walk completed, or confirmed again.
-//   nvx-sim --explore --learn-roads FILE [--steps K] [--children N]
-//       walks each road to a money form's learning walk and writes what each sent to FILE, in the
-//       form of sim/road-requests.txt; exits 1 when a walk found something or a road was not learnt.
+//   nvx-sim --explore --learn-roads [FILE] [--steps K] [--children N]
+//       walks each road's learning walk and writes what each sent to the checkout's
+//       sim/road-requests.txt (or FILE, a relative one of the checkout's), wherever it runs; writes
+//       nothing and exits 1 when a walk found something, a road stopped early or was not learnt.
 //   nvx-sim --check SCRIPT [--reader MODEL] [--verbose] [--trace FILE] [--reach FILE]
 //       replays a script with the explorer's checks after every line, in a process of its own
 //       (paying with the simulated audio reader MODEL, as a plain run's --reader, when given):

@@ -552,9 +552,11 @@ std::optional<std::string> ExploreForms::next(const std::string& screen) {
   if (cardAwaited(standins_, screen)) return decided("swipe");
   // A prompt over the screen is read to its end: what it covers takes no touch meanwhile.
   if (!promptShown().empty()) return decided("wait 1");
-  // A field that tells the user to wait (a reader connecting), a screen still sliding away over the
-  // one in front: the user waits for the screen to be ready.
-  if ((waitingShown() || screenLeaving()) && plan.readying++ < 10) return decided("wait 1");
+  // A field that tells the user to wait (a reader connecting), a screen still sliding in, or away
+  // over the one in front: the user waits for the screen to be ready.
+  if ((waitingShown() || screenLeaving() || !Simulator::screenInMotion().empty()) && plan.readying++ < 10) {
+    return decided("wait 1");
+  }
   Screen shown = Screen::read();
   // A visit begins when the screen comes to the front, whatever steps there came before its first
   // read (a prompt read, a spinner waited under).

@@ -57,9 +57,9 @@ TEST(ExploreFormsPasses, FollowEachOther) {
 }
 
 // Every road that ends on a money form is walked twice by the seeds in turn (its first walk, the
-// once-more walk), then learnt and each of its listed pairs refused by a seed of its own, the
-// seeds of one road one after another (a process learns each road once).
-TEST(ExploreFormsPasses, EveryFormsRoadIsWalkedTwiceThenLearntAndEachOfItsPairsOnASeed) {
+// once-more walk); every road is then learnt and each of its listed pairs refused by a seed of its
+// own, the seeds of one road one after another (a process learns each road once).
+TEST(ExploreFormsPasses, EveryFormsRoadIsWalkedTwiceThenEveryRoadLearntAndEachOfItsPairsOnASeed) {
   std::map<std::string, int> walks;
   std::map<std::string, std::vector<std::pair<uint64_t, std::optional<size_t>>>> seeds;
   for (uint64_t seed = 1; seed <= lastSeedInTurn() + 10; ++seed) {
@@ -71,15 +71,15 @@ TEST(ExploreFormsPasses, EveryFormsRoadIsWalkedTwiceThenLearntAndEachOfItsPairsO
   }
   EXPECT_EQ(walks.size(), roadsToForms().size());
   for (const auto& [name, count] : walks) EXPECT_EQ(count, 2) << name;
-  EXPECT_EQ(seeds.size(), roadsToForms().size());
+  EXPECT_EQ(seeds.size(), explorerRoads().size());
   EXPECT_TRUE(roadSeedInTurn(lastSeedInTurn()));
   EXPECT_FALSE(roadSeedInTurn(lastSeedInTurn() + 1));
-  for (const Road* road : roadsToForms()) {
-    const auto& ofRoad = seeds[road->name];
-    ASSERT_EQ(ofRoad.size(), 1 + listedPairs(*road).size()) << road->name;
-    EXPECT_EQ(ofRoad[0], std::make_pair(learningSeed(*road), std::optional<size_t>())) << road->name;
+  for (const Road& road : explorerRoads()) {
+    const auto& ofRoad = seeds[road.name];
+    ASSERT_EQ(ofRoad.size(), 1 + listedPairs(road).size()) << road.name;
+    EXPECT_EQ(ofRoad[0], std::make_pair(learningSeed(road), std::optional<size_t>())) << road.name;
     for (size_t k = 1; k < ofRoad.size(); ++k) {
-      EXPECT_EQ(ofRoad[k], std::make_pair(learningSeed(*road) + k, std::optional<size_t>(k - 1))) << road->name;
+      EXPECT_EQ(ofRoad[k], std::make_pair(learningSeed(road) + k, std::optional<size_t>(k - 1))) << road.name;
     }
   }
 }

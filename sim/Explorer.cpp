@@ -205,6 +205,11 @@ const std::vector<Road>& presentWalks() {
 
 bool isPresentWalk(const Road& road) { return road.name.starts_with(kPresentWalk); }
 
+bool isExplorerRoad(const Road& road) {
+  const auto& roads = explorerRoads();
+  return std::any_of(roads.begin(), roads.end(), [&](const Road& r) { return &r == &road; });
+}
+
 const std::vector<const Road*>& roadsToForms() {
   static const std::vector<const Road*> kRoads = [] {
     std::vector<const Road*> roads;
@@ -303,7 +308,7 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
       standins_(standins),
       random_(seed),
       checks_(standins, &simulator),
-      log_(standins),
+      log_(ServerLog::sinceStart(standins)),
       forms_(random_, standins, scripts().values) {
   // Many walks begin on the road of a bundled script, left at a point of the seed's choosing in
   // its second half: deep screens (a receipt, the lottery's bet list) are then reached within a
@@ -537,6 +542,8 @@ bool Explorer::step() {
   if (finding_) return false;
   std::string line;
   while (preludeAt_ < prelude_.size() && line.empty()) line = prelude_[preludeAt_++];
+  // The prelude of a road walk is the client's seed, then the road's lines.
+  const bool roadLine = !line.empty() && road_ && preludeAt_ > 1 && isExplorerRoad(*road_);
   const std::string screen = screenInFront();
   sameScreenSteps_ = screen == lastScreen_ ? sameScreenSteps_ + 1 : 0;
   lastScreen_ = screen;
@@ -545,12 +552,17 @@ bool Explorer::step() {
     // front may be taken to its end; else a choice among what the screen offers.
     if (platform::ui::Application::shared().state() == platform::ui::ApplicationState::Background) {
       line = "foreground";
+    } else if (!Simulator::screenInMotion().empty() && motionWaits_ < kMotionWaits) {
+      // A finger waits for the screens in front to stand still before it touches them.
+      ++motionWaits_;
+      line = "wait 0.5";
     } else if (auto planned = entryPick_ ? std::nullopt : forms_.next(screen)) {
       line = *planned;
     } else {
       line = chosen(screen);
     }
   }
+  if (!line.starts_with("wait ")) motionWaits_ = 0;
   ++taken_[screen + "|" + actionOf(line)];
   ++steps_;
   trace_.push_back(line);
@@ -567,6 +579,7 @@ bool Explorer::step() {
     return false;
   }
   if (simulator_.failures() != failed) {
+    if (roadLine && !roadStop_) roadStop_ = RoadStop{preludeAt_ - 1, line, simulator_.lastFailure()};
     leaveOut(line, platform::clock().now() - clientTime, simulator_.screenChanges() != changes);
   }
   seen_.note();

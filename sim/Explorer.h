@@ -111,6 +111,8 @@ const std::vector<Road>& explorerRoads();
 // still runs under the checks, though no user of this client opens them.
 const std::vector<Road>& presentWalks();
 bool isPresentWalk(const Road& road);
+// One of explorerRoads() (not a present walk, nor a road made of a walk's lines).
+bool isExplorerRoad(const Road& road);
 // The roads that end on a money form, in name order.
 const std::vector<const Road*>& roadsToForms();
 // A road or a present walk by its name.
@@ -169,6 +171,16 @@ class Explorer {
   const Road* road() const { return road_; }
   // The road's money form was taken to its end once (form mode's first pass is done).
   bool formTakenOnce() const { return forms_.firstPassDone(); }
+  // Every line of the road this walk started on was performed.
+  bool roadPerformed() const { return road_ && preludeAt_ >= prelude_.size(); }
+  // The first line of a road of sim/explorer-roads that the simulator could not do (its number in
+  // the road's lines, from 1): the road stops early there, short of what it promises.
+  struct RoadStop {
+    size_t number = 0;
+    std::string line;
+    std::string why;
+  };
+  const std::optional<RoadStop>& roadStop() const { return roadStop_; }
 
  private:
   struct Choice;
@@ -188,7 +200,8 @@ class Explorer {
   SimStandins& standins_;
   ExploreRandom random_;
   ExploreChecks checks_;
-  // What the servers received, read once after each step for the checks, form mode and the hook.
+  // What the servers received, read once after each step for the checks, form mode and the hook;
+  // what the client sent as it started is the first step's, however soon it came.
   ServerLog log_;
   // Forms taken to their end, now and then (form mode).
   ExploreForms forms_;
@@ -210,6 +223,7 @@ class Explorer {
   std::vector<std::string> prelude_;
   size_t preludeAt_ = 0;
   const Road* road_ = nullptr;
+  std::optional<RoadStop> roadStop_;
   // After the prelude of a walk that starts from an entry of the home screen: which of the
   // entries on screen the first step takes (modulo their count).
   std::optional<uint64_t> entryPick_;
@@ -221,6 +235,9 @@ class Explorer {
   std::function<void(const StepRecord&)> recordHook_;
   int refused_ = 0;
   int steps_ = 0;
+  // Waits in a row for screens to stand still; a screen that never does is touched all the same.
+  int motionWaits_ = 0;
+  static constexpr int kMotionWaits = 10;
 };
 
 // Delta debugging over a list of lines: the shortest list still found whose every removal of a

@@ -177,6 +177,43 @@ TEST_F(ExploreChecksTest, AStepsRecordHoldsWhatTheServerReceivedInIt) {
   EXPECT_EQ(second.verdictsBefore, first.verdictsBefore + 2);
 }
 
+// A walk's log begins with the stand-ins, not when the walk is set up: what the client sent as it
+// started (from its network's thread, reaching the server before or after the walk's log was made,
+// as the machine goes) is in the first step's record every time, never lost between the two.
+TEST_F(ExploreChecksTest, AWalksLogHoldsWhatCameBeforeItWasMade) {
+  ask("/getBusiDesc.json", false);
+  ServerLog fromNow(standins);
+  auto fromStart = ServerLog::sinceStart(standins);
+  const auto method = [](const StepRecord& record) {
+    std::vector<std::string> methods;
+    for (const auto& request : record.requests) methods.push_back(request.method);
+    return methods;
+  };
+  const auto first = method(fromStart.next("seed 1", "(none)"));
+  EXPECT_NE(std::find(first.begin(), first.end(), "getBusiDesc"), first.end()) << ::testing::PrintToString(first);
+  EXPECT_TRUE(fromNow.next("seed 1", "(none)").requests.empty());
+  ask("/getBusiDesc.json", false);
+  EXPECT_EQ(method(fromStart.next("wait 1", "HomeViewController")), std::vector<std::string>{"getBusiDesc"});
+}
+
+// "refuse after 1": the call of the method that comes first is answered as before, the one after
+// it carries the refusal, and a call after that one is answered as before again.
+TEST_F(ExploreChecksTest, ARefusalAfterACallIsCarriedByTheNextCall) {
+  const size_t before = standins.mainApi().verdictCount();
+  ASSERT_TRUE(simulator.perform("refuse after 1 getBusiDesc bill"));
+  for (int call = 0; call < 3; ++call) {
+    ask("/getBusiDesc.json", false);
+    ASSERT_TRUE(simulator.perform("wait 1"));
+  }
+  EXPECT_EQ(simulator.failures(), 0) << out.str();
+  std::vector<bool> refused;
+  const auto verdicts = standins.mainApi().verdicts();
+  for (size_t i = before; i < verdicts.size(); ++i) {
+    if (verdicts[i].method == "getBusiDesc") refused.push_back(verdicts[i].scripted);
+  }
+  EXPECT_EQ(refused, (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(ExploreChecksTest, ASoundScreenPassesEveryCheck) {
   CheckedSteps checks(standins);
   EXPECT_FALSE(checks.afterStep("wait 1"));
@@ -991,6 +1028,43 @@ TEST(ExplorerWalk, ARoadThatReachesItsFormAndLeavesFailsNamingTheRoad) {
   const auto [sound, soundOut] = runSimulator(walk);
   EXPECT_EQ(sound, 0) << soundOut;
   EXPECT_EQ(soundOut.find("fails: "), std::string::npos) << soundOut;
+}
+
+// A road with a line the simulator cannot do (a screen that changed its words) stops early: the
+// walk that starts on it fails naming the line and why, once, and learning the roads from it
+// writes nothing (a list learnt from half a road would hold what no user's road sends). Learning
+// from a road that goes whole writes the list where it is told, wherever the command runs.
+TEST(ExplorerWalk, ARoadThatStopsEarlyFailsItsWalkAndItsLearningWritesNothing) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  const std::string name = "SZRentCarViewContrllerViewController";
+  const fs::path source = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "explorer-roads";
+  const fs::path broken = platform::Sandbox::root() / "broken-roads";
+  const fs::path sound = platform::Sandbox::root() / "sound-roads";
+  for (const auto& folder : {broken, sound}) {
+    fs::create_directories(folder);
+    fs::copy_file(source / (name + ".txt"), folder / (name + ".txt"));
+  }
+  std::ofstream(broken / (name + ".txt"), std::ios::app) << "wait for tap 不存在的按钮\n";
+  const std::string stop = "road " + name + " (seed ";
+  const std::string where = ") stops early at its line 12, `wait for tap 不存在的按钮`: after 60 s";
+  const auto [walked, walkOut] = runSimulator("--explore --steps 30 --road " + name + " --seeds 1-1",
+                                              "NVX_SIM_ROADS=" + broken.string());
+  EXPECT_EQ(walked, 1) << walkOut;
+  EXPECT_NE(walkOut.find(stop), std::string::npos) << walkOut;
+  EXPECT_NE(walkOut.find(where), std::string::npos) << walkOut;
+  const fs::path list = platform::Sandbox::root() / "learnt.txt";
+  const auto [learnt, learntOut] =
+      runSimulator("--explore --steps 30 --learn-roads " + list.string(), "NVX_SIM_ROADS=" + broken.string());
+  EXPECT_EQ(learnt, 1) << learntOut;
+  EXPECT_NE(learntOut.find(where), std::string::npos) << learntOut;
+  EXPECT_NE(learntOut.find("wrote nothing to " + list.string()), std::string::npos) << learntOut;
+  EXPECT_FALSE(fs::exists(list));
+  const auto [again, againOut] = runSimulator("--explore --steps 30 --learn-roads " + list.string(),
+                                              "cd / && NVX_SIM_ROADS=" + sound.string());
+  EXPECT_EQ(again, 0) << againOut;
+  std::ifstream in(list);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(text.find("\nroad " + name + "\n"), std::string::npos) << text;
 }
 
 // Each closed screen is presented by a walk of its own, except one whose reason says it is not

@@ -52,7 +52,8 @@ std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::strin
 RefusalLedger::RefusalLedger(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
 
 std::string RefusalLedger::sentLine(const RoadRequest& request, size_t roadLines) {
-  return "sent " + request.key() + (request.bare ? " bare " : " plain ") + std::to_string(roadLines);
+  return "sent " + request.key() + (request.bare ? " bare " : " plain ") + std::to_string(roadLines) +
+         (request.nth > 1 ? " " + std::to_string(request.nth) : "");
 }
 
 void RefusalLedger::say(const std::string& line) {
@@ -60,18 +61,25 @@ void RefusalLedger::say(const std::string& line) {
 }
 
 void RefusalLedger::noteStep(const StepRecord& record) {
-  // The refusal set up by a line is carried by the next request of its method, whenever it comes
-  // (a later one for the same method replaces it).
+  // The refusal set up by a line is carried by the next request of its method, whenever it comes,
+  // after the calls it lets pass (a later one for the same method replaces it); the request is
+  // named as the list names it, by its call of the method at its screen.
   for (const auto& request : record.requests) {
     if (request.method.empty()) continue;
+    RoadRequest named{record.screenBefore, request.method};
+    named.nth = ++calls_[named.key()];
     const auto pending = pending_.find(request.method);
     if (pending == pending_.end()) continue;
-    if (!pending->second.empty()) say("refused " + record.screenBefore + " " + request.method + " " + pending->second);
+    if (pending->second.after > 0) {
+      --pending->second.after;
+      continue;
+    }
+    if (!pending->second.way.empty()) say("refused " + named.name() + " " + pending->second.way);
     pending_.erase(pending);
   }
   if (const auto refusal = RefusalLine::parse(record.line)) {
     const auto way = refusal->way();
-    pending_[refusal->request.text()] = way ? wayName(*way) : "";
+    pending_[refusal->request.text()] = {way ? wayName(*way) : "", refusal->after};
   }
 }
 
@@ -83,7 +91,7 @@ constexpr std::string_view kSentTag = "sent ";
 constexpr std::string_view kCompletedTag = "completed ";
 constexpr std::string_view kRefusedTag = "refused ";
 
-std::string listedAs(const RoadRequest& request) { return request.key() + (request.bare ? " (bare)" : ""); }
+std::string listedAs(const RoadRequest& request) { return request.name() + (request.bare ? " (bare)" : ""); }
 
 bool holds(const std::vector<RoadRequest>& requests, const RoadRequest& request) {
   return std::any_of(requests.begin(), requests.end(), [&](const RoadRequest& r) { return r.sameAs(request); });
@@ -145,9 +153,10 @@ void RefusalTally::takeLearning(const std::string& road, uint64_t seed, bool sou
     std::string reply;
     size_t roadLines = 0;
     if (!(words >> request.screen >> request.method >> reply >> roadLines)) continue;
+    if (size_t nth = 0; words >> nth) request.nth = nth;
     request.bare = reply == "bare";
     if (holds(at.sent.requests, request)) continue;
-    at.roadLines[request.key()] = roadLines;
+    at.roadLines[request.name()] = roadLines;
     at.sent.requests.push_back(std::move(request));
   }
 }
@@ -165,8 +174,8 @@ void RefusalTally::takePair(const std::string& road, size_t pair, uint64_t seed,
 }
 
 bool RefusalTally::sentWithin(const Road& road, const Road& other, const RoadRequest& request, size_t shared) {
-  const auto here = road.roadLines.find(request.key());
-  const auto there = other.roadLines.find(request.key());
+  const auto here = road.roadLines.find(request.name());
+  const auto there = other.roadLines.find(request.name());
   return here != road.roadLines.end() && there != other.roadLines.end() && here->second <= shared &&
          there->second <= shared;
 }
@@ -216,7 +225,7 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
       const auto other = roads_.find(request.as);
       if (other == roads_.end() || !other->second.learnt || !other->second.sound) continue;
       if (!sentWithin(road, other->second, request, shared(name, request.as))) {
-        judgement.faults.push_back("road " + name + ": " + request.key() + " is listed as road " + request.as +
+        judgement.faults.push_back("road " + name + ": " + request.name() + " is listed as road " + request.as +
                                    "'s to refuse, but the two no longer send it within the lines they share");
       }
     }
@@ -229,7 +238,7 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
       const auto walked = road.pairs.find(p);
       if (walked == road.pairs.end()) continue;
       const Pair& pair = walked->second;
-      const bool carried = std::find(pair.carried.begin(), pair.carried.end(), request.key() + " " + wayText) !=
+      const bool carried = std::find(pair.carried.begin(), pair.carried.end(), request.name() + " " + wayText) !=
                            pair.carried.end();
       const bool told = carried && pair.sound;
       ++walkedHere;
@@ -238,7 +247,7 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
       byWay[wayText].first += told;
       marks[pairs[p].request][pairs[p].way] = told ? "yes" : "no";
       if (!told) {
-        judgement.faults.push_back("road " + name + ": " + request.key() + " not refused " + wayText +
+        judgement.faults.push_back("road " + name + ": " + request.name() + " not refused " + wayText +
                                    " with the user told (seed " + std::to_string(pair.seed) + ": " +
                                    (carried ? "its walk ended on a finding" : "its request did not come at that screen") +
                                    ")");
@@ -286,11 +295,13 @@ std::vector<std::string> listFaults(const RoadRequests& list, const std::vector<
   std::vector<std::string> faults;
   const std::string file = "sim/road-requests.txt";
   for (const auto& [name, form] : roads) {
-    if (!list.find(name)) faults.push_back("road " + name + " ends on the money form " + form + "; " + file + " does not list it");
+    if (list.find(name)) continue;
+    faults.push_back("road " + name + (form.empty() ? ": " : " ends on the money form " + form + "; ") + file +
+                     " does not list it");
   }
   for (const auto& road : list.roads) {
     if (std::none_of(roads.begin(), roads.end(), [&](const auto& r) { return r.first == road.road; })) {
-      faults.push_back("road " + road.road + " is listed in " + file + " but ends on no money form of sim/explorer-roads");
+      faults.push_back("road " + road.road + " is listed in " + file + " but is no road of sim/explorer-roads");
     }
   }
   // A request listed as another road's to refuse: that road comes before and holds it as its own.

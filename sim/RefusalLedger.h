@@ -47,9 +47,10 @@ struct RequestPair {
 };
 std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::string, std::string>& reasons);
 
-// One walk's ledger: each refusal a line of the walk set up ("refuse next <method> <refusal>") that
-// the next request of its method carried gives "refused <screen> <method> <way>", the screen the
-// one in front when the step that sent it began; each once a walk.
+// One walk's ledger: each refusal a line of the walk set up ("refuse next <method> <refusal>", or
+// "refuse after <n> ..." letting n calls pass) that a request of its method carried gives
+// "refused <screen> <method> [#<call>] <way>", the screen the one in front when the step that sent
+// it began, the call the method's at that screen in the walk (RoadRequest::name); each once a walk.
 class RefusalLedger {
  public:
   explicit RefusalLedger(std::function<void(const std::string& line)> sink);
@@ -63,8 +64,15 @@ class RefusalLedger {
  private:
   void say(const std::string& line);
   std::function<void(const std::string&)> sink_;
-  // The refusal set up for each method's next request, by way ("" for one of no way counted).
-  std::map<std::string, std::string> pending_;
+  // The refusal set up for each method's next request: its way ("" for one of no way counted) and
+  // how many calls it lets pass first.
+  struct Pending {
+    std::string way;
+    size_t after = 0;
+  };
+  std::map<std::string, Pending> pending_;
+  // By "<screen> <method>": the calls of the method at the screen so far.
+  std::map<std::string, size_t> calls_;
   std::set<std::string> said_;
 };
 
@@ -116,10 +124,10 @@ class RefusalTally {
   std::map<std::string, Road> roads_;
 };
 
-// What is wrong with the list as a whole, each naming what: a road that ends on a money form it
-// does not hold, a road it holds that ends on none, a money form of commits/money-forms.txt no
+// What is wrong with the list as a whole, each naming what: a road it does not hold, a road it
+// holds that sim/explorer-roads does not have, a money form of commits/money-forms.txt no
 // road's list completes with no reason given, a reason that names no rule, request, road, form
-// nor screen. roads: (name, form) of every road that ends on a money form; screens: the
+// nor screen. roads: (name, form) of every road ("" for one that ends on no money form); screens: the
 // registered screens.
 std::vector<std::string> listFaults(const RoadRequests& list,
                                     const std::vector<std::pair<std::string, std::string>>& roads,

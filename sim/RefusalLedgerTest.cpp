@@ -18,6 +18,7 @@
 #include "sim/ExploreCommand.h"
 #include "sim/Explorer.h"
 #include "sim/MoneyForms.h"
+#include "sim/RefusalLine.h"
 #include "sim/RoadRefusals.h"
 #include "sim/RoadRequests.h"
 
@@ -120,7 +121,6 @@ TEST(RoadRequests, TheListReadsAsItIsWrittenAndALineOfNoFormIsRefused) {
                           "road A\n  HomeViewController getTotalMsg plain\n",       // a flag of none
                           "road A\n  HomeViewController getTotalMsg bare as\n",     // as no road
                           "road A\n  HomeViewController getTotalMsg as B more\n",
-                          "road A\n  Home getTotalMsg\n  Home getTotalMsg\n",       // twice
                           "road A\nroad A\n"}) {
     std::istringstream in(bad);
     std::vector<std::string> badErrors;
@@ -256,6 +256,63 @@ TEST(RefusalTally, AWalkThatSendsTheListAndCompletesItsFormPasses) {
                                      "not known"});
 }
 
+// A method the client sends twice at one screen is two requests: the list holds its line twice,
+// a learning walk counts its calls, and a refusal set up to let the first call pass ("refuse after
+// 1") is carried by the second, named as the list names it. A road that sends it once less or once
+// more than listed fails, naming the call.
+TEST(RefusalLedger, AMethodSentTwiceAtOneScreenIsCountedAndRefusedTwice) {
+  std::vector<std::string> lines;
+  RefusalLedger ledger([&](const std::string& line) { lines.push_back(line); });
+  ledger.noteStep(step("refuse after 1 getMarketing drop"));
+  ledger.noteStep(step("tap 确认", {request("getMarketing"), request("getMarketing")}, "SwipeViewController"));
+  ledger.noteStep(step("refuse next getMarketing 1012"));
+  ledger.noteStep(step("wait 1", {request("getMarketing")}, "SwipeViewController"));
+  EXPECT_EQ(lines, (std::vector<std::string>{"refused SwipeViewController getMarketing #2 drop",
+                                             "refused SwipeViewController getMarketing #3 login"}));
+
+  std::istringstream in("road BillRoad\n  SwipeViewController getMarketing\n  SwipeViewController getMarketing\n");
+  std::vector<std::string> errors;
+  const auto list = readRoadRequests(in, errors);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  ASSERT_EQ(list.roads.size(), 1u);
+  const auto& listed = list.roads[0].requests;
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].name(), "SwipeViewController getMarketing");
+  EXPECT_EQ(listed[1].name(), "SwipeViewController getMarketing #2");
+  std::ostringstream written;
+  writeRoadRequests(written, list);
+  EXPECT_NE(written.str().find("road BillRoad\n  SwipeViewController getMarketing\n  SwipeViewController getMarketing\n"),
+            std::string::npos)
+      << written.str();
+  const auto pairs = pairsOf(list.roads[0], kReasons);
+  EXPECT_EQ(pairs.size(), 2 * std::size(kRefusalWays));
+
+  const auto sent = [](size_t calls) {
+    std::vector<std::string> lines;
+    for (size_t nth = 1; nth <= calls; ++nth) {
+      RoadRequest request{"SwipeViewController", "getMarketing"};
+      request.nth = nth;
+      lines.push_back(RefusalLedger::sentLine(request, 9));
+    }
+    return lines;
+  };
+  EXPECT_EQ(sent(2)[1], "sent SwipeViewController getMarketing plain 9 2");
+  for (const auto& [calls, fault] : std::vector<std::pair<size_t, std::string>>{
+           {2, ""},
+           {1, "road BillRoad: the listed SwipeViewController getMarketing #2 was not sent"},
+           {3, "road BillRoad: sends SwipeViewController getMarketing #3, which sim/road-requests.txt lacks"}}) {
+    RefusalTally tally;
+    tally.takeLearning("BillRoad", 500, true, sent(calls));
+    const auto faults = tally.judge(list, kReasons, kShared).faults;
+    if (fault.empty()) {
+      EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    } else {
+      ASSERT_EQ(faults.size(), 1u) << calls << ::testing::PrintToString(faults);
+      EXPECT_TRUE(faults[0].starts_with(fault)) << faults[0];
+    }
+  }
+}
+
 // A pair's walk: the learnt lines up to the step that first sent its request at its screen (a
 // method sent at two screens is refused where the pair says), the refusal, that step; a line the
 // simulator refused stands as what it did (its wait), one it tried is done again.
@@ -269,7 +326,7 @@ TEST(RoadRefusals, APairsWalkRefusesItsRequestAtItsScreen) {
   const RoadRequest payInquiry{"SwipeViewController", "queryTrans"};
   learnt.requests = {{login, 4, 5}, {formInquiry, 5, 6}, {payInquiry, 6, 8}};
   const RoadList listed{"BillRoad", {}, {login, formInquiry, payInquiry, {"SwipeViewController", "commitTransaction"}}};
-  const auto at = [&](size_t request, RefusalWay way) { return pairRoad(road, learnt, listed, {request, way}, 0); };
+  const auto at = [&](size_t request, RefusalWay way) { return pairRoad(road, learnt, listed, {request, way}); };
   const std::vector<std::string> toTheForm = {"seed 1000000000", "wait for guide", "wait 1.5", "tap 登录"};
   auto walk = at(2, RefusalWay::Drop);
   ASSERT_TRUE(walk);
@@ -280,21 +337,53 @@ TEST(RoadRefusals, APairsWalkRefusesItsRequestAtItsScreen) {
   EXPECT_TRUE(walk->reaches.empty());
   walk = at(1, RefusalWay::Text);
   ASSERT_TRUE(walk);
-  lines = toTheForm;
-  lines.insert(lines.end(), {"refuse next queryTrans 0055", "tap 下一步"});
-  EXPECT_EQ(walk->lines, lines);
+  ASSERT_EQ(walk->lines.size(), toTheForm.size() + 2);
+  EXPECT_EQ(std::vector<std::string>(walk->lines.begin(), walk->lines.begin() + 4), toTheForm);
+  const auto refusal = RefusalLine::parse(walk->lines[4]);
+  ASSERT_TRUE(refusal) << walk->lines[4];
+  EXPECT_EQ(refusal->request.text(), "queryTrans");
+  EXPECT_EQ(refusal->way(), RefusalWay::Text) << walk->lines[4];
+  EXPECT_EQ(walk->lines[5], "tap 下一步");
   // A request the learning walk did not send has no walk.
   EXPECT_FALSE(at(3, RefusalWay::Lost));
 }
 
-// The list as a whole: every road to a money form listed and none else, every money form
+// A pair's refusal and its walk's seed are its name's: a request added before it in the list (a
+// client change elsewhere on the road) moves its place, not which refusal it gets, nor its walk.
+TEST(RoadRefusals, APairsRefusalAndSeedAreItsNamesNotItsPlace) {
+  Road road{"BillRoad", {"tap 登录"}, {}, "BillNumberRemittanceVeiwController"};
+  LearntRoad learnt;
+  learnt.trace = {"seed 1000000000", "tap 登录", "tap 下一步", "tap 确认"};
+  const RoadRequest added{"LoginViewController", "getUserLoginState"};
+  const RoadRequest inquiry{"BillNumberRemittanceVeiwController", "queryTrans"};
+  const RoadRequest commit{"SwipeViewController", "commitTransaction"};
+  learnt.requests = {{added, 1, 2}, {inquiry, 2, 3}, {commit, 3, 4}};
+  const RoadList before{"BillRoad", {}, {inquiry, commit}};
+  const RoadList after{"BillRoad", {}, {added, inquiry, commit}};
+  for (const RefusalWay way : kRefusalWays) {
+    for (size_t r = 0; r < before.requests.size(); ++r) {
+      const auto then = pairRoad(road, learnt, before, {r, way});
+      const auto now = pairRoad(road, learnt, after, {r + 1, way});
+      ASSERT_TRUE(then && now);
+      EXPECT_EQ(then->name, now->name);
+      EXPECT_EQ(then->lines, now->lines) << then->name;
+      EXPECT_EQ(pairSeed(then->name), pairSeed(now->name));
+    }
+  }
+  // Two names, two seeds: no pair walks another's walk.
+  EXPECT_NE(pairSeed("BillRoad refusing SwipeViewController commitTransaction text"),
+            pairSeed("BillRoad refusing SwipeViewController commitTransaction drop"));
+}
+
+// The list as a whole: every road listed (one to no money form too) and none else, every money form
 // completed by a road's list or given a reason, and every reason naming something that exists.
 TEST(RoadRequests, TheListAsAWholeAndTheReasonsNameWhatExists) {
   auto list = twoRoads();
   // A request listed as another road's, which does not hold it as its own.
   list.roads[1].requests.push_back({"SwipeViewController", "queryTrans", false, "BillRoad"});
   const std::vector<std::pair<std::string, std::string>> roads = {{"BillRoad", "BillNumberRemittanceVeiwController"},
-                                                                  {"Unlisted", "TaobaoPaymentViewController"}};
+                                                                  {"Unlisted", "TaobaoPaymentViewController"},
+                                                                  {"UnlistedToNoForm", ""}};
   auto reasons = kReasons;
   for (const auto& form : moneyForms()) {
     if (form.name != "BillNumberRemittanceVeiwController" && form.name != "TaobaoPaymentViewController") {
@@ -309,7 +398,8 @@ TEST(RoadRequests, TheListAsAWholeAndTheReasonsNameWhatExists) {
   EXPECT_EQ(faults,
             (std::vector<std::string>{
                 "road Unlisted ends on the money form TaobaoPaymentViewController; sim/road-requests.txt does not list it",
-                "road OtherRoad is listed in sim/road-requests.txt but ends on no money form of sim/explorer-roads",
+                "road UnlistedToNoForm: sim/road-requests.txt does not list it",
+                "road OtherRoad is listed in sim/road-requests.txt but is no road of sim/explorer-roads",
                 "road OtherRoad: SwipeViewController queryTrans is listed as road BillRoad's to refuse, which is not "
                 "listed before it with that request as its own",
                 "money form TaobaoPaymentViewController: no road's list in sim/road-requests.txt completes it (sends its "
@@ -322,11 +412,11 @@ TEST(RoadRequests, TheListAsAWholeAndTheReasonsNameWhatExists) {
 }
 
 // The checkout's own list and reasons: each reason names a rule, a request of the list, a money
-// form or a registered screen, and the list covers every road to a money form and every money
+// form or a registered screen, and the list covers every road of sim/explorer-roads and every money
 // form (or its reason). The walk's judgement holds the same in the CI walk; this fails at once.
 TEST(RoadRequests, TheCheckoutsListAndReasonsHoldTogether) {
   std::vector<std::pair<std::string, std::string>> roads;
-  for (const Road* road : roadsToForms()) roads.emplace_back(road->name, road->form);
+  for (const Road& road : explorerRoads()) roads.emplace_back(road.name, road.form);
   std::set<std::string> screens;
   std::ostringstream out;
   ASSERT_EQ(withExploreClient(out, [&](Simulator&, SimStandins&) {

@@ -8,14 +8,22 @@
 namespace nvx::sim {
 
 std::string RefusalLine::format() const {
-  return std::string(kStart) + request.text() + " " + refusal + (text.empty() ? "" : " " + text);
+  const std::string start = after > 0 ? std::string(kStartAfter) + std::to_string(after) + " " : std::string(kStart);
+  return start + request.text() + " " + refusal + (text.empty() ? "" : " " + text);
 }
 
 platform::Result<RefusalLine> RefusalLine::parse(std::string_view line) {
-  if (!line.starts_with(kStart)) return platform::Status::error("not a refusal line");
-  std::istringstream words{std::string(line.substr(kStart.size()))};
-  std::string request;
   RefusalLine parsed;
+  std::istringstream words;
+  if (line.starts_with(kStart)) {
+    words.str(std::string(line.substr(kStart.size())));
+  } else if (line.starts_with(kStartAfter)) {
+    words.str(std::string(line.substr(kStartAfter.size())));
+    if (!(words >> parsed.after) || parsed.after == 0) return platform::Status::error("it names no count of calls to let pass");
+  } else {
+    return platform::Status::error("not a refusal line");
+  }
+  std::string request;
   if (!(words >> request >> parsed.refusal)) return platform::Status::error("it names no request and refusal");
   std::getline(words >> std::ws, parsed.text);
   while (!parsed.text.empty() && std::isspace(static_cast<unsigned char>(parsed.text.back()))) parsed.text.pop_back();

@@ -17,15 +17,19 @@ class SimStandins;
 
 struct RefusalLine {
   static constexpr std::string_view kStart = "refuse next ";
+  static constexpr std::string_view kStartAfter = "refuse after ";
 
   standin::RequestName request;
   std::string refusal;   // "1012", "drop", "3000" ...
   std::string text;      // in place of the service's words; may hold spaces
+  // How many calls of the request that come first are answered as before ("refuse after <n>"):
+  // the one after them carries the refusal (a method sent twice at one screen, its second call).
+  size_t after = 0;
 
-  // "refuse next mall:createorder 2003 库存不足".
+  // "refuse next mall:createorder 2003 库存不足", "refuse after 1 getMarketing drop".
   std::string format() const;
-  // A line that starts "refuse next " and names a request and a refusal; else why not (whether
-  // the server takes the refusal is the stand-in's to say, refuseNext below).
+  // A line that starts "refuse next " (or "refuse after <n> ") and names a request and a refusal;
+  // else why not (whether the server takes the refusal is the stand-in's to say, refuseNext below).
   static platform::Result<RefusalLine> parse(std::string_view line);
   // The refusal of a way for a request (its name as the line gives it), the pick-th of its
   // server's of that way; nothing when its server has none.

@@ -46,7 +46,15 @@ TEST(RefusalLine, ReadsBackWhatItFormatsForEveryServer) {
     EXPECT_EQ(line->format(), c.line);
   }
   EXPECT_EQ(RefusalLine::parse("refuse next queryTrans bill   ")->format(), "refuse next queryTrans bill");
-  for (const char* wrong : {"refuse commitTransaction 0055", "refuse next commitTransaction", "tap 确认付款", ""}) {
+  // The second call of a method (the first let pass) reads back as it was written.
+  const auto second = RefusalLine::parse("refuse after 1 mall:order 2003 库存不足");
+  ASSERT_TRUE(second.isOk()) << second.error();
+  EXPECT_EQ(second->after, 1u);
+  EXPECT_EQ(second->request.text(), "mall:order");
+  EXPECT_EQ(second->text, "库存不足");
+  EXPECT_EQ(second->format(), "refuse after 1 mall:order 2003 库存不足");
+  for (const char* wrong : {"refuse commitTransaction 0055", "refuse next commitTransaction", "tap 确认付款", "",
+                            "refuse after 0 queryTrans bill", "refuse after queryTrans bill"}) {
     EXPECT_FALSE(RefusalLine::parse(wrong).isOk()) << wrong;
   }
 }

@@ -11,7 +11,7 @@ namespace nvx::sim {
 
 const LearntRoad::Request* LearntRoad::find(const RoadRequest& request) const {
   for (const auto& learnt : requests) {
-    if (learnt.request.key() == request.key()) return &learnt;
+    if (learnt.request.name() == request.name()) return &learnt;
   }
   return nullptr;
 }
@@ -38,9 +38,9 @@ const std::vector<RoadSeeds>& roadSeeds() {
   static const std::vector<RoadSeeds> kSeeds = [] {
     std::vector<RoadSeeds> seeds;
     uint64_t next = Explorer::seedsInTurn() + 1;
-    for (const Road* road : roadsToForms()) {
-      const uint64_t count = 1 + listedPairs(*road).size();
-      seeds.push_back({road, next, count});
+    for (const Road& road : explorerRoads()) {
+      const uint64_t count = 1 + listedPairs(road).size();
+      seeds.push_back({&road, next, count});
       next += count;
     }
     return seeds;
@@ -88,6 +88,7 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
                      const std::function<void(const StepRecord&)>& hear) {
   LearntRoad learnt;
   size_t stepAt = 0;
+  std::map<std::string, size_t> calls;   // by key: the calls of its method at its screen so far
   const size_t roadSize = explorer.road() ? explorer.road()->lines.size() : 0;
   explorer.hearRecords([&](const StepRecord& record) {
     // The step's lines: those after the last step's (a line the simulator refused stands as what
@@ -95,20 +96,26 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
     const size_t end = explorer.trace().size();
     // The walk's first step sets the client's seed; the road's lines follow it, one a step.
     const size_t roadLines = std::min(roadSize + 1, static_cast<size_t>(std::max(explorer.stepsTaken() - 1, 0)));
+    std::map<std::string, size_t> inStep;   // by method: its calls in this step so far
     for (const auto& received : record.requests) {
       if (received.method.empty()) continue;
       RoadRequest request{record.screenBefore, received.method, received.bare};
-      if (!learnt.find(request)) learnt.requests.push_back({std::move(request), stepAt, end, roadLines});
+      request.nth = ++calls[request.key()];
+      const size_t before = inStep[received.method]++;
+      learnt.requests.push_back({std::move(request), stepAt, end, roadLines, before});
     }
     stepAt = end;
     if (hear) hear(record);
   });
-  while (explorer.stepsTaken() < steps && !explorer.formTakenOnce() && !explorer.finding()) {
+  // A road to a money form is learnt through its form's first pass; any other to its last line.
+  const bool toForm = explorer.road() && !explorer.road()->form.empty();
+  const auto learnt_ = [&] { return toForm ? explorer.formTakenOnce() : explorer.roadPerformed(); };
+  while (explorer.stepsTaken() < steps && !learnt_() && !explorer.finding()) {
     explorer.walk(1, each, refused);
   }
   explorer.hearRecords({});
-  // Requests sent at once arrive in any order, and one sent as a step ends may come in the next:
-  // the screens in the order first in front, each one's requests by method.
+  // Requests sent at once arrive in any order: the screens in the order first in front, each one's
+  // requests by method, the calls of a method in the order they came.
   std::vector<std::string> screens;
   for (const auto& sent : learnt.requests) {
     if (std::find(screens.begin(), screens.end(), sent.request.screen) == screens.end()) screens.push_back(sent.request.screen);
@@ -120,18 +127,32 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
   std::stable_sort(learnt.requests.begin(), learnt.requests.end(),
                    [&](const auto& a, const auto& b) { return place(a) < place(b); });
   learnt.trace = explorer.trace();
-  learnt.sound = !explorer.finding();
+  learnt.sound = !explorer.finding() && !explorer.roadStop();
   return learnt;
 }
 
-std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const RoadList& listed, const RequestPair& pair,
-                             size_t pick) {
+std::string pairName(const Road& road, const RoadList& listed, const RequestPair& pair) {
+  return road.name + " refusing " + listed.requests.at(pair.request).key() + " " + wayName(pair.way);
+}
+
+uint64_t pairSeed(const std::string& name) {
+  // FNV-1a: the same on every machine and every run, unlike std::hash.
+  uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : name) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  // Above every seed in turn and every learning walk's, so that no pair's walk is another's.
+  return kLearningWalkSeed + 1 + hash % 1'000'000'000'000ull;
+}
+
+std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const RoadList& listed, const RequestPair& pair) {
   if (pair.request >= listed.requests.size()) return std::nullopt;
   const RoadRequest& request = listed.requests[pair.request];
   const auto* sent = learnt.find(request);
   if (!sent) return std::nullopt;
   Road walk;
-  walk.name = road.name + " refusing " + request.key() + " " + wayName(pair.way);
+  walk.name = pairName(road, listed, pair);
   walk.form = road.form;
   // It ends a few steps after the refusal: it promises no screen of the road's.
   const auto take = [&](size_t from, size_t to) {
@@ -140,7 +161,11 @@ std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const R
     }
   };
   take(0, sent->at);
-  walk.lines.push_back(RefusalLine::ofWay(request.method, pair.way, pick).value().format());
+  const auto pick = static_cast<size_t>(pairSeed(walk.name));
+  auto refusal = RefusalLine::ofWay(request.method, pair.way, pick).value();
+  // A second call of its method in the step lets the first pass.
+  refusal.after = sent->after;
+  walk.lines.push_back(refusal.format());
   take(sent->at, sent->end);
   return walk;
 }
@@ -168,10 +193,12 @@ std::optional<PairWalks::Walk> PairWalks::walkOf(const RoadSeed& pair, int& stat
   const auto& pairs = listedPairs(*pair.road);
   const RoadList* listed = roadRequests().find(pair.road->name);
   if (!listed || *pair.pair >= pairs.size()) return std::nullopt;
-  auto road = pairRoad(*pair.road, known->second, *listed, pairs[*pair.pair], *pair.pair);
+  // The pair's refusal and its walk are its name's: a pair added to or gone from the list moves
+  // no other pair's.
+  auto road = pairRoad(*pair.road, known->second, *listed, pairs[*pair.pair]);
   if (!road) return std::nullopt;
   const int steps = static_cast<int>(road->lines.size()) + 1 + kStepsAfterRefusal;
-  return Walk{std::move(*road), steps};
+  return Walk{std::move(*road), steps, pairSeed(road->name)};
 }
 
 }  // namespace nvx::sim

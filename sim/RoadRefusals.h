@@ -1,14 +1,15 @@
-// Every request a road to a money form sends, refused each way a server refuses, each (request, way)
-// pair on a seed of its own. After the seeds in turn of the explorer (the scripts, the entries, the
-// roads, the closed screens, the roads to the money forms once more) come the roads to the money
-// forms, in name order, each with seeds of its own: its first seed is its learning walk (the road
-// performed, then its form taken to its end once), which learns every request the road sends by
+// Every request a road of sim/explorer-roads sends, refused each way a server refuses, each (request,
+// way) pair on a seed of its own. After the seeds in turn of the explorer (the scripts, the entries,
+// the roads, the closed screens, the roads to the money forms once more) come the roads, in name
+// order, each with seeds of its own: its first seed is its learning walk (the road performed, then
+// the money form it ends on, if any, taken to its end once), which learns every request the road sends by
 // where it is sent (the screen in front when the step began, the method) and the trace lines of the
 // step that first sent it there; each next seed refuses one (request, way) pair of the road's
 // fixed list (sim/road-requests.txt, sim/RefusalLedger.h's pairsOf): the learnt lines up to that
 // step, the refusal set up, that step, then kStepsAfterRefusal steps as a walk takes them, while
-// the checks judge what the user sees. The seeds are sized from the list: no pair is left out,
-// and a seed's pair stays the same while the list does.
+// the checks judge what the user sees. The seeds are sized from the list: no pair is left out.
+// Which refusal of its way a pair gets, and how its walk goes on after it, are its name's
+// (pairSeed), not its seed's: the verdict on a pair is the same however the list around it changes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -38,11 +39,15 @@ struct LearntRoad {
     // more when the walk had gone past them): two roads that send a request within the lines
     // they share walk the same way to its refusal.
     size_t roadLines = 0;
+    // The calls of its method that came before it in the same step: a refusal set up before the
+    // step lets them pass.
+    size_t after = 0;
   };
   std::vector<std::string> trace;   // the learning walk's trace (Explorer::trace)
-  // Each (screen, method) once: the screens in the order first in front, each one's by method.
+  // Each call of a method at a screen: the screens in the order first in front, each one's by
+  // method, a method's calls in the order they came.
   std::vector<Request> requests;
-  bool sound = true;                // it ended without a finding
+  bool sound = true;                // it ended without a finding, its road done whole
   // The request of that screen and method; null for one the walk did not send.
   const Request* find(const RoadRequest& request) const;
 };
@@ -51,14 +56,14 @@ struct LearntRoad {
 // what the user does then.
 inline constexpr int kStepsAfterRefusal = 20;
 
-// What a seed of a road to a money form walks: its learning walk (no pair), or a listed pair's.
+// What a seed of a road walks: its learning walk (no pair), or a listed pair's.
 struct RoadSeed {
   const Road* road = nullptr;
   std::optional<size_t> pair;   // into pairsOf(the road's list)
 };
 // Nothing for a seed of another kind.
 std::optional<RoadSeed> roadSeedInTurn(uint64_t seed);
-// The seed of a road's learning walk (0 for a road that ends on no money form).
+// The seed of a road's learning walk (0 for a present walk).
 uint64_t learningSeed(const Road& road);
 // The last seed in turn: the last pair's of the last road.
 uint64_t lastSeedInTurn();
@@ -71,18 +76,24 @@ inline constexpr uint64_t kLearningWalkSeed = 1'000'000'000;
 
 // Learns what the road sends: walks explorer (started on the road, with kLearningWalkSeed) step by
 // step as Explorer::walk takes them (each, refused: its hooks), until the road's form was taken to
-// its end once, steps steps were taken, or a finding ended it. hear: each step's record, heard
-// beside the learning (the explorer's record hook is the learning's).
+// its end once (a road to no form: its last line performed), steps steps were taken, or a finding
+// ended it; a road that stops early (a line of it the simulator cannot do) is learnt unsound.
+// hear: each step's record, heard beside the learning (the explorer's record hook is the learning's).
 LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(const std::string&)>& each = {},
                      const std::function<void(const std::vector<std::string>&)>& refused = {},
                      const std::function<void(const StepRecord&)>& hear = {});
 
-// The road a pair of the road's list takes: the learnt lines up to the step that first sent its
-// request at its screen (a method sent at two screens is two requests), the refusal (pick chooses
-// among the service's of its way), that step; its form the road's. Nothing for a request the
-// road's learning did not send.
-std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const RoadList& listed, const RequestPair& pair,
-                             size_t pick);
+// A pair's name: its road, its request (screen and method) and its way, as the walk names it.
+std::string pairName(const Road& road, const RoadList& listed, const RequestPair& pair);
+// The seed of the walk of the pair of that name, and the pick among its way's refusals: the
+// name's, wherever the pair stands in the list.
+uint64_t pairSeed(const std::string& name);
+
+// The road a pair of the road's list takes, named pairName: the learnt lines up to the step that
+// first sent its request at its screen (a method sent at two screens is two requests), the refusal
+// (the service's of its way that pairSeed of the name picks), that step; its form the road's.
+// Nothing for a request the road's learning did not send.
+std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const RoadList& listed, const RequestPair& pair);
 
 // The pairs' walks of one process: each road learnt once.
 class PairWalks {
@@ -96,6 +107,7 @@ class PairWalks {
   struct Walk {
     Road road;          // the learnt lines to the refusal, the refusal, the refused line
     int steps = 0;      // the road's lines, then kStepsAfterRefusal
+    uint64_t seed = 0;  // the explorer's, for the steps after the refusal (pairSeed)
   };
   // The walk of a pair seed, its road learnt first (on a client of its own) if it was not;
   // nothing for a pair the road's learning did not send, or a road whose learning ended on a

@@ -63,8 +63,9 @@ RoadRequests readRoadRequests(std::istream& in, std::vector<std::string>& errors
       fail("\"<screen> <method> [bare] [as <road>]\" wanted: " + line);
       continue;
     }
+    // A request listed again is its method's next call at that screen.
     for (const auto& listed : road.requests) {
-      if (listed.key() == request.key()) fail(request.key() + " is listed twice on road " + road.road);
+      if (listed.key() == request.key()) request.nth = listed.nth + 1;
     }
     road.requests.push_back(std::move(request));
   }

@@ -9,7 +9,8 @@
 // The file, as writeRoadRequests writes it (`nvx-sim --explore --learn-roads FILE`):
 //   road <road's name>
 //     completes <money form>               each money form its walk committed (commits/money-forms.txt's name)
-//     <screen> <method> [bare] [as <road>]  each request: by screen, first in front first, then method
+//     <screen> <method> [bare] [as <road>]  each request: by screen, first in front first, then method;
+//                                          a method sent twice at one screen twice, its second call
 // A request of a server other than the main API names its server: "<server>:<method>". "bare": its
 // reply is a bare body (a picture, a page), without the service's envelope. "as <road>": a road
 // listed before this one sends the same request, both within the first lines the two roads share
@@ -33,10 +34,15 @@ struct RoadRequest {
   // The road listed before that sends it too within the lines the two share, and refuses it; ""
   // for none.
   std::string as = {};
+  // Which call of its method at its screen it is, from 1: a method sent twice at one screen is two
+  // requests, each refused on its own (the list holds its line twice).
+  size_t nth = 1;
   // "<screen> <method>": the request's key in the list and in the reasons file.
   std::string key() const { return screen + " " + method; }
+  // The key, and "#<nth>" after it for a second call or a later one: how a walk names the request.
+  std::string name() const { return nth > 1 ? key() + " #" + std::to_string(nth) : key(); }
   // The same request (wherever its refusal is walked).
-  bool sameAs(const RoadRequest& other) const { return key() == other.key() && bare == other.bare; }
+  bool sameAs(const RoadRequest& other) const { return name() == other.name() && bare == other.bare; }
   bool operator==(const RoadRequest&) const = default;
 };
 
@@ -44,7 +50,8 @@ struct RoadRequest {
 struct RoadList {
   std::string road;
   std::vector<std::string> completes;   // the money forms its walk committed
-  // Each (screen, method) once: the screens in the order first in front, each one's by method.
+  // Each call of a method at a screen: the screens in the order first in front, each one's by
+  // method, the calls of one in the order they came.
   std::vector<RoadRequest> requests;
   bool operator==(const RoadList&) const = default;
 };

@@ -53,6 +53,7 @@
 #include "sim/Addresses.h"
 #include "sim/CodePicture.h"
 #include "sim/RefusalLine.h"
+#include "sim/StepRecord.h"
 #include "standin/mainapi/CollectRoutes.h"
 #include "sim/SimFiles.h"
 #include "sim/SimStandins.h"
@@ -424,6 +425,37 @@ std::string Simulator::rehearseLine(const std::string& line, std::vector<std::sh
   return {};
 }
 
+namespace {
+
+// The screen of the window that is still coming in or going (a push, pop or modal transition that
+// has not ended), or null: until then a user's touch does not reach the screen.
+std::shared_ptr<platform::ui::ViewController> screenInTransition() {
+  using platform::ui::ViewController;
+  std::vector<std::shared_ptr<ViewController>> screens;
+  for (const auto& window : platform::ui::Window::all()) {
+    if (window->rootViewController()) screens.push_back(window->rootViewController());
+  }
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const auto screen = screens[i];
+    const auto appearance = screen->appearance();
+    if (appearance == ViewController::Appearance::Appearing || appearance == ViewController::Appearance::Disappearing) {
+      return screen;
+    }
+    if (auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen); nav && !nav->stack().empty()) {
+      screens.push_back(nav->stack().back());
+    }
+    if (auto presented = screen->presentedViewController()) screens.push_back(presented);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string Simulator::screenInMotion() {
+  const auto moving = screenInTransition();
+  return moving ? moving->className() : std::string();
+}
+
 std::string Simulator::whyNot(const std::string& line) {
   // Only a touch of what the screen shows is rehearsed: any other line would act (a wait lets time
   // pass, a refusal is set up).
@@ -433,7 +465,10 @@ std::string Simulator::whyNot(const std::string& line) {
   const std::string verb = trimmedLine(line).substr(0, trimmedLine(line).find(' '));
   if (std::find(std::begin(kTouches), std::end(kTouches), verb) == std::end(kTouches)) return {};
   std::vector<std::shared_ptr<platform::ui::View>> acted;
-  return rehearseLine(line, acted);
+  auto why = rehearseLine(line, acted);
+  // A finger waits for the screens to stand still: one sliding in or out takes no touch.
+  if (const auto moving = screenInMotion(); why.empty() && !moving.empty()) why = moving + " is still on its way in or out";
+  return why;
 }
 
 std::string Simulator::rehearse(const std::string& mark, const platform::ui::View& marked) {
@@ -473,7 +508,25 @@ void Simulator::fail(const std::string& message) {
     return;
   }
   ++failures_;
+  lastFailure_ = message;
   out_ << "! " << message << "\n";
+}
+
+struct Simulator::RefusalAfterCalls {
+  RefusalAfterCalls(SimStandins& standins, RefusalLine refusal) : line(std::move(refusal)), log(standins) {}
+  RefusalLine line;
+  ServerLog log;   // the calls since it was set up
+};
+
+void Simulator::armRefusals() {
+  std::erase_if(refusalsAfter_, [&](const std::shared_ptr<RefusalAfterCalls>& pending) {
+    for (const auto& request : pending->log.next({}, {}).requests) {
+      if (request.method == pending->line.request.text() && pending->line.after > 0) --pending->line.after;
+    }
+    if (pending->line.after > 0) return false;
+    if (auto status = refuseNext(*standins_, pending->line); !status) fail(status.message());
+    return true;
+  });
 }
 
 void Simulator::watch() {
@@ -493,19 +546,33 @@ void Simulator::watch() {
     // moment between two of its requests is not taken for the end. With nothing unsettled then,
     // no reply is on its way and the watch waits for none in real time. Only a wait that ran out
     // of time is a stuck server.
-    loop.runUntil([] { return true; }, platform::Duration::zero());
-    if (platform::net::HttpRequest::unsettledStarts() != 0) loop.drainIo(std::chrono::milliseconds(5));
-    for (;;) {
+    // What the replies set off at this moment of the client's time (a request the reply's handler
+    // sends, a timer due now that sends one) is settled too before the watch ends: the step a
+    // request belongs to is the one that set it off, never the next, however busy the machine.
+    bool stuck = false;
+    do {
       loop.runUntil([] { return true; }, platform::Duration::zero());
-      if (platform::net::HttpRequest::unsettledStarts() == 0) break;
-      if (std::chrono::steady_clock::now() >= limit) {
-        fail("a server has not answered in " + std::to_string(kStuckServer.count()) + " s of real time");
-        break;
+      if (platform::net::HttpRequest::unsettledStarts() != 0) loop.drainIo(std::chrono::milliseconds(5));
+      for (;;) {
+        // A refusal set up after some calls is put on its server as soon as they came, before
+        // their replies' handlers may send the next.
+        if (!refusalsAfter_.empty()) armRefusals();
+        loop.runUntil([] { return true; }, platform::Duration::zero());
+        if (!refusalsAfter_.empty()) armRefusals();
+        if (platform::net::HttpRequest::unsettledStarts() == 0) break;
+        if (std::chrono::steady_clock::now() >= limit) {
+          fail("a server has not answered in " + std::to_string(kStuckServer.count()) + " s of real time");
+          stuck = true;
+          break;
+        }
+        loop.drainIo(std::chrono::milliseconds(10));
       }
-      loop.drainIo(std::chrono::milliseconds(10));
-    }
+      loop.runUntilIdle();
+    } while (!stuck && platform::net::HttpRequest::unsettledStarts() != 0);
+  } else {
+    loop.runUntilIdle();
+    if (!refusalsAfter_.empty()) armRefusals();
   }
-  loop.runUntilIdle();
   if (auto hub = feature<reader::ReaderHost>()->swiper()) {
     const bool present = hub->isTaviPresent();
     if (boxPresent_ != present) {
@@ -787,12 +854,16 @@ bool Simulator::perform(const std::string& raw) {
   }
   if (verb == "refuse") {
     // "refuse next <request> <refusal> [text]": the next reply of that request, of the main API, the
-    // mall or the lottery, carries one of its server's refusals (sim/RefusalLine.h).
+    // mall or the lottery, carries one of its server's refusals (sim/RefusalLine.h); "refuse after
+    // <n> ...": the n calls of it that come first are answered as before, the one after them
+    // carries it.
     const auto refusal = RefusalLine::parse("refuse " + arg);
     if (!refusal) {
-      fail("say refuse next <method> <refusal> [text]: " + arg);
+      fail("say refuse next <method> <refusal> [text] or refuse after <n> <method> <refusal> [text]: " + arg);
     } else if (!standins_) {
       fail("refuse: no stand-ins in this session");
+    } else if (refusal->after > 0) {
+      refusalsAfter_.push_back(std::make_shared<RefusalAfterCalls>(*standins_, *refusal));
     } else if (auto status = refuseNext(*standins_, *refusal); !status) {
       fail(status.message());
     }
@@ -1034,31 +1105,6 @@ void Simulator::restart() {
   }
 }
 
-namespace {
-
-// The screen of the window that is still coming in or going (a push, pop or modal transition that
-// has not ended), or null: until then a user's touch does not reach the screen.
-std::shared_ptr<platform::ui::ViewController> screenInTransition() {
-  using platform::ui::ViewController;
-  std::vector<std::shared_ptr<ViewController>> screens;
-  for (const auto& window : platform::ui::Window::all()) {
-    if (window->rootViewController()) screens.push_back(window->rootViewController());
-  }
-  for (size_t i = 0; i < screens.size(); ++i) {
-    const auto screen = screens[i];
-    const auto appearance = screen->appearance();
-    if (appearance == ViewController::Appearance::Appearing || appearance == ViewController::Appearance::Disappearing) {
-      return screen;
-    }
-    if (auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen); nav && !nav->stack().empty()) {
-      screens.push_back(nav->stack().back());
-    }
-    if (auto presented = screen->presentedViewController()) screens.push_back(presented);
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void Simulator::waitFor(const std::string& action) {
   const std::string verb = action.substr(0, action.find(' '));

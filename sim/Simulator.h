@@ -114,6 +114,8 @@ class Simulator {
   // Performs every line of in until quit or the end. Returns the count of failed actions.
   int run(std::istream& in);
   int failures() const { return failures_; }
+  // Why the last failed action failed ("" before any).
+  const std::string& lastFailure() const { return lastFailure_; }
   // How many times the screen looked different after an action or during a wait: a line in whose
   // step it changed did something, refused or not.
   int screenChanges() const { return screenChanges_; }
@@ -126,10 +128,14 @@ class Simulator {
   // what goes wrong.
   std::string rehearse(const std::string& mark, const platform::ui::View& marked);
   // Whether the line could be done now, judged as `wait for` judges it (a rehearsal: every check
-  // of a user's touch, nothing acted on): "" when it could, else why not. A scroll, pull or drag
-  // is judged so too (a list a finger reaches, a pager not at its end). A line that touches
-  // nothing on screen (a wait, a phone event, a refusal of the server) is not judged: "".
+  // of a user's touch, nothing acted on, and no screen still sliding in or out): "" when it could,
+  // else why not. A scroll, pull or drag is judged so too (a list a finger reaches, a pager not at
+  // its end). A line that touches nothing on screen (a wait, a phone event, a refusal of the
+  // server) is not judged: "".
   std::string whyNot(const std::string& line);
+  // The class of a screen still sliding in or out (a push, pop or modal transition not ended), ""
+  // when every screen stands still: until then a finger's touch does not reach the screen.
+  static std::string screenInMotion();
 
   // What happens to the phone's files while the client is not running, in a restart (tests: a
   // record removed behind the client's back); it hears the home folder.
@@ -216,12 +222,18 @@ class Simulator {
   std::ostream& out_;
   SimStandins* standins_;
   int failures_ = 0;
+  std::string lastFailure_;
   int screenChanges_ = 0;
   bool stopOnFailure_ = false;
   std::string reader_;
   std::string readerName_;
   std::string lastScreen_;
   std::optional<bool> boxPresent_;
+  // Refusals set up to come after some calls of their request ("refuse after <n>"): each is put
+  // on its server once those calls have come.
+  struct RefusalAfterCalls;
+  std::vector<std::shared_ptr<RefusalAfterCalls>> refusalsAfter_;
+  void armRefusals();
   // Since when the client has asked for the position without the phone having one, and whether
   // that search has been reported as failed.
   std::optional<double> searchingSince_;

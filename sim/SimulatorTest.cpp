@@ -548,6 +548,31 @@ TEST(SimulatorTransitions, WaitForEndsWhenTheScreenHasComeIn) {
   EXPECT_LT(now() - start, platform::ui::ViewController::kTransitionSeconds + 2 * Simulator::kWatchStep);
 }
 
+// What the explorer may touch is judged as a finger judges it: a screen sliding in (or the one it
+// covers, sliding out) takes no tap, typing nor list drag until it stands still.
+TEST(SimulatorTransitions, NothingIsTouchedWhileAScreenSlides) {
+  auto first = std::make_shared<FormScreen>();
+  auto nav = platform::ui::NavigationController::create(first);
+  auto window = platform::ui::Window::create();
+  window->setRootViewController(nav);
+  window->makeKeyAndVisible();
+  platform::RunLoop::main().runUntilIdle();
+  std::ostringstream out;
+  Simulator simulator{out};
+  EXPECT_EQ(simulator.whyNot("type 手机号码"), "");
+  auto second = std::make_shared<FormScreen>();
+  nav->push(second, /*animated=*/true);
+  EXPECT_NE(Simulator::screenInMotion(), "");
+  for (const char* line : {"type 手机号码", "tap 选择"}) {
+    EXPECT_NE(simulator.whyNot(line).find("is still on its way in or out"), std::string::npos) << line;
+  }
+  EXPECT_EQ(simulator.whyNot("wait 1"), "");
+  std::istringstream script("wait 1\n");
+  ASSERT_EQ(simulator.run(script), 0) << out.str();
+  EXPECT_EQ(Simulator::screenInMotion(), "");
+  EXPECT_EQ(simulator.whyNot("type 手机号码"), "");
+}
+
 // A button below the fold of a list: a user drags the list to reach it. `wait for` only asks
 // whether that could be done; the client must not see a drag (a list that loads its next page at
 // the end of a drag would load it, and the wait runs this every step).

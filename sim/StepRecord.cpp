@@ -70,6 +70,13 @@ ServerLog::ServerLog(SimStandins& standins) : standins_(standins) {
   olderVerdictsSeen_ = standins.olderLottery().verdicts().count();
 }
 
+ServerLog ServerLog::sinceStart(SimStandins& standins) {
+  ServerLog log(standins);
+  log.requestsSeen_ = log.verdictsSeen_ = log.mallSeen_ = log.lotterySeen_ = log.olderSeen_ = 0;
+  log.mallVerdictsSeen_ = log.lotteryVerdictsSeen_ = log.olderVerdictsSeen_ = 0;
+  return log;
+}
+
 StepRecord ServerLog::next(const std::string& line, const std::string& screenBefore) {
   StepRecord record;
   record.line = line;

@@ -78,6 +78,10 @@ class ServerLog {
   explicit ServerLog(SimStandins& standins);
   // What the servers received since the last call (or since this log began).
   StepRecord next(const std::string& line, const std::string& screenBefore);
+  // A log of everything the stand-ins received from their start on, not from now: a client started
+  // beside them sends its first requests from threads of its own, which may reach a server before
+  // or after a log made now, as the machine goes.
+  static ServerLog sinceStart(SimStandins& standins);
 
  private:
   SimStandins& standins_;

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     std::cout << "walk " << seed << std::endl;
     const int status = onClient([&](Simulator& simulator, SimStandins& standins) {
       const Road* road = pairWalk ? &pairWalk->road : learning ? roadSeed->road : nullptr;
-      Explorer explorer(simulator, standins, learning ? kLearningWalkSeed : seed, road);
+      Explorer explorer(simulator, standins, pairWalk ? pairWalk->seed : learning ? kLearningWalkSeed : seed, road);
       const int walkSteps = pairWalk ? pairWalk->steps : static_cast<int>(steps);
       const auto each = [](const std::string& line) {
         const auto front = screensInFront();
