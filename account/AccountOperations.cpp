@@ -68,6 +68,26 @@ Reply<WhiteListQuery> readUpgradeState(const ServerReply& reply) {
   return upgradeStateOf(readReply<Json>(reply, readData));
 }
 
+// The login's answer: the profile of a user logged in, or the refusals the login screen tells
+// apart (a number not registered, a wrong password).
+Reply<LoginAnswer> loginAnswerOf(Reply<Json> reply) {
+  if (reply.isOk()) {
+    Json profile = std::move(reply).data();
+    if (profile.is_object()) return Reply<LoginAnswer>::ok({LoginAnswer::Kind::LoggedIn, std::move(profile)});
+    // No profile cannot be a login: a reply without data says so in its own words.
+    return Reply<LoginAnswer>::outcomeUnknown(Strings::localized(profile.is_null() ? "ReturnDataIsNil" : "Error_Data"));
+  }
+  if (reply.isRefused() && reply.code() == kUnregistered) {
+    return Reply<LoginAnswer>::ok({LoginAnswer::Kind::Unregistered, {}});
+  }
+  if (reply.isRefused() && reply.code() == kWrongPassword) {
+    return Reply<LoginAnswer>::ok({LoginAnswer::Kind::WrongPassword, {}});
+  }
+  return reply.failureAs<LoginAnswer>();
+}
+
+Reply<LoginAnswer> readLoginAnswer(const ServerReply& reply) { return loginAnswerOf(readReply<Json>(reply, readData)); }
+
 // The reply of one type handed on as a reply of another, through map.
 template <class From, class To, class Map>
 ReplyCallback<From> mapped(ReplyCallback<To> done, Map map) {
@@ -97,25 +117,12 @@ platform::Path uploadFolder() {
 
 void AccountOperations::getUserLoginState(std::string_view phone, std::string_view encryptPwd,
                                           ReplyCallback<LoginAnswer> done) {
+  auto shared = std::make_shared<ReplyCallback<LoginAnswer>>(std::move(done));
   MainApiRequest::get("getUserLoginState/" + segment(phone), Identity::Plain)
       .query("password", encryptPwd)
       .spinner()
-      .call<Json>(readData, mapped<Json>(std::move(done), [](Reply<Json> reply) {
-                    if (reply.isOk()) {
-                      Json profile = std::move(reply).data();
-                      if (profile.is_object()) return Reply<LoginAnswer>::ok({LoginAnswer::Kind::LoggedIn, std::move(profile)});
-                      // No profile cannot be a login: a reply without data says so in its own words.
-                      return Reply<LoginAnswer>::outcomeUnknown(
-                          Strings::localized(profile.is_null() ? "ReturnDataIsNil" : "Error_Data"));
-                    }
-                    if (reply.isRefused() && reply.code() == kUnregistered) {
-                      return Reply<LoginAnswer>::ok({LoginAnswer::Kind::Unregistered, {}});
-                    }
-                    if (reply.isRefused() && reply.code() == kWrongPassword) {
-                      return Reply<LoginAnswer>::ok({LoginAnswer::Kind::WrongPassword, {}});
-                    }
-                    return reply.failureAs<LoginAnswer>();
-                  }));
+      .start(OnceCompletion<void(ServerReply)>(
+          [shared](ServerReply reply) { std::move(*shared)(readLoginAnswer(reply)); }));
 }
 
 void AccountOperations::getLoginNameState(std::string_view phone, ReplyCallback<NumberState> done) {
@@ -336,6 +343,7 @@ void AccountOperations::registerReplyReaders() {
   ReplyReaders::add<account::UserIdentityInfo>("account.readUserIdentity", readUserIdentity);
   ReplyReaders::add<WalletregisterEntity>("account.readRegistration", readRegistration);
   ReplyReaders::addReplyReader<WhiteListQuery>("account.readUpgradeState", readUpgradeState);
+  ReplyReaders::addReplyReader<LoginAnswer>("account.readLoginAnswer", readLoginAnswer);
 }
 
 }  // namespace nvx

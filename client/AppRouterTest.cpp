@@ -177,8 +177,11 @@ TEST_F(AppRouterTest, APartnerUserWithABoundAccountGetsTheBusinessAndBackReturns
   EXPECT_EQ(screen->className(), "DYTransferViewController");
   ASSERT_TRUE(screen->entity);
   EXPECT_EQ(screen->entity->accountName, "李四");
-  // The bound account is logged in under its own name, not the bank's phone number.
-  EXPECT_EQ(User::currentUser().loginName(), kLoginName);
+  // The bound account's token, under the phone number the bank verified for its user: the login
+  // name the binding reply carries (kLoginName) is not taken.
+  EXPECT_EQ(User::currentUser().loginName(), kPartnerPhone);
+  EXPECT_EQ(User::currentUser().preLoginName(), kPartnerPhone);
+  EXPECT_EQ(User::currentUser().userToken().rfind("partner-token-", 0), 0u) << User::currentUser().userToken();
   EXPECT_TRUE(User::currentUser().isLogined());
 
   screen->backButtonPressed();
@@ -248,14 +251,27 @@ TEST_F(AppRouterTest, PartnerCallsThatCannotBeServedAreAnsweredOnce) {
   EXPECT_EQ(alert->message(), "没有对应的业务！点击确定，返回德阳手机银行");
   alert->dismissWithClickedButtonIndex(0, false);
   EXPECT_EQ(opened(), std::vector<std::string>{"bankdey://back-to-bank"});
+}
 
-  // A user the service does not know: the bank hears of it at once, no alert waits.
+TEST_F(AppRouterTest, APartnerUserTheServiceDoesNotKnowIsToldAndTheClientStaysHomeWithItsLogin) {
+  // Whoever used the client before the call, in a business of their own.
+  logIn();
+  ScreenRegistry::shared().create("TradingQueryViewController");
+  delegate->navigationController()->push(business.back(), false);
   partner<standin::PartnerState>().unknownUsers.insert(kPartnerPhone);
   ASSERT_TRUE(LifecycleDriver::openURL(partnerUrl(message("3"))));
-  ASSERT_TRUE(await([] { return opened().size() == 2; }));
-  EXPECT_EQ(opened().back(), "bankdey://back-to-bank");
-  EXPECT_FALSE(serving());
+  auto told = [this] { return inspector.byText(ThirdPartyAppScheduller::kNoUserPrompt) != nullptr; };
+  ASSERT_TRUE(await(told));
+  // Only the prompt: no alert, no return to the bank; home, still serving the bank's call, and the
+  // user who was logged in is logged in still, under the same name and token.
   EXPECT_FALSE(AlertView::top());
+  EXPECT_TRUE(opened().empty());
+  EXPECT_TRUE(serving());
+  EXPECT_EQ(top(), delegate->home());
+  EXPECT_EQ(business.size(), 1u);
+  EXPECT_TRUE(User::currentUser().isLogined());
+  EXPECT_EQ(User::currentUser().loginName(), kLoginName);
+  EXPECT_EQ(User::currentUser().userToken(), kToken);
 }
 
 TEST_F(AppRouterTest, AReturnSchemeNoAppAnswersOffersOnlyToEndTheClient) {

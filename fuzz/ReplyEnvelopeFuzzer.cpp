@@ -1,6 +1,7 @@
 // Fuzzes the main API's reply envelope through the one reader: the judged reply (raw data and
 // model mapping) and the Reply an operation gets. Whatever the bytes, each must end in its
-// defined outcome, and they must agree on success and on the data.
+// defined outcome, and they must agree on success and on the data. The terminal sign-in's steps
+// read the same bytes as their reply: a key list is kept only from a success, whole, or nothing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "net/Reply.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerReply.h"
+#include "net/TerminalManager.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -72,6 +74,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   check(read.isOk() || read.isExpired() || read.text().find_first_not_of(" \t\r\n") != std::string::npos,
         "a failure without a text to show");
+
+  // The terminal login's and the check-in's reading of the same reply.
+  nvx::TerminalManager terminal;
+  const auto kept = [&read](const nvx::SecretKeyParser& parser) {
+    const platform::Json& list = parser.allSecretKeys();
+    return read.isOk() && list.is_array() && !list.empty() && list.front() == parser.masterKey() &&
+           parser.masterKey().is_object() && !parser.masterKey().empty();
+  };
+  const auto told = [&read, &terminal] { return read.isExpired() || !terminal.error().empty(); };
+  if (terminal.readLoginReply(200, body)) {
+    check(kept(terminal.tpksParser()), "a terminal login kept other than a list of keys");
+  } else {
+    check(terminal.tpksParser().masterKey().is_null(), "a failed terminal login left a key");
+    check(told(), "a failed terminal login without a text to show");
+  }
+  if (terminal.readCheckinReply(200, body)) {
+    check(kept(terminal.piksParser()) && kept(terminal.macsParser()), "a check-in kept other than lists of keys");
+  } else {
+    check(told(), "a failed check-in without a text to show");
+  }
 
   platform::RunLoop::main().runPending();
   return 0;

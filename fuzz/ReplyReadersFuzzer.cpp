@@ -1,7 +1,8 @@
 // Fuzzes every business's reply readers through the path an operation's reply takes: the body
 // judged as the request layer judges a 200 reply, then each registered reader into the Reply its
 // caller gets. Whatever the bytes: no crash and no escaping exception, a refusal or an expired
-// login never reads as success, and every failure but an expiry has a text to show. (A body that
+// login never reads as success, and every failure but an expiry has a text to show. The list
+// screens' prompt for a list reply is judged on the same bytes. (A body that
 // is not the envelope may still be read: the utility forms' hand-written descriptions.)
 #include <cstdint>
 #include <cstdio>
@@ -152,6 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(outcome.kind == nvx::ReplyKind::Ok || outcome.kind == nvx::ReplyKind::Expired || !blank(outcome.text),
           reader.name, "a failure without a text to show");
   }
+  // The list screens' prompt for the list a reply reads as (a "0000" without one, a refusal): a text
+  // to show, or none.
+  const auto list = nvx::readReply<platform::Json>(reply, nvx::BillsOperations::readList);
+  const auto prompt = nvx::BillsOperations::listPrompt(list);
+  check(!prompt || !blank(*prompt), "bills.listPrompt", "a blank prompt");
+  check(!list.isOk() || list.data().is_null() || !prompt, "bills.listPrompt", "a prompt over a list");
   platform::RunLoop::main().runPending();
   return 0;
 }

@@ -129,9 +129,13 @@ std::optional<TerminalManager::StepReply> TerminalManager::readStep(bool checkin
     if (reqErrorExecutor) reqErrorExecutor();
     return std::nullopt;
   }
+  return readStep(request.statusCode(), request.responseData());
+}
+
+TerminalManager::StepReply TerminalManager::readStep(int statusCode, const std::string& body) {
   // The one reader; an expired login is handed to the screen that waits for the sign-in: "1012"
   // brings the login screen at once, "1023" the re-login alert with the server's text.
-  const ServerReply server = ServerReply::judge(request.statusCode(), std::nullopt, request.responseData(), std::nullopt);
+  const ServerReply server = ServerReply::judge(statusCode, std::nullopt, body, std::nullopt);
   const Reply<Json> read = readReply<Json>(server, readData);
   StepReply reply;
   if (read.isExpired()) {
@@ -141,7 +145,7 @@ std::optional<TerminalManager::StepReply> TerminalManager::readStep(bool checkin
   if (read.isOk()) {
     reply.result = read.data();
     // A success without data says so.
-    reply.slot = read.data().is_null() ? Strings::localized("ReturnDataIsNil") : Strings::localized("OK");
+    reply.slot = reply.result->is_null() ? Strings::localized("ReturnDataIsNil") : Strings::localized("OK");
   } else {
     reply.slot = read.text();
   }
@@ -151,7 +155,15 @@ std::optional<TerminalManager::StepReply> TerminalManager::readStep(bool checkin
 bool TerminalManager::readLoginReply(const platform::net::HttpRequest& request,
                                      const ReqErrorExecutor& reqErrorExecutor) {
   tpksParser_ = SecretKeyParser();
-  auto reply = readStep(false, request, reqErrorExecutor);
+  return keepLoginLists(readStep(false, request, reqErrorExecutor));
+}
+
+bool TerminalManager::readLoginReply(int statusCode, const std::string& body) {
+  tpksParser_ = SecretKeyParser();
+  return keepLoginLists(readStep(statusCode, body));
+}
+
+bool TerminalManager::keepLoginLists(const std::optional<StepReply>& reply) {
   if (!reply) return false;
   if (reply->result && tpksParser_.parseSourceDic(*reply->result, "TPKs")) return true;
   // A reply the server called a success but without a usable list is a data error, never
@@ -164,7 +176,16 @@ bool TerminalManager::readCheckinReply(const platform::net::HttpRequest& request
                                        const ReqErrorExecutor& reqErrorExecutor) {
   piksParser_ = SecretKeyParser();
   macsParser_ = SecretKeyParser();
-  auto reply = readStep(true, request, reqErrorExecutor);
+  return keepCheckinLists(readStep(true, request, reqErrorExecutor));
+}
+
+bool TerminalManager::readCheckinReply(int statusCode, const std::string& body) {
+  piksParser_ = SecretKeyParser();
+  macsParser_ = SecretKeyParser();
+  return keepCheckinLists(readStep(statusCode, body));
+}
+
+bool TerminalManager::keepCheckinLists(const std::optional<StepReply>& reply) {
   if (!reply) return false;
   if (reply->result && piksParser_.parseSourceDic(*reply->result, "PIKs")) {
     if (macsParser_.parseSourceDic(*reply->result, "MACs")) return true;

@@ -99,6 +99,12 @@ class TerminalManager : public std::enable_shared_from_this<TerminalManager> {
   const SecretKeyParser& piksParser() const { return piksParser_; }
   const SecretKeyParser& macsParser() const { return macsParser_; }
 
+  // A terminal login's reply as the server answered it (HTTP status and body): what it leaves in
+  // the TPK parser, and whether that holds the list (error() says why not). The check-in's the
+  // same for the PIK and MAC parsers. Whatever the bytes, the parsers hold a list or nothing.
+  bool readLoginReply(int statusCode, const std::string& body);
+  bool readCheckinReply(int statusCode, const std::string& body);
+
  private:
   // What the reply reader made of one step's reply: its result (nothing for a failure) and the
   // text it left in its error slot.
@@ -110,9 +116,13 @@ class TerminalManager : public std::enable_shared_from_this<TerminalManager> {
   // set and the executor performed.
   std::optional<StepReply> readStep(bool checkin, const platform::net::HttpRequest& request,
                                     const ReqErrorExecutor& reqErrorExecutor);
+  // The reply of a step that arrived, with the one reader.
+  StepReply readStep(int statusCode, const std::string& body);
   // What the login and check-in replies leave in the parsers, and whether they hold the lists.
   bool readLoginReply(const platform::net::HttpRequest& request, const ReqErrorExecutor& reqErrorExecutor);
   bool readCheckinReply(const platform::net::HttpRequest& request, const ReqErrorExecutor& reqErrorExecutor);
+  bool keepLoginLists(const std::optional<StepReply>& reply);
+  bool keepCheckinLists(const std::optional<StepReply>& reply);
   // Login, the TPK into the user object, check-in, then the PIK and the MAC key, for one
   // terminal kind's setters.
   struct Slots;

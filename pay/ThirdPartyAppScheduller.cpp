@@ -82,11 +82,10 @@ void ThirdPartyAppScheduller::freeLogin() {
 
 void ThirdPartyAppScheduller::bound(Reply<BindSearch> answer) {
   if (answer.isOk()) {
-    // The bound account is the one logged in: its own login name, the partner's phone number
-    // only when the reply names none.
+    // The account's id and token come from the binding; the login name is the phone number the
+    // bank verified for its user, whatever login name the binding reply carries.
     const BindSearch& bind = answer.data();
-    const std::string loginName =
-        bind.loginName && !bind.loginName->empty() ? *bind.loginName : decryptEntity_->phoneNumber.value_or("");
+    const std::string loginName = decryptEntity_->phoneNumber.value_or("");
     User& user = User::currentUser();
     user.setUserId(bind.userId.value_or(""));
     user.setUserToken(bind.userToken.value_or(""));
@@ -104,9 +103,9 @@ void ThirdPartyAppScheduller::bound(Reply<BindSearch> answer) {
     return;
   }
   if (answer.isRefused() && answer.code() == kNoUserCode) {
-    // Nothing can be done for a user the service does not know: the bank hears of it at once.
+    // The user is told and the client stays where the call brought it: on the home screen, still
+    // serving the bank, whoever was logged in before the call still logged in.
     HudExt::prompt(kNoUserPrompt);
-    callback();
     return;
   }
   alertSchedullingRequestError(failureText(answer));

@@ -50,33 +50,43 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-// Fields whose whole value is a secret: PIN blocks, tracks, passwords and keys.
+// Fields whose whole value is a secret: the PIN blocks ("pinkey", "newpinkey"), the tracks
+// ("otrack"), the passwords ("password", "newPassword", "payPwd").
 bool isSecretField(std::string_view name) {
   const std::string n = lowered(name);
   auto has = [&n](std::string_view w) { return n.find(w) != std::string::npos; };
-  auto starts = [&n](std::string_view w) { return n.compare(0, w.size(), w) == 0; };
   auto ends = [&n](std::string_view w) { return n.size() >= w.size() && n.compare(n.size() - w.size(), w.size(), w) == 0; };
-  return has("track") || has("pwd") || has("passw") || has("carddata") || has("pinblock") || starts("pin") ||
-         ends("pin") || ends("key");
+  return has("track") || has("pwd") || has("passw") || has("pinblock") || n == "pin" || ends("pinkey");
 }
 
-// A card number inside a value keeps its first six and last four digits.
+// Fields that carry a card number: the swiped or paying card ("pan", "pan2"), the card paid into
+// ("inpan"), a payee's or a saved card ("cardNo"), and the bill number, which is the card for a
+// transfer, a repayment or an instalment. Amounts and every other value are logged as sent.
+bool isCardNumberField(std::string_view name) {
+  const std::string n = lowered(name);
+  return n == "pan" || n == "pan2" || n == "inpan" || n == "billno" || n == "cardno";
+}
+
+// A card number keeps its first six and last four digits, written with spaces or dashes too; a
+// value of fewer than 12 digits (a phone number in a bill number's field) stays.
 std::string withoutCardNumbers(std::string value) {
   constexpr size_t kCardDigits = 12;
-  size_t i = 0;
-  while (i < value.size()) {
-    if (!std::isdigit(static_cast<unsigned char>(value[i]))) {
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < value.size() && std::isdigit(static_cast<unsigned char>(value[end]))) ++end;
-    if (end - i >= kCardDigits) {
-      for (size_t k = i + 6; k < end - 4; ++k) value[k] = '*';
-    }
-    i = end;
+  auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  const auto digits = static_cast<size_t>(std::count_if(value.begin(), value.end(), isDigit));
+  if (digits < kCardDigits) return value;
+  size_t seen = 0;
+  for (char& c : value) {
+    if (!isDigit(c)) continue;
+    if (seen >= 6 && seen < digits - 4) c = '*';
+    ++seen;
   }
   return value;
+}
+
+// The value of a field as the request log keeps it.
+std::string loggedValue(std::string_view name, const std::string& value) {
+  if (isSecretField(name)) return "<" + std::to_string(value.size()) + " characters>";
+  return isCardNumberField(name) ? withoutCardNumbers(value) : value;
 }
 
 constexpr std::string_view kTag = "HttpStandin";
@@ -740,8 +750,7 @@ std::string wireLogLine(const HttpStandin::Request& r) {
   auto fields = [](const std::vector<HttpStandin::Field>& list) {
     platform::Json out = platform::Json::array();
     for (const auto& [k, v] : list) {
-      out.push_back(platform::Json::array(
-          {k, isSecretField(k) ? "<" + std::to_string(v.size()) + " characters>" : withoutCardNumbers(v)}));
+      out.push_back(platform::Json::array({k, loggedValue(k, v)}));
     }
     return out;
   };

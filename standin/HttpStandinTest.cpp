@@ -61,7 +61,8 @@ TEST(HttpStandinTest, UrlEncodedTextIsDecodedInOrder) {
 }
 
 // The request log compares runs request by request, yet keeps no card data: a secret field shows
-// only its length, a card number in any value only its first six and last four digits.
+// only its length, a field that carries a card number only its first six and last four digits.
+// Every other value is as sent, so that a changed amount (12 digits of fen) shows in a comparison.
 TEST(HttpStandinTest, TheRequestLogKeepsNoPinTrackPasswordOrWholeCardNumber) {
   struct Case {
     const char* name;
@@ -75,10 +76,22 @@ TEST(HttpStandinTest, TheRequestLogKeepsNoPinTrackPasswordOrWholeCardNumber) {
       {"password", "Test1234", "<8 characters>"},
       {"newPassword", "abc", "<3 characters>"},
       {"pin", "", "<0 characters>"},
+      {"newpinkey", "FEDCBA9876543210", "<16 characters>"},
       {"pan", "6222021234567890123", "622202*********0123"},
-      {"params", "{\"cardNo\":\"4367421234567890\",\"n\":2}", "{\"cardNo\":\"436742******7890\",\"n\":2}"},
+      {"pan2", "6222020000000000001", "622202*********0001"},
+      {"inpan", "4367421234567890", "436742******7890"},
+      {"cardNo", "6225 8800 0000 0001 234", "6225 88** **** ***1 234"},
+      {"cardNo", "6225880000000001", "622588******0001"},
+      {"billno", "6225880000000001", "622588******0001"},
+      {"billno", "13800000000", "13800000000"},
       {"mobile", "13800000000", "13800000000"},
       {"amount", "100.00", "100.00"},
+      {"amount", "000000002050", "000000002050"},
+      {"amount", "000000012050", "000000012050"},
+      {"fee", "000000000150", "000000000150"},
+      {"famount", "000000012200", "000000012200"},
+      {"sysref", "202612161230451234", "202612161230451234"},
+      {"key", "transferMaxAmount", "transferMaxAmount"},
       {"shipping", "express", "express"},
   };
   for (const Case& c : cases) {

@@ -4,12 +4,15 @@ folder that no fuzz target calls fails it (one that reads through a std::fstream
 its path from another file's helper, one whose header a target includes without calling it), and
 passes once a target compiles it in and calls it.
 
-And on replies read outside the operations files: a screen that picks a field of a Reply<Json>'s
+And on replies read outside the registered readers: a screen that picks a field of a Reply<Json>'s
 data, walks it through a name bound to it or keeps it fails the check, and so does the model file
-whose parser a screen hands the whole data to; a screen taking a typed reply, an operations file
-and a listed file do not. The screen passes once its read moves into a reader of the operations
-file, the model once the reply fuzzer compiles it in and a reader there calls it. A listed file
-that no longer exists or reads no reply fails it, and so does a listed file once its read moved.
+whose parser a screen hands the whole data to, an operation that reads the reply in its own
+callback and a plain helper of a net/ source that reads a reply's data; a screen taking a typed
+reply, an operations file whose reads stand in readers it registers (a template a reader calls with
+its arguments, handed a callable it calls itself) and a listed file do not. The screen passes once
+its read moves into a reader of the operations file, the model once the reply fuzzer compiles it in
+and a reader there calls it, the callback's read once it moves into a reader the file registers,
+the net/ helper once it takes the data. A listed file that no longer exists or reads no reply fails it, and so does a listed file once its read moved.
 The reply reaches the read however it is written: a generic lambda `(auto reply)` given to an
 operation whose callback takes a Reply<Json> (not one given to a typed operation), another name for
 the reply (`const auto& answer = reply`), a reply kept in a std::optional (behind a shared pointer, as
@@ -144,14 +147,33 @@ MODEL = ("namespace nvx {\n\nUserInfo UserInfo::fromJson(const platform::Json& d
          '  return UserInfo{platform::json::text(data, "realName").value_or("")};\n}\n\n}  // namespace nvx\n')
 OPERATIONS = ("namespace nvx {\n\nstd::optional<Json> readObject(const ServerReply& reply) {\n"
               "  const Json* data = reply.data();\n  return data ? std::optional<Json>(*data) : std::nullopt;\n}\n\n"
-              "// An operation may map its own reply.\n"
+              "// An operation may map its own reply in a reader it registers (a template the reader\n"
+              "// calls with its arguments, handed a callable that it calls itself).\n"
+              "template <class T, class Make>\n"
+              "Reply<T> withData(Reply<Json> reply, Make make) {\n"
+              "  return Reply<T>::ok(make(reply.data()));\n}\n\n"
               "Reply<Upgrade> upgradeOf(Reply<Json> reply) {\n"
               '  return Reply<Upgrade>::ok(Upgrade{reply.data()["status"].get<std::string>()});\n}\n\n'
+              "Reply<Upgrade> readUpgrade(const ServerReply& reply) {\n"
+              "  return upgradeOf(readReply<Json>(reply, readData));\n}\n\n"
+              "Reply<Level> readLevel(const ServerReply& reply) {\n"
+              "  return withData<Level>(readReply<Json>(reply, readData), [](const Json& d) { return Level{d}; });\n}\n\n"
               "void AccountOperations::query(ReplyCallback<Json> done) {\n"
               '  MainApiRequest::get("q", Identity::Plain).call<Json>(readObject, std::move(done));\n}\n\n'
               "void AccountOperations::registerReplyReaders() {\n"
+              '  ReplyReaders::addReplyReader<Upgrade>("account.readUpgrade", readUpgrade);\n'
+              '  ReplyReaders::addReplyReader<Level>("account.readLevel", readLevel);\n'
               '  ReplyReaders::add<Json>("account.readObject", readObject);\n}\n\n'
               "}  // namespace nvx\n")
+# An operation that reads the reply in its own callback, and a plain helper of a net/ source that
+# reads a reply's data for its callers: no reader that a fuzz target reaches reads either.
+CALLBACK_OPERATIONS = ("namespace nvx {\n\nvoid LoginOperations::state(ReplyCallback<Answer> done) {\n"
+                       '  MainApiRequest::get("s", Identity::Plain).call<Json>(readData, '
+                       "[done = std::move(done)](Reply<Json> reply) mutable {\n"
+                       '    std::move(done)(Reply<Answer>::ok(Answer{reply.data()["kind"]}));\n  });\n}\n\n'
+                       "void LoginOperations::registerReplyReaders() {}\n\n}  // namespace nvx\n")
+NET_HELPER = ("namespace nvx {\n\nstd::string replyText(const Reply<platform::Json>& reply, const char* key) {\n"
+              '  return platform::json::text(reply.data(), key).value_or("");\n}\n\n}  // namespace nvx\n')
 # A helper of the screens: the reply's data once a refusal is shown (listed: it hands the data on).
 PARTS = ("namespace nvx::parts {\n\nconst platform::Json* dataOrPrompt(Screen& screen, const Reply<platform::Json>& reply) {\n"
          "  if (reply.isRefused()) screen.showPrompt(reply.text());\n  return reply.isOk() ? &reply.data() : nullptr;\n}\n\n"
@@ -167,7 +189,8 @@ REPLY_TREE = {
     "account/AccountOperations.h": ("class AccountOperations {\n public:\n  static void query(ReplyCallback<Json> done);\n"
                                     "  static void typed(ReplyCallback<UserInfo> done);\n"
                                     "  static Reply<Json> querySynchronously();\n};\n"),
-    "fuzz/ReplyReadersFuzzer.cpp": "void f() { nvx::AccountOperations::registerReplyReaders(); }\n",
+    "fuzz/ReplyReadersFuzzer.cpp": "void f() {\n  nvx::AccountOperations::registerReplyReaders();\n"
+                                   "  nvx::LoginOperations::registerReplyReaders();\n}\n",
     "account/AccountOperations.cpp": OPERATIONS,
     # Picks a field; walks the data through a name bound to it; keeps it for later.
     "account/Profile.cpp": screen("Profile", 'self->show(reply.data()["realName"]);'),
@@ -202,10 +225,12 @@ REPLY_TREE = {
         "AccountOperations::query(", "AccountOperations::typed("),
     # A test reads replies freely.
     "wallet/StashTest.cpp": screen("StashTest", "self->kept_ = reply.data();"),
+    "account/LoginOperations.cpp": CALLBACK_OPERATIONS,
+    "net/ReplyText.cpp": NET_HELPER,
 }
 REPLY_EXPECTED = {"account/Profile.cpp", "wallet/Banks.cpp", "wallet/Stash.cpp", "wallet/Pick.cpp", "account/UserInfo.cpp",
                   "wallet/Generic.cpp", "wallet/GenericRef.cpp", "account/Alias.cpp", "records/Waited.cpp",
-                  "bills/Listed.cpp"}
+                  "bills/Listed.cpp", "account/LoginOperations.cpp", "net/ReplyText.cpp"}
 # The same reads in the forms a check by file and by the plain type's name passed: a typed reference
 # to the reply an optional holds, the reply's type under another name (its callback's too), and a
 # helper added to a model file a fuzzer compiles in and reaches, where the fuzzer calls the file's
@@ -331,6 +356,21 @@ with tempfile.TemporaryDirectory() as root:
                   "wallet/AliasedGeneric.cpp"):
         write(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
     write(root, "records/Waited.cpp", WAITED.replace("Reply<Json>", "Reply<std::vector<City>>"))
+    # The callback's read moves into a reader the operations file registers; the net/ helper takes
+    # the data a reader hands it.
+    write(root, "account/LoginOperations.cpp", CALLBACK_OPERATIONS.replace(
+        "void LoginOperations::state",
+        "Reply<Answer> readAnswer(const ServerReply& reply) {\n"
+        "  return answerOf(readReply<Json>(reply, readData));\n}\n\n"
+        "Reply<Answer> answerOf(Reply<Json> reply) {\n"
+        '  return reply.isOk() ? Reply<Answer>::ok(Answer{reply.data()["kind"]}) : reply.failureAs<Answer>();\n}\n\n'
+        "void LoginOperations::state").replace(
+        '.call<Json>(readData, [done = std::move(done)](Reply<Json> reply) mutable {\n'
+        '    std::move(done)(Reply<Answer>::ok(Answer{reply.data()["kind"]}));\n  });',
+        ".start(readAnswer, std::move(done));").replace(
+        "registerReplyReaders() {}", 'registerReplyReaders() {\n  ReplyReaders::addReplyReader<Answer>("account.readAnswer", readAnswer);\n}'))
+    write(root, "net/ReplyText.cpp", NET_HELPER.replace("const Reply<platform::Json>& reply", "const platform::Json& data")
+          .replace("reply.data()", "data"))
     for moved in HELD:
         write(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
     write(root, "bills/Listed.cpp", screen("Listed", "if (auto list = parts::listOrPrompt(*self, reply)) self->list_ = *list;",

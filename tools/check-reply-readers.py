@@ -18,9 +18,11 @@ opened) is a reader of the data folder, where a file may be cut short, damaged o
 target compiles it in, instrumented, and the target's own file includes its header and calls a
 function the file defines.
 
-Replies read outside the operations files: a production file that takes a `Reply<Json>` and uses its
-data (picks a field, walks it, keeps it, hands it to a function of its own or with other arguments)
-reads the server's bytes where no registered reader does; so does the file defining a function of
+Replies read outside the registered readers: a production file that takes a `Reply<Json>` and uses
+its data (picks a field, walks it, keeps it, hands it to a function of its own or with other
+arguments) reads the server's bytes where no registered reader does, an operations file's own
+callback or helper and a plain helper of a net/ source as much as a screen (a registered reader
+takes the server's reply, not a Reply, and hands its data on to what it calls); so does the file defining a function of
 another file that the whole Json is handed to alone (`UserIdentityInfo::fromJson(reply.data())`). The
 reply is followed however it is held: a parameter `Reply<Json>` (or of another name the code gives
 that type, `using JsonReply = Reply<platform::Json>;`), a generic lambda's `(auto reply)` given to a
@@ -36,15 +38,17 @@ a `Reply<Json>` and returning Json, such as `insurance::dataOrPrompt`: its calle
 returns). The function that reads (the one the read stands in, or the one of another file the
 Json is handed to) is compiled into a fuzz target that reaches it: the target's own file calls it
 or hands it on, or a function so reached does, in any file the target compiles in (an operation's
-registration naming a reader that calls a model's parser). Otherwise the read itself is listed in
-EXEMPT_REPLY_READS with its reason, by its function and its line: a read added later to a listed
+registration naming a reader that calls a model's parser, a template it calls with its arguments;
+a callable the reading function was handed is its own). The fuzz targets' sources are read from
+fuzz/CMakeLists.txt as it builds them, the files a loop keeps by their lines included. Otherwise
+the read itself is listed in EXEMPT_REPLY_READS with its reason, by its function and its line: a read added later to a listed
 file is not, and a listed line covers as many lines of that text in its function as it is listed
 (the same line written again is a new read). The preferred cure is a named reader in the operations file returning a typed result:
 the screen then takes no `Reply<Json>`, and its entry goes: a listed read the file no longer has
 fails the check.
 
 Exits non-zero and names each file that breaks one of those rules. Readers that go elsewhere:
-net/ (the generic readers; reply_envelope_fuzzer), and files listed in EXEMPT and
+net/'s generic readers of the server's bytes (reply_envelope_fuzzer), and files listed in EXEMPT and
 EXEMPT_DATA_READERS with their reason.
 """
 import glob
@@ -78,6 +82,9 @@ EXEMPT_DATA_READERS = {
                              "(camera_picture_fuzzer)",
 }
 SKIPPED_FOLDERS = ("net/", "standin/", "fuzz/", "build/")
+# The folders whose reads of a Reply<Json> are not the client's: net/'s sources are (a helper
+# there reads a reply as any screen would; the generic readers take the server's bytes, not a Reply).
+NOT_REPLY_READERS = ("standin/", "fuzz/", "build/")
 # Where the client's own files lie, and reading one.
 DATA_FOLDER = re.compile(r"\bSandbox::(?:root|documents|caches|tmp)\(\)|\bAppDirs::\w+\(")
 READS_FILE = re.compile(r"\bfs::read\(|\bAppDirs::local(?:DataInAppSubDir|CacheImageData)\(|\b(?:basic_|w)?i?fstream\b|"
@@ -87,6 +94,8 @@ RETURNS_PATH = re.compile(r"^(?:static\s+|inline\s+)*(?:platform::|std::filesyst
 # The head of a block that holds definitions rather than being one.
 TRANSPARENT = re.compile(r"^\s*(?:namespace\b|extern\s+\"C\"|(?:template\s*<[^>]*>\s*)?(?:class|struct|union|enum)\b)")
 CALLED = re.compile(r"((?:\w+::)*~?\w+)\s*\(")
+# A call as a body makes it, its template arguments too: "withData<QueryTrans>(reply, ...)".
+CALLS = re.compile(r"((?:\w+::)*~?\w+)\s*(?:<(?:[^<>;(){}]|<[^<>;(){}]*>)*>)?\s*\(")
 NOT_CLIENT_CODE = ("standin/", "fuzz/", "build/", "sim/", "bench/", "tools/")
 READS = re.compile(r"\.call<")
 OWN_READER = re.compile(r"\(const ServerReply&")
@@ -147,15 +156,54 @@ def cmake_variables(root, cmake):
                 found += sorted(os.path.relpath(p, root) for p in glob.glob(pattern))
         return found
 
+    def unquoted(text):
+        return re.sub(r"\\(.)", r"\1", text)
+
+    def chosen(files, body):
+        """The files of a list that a loop over it appends (foreach(src IN LISTS others) ... endforeach()),
+        each file's lines matched as file(STRINGS ${src} var REGEX "...") matches them and the loop's
+        if() taken: {appended list: files}."""
+        out = {}
+        for item, listed, inner in re.findall(r"foreach\((\w+) IN LISTS (\w+)\)(.*?)endforeach\(\)", body, re.S):
+            strings = re.findall(r"file\(STRINGS \$\{" + item + r"\} (\w+) REGEX \"((?:\\.|[^\"\\])*)\"", inner)
+            condition = re.search(r"\bif\(([^)]*)\)", inner)
+            appends = re.findall(r"list\(APPEND (\w+) \$\{" + item + r"\}\)", inner)
+            for rel in files.get(listed, []):
+                try:
+                    lines = open(os.path.join(root, rel), encoding="utf-8", errors="replace").read().splitlines()
+                except OSError:
+                    continue
+                found = {var: any(re.search(unquoted(rx), line) for line in lines) for var, rx in strings}
+                words = condition.group(1).split() if condition else []
+                taken, negate = True, False
+                for word in words:
+                    if word == "NOT":
+                        negate = True
+                    elif word != "AND":
+                        taken = taken and (found.get(word, False) != negate)
+                        negate = False
+                if taken:
+                    for name in appends:
+                        out.setdefault(name, []).append(rel)
+        return out
+
     variables = {}
     for name, patterns in re.findall(r"^file\(GLOB (\w+) CONFIGURE_DEPENDS ([^)]*)\)", cmake, re.M):
         variables[name] = globbed(patterns)
-    # foreach(x a b c) ... file(GLOB found ... ${x} ...) / list(APPEND var ...${x}... or ${found}) ... endforeach()
+    # foreach(x a b c) ... file(GLOB found ... ${x} ...) / list(APPEND var ...${x}... or ${found}) ... endforeach(),
+    # and within it a loop over a globbed list that appends the files whose lines match (each file
+    # list(FILTER ...)-ed first).
     for item, values, body in re.findall(r"^foreach\((\w+) ([^)]*)\)(.*?)^endforeach\(\)", cmake, re.M | re.S):
+        if values.startswith("IN "):
+            continue
         for value in values.split():
             local = {}
             for name, patterns in re.findall(r"file\(GLOB (\w+) CONFIGURE_DEPENDS ([^)]*)\)", body):
                 local[name] = globbed(patterns.replace("${" + item + "}", value))
+            for name, regex in re.findall(r"list\(FILTER (\w+) EXCLUDE REGEX \"((?:\\.|[^\"\\])*)\"\)", body):
+                local[name] = [rel for rel in local.get(name, []) if not re.search(unquoted(regex), rel)]
+            for name, files in chosen(local, body).items():
+                variables.setdefault(name, []).extend(files)
             for name, words in re.findall(r"list\(APPEND (\w+) ([^)]*)\)", body):
                 for word in words.split():
                     word = word.replace("${" + item + "}", value)
@@ -893,9 +941,28 @@ def reply_reads(text, json_callbacks=(), helpers=()):
             own = callee and ("->" in callee or "." in callee or callee in CONTROL)
             line = code.count("\n", 0, at) + 1
             function = next((f for f, _, b, e in spans if b <= at < e), None)
+            if callee and sole and not own and is_parameter(code, spans, at, callee):
+                # A callable the function was handed ("make(reply.data())" in a template taking
+                # Make make): the function reads the data itself, whatever it was handed.
+                callee = None
             taken_lines = (code.count("\n", 0, taken) + 1, code.count("\n", 0, taken_end) + 1)
             reads.append((line, callee if sole and not own else None, function, folded(lines[line - 1]), taken_lines))
     return sorted(set(reads), key=lambda r: (r[0], r[1] or ""))
+
+
+def is_parameter(code, spans, at, name):
+    """Whether NAME is a parameter of the function whose body holds AT."""
+    begin = next((b for _, _, b, e in spans if b <= at < e), None)
+    if begin is None:
+        return False
+    close = code.rfind(")", 0, begin)
+    depth, i = 0, close
+    while i >= 0:
+        depth += {")": 1, "(": -1}.get(code[i], 0)
+        if depth == 0:
+            break
+        i -= 1
+    return re.search(r"\b" + re.escape(name) + r"\s*(?:=[^,)]*)?[,)]", code[i:close + 1]) is not None
 
 
 def folded(line):
@@ -916,7 +983,7 @@ def reached_functions(tested, own, compiled_text):
         for name, _, begin, end in definition_spans(code):
             index.setdefault(short(name), []).append((rel, name, code[begin:end]))
     reached, seen = set(), set()
-    pending = CALLED.findall(own) + REFERENCED.findall(own)
+    pending = CALLS.findall(own) + REFERENCED.findall(own)
     while pending:
         mention = pending.pop()
         if mention in seen:
@@ -925,7 +992,7 @@ def reached_functions(tested, own, compiled_text):
         for rel, name, body in index.get(short(mention), []):
             if (rel, name) not in reached and names_same(mention, name):
                 reached.add((rel, name))
-                pending += CALLED.findall(body) + REFERENCED.findall(body)
+                pending += CALLS.findall(body) + REFERENCED.findall(body)
     return reached
 
 
@@ -959,7 +1026,7 @@ def reply_read_verdicts(root, exempt=None):
     own_text = {name: "\n".join(code_only(read(root, f)) for f in own if os.path.exists(os.path.join(root, f)))
                 for name, (own, _) in targets.items()}
     files = {rel: read(root, rel) for rel in production_files(root, ".", (".cpp",))
-             if not rel.startswith(SKIPPED_FOLDERS + NOT_CLIENT_CODE)}
+             if not rel.startswith(NOT_REPLY_READERS + NOT_CLIENT_CODE)}
     cache = {}
 
     def compiled_text(rel):
@@ -987,8 +1054,6 @@ def reply_read_verdicts(root, exempt=None):
     verdicts = {}  # (file, line, taken lines) -> "listed", or the function that reads
     problems = []
     for rel in sorted(set(files) | set(exempt)):
-        if os.path.basename(rel).endswith("Operations.cpp"):
-            continue
         reads = reply_reads(files[rel], json_callbacks, helpers) if rel in files else []
         listed = exempt.get(rel, ("", ()))[1]
         # A listed line covers as many lines of its function and text as it is listed.
@@ -1033,7 +1098,7 @@ def reply_read_verdicts(root, exempt=None):
         if (rel, function) in fuzzed:
             continue
         where = f"{function} in {rel}" if function else rel
-        problems.append(f"{rel}: reads a reply's data outside an operations file ({'; '.join(sorted(places))}), "
+        problems.append(f"{rel}: reads a reply's data outside a registered reader ({'; '.join(sorted(places))}), "
                         f"and no fuzz target compiles it in and reaches {where}")
     reads = {}
     for (rel, line, taken), verdict in sorted(verdicts.items()):

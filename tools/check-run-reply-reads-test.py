@@ -9,10 +9,13 @@ caller's place (the run records the screen's line). The readers' check passes on
 that read through each fails this check, each named by its own place, until the fuzz replay read
 there too; but a place in a header, a helper's that names none of its callers, fails even when the
 replay read there (a fuzzed reader may share the helper with a screen). A listed read, the whole
-Json handed to a model's parser that a fuzz target reaches, and the reads of an operations file, a
-test, test support and net/'s sources pass without a replay; a read the readers' check takes for
-fuzzed (a target's own file calls its function) fails when no replay read there. A run whose record
-holds no read of the client's code fails: the record did not reach its programs."""
+Json handed to a model's parser that a fuzz target reaches, the reads of a test and of test support,
+and an operations file's place where the readers' check sees no read (a helper's read at the
+operation's call, with a model the file registers) pass without a replay; a read the readers' check
+takes for fuzzed (a target's own file calls its function) fails when no replay read there, and so
+do a read in an operation's own callback or helper and a plain helper of a net/ source, until the
+replay read there. A run whose record holds no read of the client's code fails: the record did not
+reach its programs."""
 import os
 import runpy
 import sys
@@ -50,8 +53,13 @@ TREE = {
     "account/AccountOperations.cpp": (
         "namespace nvx {\n\nstd::optional<UserInfo> readUserInfo(const ServerReply& reply) {\n"
         "  const Json* data = reply.data();\n  if (!data) return std::nullopt;\n  return UserInfo::fromJson(*data);\n}\n\n"
+        "// An operation's own reading of its reply, no reader it registers.\n"
         "Reply<Upgrade> upgradeOf(Reply<Json> reply) {\n"
         '  return Reply<Upgrade>::ok(Upgrade{reply.data()["status"].get<std::string>()});\n}\n\n'
+        "// A helper's read at the operation's call (it takes the caller's place), with the model the\n"
+        "// file registers.\n"
+        "void AccountOperations::level(ReplyCallback<Level> done) {\n"
+        '  walletrequest::callModel<Level>(MainApiRequest::get("l", Identity::Plain), levelOf, std::move(done));\n}\n\n'
         "void AccountOperations::registerReplyReaders() {\n"
         '  ReplyReaders::add<UserInfo>("account.readUserInfo", readUserInfo);\n}\n\n}  // namespace nvx\n'),
     "account/UserInfo.cpp": ("namespace nvx {\n\nUserInfo UserInfo::fromJson(const platform::Json& data) {\n"
@@ -82,7 +90,9 @@ TREE = {
     # Not the client's reads of a reply outside its readers.
     "wallet/KeptTest.cpp": screen("KeptTest", "self->kept_ = reply.data();"),
     "wallet/testing/FakeWallet.cpp": screen("FakeWallet", "self->kept_ = reply.data();"),
-    "net/Generic.cpp": screen("Generic", "self->kept_ = reply.data();"),
+    # A plain helper of a net/ source, which reads for its callers as a screen would.
+    "net/Generic.cpp": ("namespace nvx {\n\nstd::string replyText(const Reply<platform::Json>& reply, const char* key) {\n"
+                        '  return platform::json::text(reply.data(), key).value_or("");\n}\n\n}  // namespace nvx\n'),
 }
 EXEMPT = {"home/Adverts.cpp": ("keeps the list", ("Adverts::load: self->adverts_ = reply.data();",))}
 
@@ -103,6 +113,7 @@ PLACES = {
     "handed": ("account/Settings.cpp", "fromJson(reply.data())"),
     "listed": ("home/Adverts.cpp", "reply.data()"),
     "operations": ("account/AccountOperations.cpp", "reply.data()["),
+    "operations helper": ("account/AccountOperations.cpp", "callModel<Level>"),
     "test": ("wallet/KeptTest.cpp", "reply.data()"),
     "test support": ("wallet/testing/FakeWallet.cpp", "reply.data()"),
     "net": ("net/Generic.cpp", "reply.data()"),
@@ -114,6 +125,8 @@ PLACES = {
     "fuzzed": ("account/Nick.cpp", "reply.data()"),
 }
 UNSEEN = ("helper template", "net helper", "placed helper", "macro", "member")
+# The reads the readers' check sees that no fuzz target reaches: it names them too.
+UNFUZZED = ("net", "operations")
 # The places of helpers in headers: no replay excuses them.
 HELPERS = ("helper template", "net helper")
 
@@ -129,10 +142,10 @@ failures = []
 with tempfile.TemporaryDirectory() as root:
     for path, text in TREE.items():
         write(root, path, text)
-    # The readers' check passes: it sees none of them.
-    problems = check["reply_read_problems"](root, EXEMPT)
-    if problems:
-        failures.append(f"the readers' check fails on the tree: {problems}")
+    # The readers' check sees none of them but the operation's own read and the net/ helper's.
+    problems = {p.split(":", 1)[0] for p in check["reply_read_problems"](root, EXEMPT)}
+    if problems != {PLACES[name][0] for name in UNFUZZED}:
+        failures.append(f"the readers' check named {sorted(problems)} on the tree")
     run, fuzz = os.path.join(root, "run.txt"), os.path.join(root, "fuzz.txt")
 
     def named(replayed=()):
@@ -146,12 +159,12 @@ with tempfile.TemporaryDirectory() as root:
         rel, needle = PLACES[name]
         return f"{rel}:{line_of(rel, needle)}"
 
-    expected = {where(name) for name in UNSEEN + ("fuzzed",)}
+    expected = {where(name) for name in UNSEEN + UNFUZZED + ("fuzzed",)}
     found = named()
     if found != expected:
         failures.append(f"a run named {sorted(found)}, expected {sorted(expected)}")
     # Each read the fuzz replay reads too passes, but a helper's place in a header.
-    for name in UNSEEN + ("fuzzed",):
+    for name in UNSEEN + UNFUZZED + ("fuzzed",):
         found = named([name])
         if found != expected - ({where(name)} - {where(h) for h in HELPERS}):
             failures.append(f"with the {name} read replayed, named {sorted(found)}")
@@ -172,7 +185,7 @@ with tempfile.TemporaryDirectory() as root:
     record(root, fuzz, [])
     if run_check["main"](root, run, fuzz, EXEMPT) != 0:
         failures.append("a run of a listed read failed")
-    record(root, run, ["test", "net", "operations"])
+    record(root, run, ["test", "test support"])
     if run_check["main"](root, run, fuzz, EXEMPT) == 0:
         failures.append("a run that recorded no read of the client's code passed")
     try:

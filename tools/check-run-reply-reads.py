@@ -7,8 +7,8 @@ how they are written.
 Each record is what a run left in the file NVX_REPLY_READS named: every place that read the data
 of a Reply<Json> (net/Reply.h), once, as "file:line" (the file as the compiler named it). RUN_RECORD
 is the suite's run and the demo's, FUZZ_RECORD the fuzz targets' corpus replay (scripts/fuzz with
-NVX_FUZZ_SECONDS=0). A place of the client's code that the run read, outside the operations files
-(which hand their readers to the reply fuzzer) and net/, passes when:
+NVX_FUZZ_SECONDS=0). A place of the client's code that the run read (net/'s sources included)
+passes when:
   - the fuzz replay read there too: a fuzz target runs that very read; or
   - the readers' check (tools/check-reply-readers.py) sees a read there and lists it with its reason
     (EXEMPT_REPLY_READS), or sees the whole Json handed there to a function of another file that a
@@ -16,6 +16,11 @@ NVX_FUZZ_SECONDS=0). A place of the client's code that the run read, outside the
 Anything else fails: a read the check cannot see (through a macro, a reply kept in a member and
 read by another function), or one the check takes for fuzzed that no replay ran. Tests, test
 support, the stand-ins, the simulator and the tools are not the client's code.
+
+An operations file is judged where the readers' check sees a read (in an operation's own callback,
+in a helper of the file): such a read is no reader it registers. Its other places are the reads of
+the helpers it calls with the models it registers (walletrequest::callModel at the operation's call,
+the commit journal), which take the caller's place: those pass as before.
 
 A place in a header of the client's code, net/'s included, fails whatever the replay read: it is a
 helper's (a template or an inline function) that reads for its callers, and a run records the line
@@ -47,11 +52,15 @@ def helper_place(rel):
     return rel.endswith(".h") and client_code(rel)
 
 
+def operations_file(rel):
+    """Whether REL is an operations file, whose readers the reply fuzzer runs."""
+    return os.path.splitext(os.path.basename(rel))[0].endswith("Operations")
+
+
 def judged(rel):
-    """Whether a place of file REL is the client's own reading of a reply outside its readers."""
-    stem = os.path.splitext(os.path.basename(rel))[0]
-    return helper_place(rel) or (client_code(rel) and not rel.startswith(check["SKIPPED_FOLDERS"]) and
-                                 not stem.endswith("Operations"))
+    """Whether a place of file REL is the client's own reading of a reply (an operations file's where
+    the readers' check sees a read there)."""
+    return helper_place(rel) or (client_code(rel) and not rel.startswith(check["NOT_REPLY_READERS"]))
 
 
 def relative(root, path):
@@ -91,6 +100,8 @@ def run_problems(root, ran, replayed, reads):
         if not judged(rel) or helper_place(rel):
             continue
         verdicts = {verdict for _, (first, last), verdict in reads.get(rel, []) if first <= line <= last}
+        if not verdicts and operations_file(rel):
+            continue
         if not verdicts:
             problems.append(f"{rel}:{line}: reads a reply's data at run time where the readers' check sees no read, "
                             "and no fuzz target's corpus replay read it there")
