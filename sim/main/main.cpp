@@ -58,7 +58,7 @@ int help() {
                "  NVX_STANDIN_WIRE_LOG=FILE   the stand-ins' request log: every request they receive is appended\n"
                "                              to FILE as one JSON line (method, path, query and form fields in\n"
                "                              their order), to compare two runs request by request\n"
-               "                              (tools/wire-log.py); PINs, tracks, passwords, keys and card\n"
+               "                              (tools/wire-log.py); PINs, tracks, passwords and card\n"
                "                              numbers are masked\n";
   return 0;
 }
