@@ -255,7 +255,9 @@ void AccountOperations::getUserIdCardImages(NVXViewController& screen, std::stri
       [requests, fetched] {
         for (const auto& request : requests) {
           request->startSynchronous();
-          if (request->error()) {
+          // A gateway's error page in place of the picture: the server never answered, as when the
+          // connection failed.
+          if (request->error() || request->statusCode() >= 400) {
             fetched->complete = false;
             return;
           }

@@ -143,6 +143,17 @@ TEST_F(UserInfomationTest, PhotosThatAreNoPictureLeaveTheirButtonEmpty) {
   EXPECT_EQ(calls("updateUserInfo"), 0u);
 }
 
+// A gateway's error page in place of a photo is a fetch that failed, not a photo that is none:
+// the user is told, as when the connection fails.
+TEST_F(UserInfomationTest, APhotoFetchAnsweredByAGatewaysPageIsToldAsFailed) {
+  setIdentity("REJECT", "", {"f.jpg", "b.jpg"});
+  server->script("getUserIdCardImage", Scripted::htmlErrorPage(504), 1);
+  auto screen = openProfile();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(prompt(), ProfileScreen::kPhotoFetchFailed);
+  EXPECT_FALSE(screen->button()->idPic());
+}
+
 TEST_F(UserInfomationTest, ARejectedProfileIsCorrectedAndSubmittedAgain) {
   setIdentity("REJECT", "邮箱有误", {"f.jpg", "b.jpg"});
   auto screen = openProfile();

@@ -160,17 +160,19 @@ MainApiRequest CollectOperations::bankOfCardRequest(const std::string& cardNo) {
 
 void CollectOperations::queryBankCodeOfCard(const std::string& cardNo, ReplyCallback<std::string> done) {
   auto shared = std::make_shared<ReplyCallback<std::string>>(std::move(done));
-  bankOfCardRequest(cardNo).spinner().call<Json>(readData, [shared](Reply<Json> reply) {
-    if (!reply.isOk()) return std::move(*shared)(reply.failureAs<std::string>());
-    // A success without data says so in its own words; data of another shape is unreadable.
-    if (reply.data().is_null()) {
-      return std::move(*shared)(Reply<std::string>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil")));
-    }
-    if (!reply.data().is_object()) return std::move(*shared)(Reply<std::string>::outcomeUnknown(unreadableDataText()));
-    // A bank the server does not name is an empty code: no bank a user can choose.
-    const Json* code = platform::json::member(reply.data(), "bankCode");
-    std::move(*shared)(Reply<std::string>::ok(code && code->is_string() ? code->get<std::string>() : std::string()));
-  });
+  bankOfCardRequest(cardNo).spinner().start(OnceCompletion<void(ServerReply)>(
+      [shared](ServerReply reply) { std::move(*shared)(readBankCodeOfCard(reply)); }));
+}
+
+Reply<std::string> CollectOperations::readBankCodeOfCard(const ServerReply& serverReply) {
+  Reply<Json> reply = readReply<Json>(serverReply, readData);
+  if (!reply.isOk()) return reply.failureAs<std::string>();
+  // A success without data says so in its own words; data of another shape is unreadable.
+  if (reply.data().is_null()) return Reply<std::string>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil"));
+  if (!reply.data().is_object()) return Reply<std::string>::outcomeUnknown(unreadableDataText());
+  // A bank the server does not name is an empty code: no bank a user can choose.
+  const Json* code = platform::json::member(reply.data(), "bankCode");
+  return Reply<std::string>::ok(code && code->is_string() ? code->get<std::string>() : std::string());
 }
 
 void CollectOperations::queryLimits(ReplyCallback<BusinessLimits> done) {
@@ -626,6 +628,7 @@ void CollectOperations::registerReplyReaders() {
   ReplyReaders::add<ReceivableEntry>("collect.readItem", readItem);
   ReplyReaders::add<ItemBill>("collect.readItemBill", readItemBill);
   ReplyReaders::add<std::string>("collect.readSmsContent", readSmsContent);
+  ReplyReaders::addReplyReader<std::string>("collect.readBankCodeOfCard", readBankCodeOfCard);
   ReplyReaders::add<ScannedBill>("collect.readScannedBill", readScannedBill);
 }
 

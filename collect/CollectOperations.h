@@ -159,6 +159,8 @@ class CollectOperations {
   // text cannot be read.
   static void querySmsTemplate(int64_t amountFen, ReplyCallback<std::string> done);
   static std::optional<std::string> readSmsContent(const ServerReply& reply);
+  // The bank code of a card; a success without data says so ("ReturnDataIsNil").
+  static Reply<std::string> readBankCodeOfCard(const ServerReply& reply);
   static constexpr size_t kMaxSmsContentBytes = 4000;
   static MainApiRequest amountCheckRequest(int64_t amountFen);
   // The day's amount check before an item is paid by card, behind the window's spinner: Ok when

@@ -15,6 +15,7 @@
 #include "mall/WeekCouponViewController.h"
 #include "mall/testing/MallAreaFixture.h"
 #include "platform/ui/Label.h"
+#include "standin/ServiceRefusals.h"
 #include "standin/mall/CatalogueRoutes.h"
 
 namespace nvx {
@@ -141,6 +142,20 @@ TEST_F(MallAreaListsTest, AWeeklyProductOpensWithTheProductIdInItsCartEntry) {
       "imgUrl": "", "idType": "2", "pageContent": "7", "status": "0", "salePrice": 990, "costPrice": 1188,
       "title": "T恤", "saleCount": 0})"));
   EXPECT_TRUE(recorded(",A3,501")) << "the visit is recorded with the entry's own id:\n" << statistics();
+}
+
+// A product asked behind the spinner (the weekly specials', the member zone's), answered that the login expired: the user is told (or
+// the login taken over), not left on the list with nothing.
+TEST_F(MallAreaListsTest, AProductAnsweredThatTheLoginExpiredIsTold) {
+  auto week = openList(WeekCouponViewController::create());
+  ASSERT_TRUE(standin::refuseNext(*mall, "product", "1012").isOk());
+  settle();
+  week->didSelectRow(*week->tableview(), platform::ui::IndexPath{0, 2});
+  ASSERT_TRUE(awaitReply([&] { return !spinnerShown() && (prompt() || topName() == "LoginViewController"); }));
+  const bool loginShown = topName() == "LoginViewController";
+  EXPECT_TRUE(loginShown || prompt() == platform::Strings::localized("Error_Token_Effectiveness"))
+      << topName() << " " << prompt().value_or("(no prompt)");
+  EXPECT_NE(topName(), "MallProductDetailViewController");
 }
 
 TEST_F(MallAreaListsTest, ASubjectRowOpensItsContentListWhoseRowsOpenProducts) {

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PatternColorView.h"
 #include "platform/testing/Testing.h"
+#include "standin/ServiceRefusals.h"
 
 namespace nvx {
 namespace {
@@ -276,6 +277,15 @@ TEST_F(MallProductPageTest, TheDescriptionGrowsItsRowOrPromptsWhenItCannotBeLoad
   p["id"] = std::string(standin::MallStandin::kReaderProductId);
   auto page = open(p);
   ASSERT_TRUE(awaitReply([&] { return page->rowHeight(3) > 1; }));
+  EXPECT_FALSE(prompt());
+  // A gateway's error page in place of the description is no description.
+  ASSERT_TRUE(standin::refuseNext(*mall, "productBrief", "504").isOk());
+  auto gatewayPage = open(p);
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_EQ(prompt(), "网络请求失败");
+  EXPECT_EQ(gatewayPage->rowHeight(3), 1);
+  services->navigation->popToRoot(false);
+  settle();
   // A server that cannot be reached.
   ::setenv("NVX_MALL_HOST", "127.0.0.1:1", 1);
   auto failed = open(p);

@@ -396,6 +396,11 @@ void MallProductDetailViewController::didSelectRow(platform::ui::TableView& tabl
 }
 
 void MallProductDetailViewController::webViewDidFinishLoad(platform::ui::WebView& webView) {
+  // An error page in place of the description (a gateway's) is no description: the load failed.
+  if (webView.pageStatus() >= 400) {
+    showPrompt("网络请求失败");
+    return;
+  }
   webHeight_ = std::max(1.0, webView.fittingHeight());
   auto frame = webView.frame();
   frame.height = webHeight_;

@@ -6,6 +6,8 @@
 #include "app/ui/NVXViewController.h"
 #include "mall/MallOperations.h"
 #include "mall/MallProductDetailViewController.h"
+#include "net/NetUiHooks.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
 
 namespace nvx::mall {
@@ -22,10 +24,14 @@ void fetchProductBehindSpinner(NVXViewController& screen, const std::string& pro
                            auto self = weak.lock();
                            if (!self || !*reply) return;
                            Reply<Json>& r = **reply;
-                           if (!r.isOk()) {
-                             if (r.shouldPrompt()) self->showPrompt(r.text());
-                             return;
+                           // A worker's request has no expired-login handling of its own: the
+                           // expiry is handed to it here, or told when no screen can take it over.
+                           if (r.isExpired() && !NetUiHooks::expiredLoginTakenOver(self)) {
+                             self->showPrompt(platform::Strings::localized("Error_Token_Effectiveness"));
+                           } else if (!r.isOk() && !r.isExpired() && r.shouldPrompt()) {
+                             self->showPrompt(r.text());
                            }
+                           if (!r.isOk()) return;
                            if (r.data().is_object()) got(r.data());
                          });
 }

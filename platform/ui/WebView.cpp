@@ -251,6 +251,8 @@ const std::vector<WebLink>& WebView::links() const {
   return index_ >= 0 ? history_[static_cast<size_t>(index_)].page.links : none;
 }
 
+int WebView::pageStatus() const { return index_ >= 0 ? history_[static_cast<size_t>(index_)].status : 0; }
+
 const std::string& WebView::pageText() const {
   static const std::string none;
   return index_ >= 0 ? history_[static_cast<size_t>(index_)].page.text : none;
@@ -346,6 +348,7 @@ void WebView::finishLoad(uint64_t id, WebResponse response) {
   }
   const std::string& html = load.entry.html ? *load.entry.html : response.body;
   load.entry.page = parsePage(html, load.entry.request.url);
+  load.entry.status = load.entry.html ? 200 : response.statusCode;
   if (load.historyIndex && *load.historyIndex >= 0 && *load.historyIndex < static_cast<int>(history_.size())) {
     index_ = *load.historyIndex;
     history_[static_cast<size_t>(index_)] = std::move(load.entry);

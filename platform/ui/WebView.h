@@ -110,6 +110,9 @@ class WebView : public View {
   const std::string& pageTitle() const;
   const std::vector<WebLink>& links() const;
   const std::string& pageText() const;
+  // The HTTP status the page shown came with (a gateway's error page is a page too: 504); 200 for
+  // a page given as text; 0 without a page.
+  int pageStatus() const;
   // The height the page shown needs at the view's width: its text laid out at 16 points, 20
   // points a line (0 without a page). What a screen sizes a web view that never scrolls to.
   double fittingHeight() const;
@@ -157,6 +160,7 @@ class WebView : public View {
     WebRequest request;
     std::optional<std::string> html;   // a page given as text is shown again from it
     Page page;
+    int status = 200;
   };
   struct Load {
     uint64_t id = 0;
