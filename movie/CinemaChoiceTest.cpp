@@ -251,7 +251,8 @@ TEST_F(CinemaChoiceTest, ADayAnsweredWithoutAShowListSaysSoAndIsAskedAgain) {
   settle(0.5);
   EXPECT_TRUE(play->play()->tickets().empty());
   EXPECT_FALSE(prompt()) << "an empty list is no missing one";
-  ASSERT_TRUE(inspector().tap("12月13日").isOk());
+  // The day's tab takes the touch once the reply has landed (a busy machine may still be reading it).
+  ASSERT_TRUE(settleUntil([&] { return inspector().tap("12月13日").isOk(); }));
   ASSERT_TRUE(inspector().tap("12月14日").isOk());
   settle(0.5);
   EXPECT_EQ(queriesOf("getFilmShowTime"), asked + 1) << "the empty day is kept";
