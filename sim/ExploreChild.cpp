@@ -113,33 +113,29 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     // the refusal, the refused step, a few steps past it); a pair whose request the learning did
     // not send walks nothing.
     const auto roadSeed = run.road ? std::nullopt : roadSeedInTurn(seed);
-    const bool learning = roadSeed && !roadSeed->pair;
     // (A pair's walk whose road's learning failed, or did not send its request, walks nothing and
     // writes no reach: the learning's own fault names the cause once.)
-    std::optional<PairWalks::Walk> pairWalk;
-    if (roadSeed && roadSeed->pair) {
-      int status = 0;
-      pairWalk = pairWalks.walkOf(*roadSeed, status);
-      if (status != 0) return status;
-      if (!pairWalk) {
-        std::cout << walkedLine({seed, 0, elapsed(walkStarted)}) << std::endl;
-        continue;
-      }
+    int learningStatus = 0;
+    const auto walk = pairWalks.walkOfSeed(seed, roadSeed, run.road, run.steps, learningStatus);
+    if (learningStatus != 0) return learningStatus;
+    if (!walk) {
+      std::cout << walkedLine({seed, 0, elapsed(walkStarted)}) << std::endl;
+      continue;
     }
-    const Road* road = pairWalk ? &pairWalk->road : learning ? roadSeed->road : run.road;
-    const int walkSteps = pairWalk ? pairWalk->steps : run.steps;
+    const Road* road = walk->road();
+    const int walkSteps = walk->steps();
     trace << traceSeedLine(seed) << std::endl;
     int steps = 0;
     toReach(reachLine(ReachTag::Walk, std::to_string(seed)));
     const int status = withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-      Explorer explorer(simulator, standins, pairWalk ? pairWalk->seed : learning ? kLearningWalkSeed : seed, road);
+      Explorer explorer(simulator, standins, walk->explorerSeed(), road);
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
       FormsWatch forms(toReach);
       // The refusals a pair's walk set up that its requests carried, each as it happens.
       RefusalLedger refusals(toReach);
       const auto hear = [&](const StepRecord& record) {
         forms.noteRecord(record);
-        if (pairWalk) refusals.noteStep(record);
+        if (walk->pair) refusals.noteStep(record);
       };
       // A refused line is written over by what stands for it (longer than the line, so nothing
       // of it is left).
@@ -157,7 +153,7 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
         trace.flush();
       };
       std::optional<Finding> finding;
-      if (learning) {
+      if (walk->learning()) {
         auto learnt = learnRoad(explorer, walkSteps, each, refused, hear);
         for (const auto& sent : learnt.requests) toReach(RefusalLedger::sentLine(sent.request, sent.roadLines));
         finding = explorer.finding();
