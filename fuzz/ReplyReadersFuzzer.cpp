@@ -56,6 +56,13 @@ void check(bool ok, const std::string& reader, const char* what) {
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
+// Readers whose answer tells some refusals apart as answers of their own (the login's number not
+// registered and wrong password are what the login screen shows, not a failure to read): only
+// these codes may read as an answer.
+bool answersRefusal(const std::string& reader, const std::string& code) {
+  return reader == "account.readLoginAnswer" && (code == "1002" || code == "1004");
+}
+
 }  // namespace
 
 // AddressSanitizer keeps freed blocks from reuse for a while (its quarantine, 256 MB by default)
@@ -149,7 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& reader : nvx::ReplyReaders::all()) {
     const nvx::ReplyReaders::Outcome outcome = reader.read(reply);
     const bool refused = reply.kind == nvx::FailureKind::Server || reply.kind == nvx::FailureKind::SessionExpired;
-    check(outcome.kind != nvx::ReplyKind::Ok || !refused, reader.name, "success from a refused reply");
+    check(outcome.kind != nvx::ReplyKind::Ok || !refused ||
+              (reply.kind == nvx::FailureKind::Server && answersRefusal(reader.name, reply.status.retCode())),
+          reader.name, "success from a refused reply");
     check(outcome.kind == nvx::ReplyKind::Ok || outcome.kind == nvx::ReplyKind::Expired || !blank(outcome.text),
           reader.name, "a failure without a text to show");
   }

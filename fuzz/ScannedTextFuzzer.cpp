@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const nvx::fuzz::ExactBytes text(bytes.substr(0, split));
   const nvx::fuzz::ExactBytes replyText(split == std::string_view::npos ? std::string_view() : bytes.substr(split + 1));
 
-  const auto lines = nvx::ScannedText::lines(text.view());
+  const auto lines = nvx::ScannedText::getAllParam(text.view());
   check(lines.size() <= nvx::ScannedText::kServiceLines, "more lines kept than read");
   for (const auto& line : lines) check(line.find('\r') == std::string::npos, "a carriage return kept");
   const auto code = nvx::ScannedText::serviceCode(text.view());
