@@ -228,9 +228,9 @@ TEST_F(CollectOperationsTest, ANewGroupKeepsEveryItemTheServerMadeAnAmountThatIs
        Read{{0, 0}, {0, 0}, {0, 0}, {0, 50}}, "G2"},
       {"an empty list", Scripted::success(Json::array()), Read{}, std::nullopt},
       {"0000 without data", Scripted::successWithoutData(), Read{}, std::nullopt, true},
-      {"not a list", Scripted::success(Json::object({{"groupId", "G1"}})), std::nullopt},
+      {"not a list", Scripted::success(Json::object({{"groupId", "G1"}})), std::nullopt, std::nullopt},
       {"an element that is not an object", Scripted::success(Json::array({item("G1", "I1", "1.00", "0"), "I2"})),
-       std::nullopt},
+       std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

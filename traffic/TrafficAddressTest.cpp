@@ -93,7 +93,9 @@ TEST_F(TrafficAddressTest, ThePageSlidesUpForTheLowerFieldsAndBackWhenTheyAreLet
       }};
   for (const auto& release : letGo) {
     ASSERT_TRUE(editor->invoiceField()->becomeFirstResponder());
-    if (&release == &letGo[1]) ASSERT_TRUE(editor->zipCodeField()->becomeFirstResponder());
+    if (&release == &letGo[1]) {
+      ASSERT_TRUE(editor->zipCodeField()->becomeFirstResponder());
+    }
     EXPECT_LT(y(), 0);
     release();
     settle();

@@ -39,7 +39,9 @@ TEST(LabelTest, ALabelThatAdjustsDrawsAWideTextInTheLargestSizeThatFits) {
     EXPECT_DOUBLE_EQ(label->displayFont().size, c.drawn);
     EXPECT_TRUE(label->displayFont().bold);
     EXPECT_EQ(label->font(), Font::boldSystem(17)) << "the font set stays";
-    if (c.drawn < 17 && c.minimumScale == 0) EXPECT_LE(TextMetrics::width(c.text, label->displayFont()), 84.0);
+    if (c.drawn < 17 && c.minimumScale == 0) {
+      EXPECT_LE(TextMetrics::width(c.text, label->displayFont()), 84.0);
+    }
 
     // What a user sees: the size drawn, only when it is not the font's own.
     const std::string line = "Label (115,0,84,50) \"" + std::string(c.text) + "\"";
