@@ -33,6 +33,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "sim/ExploreCommand.h"
+#include "sim/RefusalLedger.h"
+#include "sim/RefusalLine.h"
 #include "sim/RoadRefusals.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -44,6 +46,10 @@ namespace nvx::sim {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A request sim/refusals-silent.txt lets fail in silence, and the address that asks it.
+constexpr const char* kListedSilent = "getTotalMsg";
+constexpr const char* kListedSilentCall = "getTotalMsg.json";
 
 TEST(ShortestFailing, KeepsOnlyTheLinesTheFaultNeeds) {
   std::vector<std::string> lines;
@@ -639,6 +645,9 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
       {"its record cleared while the page is up", "lost", kTimeOutPage, Then::RecordGoesOnThePage, "lost its record"},
       {"no record written", "lost", kTimeOutPage, Then::Waits, "left no record", "M20011", false},
       {"a refusal the client reads", "bill", kFailurePage, Then::Waits, nullptr},
+      // The server timed out on it: it may have been taken all the same.
+      {"timed out on the server, the time-out page", "1030", kTimeOutPage, Then::LeavesByItsWay, nullptr},
+      {"timed out on the server, a plain failure", "1030", kFailurePage, Then::Waits, "is shown as failed"},
       {"a signing sent as a commit", "lost", kFailurePage, Then::Waits, nullptr, "18Q"},
       // A record keeps the yuan the business sent, in the form it sent them.
       {"a record of the yuan sent", "lost", kTimeOutPage, Then::LeavesByItsWay, nullptr, "M20011", true, "100.000000"},
@@ -704,14 +713,73 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
   }
 }
 
-// Only a request the user waits on must be told when refused: one started under a spinner. What
-// the client asks on its own with no spinner up (a screen refreshing behind a receipt), and a
-// picture (a row shows its default one), may fail in silence, even while another spinner turns;
-// so may a request of a method the client has sent on its own before (a badge's count a screen
-// asks as it loads, asked again as a login ends under the login's spinner). A spinner that came
-// with the request and went with its reply before the screen was looked at was waited on all the
-// same (a refusal the server gives at once).
-TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
+// An order of the mall or of the lottery whose outcome the refusal leaves open is judged as a card's
+// commit is: shown in doubt, never as failed, and its record (one that names no business code, as
+// an order's) kept in the journal until the user leaves the page telling it. An answer the client
+// reads (the mall's refusal in words) leaves nothing in doubt.
+TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
+  const std::vector<std::string> kInDoubt = {"订单提交超时", "订单结果未知，请到我的订单查看，切勿重复下单"};
+  const std::vector<std::string> kFailed = {"下单失败", "网络连接失败"};
+  struct Case {
+    const char* name;
+    const char* refusal;   // the line's request and refusal
+    std::vector<std::string> page;
+    const char* found;     // the finding's words, or nothing
+    bool recorded = true;
+  };
+  const std::vector<Case> cases = {
+      {"the mall's order lost, shown in doubt", "mall:createorder lost", kInDoubt, nullptr},
+      {"the mall's order lost, shown as failed", "mall:createorder lost", kFailed, "is shown as failed"},
+      {"the mall's order behind a gateway's page, shown as failed", "mall:createorder 504", kFailed, "is shown as failed"},
+      {"the mall's order dropped, with no record", "mall:createorder drop", kInDoubt, "left no record", false},
+      {"the mall's order refused in words", "mall:createorder 2003", kFailed, nullptr},
+      {"the older lottery's order lost, shown as failed", "lottery-older:WebSitAndMobile lost", kFailed,
+       "is shown as failed"},
+  };
+  const auto get = [](const std::string& url) {
+    auto asked = platform::net::HttpRequest::make(url, true);
+    asked->setTimeout(std::chrono::seconds(10));
+    asked->startSynchronous();
+  };
+  for (const auto& c : cases) {
+    CheckedSteps checks(standins);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(PaymentJournal::folder(), ec)) fs::remove(entry.path(), ec);
+    show([](platform::ui::View& view) { view.addSubview(label("提交订单")); });
+    const auto line = RefusalLine::parse(std::string("refuse next ") + c.refusal);
+    ASSERT_TRUE(line.isOk()) << c.name;
+    ASSERT_TRUE(refuseNext(standins, *line).isOk()) << c.name;
+    EXPECT_FALSE(checks.afterStep(line->format())) << c.name;
+    if (c.recorded) ASSERT_TRUE(PaymentJournal::add("mallorder", platform::Json{{"members", "goods 1"}})) << c.name;
+    if (line->request.server == standin::Server::Mall) {
+      get(standins.mall().mallAddress() + "createorder?addressId=1&payMode=1");
+    } else {
+      get(standins.olderLottery().baseUrl() + "/interface/WebSitAndMobile.ashx?issueId=1");
+    }
+    show([&](platform::ui::View& view) {
+      for (size_t i = 0; i < c.page.size(); ++i) {
+        auto text = label(c.page[i]);
+        text->setFrame({10, 80 + 30 * static_cast<double>(i), 300, 20});
+        view.addSubview(text);
+      }
+    });
+    auto finding = checks.afterStep("tap 提交订单", Simulator::Seen{false, true});
+    for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
+    EXPECT_EQ(finding.has_value(), c.found != nullptr) << c.name << (finding ? ": " + finding->detail : std::string());
+    if (finding && c.found) {
+      EXPECT_EQ(finding->kind, "commit-in-doubt") << c.name;
+      EXPECT_NE(finding->detail.find(c.found), std::string::npos) << c.name << ": " << finding->detail;
+    }
+    AppServices::current().navigationController()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+// Every refusal a walk gives must be told, whoever waits on it: a request started under a spinner,
+// one the client started with no spinner up (a list asked a turn of the run loop before its spinner
+// goes up), one of a method the client sent on its own before, a picture. Only what
+// sim/refusals-silent.txt lets pass in silence, by its request, may go unsaid.
+TEST_F(ExploreChecksTest, EveryRefusalMustBeToldButWhatTheSilentListLetsPass) {
   struct Case {
     const char* name;
     const char* refused;  // method
@@ -723,20 +791,19 @@ TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
   };
   const std::vector<Case> cases = {
       {"started under a spinner", "getParameter", "getParameter.json", true, true},
-      {"started with no spinner up", "getParameter", "getParameter.json", false, false},
-      {"a picture under a spinner", "moviePoster", "moviePoster/F1001-l.png", true, false},
-      {"sent on its own before, now under a spinner", "getParameter", "getParameter.json", true, false, true},
+      {"started with no spinner up", "getParameter", "getParameter.json", false, true},
+      {"a picture under a spinner", "moviePoster", "moviePoster/F1001-l.png", true, true},
+      {"sent on its own before, now under a spinner", "getParameter", "getParameter.json", true, true, true},
       {"started under a spinner gone before any look", "getParameter", "getParameter.json", true, true, false, false},
-      {"started with no spinner up, none seen", "getParameter", "getParameter.json", false, false, false, false},
+      {"started with no spinner up, none seen", "getParameter", "getParameter.json", false, true, false, false},
+      {"listed as silent", kListedSilent, kListedSilentCall, false, false},
   };
+  ASSERT_FALSE(reasonOf(silentRefusals(), "ShownScreen", kListedSilent, RefusalWay::Text).empty())
+      << kListedSilent << " is listed in sim/refusals-silent.txt";
   for (const auto& c : cases) {
     CheckedSteps checks(standins);
     if (c.sentOnItsOwnBefore) {
       ask(c.call, false);
-      EXPECT_FALSE(checks.afterStep("wait 1")) << c.name;
-    } else {
-      // Another method sent on its own tells nothing of this one.
-      ask("getTotalMsg.json", false);
       EXPECT_FALSE(checks.afterStep("wait 1")) << c.name;
     }
     ASSERT_TRUE(standin::refuseNext(standins.mainApi(), c.refused, "bill").isOk());
@@ -744,10 +811,57 @@ TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
     show([](platform::ui::View& view) { view.addSubview(label("手机号汇款")); });
     EXPECT_FALSE(checks.afterStep("tap 手机号汇款")) << c.name;
     ask(c.call, c.underSpinner);
-    // A spinner of another request turned during the step all the same, or none was seen.
     auto finding = checks.afterStep("wait 1", Simulator::Seen{false, c.spinnerSeen});
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("tap 下一步");
     EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
+    AppServices::current().navigationController()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+// An alert or a prompt tells a refusal only by words that say it failed: one that says something
+// else ("刷新成功" of a list refreshed before, still up) tells nothing, whether it is up after the
+// step or came and went during it.
+TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
+  enum class Says { Prompt, Alert, InStep };
+  struct Case {
+    const char* name;
+    Says says;
+    const char* words;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"a prompt of another thing", Says::Prompt, "刷新成功", true},
+      {"an alert of another thing", Says::Alert, "已是最新版本", true},
+      {"a prompt gone within the step, of another thing", Says::InStep, "刷新成功", true},
+      {"a prompt of the failure", Says::Prompt, "刷新失败，请稍后重试", false},
+      {"an alert with the refusal's words", Says::Alert, "账单不存在", false},
+      {"a prompt gone within the step, of the failure", Says::InStep, "网络连接失败", false},
+  };
+  for (const auto& c : cases) {
+    CheckedSteps checks(standins);
+    show([](platform::ui::View& view) { view.addSubview(label("投注记录")); });
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", "bill").isOk());
+    EXPECT_FALSE(checks.afterStep("refuse next getParameter bill")) << c.name;
+    std::shared_ptr<platform::ui::Hud> prompt;
+    std::shared_ptr<platform::ui::AlertView> alert;
+    if (c.says == Says::Prompt) {
+      prompt = platform::ui::Hud::showOn(*AppServices::current().window(), false);
+      prompt->setMode(platform::ui::Hud::Mode::Text);
+      prompt->setLabel(c.words);
+    } else if (c.says == Says::Alert) {
+      alert = platform::ui::AlertView::create("提示", c.words, "确定");
+      alert->show();
+    }
+    ask("getParameter.json");
+    Simulator::Seen seen{true, true};
+    if (c.says == Says::InStep) seen.words = {std::string(c.words) + "\n"};
+    auto finding = checks.afterStep("tap 投注记录", seen);
+    for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
+    EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
+    if (finding) EXPECT_EQ(finding->kind, "silent-refusal") << c.name;
+    if (prompt) prompt->hide(false);
+    platform::ui::AlertView::dismissAll();
     AppServices::current().navigationController()->popToRoot(false);
     platform::RunLoop::main().advance(1);
   }

@@ -49,7 +49,7 @@ std::vector<std::string> refusalsOf(const std::string& request, bool bare) {
   const auto name = standin::RequestName::of(request);
   std::vector<std::string> names;
   for (const auto& refusal : standin::serviceRefusals(name.server)) {
-    if (!refusal.way || !standin::wayMissing(name, bare, *refusal.way)) names.push_back(refusal.name);
+    if (!standin::wayMissing(name, bare, refusal.way)) names.push_back(refusal.name);
   }
   return names;
 }
