@@ -371,10 +371,12 @@ bool hasAnyWord(const std::string& text, const char* const (&words)[N]) {
 
 // Whether a text tells the user a request failed: the refusal's own words, or the client's words
 // for a failure (a transport fault has no words of the service's).
-bool tellsFailure(const std::string& text, const std::string& refusalText) {
+// An expired login is told by words that ask the user to log in again.
+bool tellsFailure(const std::string& text, const std::string& refusalText, bool expired) {
   if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
+  if (expired && text.find("重新登录") != std::string::npos) return true;
   static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能",
-                                      "未知", "可能已"};
+                                      "未知", "可能已", "不给力", "稍后再试"};
   return hasAnyWord(text, kWords);
 }
 
@@ -456,6 +458,7 @@ struct ExploreChecks::State {
     // The server's verdict on the refused request (counted from 0): a screen loaded after it is
     // one the refusal led to.
     size_t verdict = 0;
+    bool toldBy(const std::string& words) const { return tellsFailure(words, text, expired); }
   };
   std::optional<Refused> refused;
   // A spinner was up as the last step ended: the user still waits, whatever they touch.
@@ -696,7 +699,7 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   const auto toldByText = [&] {
     const auto* before = shown.empty() ? nullptr : &shown.back().texts;
     return std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
-      return tellsFailure(text, refused->text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
+      return refused->toldBy(text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
     });
   };
   // An alert or a prompt, during the step or up now, whose words tell the refusal.
@@ -705,7 +708,7 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
     for (const auto& alert : platform::ui::AlertView::visible()) said.push_back(alert->title() + "\n" + alert->message());
     const auto prompts = promptWords();
     said.insert(said.end(), prompts.begin(), prompts.end());
-    return std::any_of(said.begin(), said.end(), [&](const std::string& words) { return tellsFailure(words, refused->text); });
+    return std::any_of(said.begin(), said.end(), [&](const std::string& words) { return refused->toldBy(words); });
   };
   if (refused && userActed && toldInWords()) {
     refused.reset();
@@ -727,7 +730,7 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
       !refused->opened && step.screen != refused->before &&
       (!loaded.loadedBeforeVerdict(step.screen, refused->verdict) ||
        (refused->expired && step.screen == LoginScreen::kClassName) ||
-       std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) { return tellsFailure(text, refused->text); }));
+       std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) { return refused->toldBy(text); }));
   const bool told = toldInWords() || toldByText() || pageTells;
   if (told) {
     refused.reset();

@@ -792,7 +792,7 @@ TEST_F(ExploreChecksTest, EveryRefusalMustBeToldButWhatTheSilentListLetsPass) {
   const std::vector<Case> cases = {
       {"started under a spinner", "getParameter", "getParameter.json", true, true},
       {"started with no spinner up", "getParameter", "getParameter.json", false, true},
-      {"a picture under a spinner", "moviePoster", "moviePoster/F1001-l.png", true, true},
+      {"a picture under a spinner", "getUserIdCardImage", "getUserIdCardImage/1.jpg", true, true},
       {"sent on its own before, now under a spinner", "getParameter", "getParameter.json", true, true, true},
       {"started under a spinner gone before any look", "getParameter", "getParameter.json", true, true, false, false},
       {"started with no spinner up, none seen", "getParameter", "getParameter.json", false, true, false, false},
@@ -821,7 +821,7 @@ TEST_F(ExploreChecksTest, EveryRefusalMustBeToldButWhatTheSilentListLetsPass) {
 
 // An alert or a prompt tells a refusal only by words that say it failed: one that says something
 // else ("刷新成功" of a list refreshed before, still up) tells nothing, whether it is up after the
-// step or came and went during it.
+// step or came and went during it. Asking the user to log in again tells an expired login alone.
 TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
   enum class Says { Prompt, Alert, InStep };
   struct Case {
@@ -829,6 +829,7 @@ TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
     Says says;
     const char* words;
     bool found;
+    const char* refusal = "bill";
   };
   const std::vector<Case> cases = {
       {"a prompt of another thing", Says::Prompt, "刷新成功", true},
@@ -837,12 +838,15 @@ TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
       {"a prompt of the failure", Says::Prompt, "刷新失败，请稍后重试", false},
       {"an alert with the refusal's words", Says::Alert, "账单不存在", false},
       {"a prompt gone within the step, of the failure", Says::InStep, "网络连接失败", false},
+      {"a prompt of a poor network", Says::Prompt, "╮(╯_╰)╭\n唉，网络不给力，稍后再试试吧！", false},
+      {"an alert to log in again, of an expired login", Says::Alert, "请重新登录", false, "1012"},
+      {"an alert to log in again, of another refusal", Says::Alert, "请重新登录", true},
   };
   for (const auto& c : cases) {
     CheckedSteps checks(standins);
     show([](platform::ui::View& view) { view.addSubview(label("投注记录")); });
-    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", "bill").isOk());
-    EXPECT_FALSE(checks.afterStep("refuse next getParameter bill")) << c.name;
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", c.refusal).isOk());
+    EXPECT_FALSE(checks.afterStep(std::string("refuse next getParameter ") + c.refusal)) << c.name;
     std::shared_ptr<platform::ui::Hud> prompt;
     std::shared_ptr<platform::ui::AlertView> alert;
     if (c.says == Says::Prompt) {

@@ -57,7 +57,7 @@ TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheNextRequestOfItsMethodWhereverThe
   ledger.noteStep(step("tap 下一步", {request("queryTrans")}));
   EXPECT_EQ(lines, (std::vector<std::string>{"refused SwipeViewController queryTrans text",
                                              "refused BillNumberRemittanceVeiwController queryTrans login",
-                                             "refused BillNumberRemittanceVeiwController queryTrans page"}));
+                                             "refused BillNumberRemittanceVeiwController queryTrans #2 page"}));
   EXPECT_EQ(RefusalLedger::sentLine({"LoginViewController", "login", false}, 17), "sent LoginViewController login plain 17");
   EXPECT_EQ(RefusalLedger::sentLine({"Pay", "getCodeImage", true}, 18), "sent Pay getCodeImage bare 18");
 }
