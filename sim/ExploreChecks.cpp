@@ -371,13 +371,19 @@ bool hasAnyWord(const std::string& text, const char* const (&words)[N]) {
 
 // Whether a text tells the user a request failed: the refusal's own words, or the client's words
 // for a failure (a transport fault has no words of the service's).
-// An expired login is told by words that ask the user to log in again.
+// An expired or refused login is told by words that ask the user to log in again.
 bool tellsFailure(const std::string& text, const std::string& refusalText, bool expired) {
   if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
   if (expired && text.find("重新登录") != std::string::npos) return true;
   static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能",
                                       "未知", "可能已", "不给力", "稍后再试"};
   return hasAnyWord(text, kWords);
+}
+
+// A login of its own (the main API's, the lottery's message 1505): refused, the user has no
+// session, as when it expired.
+bool refusesALogin(const standin::RequestName& request) {
+  return request.text() == "login" || request.text() == "lottery:1505";
 }
 
 // What a text says of a payment whose outcome is open: that it is in doubt (timed out, its result
@@ -453,7 +459,8 @@ struct ExploreChecks::State {
     // Whether the screen in front now was opened by the step that met the refusal: its own
     // request refused, the screen's coming tells nothing of it.
     bool opened = false;
-    // The refusal said the login expired: the login screen it brings asks for what is missing.
+    // The refusal said the login expired, or refused a login: the login screen it brings asks for
+    // what is missing.
     bool expired = false;
     // The server's verdict on the refused request (counted from 0): a screen loaded after it is
     // one the refusal led to.
@@ -514,6 +521,8 @@ struct ExploreChecks::State {
     std::string record;   // its record's file in the journal, once found
     int stepsLeft = 3;
     bool told = false;
+    // A step after the commit's own has been judged: the user has had the page it left.
+    bool seen = false;
     // The server answered another request of the client since: an inquiry may have settled it.
     bool answeredSince = false;
     std::string describe() const;
@@ -605,7 +614,7 @@ void ExploreChecks::State::noteLine(const std::string& line) {
     if (!way) return;   // the simulator refuses the line: nothing was set up
     refusalsSetUp[refusal->request.text()] = {refusal->words(),
                                               standin::leavesOutcomeOpen(refusal->request.server, refusal->refusal),
-                                              way == standin::RefusalWay::Login, *way};
+                                              way == standin::RefusalWay::Login || refusesALogin(refusal->request), *way};
   }
 }
 
@@ -795,6 +804,10 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
   // touch that left the page as it was, does not).
   const bool leftAPageOfIt = before && !step.record.line.starts_with("wait") && step.texts != *before &&
                              (shows(*before, PaymentWord::Doubt, any) || shows(*before, PaymentWord::Made, any));
+  // The user did something after the commit's step (not a wait, nor a touch under a spinner that
+  // still turned) and nothing had said it is in doubt: from where they stand it did not happen,
+  // and they may pay again.
+  const bool userActed = !step.record.line.starts_with("wait") && !spinnerAtEnd;
   const auto records = commitRecords();
   const auto found = [&](const InDoubt& commit, std::string detail) {
     return Finding{"commit-in-doubt", commit.screen, "the commit " + commit.describe() + " " + std::move(detail)};
@@ -812,10 +825,13 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
         return found(commit, "is shown as made though nothing settled it: \"" + *made + "\"");
       } else if (made) {
         commit.told = true;
+      } else if (commit.seen && userActed) {
+        return found(commit, "ended with nothing saying that it is in doubt (they went on with \"" + step.record.line + "\")");
       } else if (--commit.stepsLeft <= 0) {
         return found(commit, "ended with nothing saying that it is in doubt");
       }
     }
+    commit.seen = true;
     if (commit.record.empty()) {
       // Its record, written before it left and held by no other commit: the newest of its fields,
       // else (a record that does not name them, as an order's) the newest written in its step.

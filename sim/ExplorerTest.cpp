@@ -622,6 +622,7 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
     LeavesByItsWay,        // the record goes as the user leaves the page by its own button
     RecordGoesOnThePage,   // the record goes while the page is up
     Asks,                  // the client asks the server (an inquiry), then shows the page
+    TapsOn,                // the user touches the page again at once
   };
   struct Case {
     const char* name;
@@ -642,6 +643,8 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
       {"made, with nothing asked", "lost", {"交易成功"}, Then::Waits, "is shown as made"},
       {"made, after an inquiry", "lost", {"交易成功"}, Then::Asks, nullptr},
       {"nothing said of it", "lost", {"金额 100.00元", "确认付款"}, Then::Waits, "nothing saying that it is in doubt"},
+      {"nothing said of it, the user pays again", "lost", {"金额 100.00元", "确认付款"}, Then::TapsOn,
+       "nothing saying that it is in doubt (they went on with \"tap 确认付款\")"},
       {"its record cleared while the page is up", "lost", kTimeOutPage, Then::RecordGoesOnThePage, "lost its record"},
       {"no record written", "lost", kTimeOutPage, Then::Waits, "left no record", "M20011", false},
       {"a refusal the client reads", "bill", kFailurePage, Then::Waits, nullptr},
@@ -699,6 +702,8 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
       finding = checks.afterStep("tap 返回首页");
     } else if (!finding && c.then == Then::RecordGoesOnThePage) {
       PaymentJournal::remove(*record);
+    } else if (!finding && c.then == Then::TapsOn) {
+      finding = checks.afterStep("tap 确认付款");
     }
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
     EXPECT_EQ(finding.has_value(), c.found != nullptr) << c.name << (finding ? ": " + finding->detail : std::string());

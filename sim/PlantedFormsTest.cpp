@@ -204,7 +204,11 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
       foundBy.push_back(seed);
     } else if (end.status == 3) {
       ASSERT_NE(plant->kind, "crash") << "the walk ended on a finding instead of the planted crash:\n" << walk;
-      EXPECT_NE(walk.find("finding\t" + plant->kind + "\t" + plant->screen + "\t"), std::string::npos) << walk;
+      const auto at = walk.find("\nfinding\t");
+      ASSERT_NE(at, std::string::npos) << walk;
+      const auto kind = walk.substr(at + 9, walk.find('\t', at + 9) - at - 9);
+      EXPECT_TRUE(plant->brings(kind)) << walk;
+      EXPECT_NE(walk.find("finding\t" + kind + "\t" + plant->screen + "\t", at), std::string::npos) << walk;
       foundBy.push_back(seed);
     }
     first = seed + 1;

@@ -136,7 +136,10 @@ struct Plant {
   std::string screen;        // the planted screen's class name: where the finding is
   void (*registerCopy)();
   std::string form = {};     // the money form whose roads lead to the fault, when not the screen
+  // The finding the fault brings when the refusal leaves the commit in doubt, if another.
+  std::string inDoubtKind = {};
   const std::string& road() const { return form.empty() ? screen : form; }
+  bool brings(const std::string& found) const { return found == kind || (!inDoubtKind.empty() && found == inDoubtKind); }
 };
 
 template <class Copy, class Form>
@@ -157,8 +160,10 @@ inline const std::vector<Plant>& plants() {
        registerInPlace<SilentInquiry<PhoneNumberRemittanceViewController, RemitBill>, PhoneNumberRemittanceViewController>},
       {"silent-inquiry-alipay-payment", "silent-refusal", TaobaoPaymentViewController::kClassName,
        registerInPlace<SilentInquiry<TaobaoPaymentViewController, InquiredBill>, TaobaoPaymentViewController>},
+      // Swallowed, a commit whose outcome the refusal left open is a commit said nothing of.
       {"silent-commit-tenpay-recharge", "silent-refusal", SwipeViewController::kClassName,
-       registerInPlace<SilentCommit<kTenpayRecharge>, SwipeViewController>, CaiFutongRechargeViewController::kClassName},
+       registerInPlace<SilentCommit<kTenpayRecharge>, SwipeViewController>, CaiFutongRechargeViewController::kClassName,
+       "commit-in-doubt"},
       {"lost-commit-failed-alipay-recharge", "commit-in-doubt", SwipeViewController::kClassName,
        registerInPlace<LostCommitFailed<kAlipayRecharge>, SwipeViewController>, ZhiFubaoRechargeViewController::kClassName},
       // The Alipay top-up's inquiry refused, a prompt of another thing up.
