@@ -376,7 +376,7 @@ bool tellsFailure(const std::string& text, const std::string& refusalText, bool 
   if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
   if (expired && text.find("重新登录") != std::string::npos) return true;
   static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能",
-                                      "未知", "可能已", "不给力", "稍后再试"};
+                                      "未知", "可能已", "不给力", "稍后再试", "超过"};
   return hasAnyWord(text, kWords);
 }
 

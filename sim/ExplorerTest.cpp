@@ -844,6 +844,7 @@ TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
       {"an alert with the refusal's words", Says::Alert, "账单不存在", false},
       {"a prompt gone within the step, of the failure", Says::InStep, "网络连接失败", false},
       {"a prompt of a poor network", Says::Prompt, "╮(╯_╰)╭\n唉，网络不给力，稍后再试试吧！", false},
+      {"an alert of the limit the amount passed", Says::Alert, "转账金额超过2万元，付款银行卡需开通大额转账功能，是否开通？", false},
       {"an alert to log in again, of an expired login", Says::Alert, "请重新登录", false, "1012"},
       {"an alert to log in again, of another refusal", Says::Alert, "请重新登录", true},
   };
