@@ -1,7 +1,7 @@
 // The checks the explorer makes after every step of a walk or a replay: what a user would call a
 // fault. Each reads what the user sees now and the step's record of what the servers received
 // (StepRecord); none keeps a place of its own in the stand-ins' logs. A crash and a sanitizer's
-// report are found by the process that runs the walk (ExploreCommand), a step that hangs by the
+// report are found by the process that runs the walk (ExploreProcess), a step that hangs by the
 // walk itself; the rest are here, one function each (ExploreChecks.cpp):
 //   raw-key         a key of the string table shown as itself, or looked up without a text
 //   english         an English word on a Chinese screen (not one the user typed)

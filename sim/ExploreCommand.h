@@ -40,21 +40,13 @@
 // A finding's script begins with comment lines: "# finding: <kind> on <screen>", its detail, and
 // "# open" while the fault is not mended (the suite then expects the script to find it still).
 #pragma once
-#include <functional>
-#include <ostream>
+#include "sim/ExploreChild.h"
 
 namespace nvx::sim {
-
-class Simulator;
-class SimStandins;
 
 // Whether the first argument names an explorer command.
 bool isExploreCommand(const char* argument);
 // Runs the command; the process's exit status.
 int exploreMain(int argc, char** argv);
-// Runs fn with a fresh client on the virtual clock, in a temporary home beside fresh stand-ins, as
-// each walk runs; fn's status, or 2 when the stand-ins could not start. The home and the client go
-// after it.
-int withExploreClient(std::ostream& out, const std::function<int(Simulator&, SimStandins&)>& fn);
 
 }  // namespace nvx::sim

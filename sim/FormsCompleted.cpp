@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "sim/ExploreReport.h"
 #include "sim/SimFiles.h"
 #include "sim/StepRecord.h"
 
@@ -46,8 +47,8 @@ void FormsWatch::noteStep(const std::vector<std::string>& front, const std::stri
 void FormsWatch::noteRecord(const StepRecord& record) {
   for (const auto& [busid, method] : commitsOf(record)) {
     for (const auto& event : ledger_.noteCommit(busid, method)) {
-      static const char* const kTags[] = {"completed ", "again ", "stray "};
-      sink_(kTags[event.kind] + event.form);
+      static constexpr ReachTag kTags[] = {ReachTag::Completed, ReachTag::Again, ReachTag::Stray};
+      sink_(reachLine(kTags[event.kind], event.form));
     }
   }
 }
@@ -67,19 +68,21 @@ std::vector<std::pair<std::string, std::string>> commitsOf(const StepRecord& rec
 // --- the tally -----------------------------------------------------------------------------------------
 
 bool FormsTally::take(const std::string& line) {
-  if (line.starts_with("completed ")) {
-    completed.insert(line.substr(10));
-    return true;
+  const auto said = parseReachLine(line);
+  if (!said) return false;
+  switch (said->tag) {
+    case ReachTag::Completed:
+      completed.insert(said->value);
+      return true;
+    case ReachTag::Again:
+      again.insert(said->value);
+      return true;
+    case ReachTag::Stray:
+      ++stray[said->value];
+      return true;
+    default:
+      return false;
   }
-  if (line.starts_with("again ")) {
-    again.insert(line.substr(6));
-    return true;
-  }
-  if (line.starts_with("stray ")) {
-    ++stray[line.substr(6)];
-    return true;
-  }
-  return false;
 }
 
 size_t FormsTally::completedCount() const {

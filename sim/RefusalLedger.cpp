@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "sim/ExploreReport.h"
 #include "sim/MoneyForms.h"
 #include "sim/RefusalLine.h"
 #include "sim/SimFiles.h"
@@ -62,8 +63,7 @@ std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::strin
 RefusalLedger::RefusalLedger(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
 
 std::string RefusalLedger::sentLine(const RoadRequest& request, size_t roadLines) {
-  return "sent " + request.key() + (request.bare ? " bare " : " plain ") + std::to_string(roadLines) +
-         (request.nth > 1 ? " " + std::to_string(request.nth) : "");
+  return nvx::sim::sentLine(request, roadLines);
 }
 
 void RefusalLedger::say(const std::string& line) {
@@ -84,7 +84,7 @@ void RefusalLedger::noteStep(const StepRecord& record) {
       --pending->second.after;
       continue;
     }
-    if (!pending->second.way.empty()) say("refused " + named.name() + " " + pending->second.way);
+    if (!pending->second.way.empty()) say(reachLine(ReachTag::Refused, named.name() + " " + pending->second.way));
     pending_.erase(pending);
   }
   if (const auto refusal = RefusalLine::parse(record.line)) {
@@ -96,10 +96,6 @@ void RefusalLedger::noteStep(const StepRecord& record) {
 // --- the tally -----------------------------------------------------------------------------------------
 
 namespace {
-
-constexpr std::string_view kSentTag = "sent ";
-constexpr std::string_view kCompletedTag = "completed ";
-constexpr std::string_view kRefusedTag = "refused ";
 
 std::string listedAs(const RoadRequest& request) { return request.name() + (request.bare ? " (bare)" : ""); }
 
@@ -153,21 +149,14 @@ void RefusalTally::takeLearning(const std::string& road, uint64_t seed, bool sou
   at.sound = sound;
   at.sent = RoadList{road, {}, {}};
   for (const auto& line : lines) {
-    if (line.starts_with(kCompletedTag)) {
-      at.sent.completes.push_back(line.substr(kCompletedTag.size()));
+    if (const auto said = parseReachLine(line); said && said->tag == ReachTag::Completed) {
+      at.sent.completes.push_back(said->value);
       continue;
     }
-    if (!line.starts_with(kSentTag)) continue;
-    std::istringstream words(line.substr(kSentTag.size()));
-    RoadRequest request;
-    std::string reply;
-    size_t roadLines = 0;
-    if (!(words >> request.screen >> request.method >> reply >> roadLines)) continue;
-    if (size_t nth = 0; words >> nth) request.nth = nth;
-    request.bare = reply == "bare";
-    if (holds(at.sent.requests, request)) continue;
-    at.roadLines[request.name()] = roadLines;
-    at.sent.requests.push_back(std::move(request));
+    auto sent = parseSentLine(line);
+    if (!sent || holds(at.sent.requests, sent->request)) continue;
+    at.roadLines[sent->request.name()] = sent->roadLines;
+    at.sent.requests.push_back(std::move(sent->request));
   }
 }
 
@@ -179,7 +168,7 @@ void RefusalTally::takePair(const std::string& road, size_t pair, uint64_t seed,
   at.carried.clear();
   // Which refusals the walk's requests carried: judged against the pair's own in judge().
   for (const auto& line : lines) {
-    if (line.starts_with(kRefusedTag)) at.carried.push_back(line.substr(kRefusedTag.size()));
+    if (const auto said = parseReachLine(line); said && said->tag == ReachTag::Refused) at.carried.push_back(said->value);
   }
 }
 

@@ -201,4 +201,19 @@ std::optional<PairWalks::Walk> PairWalks::walkOf(const RoadSeed& pair, int& stat
   return Walk{std::move(*road), steps, pairSeed(road->name)};
 }
 
+std::optional<PairWalks::SeedWalk> PairWalks::walkOfSeed(uint64_t seed, const std::optional<RoadSeed>& roadSeed,
+                                                        const Road* plain, int plainSteps, int& status) {
+  SeedWalk walk;
+  walk.plain = plain;
+  walk.plainSteps = plainSteps;
+  walk.seed = seed;
+  if (roadSeed && roadSeed->pair) {
+    walk.pair = walkOf(*roadSeed, status);
+    if (!walk.pair) return std::nullopt;
+  } else if (roadSeed) {
+    walk.learnt = roadSeed->road;
+  }
+  return walk;
+}
+
 }  // namespace nvx::sim

@@ -113,6 +113,22 @@ class PairWalks {
   // nothing for a pair the road's learning did not send, or a road whose learning ended on a
   // finding (its own seed's walk reports it). status: the learning client's, 0 when sound.
   std::optional<Walk> walkOf(const RoadSeed& pair, int& status);
+  // What a seed walks: a pair's walk, a road's learning walk, or else the plain walk of the road
+  // given (none: from the launch) for plainSteps.
+  struct SeedWalk {
+    std::optional<Walk> pair;
+    const Road* learnt = nullptr;  // the road a learning walk learns
+    const Road* plain = nullptr;
+    int plainSteps = 0;
+    uint64_t seed = 0;
+    bool learning() const { return learnt != nullptr; }
+    const Road* road() const { return pair ? &pair->road : learnt ? learnt : plain; }
+    int steps() const { return pair ? pair->steps : plainSteps; }
+    uint64_t explorerSeed() const { return pair ? pair->seed : learnt ? kLearningWalkSeed : seed; }
+  };
+  // Nothing for a pair seed that walks nothing (see walkOf); status as walkOf's.
+  std::optional<SeedWalk> walkOfSeed(uint64_t seed, const std::optional<RoadSeed>& roadSeed, const Road* plain,
+                                     int plainSteps, int& status);
 
  private:
   std::function<int(const Client&)> onClient_;

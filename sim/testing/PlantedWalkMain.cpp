@@ -99,25 +99,21 @@ int main(int argc, char** argv) {
     }
     // A seed of a road to a money form walks it as the explorer does (sim/RoadRefusals.h): its
     // learning walk, or a pair's.
-    const bool learning = roadSeed && !roadSeed->pair;
-    std::optional<PairWalks::Walk> pairWalk;
-    if (roadSeed && roadSeed->pair) {
-      int status = 0;
-      pairWalk = pairWalks.walkOf(*roadSeed, status);
-      if (status != 0) return status;
-      if (!pairWalk) continue;
-    }
+    int learningStatus = 0;
+    const auto walk = pairWalks.walkOfSeed(seed, roadSeed, nullptr, static_cast<int>(steps), learningStatus);
+    if (learningStatus != 0) return learningStatus;
+    if (!walk) continue;
     std::cout << "walk " << seed << std::endl;
     const int status = onClient([&](Simulator& simulator, SimStandins& standins) {
-      const Road* road = pairWalk ? &pairWalk->road : learning ? roadSeed->road : nullptr;
-      Explorer explorer(simulator, standins, pairWalk ? pairWalk->seed : learning ? kLearningWalkSeed : seed, road);
-      const int walkSteps = pairWalk ? pairWalk->steps : static_cast<int>(steps);
+      const Road* road = walk->road();
+      Explorer explorer(simulator, standins, walk->explorerSeed(), road);
+      const int walkSteps = walk->steps();
       const auto each = [](const std::string& line) {
         const auto front = screensInFront();
         std::cout << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
       };
       std::optional<Finding> finding;
-      if (learning) {
+      if (walk->learning()) {
         pairWalks.keep(*road, learnRoad(explorer, walkSteps, each));
         finding = explorer.finding();
       } else {
