@@ -907,7 +907,9 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
 
 // The client asked the server since an order was in doubt and learnt that it was made: the step
 // wrote a record naming the number of an order the server did make, and the page in front shows
-// that number. Such a record takes the place of the one written before the order left.
+// that number. Such a record takes the place of the one written before the order left. The mall's
+// orders are the ones known by a number the client learns by asking; a card's commit is settled by
+// its record's paid mark instead.
 bool ExploreChecks::State::settledAsMade(const Step& step) const {
   std::set<std::string> made;
   standins.mall().editOrders([&](standin::MallOrders& orders) {
