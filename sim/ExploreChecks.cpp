@@ -8,7 +8,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -19,9 +18,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Process.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
@@ -40,6 +37,7 @@
 #include "sim/SimFiles.h"
 #include "sim/SimStandins.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/mall/OrderRoutes.h"
 
 namespace nvx::sim {
 
@@ -107,8 +105,15 @@ bool hudOnAnyWindow(platform::ui::Hud::Mode mode) {
   return false;
 }
 
-// A prompt (a text overlay) on any window.
-bool textPromptShown() { return hudOnAnyWindow(platform::ui::Hud::Mode::Text); }
+// The words of each prompt (a text overlay) up on any window: its label and detail.
+std::vector<std::string> promptWords() {
+  std::vector<std::string> out;
+  for (const auto& view : platform::ui::Inspector().byKind("Hud")) {
+    const auto& hud = static_cast<const platform::ui::Hud&>(*view);
+    if (hud.isEffectivelyVisible() && hud.mode() == platform::ui::Hud::Mode::Text) out.push_back(hud.label() + "\n" + hud.detail());
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -276,6 +281,13 @@ std::vector<std::pair<std::string, platform::Json>> journalRecords(std::initiali
   return out;
 }
 
+// The names of the journal's records of every kind, as they lie on disk.
+std::set<std::string> journalFiles() {
+  std::set<std::string> out;
+  for (const auto& [file, json] : journalRecords({""})) out.insert(file);
+  return out;
+}
+
 // The payments in the journal now: the card commits' records and the lottery's bet orders, the
 // kinds the start-up pages name.
 std::vector<LeftRecord> paymentsInJournal() {
@@ -353,80 +365,6 @@ class ScreensLoaded {
   int watchedAt_ = 0;
 };
 
-// The main API's method a request's address calls, as the server names it ("getGrhdRecod" of
-// ".../iphone/getGrhdRecod/138.json?groupId=1"); "" for an address elsewhere.
-std::string apiMethodOf(const std::string& url) {
-  const auto at = url.find(standin::MainApiStandin::kApiPath);
-  if (at == std::string::npos) return {};
-  const std::string_view path = std::string_view(url).substr(at, url.find_first_of("?#", at) - at);
-  return std::string(standin::MainApiStandin::methodOf(path));
-}
-
-// Whether an address asks for a picture: a row shows its default one while it loads or when it
-// does not come, so nobody waits on it.
-bool asksForPicture(const std::string& url) {
-  std::string path = url.substr(0, url.find_first_of("?#"));
-  std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
-  return path.ends_with(".png") || path.ends_with(".jpg") || path.ends_with(".jpeg") || path.ends_with(".gif");
-}
-
-// The requests the client started, by method: whether the user waits on the latest of each. One
-// started under a spinner is waited on, and so is one started off the main thread (the work a
-// spinner turns over); one the client starts on its own with none up (a screen refreshing behind
-// a receipt the commit's spinner gave way to) and a picture are not. A method the client once sent
-// on its own in this run is one it sends on its own (a badge's count a screen asks as it loads):
-// sent again while a spinner of another request turns (the count asked again as a login ends), the
-// user still does not wait on it. Watched anew after a restart dropped the client's hooks.
-class RequestsStarted {
- public:
-  void watch() {
-    const int resets = platform::Process::current().resetCount();
-    if (starts_ && resets == watchedAt_) return;
-    // A client started anew asks on its own what it asked on its own before (its reader list, its
-    // messages' count), maybe while its launch puts a spinner up: those stay its own.
-    auto fresh = std::make_shared<Starts>();
-    if (starts_) {
-      std::lock_guard lock(starts_->mutex);
-      fresh->ownMethods = starts_->ownMethods;
-    }
-    starts_ = std::move(fresh);
-    watchedAt_ = resets;
-    platform::net::HttpRequest::addPreStartHook([weak = std::weak_ptr<Starts>(starts_)](platform::net::HttpRequest& request) {
-      const auto starts = weak.lock();
-      const std::string method = starts ? apiMethodOf(request.url()) : std::string();
-      if (method.empty()) return;
-      const bool picture = asksForPicture(request.url());
-      const bool offMain = !platform::RunLoop::main().isMainThread();
-      // The screen is the main thread's: a request started off it (a worker under the page's
-      // spinner) is waited on whatever the screen shows, and reading the views from here would
-      // race the main thread changing them.
-      const bool underSpinner = !offMain && anySpinner();
-      std::lock_guard lock(starts->mutex);
-      if (!picture && !offMain && !underSpinner) starts->ownMethods.insert(method);
-      starts->waited[method] = !picture && !starts->ownMethods.count(method) && (offMain || underSpinner);
-    });
-  }
-
-  // Whether the user waits on the latest request of the method; nothing when none was started
-  // since the watch began.
-  std::optional<bool> waited(const std::string& method) {
-    if (!starts_) return std::nullopt;
-    std::lock_guard lock(starts_->mutex);
-    const auto at = starts_->waited.find(method);
-    if (at == starts_->waited.end()) return std::nullopt;
-    return at->second;
-  }
-
- private:
-  struct Starts {
-    std::mutex mutex;
-    std::map<std::string, bool> waited;
-    std::set<std::string> ownMethods;
-  };
-  std::shared_ptr<Starts> starts_;
-  int watchedAt_ = 0;
-};
-
 template <size_t N>
 bool hasAnyWord(const std::string& text, const char* const (&words)[N]) {
   return std::any_of(std::begin(words), std::end(words), [&](const char* word) { return text.find(word) != std::string::npos; });
@@ -434,10 +372,19 @@ bool hasAnyWord(const std::string& text, const char* const (&words)[N]) {
 
 // Whether a text tells the user a request failed: the refusal's own words, or the client's words
 // for a failure (a transport fault has no words of the service's).
-bool tellsFailure(const std::string& text, const std::string& refusalText) {
+// An expired or refused login is told by words that ask the user to log in again.
+bool tellsFailure(const std::string& text, const std::string& refusalText, bool expired) {
   if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
-  static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能"};
+  if (expired && text.find("重新登录") != std::string::npos) return true;
+  static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能",
+                                      "未知", "可能已", "不给力", "稍后再试", "超过", "受限", "没有获取到"};
   return hasAnyWord(text, kWords);
+}
+
+// A login of its own (the main API's, the lottery's message 1505): refused, the user has no
+// session, as when it expired.
+bool refusesALogin(const standin::RequestName& request) {
+  return request.text() == "login" || request.text() == "lottery:1505";
 }
 
 // What a text says of a payment whose outcome is open: that it is in doubt (timed out, its result
@@ -454,8 +401,8 @@ PaymentWord paymentWord(const std::string& text) {
   return PaymentWord::None;
 }
 
-// A payment's record in the journal as the client keeps it for a card or wallet commit
-// ("commit-...json"): what names the commit it was written for.
+// A payment's record in the journal, of any kind (a card or wallet commit's "commit-...json", a mall
+// order's, a lottery order's): what names the commit it was written for, where the record says so.
 struct CommitRecord {
   std::string file;
   std::string busid;
@@ -466,7 +413,7 @@ struct CommitRecord {
 
 std::vector<CommitRecord> commitRecords() {
   std::vector<CommitRecord> out;
-  for (const auto& [file, json] : journalRecords({"commit"})) {
+  for (const auto& [file, json] : journalRecords({""})) {
     const auto text = [&json = json](const char* key) {
       const auto at = json.find(key);
       return at != json.end() && at->is_string() ? at->get<std::string>() : std::string();
@@ -476,12 +423,12 @@ std::vector<CommitRecord> commitRecords() {
   return out;
 }
 
-// Whether a commit (its method and business code) pays a money form: a request of that method
-// that pays nothing (a signing, a fee asked through the commit's method) is not a payment.
-bool paysAForm(const ReceivedRequest& commit) {
+// Whether an order pays a money form: one that carries a business code no money form has (a
+// signing, a fee asked through the commit's method) pays nothing.
+bool paysAForm(const ReceivedRequest& order) {
   const auto& forms = moneyForms();
-  return std::any_of(forms.begin(), forms.end(),
-                     [&](const MoneyForm& form) { return form.method == commit.method && form.busid == commit.busid; });
+  return order.busid.empty() ||
+         std::any_of(forms.begin(), forms.end(), [&](const MoneyForm& form) { return form.busid == order.busid; });
 }
 
 }  // namespace
@@ -513,11 +460,13 @@ struct ExploreChecks::State {
     // Whether the screen in front now was opened by the step that met the refusal: its own
     // request refused, the screen's coming tells nothing of it.
     bool opened = false;
-    // The refusal said the login expired: the login screen it brings asks for what is missing.
+    // The refusal said the login expired, or refused a login: the login screen it brings asks for
+    // what is missing.
     bool expired = false;
     // The server's verdict on the refused request (counted from 0): a screen loaded after it is
     // one the refusal led to.
     size_t verdict = 0;
+    bool toldBy(const std::string& words) const { return tellsFailure(words, text, expired); }
   };
   std::optional<Refused> refused;
   // A spinner was up as the last step ended: the user still waits, whatever they touch.
@@ -529,7 +478,10 @@ struct ExploreChecks::State {
     std::string text;
     bool unread = false;
     bool expired = false;
+    standin::RefusalWay way = standin::RefusalWay::Text;
   };
+  // The refusals that may pass in silence (sim/refusals-silent.txt), by request and way.
+  std::map<std::string, std::string> silent = silentRefusals();
   std::map<std::string, SetUp> refusalsSetUp;
   // What was set up for a method's refusal (nothing when none was).
   SetUp setUpOf(const std::string& method) const {
@@ -558,17 +510,11 @@ struct ExploreChecks::State {
   // since its start.
   std::vector<LeftRecord> leftUnnamed;
   bool restarting = false;
-  // The requests of the step are the client's own, none the user waits on: the step is an event
-  // of the phone's own (the client back in front, a push, a reader plugged) and a spinner was
-  // already up before it, or the client comes back in front. Coming back, it checks its version
-  // in the background while a screen may refresh under a spinner of its own; which of the two a
-  // refusal met cannot be told apart, and a page the event opens tells by itself.
-  bool ownRequests = false;
-  RequestsStarted requests;
   // A payment's commit whose reply the client could not read, watched until the user has been
   // told it is in doubt and has left the page that tells it, or the client has learnt its outcome.
   struct InDoubt {
     std::string screen;   // where it was confirmed
+    std::string request;  // as a refusal line names it ("commitTransaction", "lottery:1524")
     std::string busid;
     std::optional<int64_t> fen;   // its amount
     std::string srcsid;
@@ -576,11 +522,18 @@ struct ExploreChecks::State {
     std::string record;   // its record's file in the journal, once found
     int stepsLeft = 3;
     bool told = false;
+    // A step after the commit's own has been judged: the user has had the page it left.
+    bool seen = false;
     // The server answered another request of the client since: an inquiry may have settled it.
     bool answeredSince = false;
     std::string describe() const;
   };
   std::vector<InDoubt> inDoubt;
+  // The orders of the step in doubt, by request: commit-in-doubt judges what the user is told of
+  // them, not silent-refusal.
+  std::set<std::string> inDoubtInStep;
+  // The journal's files as the step began: a record written in it is new.
+  std::set<std::string> journalBefore;
   explicit State(SimStandins& s) : standins(s) {}
 
   // The checks, in the order a step is judged; the first finding ends the walk.
@@ -604,31 +557,26 @@ struct ExploreChecks::State {
   void noteRefusals(const Step& step);
   // The payments' commits of the step whose replies the client could not read, to be watched.
   void noteCommitsInDoubt(const Step& step);
+  // An order in doubt that the client has since learnt was made (see commitInDoubt).
+  bool settledAsMade(const Step& step) const;
   // What the server charged the card for a commit (see amountShown).
   std::optional<int64_t> charged(const ReceivedRequest& commit);
 };
 
 ExploreChecks::ExploreChecks(SimStandins& standins, Simulator* simulator)
-    : state_(std::make_unique<State>(standins)), simulator_(simulator) {
+    : state_(std::make_unique<State>(standins)) {
+  (void)simulator;
   state_->loadedSeen = state_->loaded.count();
-  state_->requests.watch();
-  if (simulator_) simulator_->setBeforeStart([state = state_.get()] { state->requests.watch(); });
 }
 
-ExploreChecks::~ExploreChecks() {
-  if (simulator_) simulator_->setBeforeStart({});
-}
+ExploreChecks::~ExploreChecks() = default;
 
 void ExploreChecks::noteTyped(const std::string& text) {
   if (!text.empty()) state_->typed.insert(text);
 }
 
 void ExploreChecks::beforeStep(const std::string& line) {
-  const bool phoneEvent = line == "foreground" || line == "background" || line.starts_with("push ") ||
-                          line.starts_with("plug") || line == "unplug";
-  const bool becomesActive = line == "foreground" || (line.starts_with("push ") && line.ends_with(" background"));
-  state_->ownRequests = becomesActive || (phoneEvent && anySpinner());
-  state_->requests.watch();
+  state_->journalBefore = journalFiles();
   if (line != "restart") return;
   // What the journal holds as the client is ended: each of these is named at the next start.
   state_->leftUnnamed = paymentsInJournal();
@@ -665,10 +613,11 @@ void ExploreChecks::State::noteLine(const std::string& line) {
   // cut before or after the server took the request, a gateway's page); whether it says the login
   // expired.
   if (const auto refusal = RefusalLine::parse(line)) {
-    using standin::RefusalWay;
     const auto way = refusal->way();
-    refusalsSetUp[refusal->request.text()] = {refusal->words(), !way || way == RefusalWay::Drop || way == RefusalWay::Lost,
-                                              way == RefusalWay::Login};
+    if (!way) return;   // the simulator refuses the line: nothing was set up
+    refusalsSetUp[refusal->request.text()] = {refusal->words(),
+                                              standin::leavesOutcomeOpen(refusal->request.server, refusal->refusal),
+                                              way == standin::RefusalWay::Login || refusesALogin(refusal->request), *way};
   }
 }
 
@@ -740,12 +689,14 @@ std::optional<Finding> ExploreChecks::State::emptyPage(const Step& step) {
   return std::nullopt;
 }
 
-// A refusal the server gave to a request the user waited on (a spinner was up) ends in a text the
-// user sees: an alert, a prompt, a text of failure, another page that says what failed or is the
-// login an expired login asks for, or a page opened after it (the user's action went on past
-// it); a page shown before, which the refusal only takes the user back to, tells nothing. It is told
-// by the end of the step the refused reply came in, or while the user only waits after it. A
-// request the client sends on its own (see RequestsStarted) may fail in silence.
+// A refusal the server gave ends in a text the user sees: an alert or a prompt whose words say what
+// failed, a text of failure, another page that says what failed or is the login an expired login
+// asks for, or a page opened after it (the user's action went on past it); a page shown before,
+// which the refusal only takes the user back to, tells nothing, and neither does an alert or prompt
+// that says something else ("刷新成功"). It is told by the end of the step the refused reply came in,
+// or while the user only waits after it. Whether the user waited on it, and whether the client sent
+// it on its own, excuse nothing: only a refusal sim/refusals-silent.txt lets pass in silence (with
+// its reason) goes untold.
 std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   const std::string& line = step.record.line;
   // The user did something after the refusal came (not a wait, nor a touch under a spinner that
@@ -760,11 +711,18 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   const auto toldByText = [&] {
     const auto* before = shown.empty() ? nullptr : &shown.back().texts;
     return std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
-      return tellsFailure(text, refused->text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
+      return refused->toldBy(text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
     });
   };
-  const bool alertOrPrompt = step.meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown();
-  if (refused && userActed && alertOrPrompt && toldByText()) {
+  // An alert or a prompt, during the step or up now, whose words tell the refusal.
+  const auto toldInWords = [&] {
+    std::vector<std::string> said = step.meanwhile.words;
+    for (const auto& alert : platform::ui::AlertView::visible()) said.push_back(alert->title() + "\n" + alert->message());
+    const auto prompts = promptWords();
+    said.insert(said.end(), prompts.begin(), prompts.end());
+    return std::any_of(said.begin(), said.end(), [&](const std::string& words) { return refused->toldBy(words); });
+  };
+  if (refused && userActed && toldInWords()) {
     refused.reset();
   } else if (refused && userActed) {
     Finding untold{"silent-refusal", refused->at,
@@ -784,8 +742,8 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
       !refused->opened && step.screen != refused->before &&
       (!loaded.loadedBeforeVerdict(step.screen, refused->verdict) ||
        (refused->expired && step.screen == LoginScreen::kClassName) ||
-       std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) { return tellsFailure(text, refused->text); }));
-  const bool told = alertOrPrompt || toldByText() || pageTells;
+       std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) { return refused->toldBy(text); }));
+  const bool told = toldInWords() || toldByText() || pageTells;
   if (told) {
     refused.reset();
   } else if (--refused->stepsLeft <= 0) {
@@ -797,31 +755,32 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
 }
 
 void ExploreChecks::State::noteRefusals(const Step& step) {
+  // Each scripted refusal of any server, in the order given: the first one the silent list does not
+  // excuse is watched. A step that opened a screen (one loaded and now in front) may have sent the
+  // refused request for it: that screen coming tells the user nothing of the refusal. One loaded
+  // once the refusal was in is where the refusal led.
+  const auto watch = [&](const std::string& method, std::optional<size_t> verdict) {
+    // The refusal a line set up, carried by this reply: judged once.
+    const auto setUp = refusalsSetUp.find(method);
+    if (setUp == refusalsSetUp.end()) return;
+    const SetUp said = setUp->second;
+    refusalsSetUp.erase(setUp);
+    if (refused || inDoubtInStep.count(method) || !reasonOf(silent, step.record.screenBefore, method, said.way).empty()) {
+      return;
+    }
+    // The other servers' verdicts are not counted as the screens load: a screen loaded by the
+    // step's end came before it.
+    const size_t at = verdict.value_or(step.record.verdictsBefore + step.record.verdicts.size());
+    const bool opened = step.loadedInStep && step.screen != lastFront &&
+                        (!verdict || loaded.loadedBeforeVerdict(step.screen, *verdict));
+    refused = Refused{method, lastFront, step.screen, 3, said.text, opened, said.expired, at};
+  };
   const auto& verdicts = step.record.verdicts;
   for (size_t i = 0; i < verdicts.size(); ++i) {
-    // Whether the user waited on it: as it started, when the watch saw it start (a spinner put up
-    // with a request and taken down with its reply may come and go between two looks at the
-    // screen, the user having waited all the same); else by a spinner seen in the step.
-    const auto waited = requests.waited(verdicts[i].method);
-    const bool waitedOn = waited ? *waited : step.meanwhile.spinner || anySpinner();
-    if (!verdicts[i].scripted || !waitedOn || refused || ownRequests) continue;
-    // A step that opened a screen (one loaded and now in front) may have sent the refused request
-    // for it: that screen coming tells the user nothing of the refusal. One loaded once the
-    // refusal was in is where the refusal led.
-    const SetUp said = setUpOf(verdicts[i].method);
-    const size_t verdict = step.record.verdictsBefore + i;
-    refused = Refused{verdicts[i].method, lastFront, step.screen, 3, said.text,
-                      step.loadedInStep && step.screen != lastFront && loaded.loadedBeforeVerdict(step.screen, verdict),
-                      said.expired, verdict};
+    if (verdicts[i].scripted) watch(verdicts[i].method, step.record.verdictsBefore + i);
   }
-  // The mall's and the lottery's refusals alike; a screen the step opened is taken as opened for
-  // the refused request (their verdicts are not counted as the screens load).
   for (const auto& verdict : step.record.serverVerdicts) {
-    if (!verdict.scripted || !(step.meanwhile.spinner || anySpinner()) || refused || ownRequests) continue;
-    const SetUp said = setUpOf(verdict.method);
-    // Their verdicts are not the main API's: a screen loaded by the step's end came before it.
-    refused = Refused{verdict.method, lastFront, step.screen, 3, said.text, step.loadedInStep && step.screen != lastFront,
-                      said.expired, step.record.verdictsBefore + step.record.verdicts.size()};
+    if (verdict.scripted) watch(verdict.method, std::nullopt);
   }
 }
 
@@ -830,7 +789,8 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
 // is shown it in doubt (timed out, its result unknown, not to be paid again), never a failure, nor
 // a success unless the client asked the server since (an inquiry settled it); and the journal
 // keeps its record until the user leaves the page that tells it by one of the page's own ways,
-// over a restart too (a record the server's answer marked paid is settled).
+// over a restart too (a record the server's answer marked paid is settled, and so is an order the
+// client asked after and found made: a record naming its number takes its place, the page shows it).
 std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
   noteCommitsInDoubt(step);
   if (inDoubt.empty()) return std::nullopt;
@@ -848,6 +808,10 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
   // touch that left the page as it was, does not).
   const bool leftAPageOfIt = before && !step.record.line.starts_with("wait") && step.texts != *before &&
                              (shows(*before, PaymentWord::Doubt, any) || shows(*before, PaymentWord::Made, any));
+  // The user did something after the commit's step (not a wait, nor a touch under a spinner that
+  // still turned) and nothing had said it is in doubt: from where they stand it did not happen,
+  // and they may pay again.
+  const bool userActed = !step.record.line.starts_with("wait") && !spinnerAtEnd;
   const auto records = commitRecords();
   const auto found = [&](const InDoubt& commit, std::string detail) {
     return Finding{"commit-in-doubt", commit.screen, "the commit " + commit.describe() + " " + std::move(detail)};
@@ -865,17 +829,26 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
         return found(commit, "is shown as made though nothing settled it: \"" + *made + "\"");
       } else if (made) {
         commit.told = true;
+      } else if (commit.seen && userActed) {
+        return found(commit, "ended with nothing saying that it is in doubt (they went on with \"" + step.record.line + "\")");
       } else if (--commit.stepsLeft <= 0) {
         return found(commit, "ended with nothing saying that it is in doubt");
       }
     }
+    commit.seen = true;
     if (commit.record.empty()) {
-      // Its record, written before it left: the newest of its fields that no other commit holds.
+      // Its record, written before it left and held by no other commit: the newest of its fields,
+      // else (a record that does not name them, as an order's) the newest written in its step.
+      const auto held = [&](const CommitRecord& r) {
+        return std::any_of(inDoubt.begin(), inDoubt.end(), [&](const InDoubt& o) { return o.record == r.file; });
+      };
       for (auto r = records.rbegin(); r != records.rend() && commit.record.empty(); ++r) {
-        const bool held = std::any_of(inDoubt.begin(), inDoubt.end(), [&](const InDoubt& o) { return o.record == r->file; });
-        if (!held && r->busid == commit.busid && fenOfRecorded(r->amount) == commit.fen && r->srcsid == commit.srcsid) {
+        if (!held(*r) && r->busid == commit.busid && fenOfRecorded(r->amount) == commit.fen && r->srcsid == commit.srcsid) {
           commit.record = r->file;
         }
+      }
+      for (auto r = records.rbegin(); r != records.rend() && commit.record.empty(); ++r) {
+        if (!held(*r) && r->busid.empty() && !journalBefore.count(r->file)) commit.record = r->file;
       }
       if (commit.record.empty()) return found(commit, "left no record in the journal");
     }
@@ -886,6 +859,8 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       ++it;
     } else if (commit.told && leftAPageOfIt) {
       it = inDoubt.erase(it);
+    } else if (commit.answeredSince && settledAsMade(step)) {
+      it = inDoubt.erase(it);   // the client asked and learnt the order was made: its number's record now
     } else {
       return found(commit, std::string("lost its record in the journal before the user left a page telling it") +
                                (commit.told ? "" : " in doubt"));
@@ -895,37 +870,64 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
 }
 
 void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
-  const auto& verdicts = step.record.verdicts;
-  std::map<std::string, size_t> nth;   // of each method, the verdicts met so far in the step
-  for (const auto& verdict : verdicts) {
+  inDoubtInStep.clear();
+  std::map<std::string, size_t> nth;   // of each request, the verdicts met so far in the step
+  for (const auto& verdict : step.record.everyVerdict()) {
     const size_t index = nth[verdict.method]++;
-    const bool unread = verdict.scripted && setUpOf(verdict.method).unread;
-    if (!isCommitMethod(verdict.method) || !unread) {
+    const bool open = verdict.scripted && setUpOf(verdict.method).unread;
+    if (!open || !standin::booksOrder(standin::RequestName::of(verdict.method))) {
       // Answered in full: the client may have asked after a commit in doubt.
-      if (!verdict.scripted && verdict.retCode == "0000") {
+      if (!verdict.scripted && verdict.answered) {
         for (auto& commit : inDoubt) commit.answeredSince = true;
       }
       continue;
     }
-    // The request the verdict judged: the same method's in the step, in the same order.
-    const ReceivedRequest* commit = nullptr;
+    // The request the verdict judged: the same request's in the step, in the same order.
+    const ReceivedRequest* order = nullptr;
     size_t seen = 0;
     for (const auto& request : step.record.requests) {
-      if (request.method == verdict.method && seen++ == index) commit = &request;
+      if (request.method == verdict.method && seen++ == index) order = &request;
     }
-    if (!commit || !paysAForm(*commit)) continue;
+    // A connection cut before the server read the request leaves no request in its log: the
+    // client sent it all the same, and cannot know.
+    if (order && !paysAForm(*order)) continue;
     InDoubt watched;
     watched.screen = step.record.screenBefore;
-    watched.busid = commit->busid;
-    watched.fen = fenOfRecorded(commit->field("amount").value_or(""));
-    watched.srcsid = commit->field("srcsid").value_or("");
-    watched.booked = verdict.retCode == "0000";
+    watched.request = verdict.method;
+    if (order) {
+      watched.busid = order->busid;
+      watched.fen = fenOfRecorded(order->field("amount").value_or(""));
+      watched.srcsid = order->field("srcsid").value_or("");
+    }
+    watched.booked = verdict.booked;
+    inDoubtInStep.insert(verdict.method);
     inDoubt.push_back(std::move(watched));
   }
 }
 
+// The client asked the server since an order was in doubt and learnt that it was made: the step
+// wrote a record naming the number of an order the server did make, and the page in front shows
+// that number. Such a record takes the place of the one written before the order left. The mall's
+// orders are the ones known by a number the client learns by asking; a card's commit is settled by
+// its record's paid mark instead.
+bool ExploreChecks::State::settledAsMade(const Step& step) const {
+  std::set<std::string> made;
+  standins.mall().editOrders([&](standin::MallOrders& orders) {
+    for (const auto& [number, order] : orders.orders) made.insert(number);
+  });
+  for (const auto& [file, json] : journalRecords({""})) {
+    if (journalBefore.count(file)) continue;
+    const auto number = json.find("orderNo");
+    if (number == json.end() || !number->is_string() || !made.count(number->get<std::string>())) continue;
+    const std::string& shown = number->get_ref<const std::string&>();
+    const auto names = [&](const std::string& text) { return text.find(shown) != std::string::npos; };
+    if (std::any_of(step.texts.begin(), step.texts.end(), names)) return true;
+  }
+  return false;
+}
+
 std::string ExploreChecks::State::InDoubt::describe() const {
-  return (fen ? "of " + yuanText(*fen) + " yuan" : std::string("of an amount not read")) + " (busid " + busid + ") whose reply " +
+  return request + " " + (fen ? "of " + yuanText(*fen) + " yuan" : std::string("of an amount not read")) + " (busid " + busid + ") whose reply " +
          (booked ? "was lost after the server booked it" : "the client could not read");
 }
 

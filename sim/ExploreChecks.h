@@ -7,12 +7,14 @@
 //   english         an English word on a Chinese screen (not one the user typed)
 //   record-lost     a payment the journal held when the client was ended goes unnamed at the start
 //   empty-page      a settled page that shows nothing
-//   commit-in-doubt a payment's commit whose reply the client could not read (lost after the server
-//                   booked it, cut, a gateway's page) shown as failed, or as made before anything
-//                   settled it, or not shown in doubt; or its journal record gone before the user
-//                   left the page telling it
-//   silent-refusal  a refusal of a request the user waited on that ends with nothing shown, or
-//                   only back on a page shown before that does not say what failed
+//   commit-in-doubt an order of any server (a card's commit, the mall's order, the lottery's bet or
+//                   top-up) refused so that its outcome is open (standin::leavesOutcomeOpen: lost
+//                   after the server booked it, cut, a gateway's page, timed out on the server)
+//                   shown as failed, or as made before anything settled it, or not shown in doubt;
+//                   or its journal record gone before the user left the page telling it
+//   silent-refusal  a refusal that ends with nothing shown, or only an alert or prompt that says
+//                   something else, or only back on a page shown before that does not say what
+//                   failed; whoever waited on it, unless sim/refusals-silent.txt lets it pass
 //   spinner         a spinner that outlives every time-out of the client
 //   double-commit   a commit sent again after the server may have taken it
 //   amount          a commit's amount or fee shown neither where it was confirmed nor just before
@@ -44,8 +46,7 @@ struct Finding {
 
 class ExploreChecks {
  public:
-  // With the simulator whose client it judges, when that client may be started anew (a restart):
-  // the checks then watch its requests from its first.
+  // With the simulator whose client it judges (the checks read what it saw during each step).
   explicit ExploreChecks(SimStandins& standins, Simulator* simulator = nullptr);
   ~ExploreChecks();
 
@@ -89,7 +90,6 @@ class ExploreChecks {
   struct Step;
   struct State;
   std::unique_ptr<State> state_;
-  Simulator* simulator_ = nullptr;
 };
 
 // Whether a spinner (the client's or the lottery's loading overlay) is up on any window.

@@ -33,17 +33,24 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "sim/ExploreCommand.h"
+#include "sim/RefusalLedger.h"
+#include "sim/RefusalLine.h"
 #include "sim/RoadRefusals.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/ClientOnStandinsTest.h"
 #include "sim/testing/PayBillScript.h"
 #include "standin/ServiceRefusals.h"
+#include "standin/mall/OrderRoutes.h"
 
 namespace nvx::sim {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A request sim/refusals-silent.txt lets fail in silence, and the address that asks it.
+constexpr const char* kListedSilent = "getTotalMsg";
+constexpr const char* kListedSilentCall = "getTotalMsg.json";
 
 TEST(ShortestFailing, KeepsOnlyTheLinesTheFaultNeeds) {
   std::vector<std::string> lines;
@@ -616,6 +623,7 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
     LeavesByItsWay,        // the record goes as the user leaves the page by its own button
     RecordGoesOnThePage,   // the record goes while the page is up
     Asks,                  // the client asks the server (an inquiry), then shows the page
+    TapsOn,                // the user touches the page again at once
   };
   struct Case {
     const char* name;
@@ -636,9 +644,14 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
       {"made, with nothing asked", "lost", {"交易成功"}, Then::Waits, "is shown as made"},
       {"made, after an inquiry", "lost", {"交易成功"}, Then::Asks, nullptr},
       {"nothing said of it", "lost", {"金额 100.00元", "确认付款"}, Then::Waits, "nothing saying that it is in doubt"},
+      {"nothing said of it, the user pays again", "lost", {"金额 100.00元", "确认付款"}, Then::TapsOn,
+       "nothing saying that it is in doubt (they went on with \"tap 确认付款\")"},
       {"its record cleared while the page is up", "lost", kTimeOutPage, Then::RecordGoesOnThePage, "lost its record"},
       {"no record written", "lost", kTimeOutPage, Then::Waits, "left no record", "M20011", false},
       {"a refusal the client reads", "bill", kFailurePage, Then::Waits, nullptr},
+      // The server timed out on it: it may have been taken all the same.
+      {"timed out on the server, the time-out page", "1030", kTimeOutPage, Then::LeavesByItsWay, nullptr},
+      {"timed out on the server, a plain failure", "1030", kFailurePage, Then::Waits, "is shown as failed"},
       {"a signing sent as a commit", "lost", kFailurePage, Then::Waits, nullptr, "18Q"},
       // A record keeps the yuan the business sent, in the form it sent them.
       {"a record of the yuan sent", "lost", kTimeOutPage, Then::LeavesByItsWay, nullptr, "M20011", true, "100.000000"},
@@ -690,6 +703,8 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
       finding = checks.afterStep("tap 返回首页");
     } else if (!finding && c.then == Then::RecordGoesOnThePage) {
       PaymentJournal::remove(*record);
+    } else if (!finding && c.then == Then::TapsOn) {
+      finding = checks.afterStep("tap 确认付款");
     }
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
     EXPECT_EQ(finding.has_value(), c.found != nullptr) << c.name << (finding ? ": " + finding->detail : std::string());
@@ -704,14 +719,118 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
   }
 }
 
-// Only a request the user waits on must be told when refused: one started under a spinner. What
-// the client asks on its own with no spinner up (a screen refreshing behind a receipt), and a
-// picture (a row shows its default one), may fail in silence, even while another spinner turns;
-// so may a request of a method the client has sent on its own before (a badge's count a screen
-// asks as it loads, asked again as a login ends under the login's spinner). A spinner that came
-// with the request and went with its reply before the screen was looked at was waited on all the
-// same (a refusal the server gives at once).
-TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
+// An order of the mall or of the lottery whose outcome the refusal leaves open is judged as a card's
+// commit is: shown in doubt, never as failed, and its record (one that names no business code, as
+// an order's) kept in the journal until the user leaves the page telling it, or until the client,
+// asking the server, finds the order made: a record naming an order the server made takes its
+// place, and the page shows its number. An answer the client reads (the mall's refusal in words)
+// leaves nothing in doubt.
+TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
+  const std::vector<std::string> kInDoubt = {"订单提交超时", "订单结果未知，请到我的订单查看，切勿重复下单"};
+  const std::vector<std::string> kFailed = {"下单失败", "网络连接失败"};
+  static constexpr char kMade[] = "20261212000009";
+  // What follows as the user taps again on the page telling it in doubt: the client asks the
+  // server (or not), and its record goes for one naming this number, shown on the page (or not).
+  struct TapAgain {
+    bool asks = true;
+    const char* named = kMade;
+    bool shown = true;
+  };
+  struct Case {
+    const char* name;
+    const char* refusal;   // the line's request and refusal
+    std::vector<std::string> page;
+    const char* found;     // the finding's words, or nothing
+    bool recorded = true;
+    std::optional<TapAgain> again = std::nullopt;
+  };
+  const std::vector<Case> cases = {
+      {"the mall's order lost, shown in doubt", "mall:createorder lost", kInDoubt, nullptr},
+      {"the mall's order lost, shown as failed", "mall:createorder lost", kFailed, "is shown as failed"},
+      {"the mall's order behind a gateway's page, shown as failed", "mall:createorder 504", kFailed, "is shown as failed"},
+      {"the mall's order dropped, with no record", "mall:createorder drop", kInDoubt, "left no record", false},
+      {"the mall's order refused in words", "mall:createorder 2003", kFailed, nullptr},
+      {"the older lottery's order lost, shown as failed", "lottery-older:WebSitAndMobile lost", kFailed,
+       "is shown as failed"},
+      {"the mall's order dropped, then found made", "mall:createorder drop", kInDoubt, nullptr, true, TapAgain{}},
+      {"the mall's order dropped, then taken for one never made", "mall:createorder drop", kInDoubt, "lost its record",
+       true, TapAgain{true, "20261212000404"}},
+      {"the mall's order dropped, then found made but not shown", "mall:createorder drop", kInDoubt, "lost its record",
+       true, TapAgain{true, kMade, false}},
+      {"the mall's order dropped, its record gone unasked", "mall:createorder drop", kInDoubt, "lost its record", true,
+       TapAgain{false}},
+  };
+  standins.mall().editOrders([&](standin::MallOrders& orders) { orders.orders[kMade] = platform::Json::object(); });
+  const auto get = [](const std::string& url) {
+    auto asked = platform::net::HttpRequest::make(url, true);
+    asked->setTimeout(std::chrono::seconds(10));
+    asked->startSynchronous();
+  };
+  for (const auto& c : cases) {
+    CheckedSteps checks(standins);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(PaymentJournal::folder(), ec)) fs::remove(entry.path(), ec);
+    show([](platform::ui::View& view) { view.addSubview(label("提交订单")); });
+    const auto line = RefusalLine::parse(std::string("refuse next ") + c.refusal);
+    ASSERT_TRUE(line.isOk()) << c.name;
+    ASSERT_TRUE(refuseNext(standins, *line).isOk()) << c.name;
+    EXPECT_FALSE(checks.afterStep(line->format())) << c.name;
+    std::optional<platform::Path> record;
+    if (c.recorded) {
+      record = PaymentJournal::add("mallorder", platform::Json{{"members", "goods 1"}});
+      ASSERT_TRUE(record) << c.name;
+    }
+    if (line->request.server == standin::Server::Mall) {
+      get(standins.mall().mallAddress() + "createorder?addressId=1&payMode=1");
+    } else {
+      get(standins.olderLottery().baseUrl() + "/interface/WebSitAndMobile.ashx?issueId=1");
+    }
+    show([&](platform::ui::View& view) {
+      for (size_t i = 0; i < c.page.size(); ++i) {
+        auto text = label(c.page[i]);
+        text->setFrame({10, 80 + 30 * static_cast<double>(i), 300, 20});
+        view.addSubview(text);
+      }
+    });
+    auto finding = checks.afterStep("tap 提交订单", Simulator::Seen{false, true});
+    if (!finding && c.again) {
+      // The prompt that told it has gone: the form is all the user sees, and taps again.
+      show([](platform::ui::View& view) { view.addSubview(label("提交订单")); });
+      finding = checks.afterStep("wait 1");
+    }
+    if (!finding && c.again) {
+      if (c.again->asks) {
+        const auto salt = standin::MainApiStandin::projectVercodeSalt();
+        ASSERT_TRUE(salt.isOk());
+        ask("getBusiDesc.json?busId=168&uid=u1&vercode=" + standin::MainApiStandin::vercodeFor("u1", salt.value()), false);
+      }
+      PaymentJournal::remove(*record);
+      ASSERT_TRUE(PaymentJournal::add("mallbilled", platform::Json{{"orderNo", c.again->named}})) << c.name;
+      show([&](platform::ui::View& view) {
+        view.addSubview(label("订单号："));
+        if (!c.again->shown) return;
+        auto number = label(c.again->named);
+        number->setFrame({10, 110, 300, 20});
+        view.addSubview(number);
+      });
+      finding = checks.afterStep("tap 付款");
+    }
+    for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
+    EXPECT_EQ(finding.has_value(), c.found != nullptr) << c.name << (finding ? ": " + finding->detail : std::string());
+    if (finding && c.found) {
+      EXPECT_EQ(finding->kind, "commit-in-doubt") << c.name;
+      EXPECT_NE(finding->detail.find(c.found), std::string::npos) << c.name << ": " << finding->detail;
+    }
+    AppServices::current().navigationController()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+// Every refusal a walk gives must be told, whoever waits on it: a request started under a spinner,
+// one the client started with no spinner up (a list asked a turn of the run loop before its spinner
+// goes up), one of a method the client sent on its own before, a picture. Only what
+// sim/refusals-silent.txt lets pass in silence, by its request, may go unsaid.
+TEST_F(ExploreChecksTest, EveryRefusalMustBeToldButWhatTheSilentListLetsPass) {
   struct Case {
     const char* name;
     const char* refused;  // method
@@ -723,20 +842,19 @@ TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
   };
   const std::vector<Case> cases = {
       {"started under a spinner", "getParameter", "getParameter.json", true, true},
-      {"started with no spinner up", "getParameter", "getParameter.json", false, false},
-      {"a picture under a spinner", "moviePoster", "moviePoster/F1001-l.png", true, false},
-      {"sent on its own before, now under a spinner", "getParameter", "getParameter.json", true, false, true},
+      {"started with no spinner up", "getParameter", "getParameter.json", false, true},
+      {"a picture under a spinner", "getUserIdCardImage", "getUserIdCardImage/1.jpg", true, true},
+      {"sent on its own before, now under a spinner", "getParameter", "getParameter.json", true, true, true},
       {"started under a spinner gone before any look", "getParameter", "getParameter.json", true, true, false, false},
-      {"started with no spinner up, none seen", "getParameter", "getParameter.json", false, false, false, false},
+      {"started with no spinner up, none seen", "getParameter", "getParameter.json", false, true, false, false},
+      {"listed as silent", kListedSilent, kListedSilentCall, false, false},
   };
+  ASSERT_FALSE(reasonOf(silentRefusals(), "ShownScreen", kListedSilent, RefusalWay::Text).empty())
+      << kListedSilent << " is listed in sim/refusals-silent.txt";
   for (const auto& c : cases) {
     CheckedSteps checks(standins);
     if (c.sentOnItsOwnBefore) {
       ask(c.call, false);
-      EXPECT_FALSE(checks.afterStep("wait 1")) << c.name;
-    } else {
-      // Another method sent on its own tells nothing of this one.
-      ask("getTotalMsg.json", false);
       EXPECT_FALSE(checks.afterStep("wait 1")) << c.name;
     }
     ASSERT_TRUE(standin::refuseNext(standins.mainApi(), c.refused, "bill").isOk());
@@ -744,10 +862,64 @@ TEST_F(ExploreChecksTest, OnlyARefusalOfARequestTheUserWaitsOnMustBeTold) {
     show([](platform::ui::View& view) { view.addSubview(label("手机号汇款")); });
     EXPECT_FALSE(checks.afterStep("tap 手机号汇款")) << c.name;
     ask(c.call, c.underSpinner);
-    // A spinner of another request turned during the step all the same, or none was seen.
     auto finding = checks.afterStep("wait 1", Simulator::Seen{false, c.spinnerSeen});
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("tap 下一步");
     EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
+    AppServices::current().navigationController()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+// An alert or a prompt tells a refusal only by words that say it failed: one that says something
+// else ("刷新成功" of a list refreshed before, still up) tells nothing, whether it is up after the
+// step or came and went during it. Asking the user to log in again tells an expired login alone.
+TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
+  enum class Says { Prompt, Alert, InStep };
+  struct Case {
+    const char* name;
+    Says says;
+    const char* words;
+    bool found;
+    const char* refusal = "bill";
+  };
+  const std::vector<Case> cases = {
+      {"a prompt of another thing", Says::Prompt, "刷新成功", true},
+      {"an alert of another thing", Says::Alert, "已是最新版本", true},
+      {"a prompt gone within the step, of another thing", Says::InStep, "刷新成功", true},
+      {"a prompt of the failure", Says::Prompt, "刷新失败，请稍后重试", false},
+      {"an alert with the refusal's words", Says::Alert, "账单不存在", false},
+      {"a prompt gone within the step, of the failure", Says::InStep, "网络连接失败", false},
+      {"a prompt of a poor network", Says::Prompt, "╮(╯_╰)╭\n唉，网络不给力，稍后再试试吧！", false},
+      {"an alert of the limit the amount passed", Says::Alert, "转账金额超过2万元，付款银行卡需开通大额转账功能，是否开通？", false},
+      {"an alert of a limit reached", Says::Alert, "转出卡张数受限", false},
+      {"an alert that the page did not come", Says::Alert, "没有获取到选座页面，请重新选择影院！", false},
+      {"an alert to log in again, of an expired login", Says::Alert, "请重新登录", false, "1012"},
+      {"an alert to log in again, of another refusal", Says::Alert, "请重新登录", true},
+  };
+  for (const auto& c : cases) {
+    CheckedSteps checks(standins);
+    show([](platform::ui::View& view) { view.addSubview(label("投注记录")); });
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", c.refusal).isOk());
+    EXPECT_FALSE(checks.afterStep(std::string("refuse next getParameter ") + c.refusal)) << c.name;
+    std::shared_ptr<platform::ui::Hud> prompt;
+    std::shared_ptr<platform::ui::AlertView> alert;
+    if (c.says == Says::Prompt) {
+      prompt = platform::ui::Hud::showOn(*AppServices::current().window(), false);
+      prompt->setMode(platform::ui::Hud::Mode::Text);
+      prompt->setLabel(c.words);
+    } else if (c.says == Says::Alert) {
+      alert = platform::ui::AlertView::create("提示", c.words, "确定");
+      alert->show();
+    }
+    ask("getParameter.json");
+    Simulator::Seen seen{true, true};
+    if (c.says == Says::InStep) seen.words = {std::string(c.words) + "\n"};
+    auto finding = checks.afterStep("tap 投注记录", seen);
+    for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
+    EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
+    if (finding) EXPECT_EQ(finding->kind, "silent-refusal") << c.name;
+    if (prompt) prompt->hide(false);
+    platform::ui::AlertView::dismissAll();
     AppServices::current().navigationController()->popToRoot(false);
     platform::RunLoop::main().advance(1);
   }

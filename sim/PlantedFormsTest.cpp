@@ -1,7 +1,8 @@
 // Faults planted behind a filled money form are found by the explorer's walk of the CI budget
 // (every seed in turn, 150 steps each, as ExplorerSeeds walks; each plant on two seeds or more): a crash on a form's second confirm,
 // after the user came back to it, a crash on its first, a refused inquiry that ends with nothing
-// shown (in two forms, and in a query screen on the road before a form), a refused commit on the
+// shown (in two forms, and in a query screen on the road before a form), a refused inquiry told only
+// by a prompt of another thing, a refused commit on the
 // pay screen that ends with nothing shown, and a commit whose reply was lost shown as a plain
 // failure with its record cleared. Each
 // is planted in a copy of a form or of the pay screen (sim/testing/PlantedForms.h) that the
@@ -154,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "wait 3", "swipe",
                         "type 请输入借记卡密码 = 123456", "refuse next commitTransaction lost", "tap 确认付款", "wait 1",
                         "wait 1", "wait 1"}})},
+        // The Alipay top-up's inquiry refused: the real form prompts the server's text, the
+        // planted one a prompt of another thing.
+        ByHand{"inquiry-told-otherwise-alipay-recharge",
+               joined({{"tap #10233", "wait for tap 充值", "tap 充值", "wait for tap 支付宝充值", "tap 支付宝充值",
+                        "wait for type 手机号码", "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录",
+                        "wait for type 请输入充值金额", "type 请输入充值金额 = 100.00", "press hide",
+                        "refuse next queryTrans 3009 账单已过期", "tap 下一步", "wait 1", "wait 1", "wait 1", "wait 1"}})},
         // The query before the fine order's form refused: the real query prompts the server's text.
         ByHand{"silent-query-before-fine-order",
                joined({{"tap #10233", "wait for tap 交罚办理", "tap 交罚办理", "wait for type 手机号码",
@@ -196,7 +204,11 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
       foundBy.push_back(seed);
     } else if (end.status == 3) {
       ASSERT_NE(plant->kind, "crash") << "the walk ended on a finding instead of the planted crash:\n" << walk;
-      EXPECT_NE(walk.find("finding\t" + plant->kind + "\t" + plant->screen + "\t"), std::string::npos) << walk;
+      const auto at = walk.find("\nfinding\t");
+      ASSERT_NE(at, std::string::npos) << walk;
+      const auto kind = walk.substr(at + 9, walk.find('\t', at + 9) - at - 9);
+      EXPECT_TRUE(plant->brings(kind)) << walk;
+      EXPECT_NE(walk.find("finding\t" + kind + "\t" + plant->screen + "\t", at), std::string::npos) << walk;
       foundBy.push_back(seed);
     }
     first = seed + 1;
@@ -214,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(FirstConfirmCrash, PlantedWalkFinds, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(SilentInquiry, PlantedWalkFinds,
                          ::testing::Values("silent-inquiry-phone-remittance", "silent-inquiry-alipay-payment"));
 INSTANTIATE_TEST_SUITE_P(SilentCommit, PlantedWalkFinds, ::testing::Values("silent-commit-tenpay-recharge"));
+INSTANTIATE_TEST_SUITE_P(InquiryToldOtherwise, PlantedWalkFinds, ::testing::Values("inquiry-told-otherwise-alipay-recharge"));
 INSTANTIATE_TEST_SUITE_P(LostCommitFailed, PlantedWalkFinds, ::testing::Values("lost-commit-failed-alipay-recharge"));
 // A request sent on the road before the money form's screen: its pairs are the road's as the form's
 // own are (sim/road-requests.txt lists it).

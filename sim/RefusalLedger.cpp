@@ -16,13 +16,21 @@ std::optional<std::string> unrefusableKey(const std::string& method, bool bare, 
   return standin::wayMissing(standin::RequestName::of(method), bare, way);
 }
 
-std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const RoadRequest& request,
-                              RefusalWay way) {
+std::string reasonOf(const std::map<std::string, std::string>& reasons, const std::string& screen,
+                     const std::string& method, RefusalWay way) {
   const std::string wayText = wayName(way);
-  for (const std::string& key : {request.key() + " " + wayText, request.key(), request.method + " " + wayText,
-                                 request.method}) {
+  const std::string atScreen = screen + " " + method;
+  for (const std::string& key : {atScreen + " " + wayText, atScreen, method + " " + wayText, method}) {
     if (auto it = reasons.find(key); it != reasons.end()) return it->second;
   }
+  return {};
+}
+
+std::map<std::string, std::string> silentRefusals() { return reasonsFile("refusals-silent.txt"); }
+
+std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const RoadRequest& request,
+                              RefusalWay way) {
+  if (auto why = reasonOf(reasons, request.screen, request.method, way); !why.empty()) return why;
   if (const auto key = unrefusableKey(request.method, request.bare, way)) {
     const auto it = reasons.find(*key);
     return it == reasons.end() ? *key : it->second;
@@ -30,10 +38,12 @@ std::string unrefusableReason(const std::map<std::string, std::string>& reasons,
   return {};
 }
 
-// A closed form's reason is its closed screen's (sim/explorer-unreached.txt says it, once).
+// A closed form's reason is its closed screen's (sim/explorer-unreached.txt says it, once). A
+// refusal that may pass in silence has nothing to be told by: no walk of its own judges it.
 std::map<std::string, std::string> unrefusableReasons() {
   auto reasons = reasonsFile("refusals-unrefusable.txt");
   for (const auto& [form, why] : closedForms()) reasons.emplace(form->name, why);
+  for (const auto& [key, why] : silentRefusals()) reasons.emplace(key, "silent: " + why);
   return reasons;
 }
 
@@ -117,7 +127,7 @@ std::string waysOf(const RoadRequest& request, const std::map<RefusalWay, std::s
     if (it == cannot.end()) it = cannot.insert(cannot.end(), {why, ""});
     it->second += (it->second.empty() ? "" : ", ") + std::string(wayName(way));
   }
-  if (cannot.size() == 1 && cannot.front().second == "text, drop, lost, login") {
+  if (cannot.size() == 1 && line.back() == ':') {   // one reason for every way
     return line + " no way: " + cannot.front().first;
   }
   for (const auto& [why, ways] : cannot) line += (line.back() == ':' ? " cannot " : "; cannot ") + ways + ": " + why;
@@ -278,6 +288,19 @@ RoadRequests RefusalTally::learnt(const SharedLines& shared) const {
   return list;
 }
 
+std::set<std::string> requestKeys(const RoadRequests& list) {
+  std::set<std::string> keys;
+  for (const auto& road : list.roads) {
+    for (const auto& request : road.requests) {
+      for (const std::string& key : {request.key(), request.method}) {
+        keys.insert(key);
+        for (const RefusalWay way : kRefusalWays) keys.insert(key + " " + wayName(way));
+      }
+    }
+  }
+  return keys;
+}
+
 std::vector<std::string> listFaults(const RoadRequests& list, const std::vector<std::pair<std::string, std::string>>& roads,
                                     const std::map<std::string, std::string>& reasons,
                                     const std::set<std::string>& screens) {
@@ -321,15 +344,7 @@ std::vector<std::string> listFaults(const RoadRequests& list, const std::vector<
     }
   }
   // Each reason names a rule, a money form, a screen, or a request some road's list holds.
-  std::set<std::string> requestKeys;
-  for (const auto& road : list.roads) {
-    for (const auto& request : road.requests) {
-      for (const std::string& key : {request.key(), request.method}) {
-        requestKeys.insert(key);
-        for (const RefusalWay way : kRefusalWays) requestKeys.insert(key + " " + wayName(way));
-      }
-    }
-  }
+  const std::set<std::string> keys = requestKeys(list);
   std::set<std::string> rules;
   for (const bool bare : {false, true}) {
     for (const RefusalWay way : kRefusalWays) {
@@ -339,7 +354,7 @@ std::vector<std::string> listFaults(const RoadRequests& list, const std::vector<
     }
   }
   for (const auto& [key, why] : reasons) {
-    if (rules.count(key) || formNames.count(key) || screens.count(key) || requestKeys.count(key)) continue;
+    if (rules.count(key) || formNames.count(key) || screens.count(key) || keys.count(key)) continue;
     faults.push_back("sim/refusals-unrefusable.txt: \"" + key +
                      "\" names no rule, money form, screen nor request of a road's list");
   }

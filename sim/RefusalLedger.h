@@ -39,6 +39,17 @@ std::optional<std::string> unrefusableKey(const std::string& method, bool bare, 
 std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const RoadRequest& request,
                               RefusalWay way);
 
+// The reason given for a request sent at a screen and refused a way: the first of
+// "<screen> <method> <way>", "<screen> <method>", "<method> <way>", "<method>" the reasons hold;
+// "" for none.
+std::string reasonOf(const std::map<std::string, std::string>& reasons, const std::string& screen,
+                     const std::string& method, RefusalWay way);
+
+// The refusals a user may be left untold of, with why (sim/refusals-silent.txt): a request the
+// client sends for itself whose failure changes nothing the user sees or does, by the keys of
+// reasonOf.
+std::map<std::string, std::string> silentRefusals();
+
 // The (request, way) pairs of a road's list to refuse, in a fixed order (the list's, then the
 // ways'): those the reasons give no reason for, of the requests not another road's to refuse.
 struct RequestPair {
@@ -133,6 +144,10 @@ std::vector<std::string> listFaults(const RoadRequests& list,
                                     const std::vector<std::pair<std::string, std::string>>& roads,
                                     const std::map<std::string, std::string>& reasons,
                                     const std::set<std::string>& screens);
+
+// The keys a reason may name a request of the list by: "<screen> <method>" and "<method>", each
+// alone and with each way.
+std::set<std::string> requestKeys(const RoadRequests& list);
 
 // Why a request (or a money form with no road) cannot be refused some way:
 // sim/refusals-unrefusable.txt.

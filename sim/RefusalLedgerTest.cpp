@@ -48,7 +48,7 @@ TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheNextRequestOfItsMethodWhereverThe
   // Another method first: the refusal waits for its own.
   ledger.noteStep(step("tap 下一步", {request("checkUserDeviceInfo")}));
   ledger.noteStep(step("swipe", {request("queryTrans"), request("queryTrans")}, "SwipeViewController"));
-  // Each way of it, once a walk; a gateway's page is none of the four.
+  // Each way of it, once a walk; a gateway's page among them.
   ledger.noteStep(step("refuse next queryTrans 1023"));
   ledger.noteStep(step("tap 下一步", {request("queryTrans")}));
   ledger.noteStep(step("refuse next queryTrans 504"));
@@ -56,7 +56,8 @@ TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheNextRequestOfItsMethodWhereverThe
   // Once carried, the next request of the method is answered as before.
   ledger.noteStep(step("tap 下一步", {request("queryTrans")}));
   EXPECT_EQ(lines, (std::vector<std::string>{"refused SwipeViewController queryTrans text",
-                                             "refused BillNumberRemittanceVeiwController queryTrans login"}));
+                                             "refused BillNumberRemittanceVeiwController queryTrans login",
+                                             "refused BillNumberRemittanceVeiwController queryTrans #2 page"}));
   EXPECT_EQ(RefusalLedger::sentLine({"LoginViewController", "login", false}, 17), "sent LoginViewController login plain 17");
   EXPECT_EQ(RefusalLedger::sentLine({"Pay", "getCodeImage", true}, 18), "sent Pay getCodeImage bare 18");
 }
@@ -71,6 +72,25 @@ TEST(RefusalWays, SomeRequestsCannotBeRefusedSome) {
   EXPECT_EQ(unrefusableKey("login", false, RefusalWay::Login), "login login");
   EXPECT_FALSE(unrefusableKey("login", false, RefusalWay::Text));
   EXPECT_FALSE(unrefusableKey("commitTransaction", false, RefusalWay::Login));
+  // A gateway's page stands in for any reply, a bare one's too.
+  EXPECT_FALSE(unrefusableKey("getImage", true, RefusalWay::Page));
+  EXPECT_FALSE(unrefusableKey("mall:productBrief", true, RefusalWay::Page));
+}
+
+// The refusals that may pass in silence: each names a request the roads' list holds (at a screen,
+// or wherever it is sent; of one way or all) with its reason, and is no request the reasons file
+// already says cannot be refused. A listed one has no pair walk of its own: nothing is told.
+TEST(RefusalWays, TheSilentListNamesRequestsOfTheListEachWithItsReason) {
+  const auto keys = requestKeys(roadRequests());
+  const auto unrefusable = reasonsFile("refusals-unrefusable.txt");
+  const auto silent = silentRefusals();
+  EXPECT_FALSE(silent.empty());
+  for (const auto& [key, why] : silent) {
+    EXPECT_TRUE(keys.count(key)) << key << ": names no request of sim/road-requests.txt";
+    EXPECT_FALSE(why.empty()) << key;
+    EXPECT_FALSE(unrefusable.count(key)) << key << ": sim/refusals-unrefusable.txt says it cannot be refused";
+    EXPECT_EQ(unrefusableReasons().at(key), "silent: " + why) << key << ": its pairs are not walked";
+  }
 }
 
 // A list of two roads, read from the file's form; its pairs leave out what the reasons excuse and
@@ -128,9 +148,9 @@ TEST(RoadRequests, TheListReadsAsItIsWrittenAndALineOfNoFormIsRefused) {
     EXPECT_EQ(badErrors.size(), 1u) << bad;
   }
   // The pairs: each request's ways the reasons leave, in the list's order: login at the login
-  // screen (text, lost), the bare picture (drop, lost), login on the pay screen (text, drop, lost:
-  // a renewed sign-in is no login screen's), the commit (all four); none of what another road's
-  // seeds refuse.
+  // screen (text, lost, page), the bare picture (drop, lost, page), login on the pay screen (text,
+  // drop, lost, page: a renewed sign-in is no login screen's), the commit (all five); none of what
+  // another road's seeds refuse.
   const auto named = [&](const char* road) {
     std::vector<std::string> pairs;
     for (const auto& pair : pairsOf(*list.find(road), kReasons)) {
@@ -138,9 +158,10 @@ TEST(RoadRequests, TheListReadsAsItIsWrittenAndALineOfNoFormIsRefused) {
     }
     return pairs;
   };
-  EXPECT_EQ(named("BillRoad"), (std::vector<std::string>{"1 text", "1 lost", "2 drop", "2 lost", "3 text", "3 drop",
-                                                         "3 lost", "4 text", "4 drop", "4 lost", "4 login"}));
-  EXPECT_EQ(named("OtherRoad"), (std::vector<std::string>{"1 text", "1 lost"}));
+  EXPECT_EQ(named("BillRoad"), (std::vector<std::string>{"1 text", "1 lost", "1 page", "2 drop", "2 lost", "2 page",
+                                                         "3 text", "3 drop", "3 lost", "3 page", "4 text", "4 drop",
+                                                         "4 lost", "4 login", "4 page"}));
+  EXPECT_EQ(named("OtherRoad"), (std::vector<std::string>{"1 text", "1 lost", "1 page"}));
 }
 
 // A learning walk's line for a request: its place, and how many of the road's lines were performed
@@ -164,8 +185,8 @@ TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTol
   // Pairs: the login refused as text, the user told; the picture dropped, at another screen; the
   // renewed sign-in lost, but the walk ended on a finding.
   tally.takePair("BillRoad", 0, 501, true, {"refused LoginViewController login text"});
-  tally.takePair("BillRoad", 2, 503, true, {"refused HomeViewController getCodeImage drop"});
-  tally.takePair("BillRoad", 6, 507, false, {"refused SwipeViewController login lost"});
+  tally.takePair("BillRoad", 3, 503, true, {"refused HomeViewController getCodeImage drop"});
+  tally.takePair("BillRoad", 8, 507, false, {"refused SwipeViewController login lost"});
   // The other road sends the messages' count past the lines the two share now; and a road the list
   // lacks.
   tally.takeLearning("OtherRoad", 600, true,
@@ -192,16 +213,16 @@ TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTol
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(),
             "refusals: 1 of 3 listed (request, way) pairs walked refused with the user told; text 1/1 drop 0/1 lost 0/1 "
-            "login 0/0");
+            "login 0/0 page 0/0");
   const auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
   EXPECT_TRUE(has("  road BillRoad (completes BillNumberRemittanceVeiwController): 1 of 3 pairs refused"))
       << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("    HomeViewController getTotalMsg: no way: the client's own")) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("    LoginViewController login: text yes lost -; cannot drop: the login screen's own; cannot login: "
-                  "never expired"))
+  EXPECT_TRUE(has("    LoginViewController login: text yes lost - page -; cannot drop: the login screen's own; cannot "
+                  "login: never expired"))
       << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("    BillNumberRemittanceVeiwController getCodeImage (bare): drop no lost -; cannot text, login: no "
-                  "envelope"))
+  EXPECT_TRUE(has("    BillNumberRemittanceVeiwController getCodeImage (bare): drop no lost - page -; cannot text, "
+                  "login: no envelope"))
       << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("    HomeViewController getTotalMsg: as on road BillRoad")) << ::testing::PrintToString(lines);
 }

@@ -35,14 +35,14 @@ struct RefusalLine {
   // server's of that way; nothing when its server has none.
   static std::optional<RefusalLine> ofWay(const std::string& request, standin::RefusalWay way, size_t pick);
 
-  // The way its refusal is; nothing for a gateway's page or a name its server does not take.
+  // The way its refusal is; nothing for a name its server does not take.
   std::optional<standin::RefusalWay> way() const;
   // The words the client is answered with (a text refusal's, given or the service's); "" for the others.
   std::string words() const;
 };
 
 // The refusals a request (its name as a line gives it) can be given on a user's road, in its
-// server's order: a gateway's page and the ways standin::wayMissing leaves open.
+// server's order: those of the ways standin::wayMissing leaves open.
 std::vector<std::string> refusalsOf(const std::string& request, bool bare);
 
 // Sets the line's refusal up on the stand-in of its server.

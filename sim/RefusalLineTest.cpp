@@ -23,7 +23,7 @@ TEST(RefusalLine, ReadsBackWhatItFormatsForEveryServer) {
       {"refuse next commitTransaction 0055", Server::MainApi, "commitTransaction", "0055", "", RefusalWay::Text, "密码错误"},
       {"refuse next queryTrans 3009 账单已过期", Server::MainApi, "queryTrans", "3009", "账单已过期", RefusalWay::Text,
        "账单已过期"},
-      {"refuse next getParameter 504", Server::MainApi, "getParameter", "504", "", std::nullopt, ""},
+      {"refuse next getParameter 504", Server::MainApi, "getParameter", "504", "", RefusalWay::Page, ""},
       {"refuse next mall:createorder 2003 库存 不足", Server::Mall, "createorder", "2003", "库存 不足", RefusalWay::Text,
        "库存 不足"},
       {"refuse next mall:customerOrders 1012", Server::Mall, "customerOrders", "1012", "", RefusalWay::Login,

@@ -605,11 +605,18 @@ void Simulator::watch() {
 void Simulator::noteSeen() {
   // A text put before the user: an alert, or a prompt (which goes by itself a moment later); and
   // a spinner, the user waiting.
-  if (!platform::ui::AlertView::visible().empty()) seen_.told = true;
+  const auto note = [&words = seen_.words](std::string said) {
+    if (std::find(words.begin(), words.end(), said) == words.end()) words.push_back(std::move(said));
+  };
+  for (const auto& alert : platform::ui::AlertView::visible()) {
+    seen_.told = true;
+    note(alert->title() + "\n" + alert->message());
+  }
   for (const auto& view : platform::ui::Inspector().byKind("Hud")) {
     const auto& hud = static_cast<const platform::ui::Hud&>(*view);
-    if (!hud.isEffectivelyVisible()) continue;
-    seen_.told = seen_.told || hud.mode() == platform::ui::Hud::Mode::Text;
+    if (!hud.isEffectivelyVisible() || hud.mode() != platform::ui::Hud::Mode::Text) continue;
+    seen_.told = true;
+    note(hud.label() + "\n" + hud.detail());
   }
   for (const auto& view : platform::ui::Inspector().findAll([](const platform::ui::View& v) { return isSpinner(v); })) {
     seen_.spinner = seen_.spinner || view->isEffectivelyVisible();

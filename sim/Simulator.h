@@ -149,6 +149,7 @@ class Simulator {
   struct Seen {
     bool told = false;
     bool spinner = false;
+    std::vector<std::string> words;   // of each alert (title, message) and prompt (label, detail) told
   };
   Seen takeSeen() { return std::exchange(seen_, Seen{}); }
 

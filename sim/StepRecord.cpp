@@ -40,8 +40,9 @@ std::string lotteryBusid(const standin::LotteryStandin::Message& message) {
 
 void addVerdicts(StepRecord& record, Server server, const standin::VerdictLog& log, size_t& seen) {
   for (auto& verdict : log.since(seen)) {
+    const bool answered = !verdict.code.empty() && (server != Server::Mall || verdict.code == "0000");
     record.serverVerdicts.push_back(ServerVerdict{server, RequestName{server, std::move(verdict.name)}.text(),
-                                                  std::move(verdict.code), verdict.scripted, verdict.booked});
+                                                  std::move(verdict.code), verdict.scripted, verdict.booked, answered});
     ++seen;
   }
 }
@@ -50,6 +51,17 @@ void addVerdicts(StepRecord& record, Server server, const standin::VerdictLog& l
 
 bool isCommitMethod(const std::string& method) {
   return method == "commitTransaction" || method == "commitRemitTransaction";
+}
+
+std::vector<ServerVerdict> StepRecord::everyVerdict() const {
+  std::vector<ServerVerdict> out;
+  for (const auto& verdict : verdicts) {
+    const bool made = verdict.retCode == "0000";
+    out.push_back(ServerVerdict{Server::MainApi, verdict.method, verdict.retCode, verdict.scripted, made && isCommitMethod(verdict.method),
+                                made});
+  }
+  out.insert(out.end(), serverVerdicts.begin(), serverVerdicts.end());
+  return out;
 }
 
 std::optional<std::string> ReceivedRequest::field(const std::string& name) const {

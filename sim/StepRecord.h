@@ -43,7 +43,7 @@ struct ReceivedRequest {
   std::optional<std::string> field(const std::string& name) const;
 };
 
-// The mall's or a lottery server's verdict on one request it answered.
+// A server's verdict on one request it answered, any server's alike.
 struct ServerVerdict {
   standin::Server server = standin::Server::Mall;
   std::string method;      // as ReceivedRequest names it: "mall:createorder"
@@ -54,6 +54,9 @@ struct ServerVerdict {
   // The handling booked an order: a mall order made, a lottery bet order or withdrawal accepted
   // (also when its reply was then lost).
   bool booked = false;
+  // The server's own handling answered it in full, with success (the main API's and the mall's
+  // "0000", any reply of the lottery's).
+  bool answered = false;
 };
 
 // One step's record.
@@ -70,6 +73,8 @@ struct StepRecord {
   size_t verdictsBefore = 0;
   // The mall's and the lottery servers' verdicts meanwhile, each server's in order.
   std::vector<ServerVerdict> serverVerdicts;
+  // Every server's verdicts in one description: the main API's (in order), then the others'.
+  std::vector<ServerVerdict> everyVerdict() const;
 };
 
 // Reads the stand-ins' logs step by step: each call hands what arrived since the one before.

@@ -21,6 +21,9 @@ struct RefusalAnswer {
   std::string code;  // Text: the code the reply carries ("1012", "2003"; the lottery's status "3000")
   std::string text;  // Text: its words
   int status = 0;    // Page: the HTTP status
+  // The client cannot know whether the server took the request: Page, Drop and Lost, and a text that
+  // says the server timed out on it (the main API's "1030").
+  bool outcomeOpen = false;
 };
 
 // A server's verdict on one request it answered.

@@ -10,9 +10,13 @@ namespace {
 using RefusalKind = RefusalAnswer::Kind;
 
 RefusalAnswer textRefusal(std::string code, std::string words) { return {RefusalKind::Text, std::move(code), std::move(words)}; }
-RefusalAnswer pageRefusal(int status) { return {RefusalKind::Page, {}, {}, status}; }
-RefusalAnswer dropRefusal() { return {RefusalKind::Drop, {}, {}, 0}; }
-RefusalAnswer lostRefusal() { return {RefusalKind::Lost, {}, {}, 0}; }
+RefusalAnswer pageRefusal(int status) { return {RefusalKind::Page, {}, {}, status, true}; }
+RefusalAnswer dropRefusal() { return {RefusalKind::Drop, {}, {}, 0, true}; }
+RefusalAnswer lostRefusal() { return {RefusalKind::Lost, {}, {}, 0, true}; }
+// A text that says the server timed out on the request: it may have been taken all the same.
+RefusalAnswer timedOutRefusal(std::string code, std::string words) {
+  return {RefusalKind::Text, std::move(code), std::move(words), 0, true};
+}
 
 
 bool isRefusalCode(std::string_view name) {
@@ -67,6 +71,7 @@ const char* wayName(RefusalWay way) {
     case RefusalWay::Drop: return "drop";
     case RefusalWay::Lost: return "lost";
     case RefusalWay::Login: return "login";
+    case RefusalWay::Page: return "page";
   }
   return "";
 }
@@ -85,11 +90,11 @@ const std::vector<ServiceRefusal>& serviceRefusals(Server server) {
       {"1023", W::Login, textRefusal("1023", std::string(MainApiStandin::kTokenExpiredText))},
       {"0055", W::Text, textRefusal("0055", "密码错误")},
       {"0099", W::Text, textRefusal("0099", "密码格式错误")},
-      {"1030", W::Text, textRefusal("1030", "交易超时")},
+      {"1030", W::Text, timedOutRefusal("1030", "交易超时")},
       {"00P4", W::Text, textRefusal("00P4", "转出卡张数超限")},
       {"00E", W::Text, textRefusal("00E", "单笔转账金额超限")},
       {"bill", W::Text, textRefusal("3001", "账单不存在")},
-      {"504", std::nullopt, pageRefusal(504)},
+      {"504", W::Page, pageRefusal(504)},
       {"drop", W::Drop, dropRefusal()},
       {"lost", W::Lost, lostRefusal()},
   };
@@ -97,19 +102,19 @@ const std::vector<ServiceRefusal>& serviceRefusals(Server server) {
       {"1012", W::Login, textRefusal("1012", std::string(MainApiStandin::kTokenExpiredText))},
       {"2003", W::Text, textRefusal("2003", "参数错误")},
       {"2005", W::Text, textRefusal("2005", "商品不存在")},
-      {"504", std::nullopt, pageRefusal(504)},
+      {"504", W::Page, pageRefusal(504)},
       {"drop", W::Drop, dropRefusal()},
       {"lost", W::Lost, lostRefusal()},
   };
   static const std::vector<ServiceRefusal> kLottery = {
       {"3000", W::Text, textRefusal(std::to_string(LotteryStandin::kRefused), "请求被拒绝")},
-      {"504", std::nullopt, pageRefusal(504)},
+      {"504", W::Page, pageRefusal(504)},
       {"drop", W::Drop, dropRefusal()},
       {"lost", W::Lost, lostRefusal()},
   };
   static const std::vector<ServiceRefusal> kLotteryOlder = {
       {"msg", W::Text, textRefusal("", "账户已冻结")},
-      {"504", std::nullopt, pageRefusal(504)},
+      {"504", W::Page, pageRefusal(504)},
       {"drop", W::Drop, dropRefusal()},
       {"lost", W::Lost, lostRefusal()},
   };
@@ -166,13 +171,41 @@ std::optional<RefusalWay> wayOfRefusal(Server server, std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick) {
+bool leavesOutcomeOpen(Server server, std::string_view name) {
+  const ServiceRefusal* refusal = named(server, name);
+  return refusal && refusal->answer.outcomeOpen;
+}
+
+bool booksOrder(const RequestName& request) {
+  static const std::vector<RequestName> kOrders = {
+      {Server::MainApi, "commitTransaction"}, {Server::MainApi, "commitRemitTransaction"},
+      {Server::Mall, "createorder"},           {Server::Lottery, "1524"},
+      {Server::Lottery, "1213"},               {Server::Lottery, "1206"},
+      {Server::LotteryOlder, "WebSitAndMobile"},
+  };
+  return std::any_of(kOrders.begin(), kOrders.end(),
+                     [&](const RequestName& order) { return order.server == request.server && order.method == request.method; });
+}
+
+namespace {
+
+std::optional<std::string> picked(Server server, RefusalWay way, size_t pick, bool outcomeKnown) {
   std::vector<const ServiceRefusal*> ofWay;
   for (const auto& refusal : serviceRefusals(server)) {
-    if (refusal.way == way) ofWay.push_back(&refusal);
+    if (refusal.way == way && !(outcomeKnown && refusal.answer.outcomeOpen)) ofWay.push_back(&refusal);
   }
   if (ofWay.empty()) return std::nullopt;
   return ofWay[pick % ofWay.size()]->name;
+}
+
+}  // namespace
+
+std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick) {
+  return picked(server, way, pick, false);
+}
+
+std::optional<std::string> refusalFor(const RequestName& request, RefusalWay way, size_t pick) {
+  return picked(request.server, way, pick, way == RefusalWay::Text && booksOrder(request));
 }
 
 std::optional<std::string> wayMissing(const RequestName& request, bool bare, RefusalWay way) {

@@ -1,16 +1,19 @@
 // The service's refusals by name, as payment test environments offer them with their test cards,
 // server by server: a script, a test or the simulator's explorer makes the next reply of one request
 // carry one, and the client must answer it as it answers the real service. Each is one of the
-// ways a server refuses as a user meets them (text, drop, lost, login), or none of them (a page).
+// ways a server refuses as a user meets them (text, drop, lost, login, page). A refusal after which
+// the client cannot know whether the server took the request (a dropped or lost connection, a
+// gateway's page, a commit the server timed out on) leaves the outcome open: a commit refused so
+// may have moved money.
 //
 // The main API (its requests named by their method, "commitTransaction"):
 //   1012, 1023   the login has expired (the client logs in again)                       login
 //   0055, 0099   the card's or the wallet's PIN refused (an alert; the pay screen keeps the swipe)  text
-//   1030         the commit timed out on the server (the time-out page)                text
+//   1030         the commit timed out on the server (the time-out page)                text, outcome open
 //   00P4         too many payout cards (the offer to raise the limit)                  text
 //   00E          above the single-transfer limit (the offer of large transfers)        text
 //   bill         the bill refused: it does not exist                                   text
-//   504          the gateway gave up waiting (an HTML page with status 504)
+//   504          the gateway gave up waiting (an HTML page with status 504)             page
 //   drop         the connection breaks before the server had the request               drop
 //   lost         the server processed the request (a commit is booked), then the connection broke  lost
 // A code the list does not name is given with its text ("3001 账单已过期"); a named code's text
@@ -62,16 +65,18 @@ struct RequestName {
 };
 
 // The ways a server refuses, as a user meets them: with the service's text, a dropped connection,
-// a reply lost after the server took the request, an expired login.
-enum class RefusalWay { Text, Drop, Lost, Login };
-inline constexpr RefusalWay kRefusalWays[] = {RefusalWay::Text, RefusalWay::Drop, RefusalWay::Lost, RefusalWay::Login};
-// "text", "drop", "lost", "login".
+// a reply lost after the server took the request, an expired login, a gateway's error page in place
+// of the server's reply.
+enum class RefusalWay { Text, Drop, Lost, Login, Page };
+inline constexpr RefusalWay kRefusalWays[] = {RefusalWay::Text, RefusalWay::Drop, RefusalWay::Lost, RefusalWay::Login,
+                                              RefusalWay::Page};
+// "text", "drop", "lost", "login", "page".
 const char* wayName(RefusalWay way);
 std::optional<RefusalWay> wayNamed(std::string_view name);
 
 struct ServiceRefusal {
   std::string name;
-  std::optional<RefusalWay> way;   // nothing for a gateway's page
+  RefusalWay way = RefusalWay::Text;
   RefusalAnswer answer;
 };
 
@@ -85,17 +90,30 @@ const std::vector<ServiceRefusal>& serviceRefusals(Server server = Server::MainA
 platform::Result<RefusalAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text = {});
 // The main API's answer of that refusal.
 platform::Result<MainApiStandin::Scripted> serviceRefusal(std::string_view name, std::string_view text = {});
-// The way of a server's refusal (a code given with its text is a text); nothing for a page or a
-// name the server does not take.
+// The way of a server's refusal (a code given with its text is a text); nothing for a name the
+// server does not take.
 std::optional<RefusalWay> wayOfRefusal(Server server, std::string_view name);
+// Whether the client, answered with that refusal, cannot know if the server took the request: the
+// connection cut before or after it, a gateway's page in place of the reply, a commit the server
+// timed out on ("1030"). A commit refused so is in doubt. False for a name the server does not take.
+bool leavesOutcomeOpen(Server server, std::string_view name);
+// Whether the request asks its server to book an order or move money (a payment's commit, the
+// mall's order, the lottery's bet and top-up orders and withdrawals, the older interface's order):
+// one whose outcome, when left open, may have been made.
+bool booksOrder(const RequestName& request);
 // The refusal of that way a walk sets up, the pick-th of the server's (in the order above); nothing
 // when the server has none of that way.
 std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick);
+// The same for one request: an order's text refusal is one that leaves its outcome known ("1030"
+// leaves it open: it is judged as the drop, lost and page ways are), so that every order is refused
+// outright once.
+std::optional<std::string> refusalFor(const RequestName& request, RefusalWay way, size_t pick);
 
 // Why a request cannot be refused that way, as the key of its reason: "bare text" and "bare login"
 // (a picture's or a page's bare reply carries no text), "login login" (the main API's login is
 // never answered that the login expired), "<server> <way>" for a way the server has no refusal of
-// ("lottery login"; "lottery-older text" for its pages but the login); nothing when it can be.
+// ("lottery login"; "lottery-older text" for its pages but the login); nothing when it can be. A
+// gateway's page reaches every request, a bare one too.
 std::optional<std::string> wayMissing(const RequestName& request, bool bare, RefusalWay way);
 
 // The next request of method gets the refusal; those after it are answered as before. A second

@@ -1,6 +1,6 @@
 // A refusal by name goes to the next call of its request only, as its server gives it; what the
-// server's list does not name is refused with the reason. Each refusal is one way a server refuses
-// (or a page, none), server by server.
+// server's list does not name is refused with the reason. Each refusal is one way a server refuses,
+// server by server.
 #include "standin/ServiceRefusals.h"
 
 #include <gtest/gtest.h>
@@ -117,14 +117,14 @@ TEST(ServiceRefusalWays, EachRefusalIsOneWayOfItsServer) {
       {Server::MainApi, "1012", W::Login}, {Server::MainApi, "1023", W::Login}, {Server::MainApi, "0055", W::Text},
       {Server::MainApi, "0099", W::Text},  {Server::MainApi, "1030", W::Text},  {Server::MainApi, "00P4", W::Text},
       {Server::MainApi, "00E", W::Text},   {Server::MainApi, "bill", W::Text},  {Server::MainApi, "3009", W::Text},
-      {Server::MainApi, "504", {}},        {Server::MainApi, "drop", W::Drop},  {Server::MainApi, "lost", W::Lost},
+      {Server::MainApi, "504", W::Page},   {Server::MainApi, "drop", W::Drop},  {Server::MainApi, "lost", W::Lost},
       {Server::MainApi, "no such", {}},    {Server::MainApi, "msg", W::Text},   // a code, with its text
       {Server::Mall, "1012", W::Login},    {Server::Mall, "2003", W::Text},     {Server::Mall, "2005", W::Text},
-      {Server::Mall, "9999", W::Text},     {Server::Mall, "504", {}},           {Server::Mall, "drop", W::Drop},
+      {Server::Mall, "9999", W::Text},     {Server::Mall, "504", W::Page},      {Server::Mall, "drop", W::Drop},
       {Server::Mall, "lost", W::Lost},     {Server::Mall, "later", {}},
-      {Server::Lottery, "3000", W::Text},  {Server::Lottery, "504", {}},        {Server::Lottery, "drop", W::Drop},
+      {Server::Lottery, "3000", W::Text},  {Server::Lottery, "504", W::Page},   {Server::Lottery, "drop", W::Drop},
       {Server::Lottery, "lost", W::Lost},  {Server::Lottery, "1012", {}},       {Server::Lottery, "3001", {}},
-      {Server::LotteryOlder, "msg", W::Text}, {Server::LotteryOlder, "504", {}}, {Server::LotteryOlder, "drop", W::Drop},
+      {Server::LotteryOlder, "msg", W::Text}, {Server::LotteryOlder, "504", W::Page}, {Server::LotteryOlder, "drop", W::Drop},
       {Server::LotteryOlder, "lost", W::Lost}, {Server::LotteryOlder, "1012", {}},
   };
   size_t named = 0;
@@ -166,10 +166,62 @@ TEST(ServiceRefusalWays, EachRefusalIsOneWayOfItsServer) {
       {"lottery-older:GetIssueInfor", false, W::Text, "lottery-older text"},
       {"lottery-older:GetIssueInfor", false, W::Login, "lottery-older login"},
       {"lottery-older:GetIssueInfor", false, W::Drop, {}},
+      {"getImage", true, W::Page, {}},                  {"mall:productBrief", true, W::Page, {}},
+      {"lottery:1301", false, W::Page, {}},             {"lottery-older:GetIssueInfor", false, W::Page, {}},
   };
   for (const auto& r : requests) {
     EXPECT_EQ(wayMissing(RequestName::of(r.request), r.bare, r.way), r.missing) << r.request << " " << wayName(r.way);
   }
+}
+
+// A refusal after which the client cannot know whether the server took the request leaves the
+// outcome open, on every server: a cut connection, a reply lost, a gateway's page, the main API's
+// commit timed out on the server. An order of any server refused so is in doubt.
+TEST(ServiceRefusalWays, WhatLeavesAnOrdersOutcomeOpen) {
+  const struct {
+    Server server;
+    const char* name;
+    bool open;
+  } refusals[] = {
+      {Server::MainApi, "1030", true},  {Server::MainApi, "lost", true},   {Server::MainApi, "drop", true},
+      {Server::MainApi, "504", true},   {Server::MainApi, "00E", false},   {Server::MainApi, "1012", false},
+      {Server::MainApi, "3009", false}, {Server::Mall, "lost", true},      {Server::Mall, "504", true},
+      {Server::Mall, "2003", false},    {Server::Lottery, "drop", true},   {Server::Lottery, "3000", false},
+      {Server::LotteryOlder, "lost", true}, {Server::LotteryOlder, "msg", false}, {Server::Mall, "1030", false},
+  };
+  for (const auto& r : refusals) {
+    EXPECT_EQ(leavesOutcomeOpen(r.server, r.name), r.open) << serverName(r.server) << " " << r.name;
+    const auto answer = refusalAnswer(r.server, r.name, r.name == std::string_view("3009") ? "账单已过期" : "");
+    if (answer.isOk()) EXPECT_EQ(answer->outcomeOpen, r.open) << serverName(r.server) << " " << r.name;
+  }
+  // Its own words in place of the service's leave a time-out open still.
+  EXPECT_TRUE(refusalAnswer(Server::MainApi, "1030", "系统超时")->outcomeOpen);
+  const struct {
+    const char* request;
+    bool books;
+  } requests[] = {
+      {"commitTransaction", true}, {"commitRemitTransaction", true}, {"queryTrans", false},
+      {"mall:createorder", true},  {"mall:order", false},            {"mall:customerOrders", false},
+      {"lottery:1524", true},      {"lottery:1213", true},           {"lottery:1206", true},
+      {"lottery:1301", false},     {"lottery-older:WebSitAndMobile", true}, {"lottery-older:GetLandInfor", false},
+      {"createorder", false},
+  };
+  for (const auto& r : requests) EXPECT_EQ(booksOrder(RequestName::of(r.request)), r.books) << r.request;
+  // A walk's text refusal of an order leaves its outcome known, whatever it picks, so that every
+  // order is refused outright once; a request that books nothing may be answered "1030".
+  bool openForAnother = false;
+  for (size_t pick = 0; pick < 12; ++pick) {
+    for (const auto& r : requests) {
+      const auto name = RequestName::of(r.request);
+      if (!r.books || name.server == Server::LotteryOlder) continue;
+      const auto refusal = refusalFor(name, RefusalWay::Text, pick);
+      ASSERT_TRUE(refusal) << r.request;
+      EXPECT_FALSE(leavesOutcomeOpen(name.server, *refusal)) << r.request << " " << *refusal;
+    }
+    const auto inquiry = refusalFor(RequestName::of("queryTrans"), RefusalWay::Text, pick);
+    openForAnother |= inquiry && leavesOutcomeOpen(Server::MainApi, *inquiry);
+  }
+  EXPECT_TRUE(openForAnother);
 }
 
 TEST(ServiceRefusalWays, ARequestNamesItsServerByItsPrefix) {

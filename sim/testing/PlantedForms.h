@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/HudExt.h"
 #include "bills/CaiFutongRechargeViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
@@ -64,18 +65,25 @@ class CrashOnHandOff : public Form {
 };
 
 // The form's inquiry, when the server refuses it, ends with nothing shown: the spinner goes and
-// the form stays as it was, as after a cancellation.
-template <class Form, class Bill>
+// the form stays as it was, as after a cancellation. With kSaid, a prompt of those words comes up,
+// words of another thing (as a list refreshed): it tells the user nothing of the failure.
+template <class Form, class Bill, const char* kSaid = nullptr>
 class SilentInquiry : public Form {
  protected:
   void sendInquiry(ReplyCallback<Bill> done) override {
     auto callback = std::make_shared<ReplyCallback<Bill>>(std::move(done));
     Form::sendInquiry([callback](Reply<Bill> reply) {
-      if (!reply.isOk()) reply = Reply<Bill>::notSent({}, /*cancelled=*/true);
+      if (!reply.isOk()) {
+        if (kSaid) HudExt::prompt(kSaid);
+        reply = Reply<Bill>::notSent({}, /*cancelled=*/true);
+      }
       std::move(*callback)(std::move(reply));
     });
   }
 };
+inline constexpr char kOtherThing[] = "刷新成功";
+template <class Form, class Bill>
+using InquiryToldOtherwise = SilentInquiry<Form, Bill, kOtherThing>;
 
 // The card pay screen, paying an order of one business (its commit's business code), the commit's
 // reply changed by the fault before the screen reads it; the other businesses' orders are paid as
@@ -128,7 +136,10 @@ struct Plant {
   std::string screen;        // the planted screen's class name: where the finding is
   void (*registerCopy)();
   std::string form = {};     // the money form whose roads lead to the fault, when not the screen
+  // The finding the fault brings when the refusal leaves the commit in doubt, if another.
+  std::string inDoubtKind = {};
   const std::string& road() const { return form.empty() ? screen : form; }
+  bool brings(const std::string& found) const { return found == kind || (!inDoubtKind.empty() && found == inDoubtKind); }
 };
 
 template <class Copy, class Form>
@@ -149,10 +160,15 @@ inline const std::vector<Plant>& plants() {
        registerInPlace<SilentInquiry<PhoneNumberRemittanceViewController, RemitBill>, PhoneNumberRemittanceViewController>},
       {"silent-inquiry-alipay-payment", "silent-refusal", TaobaoPaymentViewController::kClassName,
        registerInPlace<SilentInquiry<TaobaoPaymentViewController, InquiredBill>, TaobaoPaymentViewController>},
+      // Swallowed, a commit whose outcome the refusal left open is a commit said nothing of.
       {"silent-commit-tenpay-recharge", "silent-refusal", SwipeViewController::kClassName,
-       registerInPlace<SilentCommit<kTenpayRecharge>, SwipeViewController>, CaiFutongRechargeViewController::kClassName},
+       registerInPlace<SilentCommit<kTenpayRecharge>, SwipeViewController>, CaiFutongRechargeViewController::kClassName,
+       "commit-in-doubt"},
       {"lost-commit-failed-alipay-recharge", "commit-in-doubt", SwipeViewController::kClassName,
        registerInPlace<LostCommitFailed<kAlipayRecharge>, SwipeViewController>, ZhiFubaoRechargeViewController::kClassName},
+      // The Alipay top-up's inquiry refused, a prompt of another thing up.
+      {"inquiry-told-otherwise-alipay-recharge", "silent-refusal", ZhiFubaoRechargeViewController::kClassName,
+       registerInPlace<InquiryToldOtherwise<ZhiFubaoRechargeViewController, InquiredBill>, ZhiFubaoRechargeViewController>},
       // A screen before the form: the traffic fines' violation query, on the road to the fine
       // order's form, swallows its inquiry's refusal.
       {"silent-query-before-fine-order", "silent-refusal", TVQueryViewController::kClassName,
