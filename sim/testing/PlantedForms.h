@@ -1,6 +1,7 @@
-// Test-only: copies of money forms, and of the pay screen, with a fault planted in them, for the
-// test that the explorer's walk finds faults behind a filled form (PlantedFormsTest). A copy keeps
-// its screen's class name and registers in the screen registry in place of the real screen; the
+// Test-only: copies of money forms, of the pay screen and of other screens on the roads
+// (sim/testing/PlantedScreens.h), with a fault planted in them, for the test that the explorer's
+// walk finds faults behind a filled form and on the roads (PlantedFormsTest). A copy keeps its
+// screen's class name and registers in the screen registry in place of the real screen; the
 // simulator itself never registers one.
 #pragma once
 #include <iostream>
@@ -14,10 +15,12 @@
 #include "bills/ZhiFubaoRechargeViewController.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
+#include "mall/MallCreatBillViewController.h"
 #include "net/Reply.h"
 #include "pay/PayOperations.h"
 #include "pay/PinBlock.h"
 #include "pay/SwipeViewController.h"
+#include "sim/testing/PlantedScreens.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/TransferRemittanceViewController.h"
 #include "traffic/TVBillCreateViewController.h"
@@ -138,7 +141,16 @@ struct Plant {
   std::string form = {};     // the money form whose roads lead to the fault, when not the screen
   // The finding the fault brings when the refusal leaves the commit in doubt, if another.
   std::string inDoubtKind = {};
+  // The road whose seeds lead to the fault, when it ends on no money form (then only its seeds
+  // are walked for the plant, though other roads may pass the screen too).
+  std::string onRoad = {};
   const std::string& road() const { return form.empty() ? screen : form; }
+  // Whether a road's seeds lead to the fault: the road named, else every road to the form.
+  bool walkedBy(const std::string& roadName, const std::string& roadForm) const {
+    return onRoad.empty() ? roadForm == road() : roadName == onRoad;
+  }
+  // The roads walked for it, as a person reads them.
+  std::string roadsWalked() const { return onRoad.empty() ? "the roads to " + road() : "the road " + onRoad; }
   bool brings(const std::string& found) const { return found == kind || (!inDoubtKind.empty() && found == inDoubtKind); }
 };
 
@@ -174,6 +186,20 @@ inline const std::vector<Plant>& plants() {
       {"silent-query-before-fine-order", "silent-refusal", TVQueryViewController::kClassName,
        registerInPlace<SilentInquiry<TVQueryViewController, std::vector<Violation>>, TVQueryViewController>,
        TVBillCreateViewController::kClassName},
+      // A request the client sends on its own as a screen opens, before its spinner is up: the
+      // transfer form's fee rules, their refusal swallowed. Its pairs are refused on the road of a
+      // recent payee's account, which ends on no money form.
+      {"fee-rules-before-spinner-transfer", "silent-refusal", TransferRemittanceViewController::kClassName,
+       registerInPlace<FeeRulesSwallowedBeforeSpinner, TransferRemittanceViewController>, {}, {},
+       "DetailBankAccountViewController"},
+      // On a road that ends on no money form (the large-transfer service's application): the
+      // transfer form's day-limit check, asked as a transfer above the limit goes on, swallowed.
+      {"silent-day-limit-transfer", "silent-refusal", TransferRemittanceViewController::kClassName,
+       registerInPlace<DayLimitSwallowed, TransferRemittanceViewController>, {}, {},
+       "TransferBigOpenManageViewController"},
+      // The mall's order lost after the mall made it, shown as a failure, its record dropped.
+      {"lost-order-failed-mall", "commit-in-doubt", MallCreatBillViewController::kClassName,
+       registerInPlace<LostOrderShownFailed, MallCreatBillViewController>},
   };
   return kPlants;
 }

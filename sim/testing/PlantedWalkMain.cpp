@@ -1,6 +1,6 @@
 // planted-walk PLANT --script FILE: the script replayed with the explorer's checks, the plant in place.
 // planted-walk PLANT FIRST LAST STEPS [--its-road]: the explorer's walks of the seeds FIRST to LAST
-// (with --its-road only those that start in turn on a road ending on the plant's form), STEPS steps
+// (with --its-road only those that start in turn on a road to the plant: Plant::walkedBy), STEPS steps
 // each, one after another in this process, each with a fresh client in whose screen registry the
 // planted copy of a form or of the pay screen (sim/testing/PlantedForms.h) stands in place of the
 // real one. Test-only: PlantedFormsTest runs it and judges how it ends, as the explorer's
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     const auto roadSeed = roadSeedInTurn(seed);
     if (itsRoad) {
       const Road* road = roadSeed ? roadSeed->road : Explorer::roadInTurn(seed);
-      if (!road || road->form != plant->road()) continue;
+      if (!road || !plant->walkedBy(road->name, road->form)) continue;
     }
     // A seed of a road to a money form walks it as the explorer does (sim/RoadRefusals.h): its
     // learning walk, or a pair's.
