@@ -2,7 +2,7 @@
 // planted-walk PLANT FIRST LAST STEPS [--its-road]: the explorer's walks of the seeds FIRST to LAST
 // (with --its-road only those that start in turn on a road to the plant: Plant::walkedBy), STEPS steps
 // each, one after another in this process, each with a fresh client in whose screen registry the
-// planted copy of a form or of the pay screen (sim/testing/PlantedForms.h) stands in place of the
+// planted copy of a screen (sim/testing/PlantedForms.h) stands in place of the
 // real one. Test-only: PlantedFormsTest runs it and judges how it ends, as the explorer's
 // supervisor judges its walks.
 // Prints "walk N" before each walk and each line as the walk takes it; a finding of the checks is
