@@ -117,8 +117,9 @@ TEST_P(PlantedByHand, IsFoundWhereTheRealFormIsSound) {
     EXPECT_NE(planted.err.find(testing::kPlantedCrashNote), std::string::npos) << planted.out << planted.err;
   } else {
     EXPECT_EQ(planted.status, 3) << planted.out << planted.err;
-    EXPECT_NE(planted.out.find("finding\t" + plant->kind + "\t" + plant->screen + "\t"), std::string::npos)
-        << planted.out;
+    const auto at = planted.out.find("finding\t" + plant->kind + "\t" + plant->screen + "\t");
+    ASSERT_NE(at, std::string::npos) << planted.out;
+    EXPECT_NE(planted.out.find(plant->says, at), std::string::npos) << planted.out;
   }
   const WalkEnd real = runProgram(plantedWalkProgram().parent_path() / "nvx-sim", "--check " + script.string());
   EXPECT_EQ(real.status, 0) << real.out << real.err;
@@ -234,6 +235,7 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
       const auto kind = walk.substr(at + 9, walk.find('\t', at + 9) - at - 9);
       EXPECT_TRUE(plant->brings(kind)) << walk;
       EXPECT_NE(walk.find("finding\t" + kind + "\t" + plant->screen + "\t", at), std::string::npos) << walk;
+      EXPECT_NE(walk.find(plant->says, at), std::string::npos) << walk;
       foundBy.push_back(seed);
     }
     first = seed + 1;

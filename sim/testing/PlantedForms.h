@@ -144,6 +144,9 @@ struct Plant {
   // The road whose seeds lead to the fault, when it ends on no money form (then only its seeds
   // are walked for the plant, though other roads may pass the screen too).
   std::string onRoad = {};
+  // Words the finding's detail holds (its request, how it went wrong), where the screen may bring
+  // another finding of the kind than the plant's.
+  std::string says = {};
   const std::string& road() const { return form.empty() ? screen : form; }
   // Whether a road's seeds lead to the fault: the road named, else every road to the form.
   bool walkedBy(const std::string& roadName, const std::string& roadForm) const {
@@ -152,6 +155,10 @@ struct Plant {
   // The roads walked for it, as a person reads them.
   std::string roadsWalked() const { return onRoad.empty() ? "the roads to " + road() : "the road " + onRoad; }
   bool brings(const std::string& found) const { return found == kind || (!inDoubtKind.empty() && found == inDoubtKind); }
+  // Whether a finding is the plant's: a kind it brings, on its screen, saying what it says.
+  bool isItsFinding(const std::string& foundKind, const std::string& foundScreen, const std::string& detail) const {
+    return brings(foundKind) && foundScreen == screen && detail.find(says) != std::string::npos;
+  }
 };
 
 template <class Copy, class Form>
@@ -189,17 +196,26 @@ inline const std::vector<Plant>& plants() {
       // A request the client sends on its own as a screen opens, before its spinner is up: the
       // transfer form's fee rules, their refusal swallowed. Its pairs are refused on the road of a
       // recent payee's account, which ends on no money form.
-      {"fee-rules-before-spinner-transfer", "silent-refusal", TransferRemittanceViewController::kClassName,
-       registerInPlace<FeeRulesSwallowedBeforeSpinner, TransferRemittanceViewController>, {}, {},
-       "DetailBankAccountViewController"},
+      {.name = "fee-rules-before-spinner-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<FeeRulesSwallowedBeforeSpinner, TransferRemittanceViewController>,
+       .onRoad = "DetailBankAccountViewController",
+       .says = "refused getFee"},
       // On a road that ends on no money form (the large-transfer service's application): the
       // transfer form's day-limit check, asked as a transfer above the limit goes on, swallowed.
-      {"silent-day-limit-transfer", "silent-refusal", TransferRemittanceViewController::kClassName,
-       registerInPlace<DayLimitSwallowed, TransferRemittanceViewController>, {}, {},
-       "TransferBigOpenManageViewController"},
+      {.name = "silent-day-limit-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitSwallowed, TransferRemittanceViewController>,
+       .onRoad = "TransferBigOpenManageViewController",
+       .says = "refused checkAmountLimit"},
       // The mall's order lost after the mall made it, shown as a failure, its record dropped.
-      {"lost-order-failed-mall", "commit-in-doubt", MallCreatBillViewController::kClassName,
-       registerInPlace<LostOrderShownFailed, MallCreatBillViewController>},
+      {.name = "lost-order-failed-mall",
+       .kind = "commit-in-doubt",
+       .screen = MallCreatBillViewController::kClassName,
+       .registerCopy = registerInPlace<LostOrderShownFailed, MallCreatBillViewController>,
+       .says = "is shown as failed"},
   };
   return kPlants;
 }

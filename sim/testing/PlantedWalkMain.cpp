@@ -7,7 +7,7 @@
 // supervisor judges its walks.
 // Prints "walk N" before each walk and each line as the walk takes it; a finding of the checks is
 // printed ("finding<TAB>kind<TAB>screen<TAB>detail") and ends it with status 3 when it is the
-// plant's (a kind it brings, on the planted screen), else ("other finding...") only its walk; a crash ends it
+// plant's (Plant::isItsFinding), else ("other finding...") only its walk; a crash ends it
 // by itself; 0 when no walk found the plant's.
 #include <charconv>
 #include <cstdint>
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
       }
       if (!finding) return 0;
       // Another fault than the plant's (one the explorer knows already) ends only its walk.
-      const bool planted = plant->brings(finding->kind) && finding->screen == plant->screen;
+      const bool planted = plant->isItsFinding(finding->kind, finding->screen, finding->detail);
       std::cout << (planted ? "finding\t" : "other finding\t") << finding->kind << "\t" << finding->screen << "\t"
                 << finding->detail << std::endl;
       return planted ? 3 : 0;
