@@ -37,6 +37,7 @@
 #include "sim/SimFiles.h"
 #include "sim/SimStandins.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/mall/OrderRoutes.h"
 
 namespace nvx::sim {
 
@@ -376,7 +377,7 @@ bool tellsFailure(const std::string& text, const std::string& refusalText, bool 
   if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
   if (expired && text.find("重新登录") != std::string::npos) return true;
   static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能",
-                                      "未知", "可能已", "不给力", "稍后再试", "超过"};
+                                      "未知", "可能已", "不给力", "稍后再试", "超过", "受限", "没有获取到"};
   return hasAnyWord(text, kWords);
 }
 
@@ -556,6 +557,8 @@ struct ExploreChecks::State {
   void noteRefusals(const Step& step);
   // The payments' commits of the step whose replies the client could not read, to be watched.
   void noteCommitsInDoubt(const Step& step);
+  // An order in doubt that the client has since learnt was made (see commitInDoubt).
+  bool settledAsMade(const Step& step) const;
   // What the server charged the card for a commit (see amountShown).
   std::optional<int64_t> charged(const ReceivedRequest& commit);
 };
@@ -786,7 +789,8 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
 // is shown it in doubt (timed out, its result unknown, not to be paid again), never a failure, nor
 // a success unless the client asked the server since (an inquiry settled it); and the journal
 // keeps its record until the user leaves the page that tells it by one of the page's own ways,
-// over a restart too (a record the server's answer marked paid is settled).
+// over a restart too (a record the server's answer marked paid is settled, and so is an order the
+// client asked after and found made: a record naming its number takes its place, the page shows it).
 std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
   noteCommitsInDoubt(step);
   if (inDoubt.empty()) return std::nullopt;
@@ -855,6 +859,8 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       ++it;
     } else if (commit.told && leftAPageOfIt) {
       it = inDoubt.erase(it);
+    } else if (commit.answeredSince && settledAsMade(step)) {
+      it = inDoubt.erase(it);   // the client asked and learnt the order was made: its number's record now
     } else {
       return found(commit, std::string("lost its record in the journal before the user left a page telling it") +
                                (commit.told ? "" : " in doubt"));
@@ -897,6 +903,25 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
     inDoubtInStep.insert(verdict.method);
     inDoubt.push_back(std::move(watched));
   }
+}
+
+// The client asked the server since an order was in doubt and learnt that it was made: the step
+// wrote a record naming the number of an order the server did make, and the page in front shows
+// that number. Such a record takes the place of the one written before the order left.
+bool ExploreChecks::State::settledAsMade(const Step& step) const {
+  std::set<std::string> made;
+  standins.mall().editOrders([&](standin::MallOrders& orders) {
+    for (const auto& [number, order] : orders.orders) made.insert(number);
+  });
+  for (const auto& [file, json] : journalRecords({""})) {
+    if (journalBefore.count(file)) continue;
+    const auto number = json.find("orderNo");
+    if (number == json.end() || !number->is_string() || !made.count(number->get<std::string>())) continue;
+    const std::string& shown = number->get_ref<const std::string&>();
+    const auto names = [&](const std::string& text) { return text.find(shown) != std::string::npos; };
+    if (std::any_of(step.texts.begin(), step.texts.end(), names)) return true;
+  }
+  return false;
 }
 
 std::string ExploreChecks::State::InDoubt::describe() const {

@@ -41,6 +41,7 @@
 #include "sim/testing/ClientOnStandinsTest.h"
 #include "sim/testing/PayBillScript.h"
 #include "standin/ServiceRefusals.h"
+#include "standin/mall/OrderRoutes.h"
 
 namespace nvx::sim {
 namespace {
@@ -720,17 +721,28 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
 
 // An order of the mall or of the lottery whose outcome the refusal leaves open is judged as a card's
 // commit is: shown in doubt, never as failed, and its record (one that names no business code, as
-// an order's) kept in the journal until the user leaves the page telling it. An answer the client
-// reads (the mall's refusal in words) leaves nothing in doubt.
+// an order's) kept in the journal until the user leaves the page telling it, or until the client,
+// asking the server, finds the order made: a record naming an order the server made takes its
+// place, and the page shows its number. An answer the client reads (the mall's refusal in words)
+// leaves nothing in doubt.
 TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
   const std::vector<std::string> kInDoubt = {"订单提交超时", "订单结果未知，请到我的订单查看，切勿重复下单"};
   const std::vector<std::string> kFailed = {"下单失败", "网络连接失败"};
+  static constexpr char kMade[] = "20261212000009";
+  // What follows as the user taps again on the page telling it in doubt: the client asks the
+  // server (or not), and its record goes for one naming this number, shown on the page (or not).
+  struct TapAgain {
+    bool asks = true;
+    const char* named = kMade;
+    bool shown = true;
+  };
   struct Case {
     const char* name;
     const char* refusal;   // the line's request and refusal
     std::vector<std::string> page;
     const char* found;     // the finding's words, or nothing
     bool recorded = true;
+    std::optional<TapAgain> again = std::nullopt;
   };
   const std::vector<Case> cases = {
       {"the mall's order lost, shown in doubt", "mall:createorder lost", kInDoubt, nullptr},
@@ -740,7 +752,15 @@ TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
       {"the mall's order refused in words", "mall:createorder 2003", kFailed, nullptr},
       {"the older lottery's order lost, shown as failed", "lottery-older:WebSitAndMobile lost", kFailed,
        "is shown as failed"},
+      {"the mall's order dropped, then found made", "mall:createorder drop", kInDoubt, nullptr, true, TapAgain{}},
+      {"the mall's order dropped, then taken for one never made", "mall:createorder drop", kInDoubt, "lost its record",
+       true, TapAgain{true, "20261212000404"}},
+      {"the mall's order dropped, then found made but not shown", "mall:createorder drop", kInDoubt, "lost its record",
+       true, TapAgain{true, kMade, false}},
+      {"the mall's order dropped, its record gone unasked", "mall:createorder drop", kInDoubt, "lost its record", true,
+       TapAgain{false}},
   };
+  standins.mall().editOrders([&](standin::MallOrders& orders) { orders.orders[kMade] = platform::Json::object(); });
   const auto get = [](const std::string& url) {
     auto asked = platform::net::HttpRequest::make(url, true);
     asked->setTimeout(std::chrono::seconds(10));
@@ -755,7 +775,11 @@ TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
     ASSERT_TRUE(line.isOk()) << c.name;
     ASSERT_TRUE(refuseNext(standins, *line).isOk()) << c.name;
     EXPECT_FALSE(checks.afterStep(line->format())) << c.name;
-    if (c.recorded) ASSERT_TRUE(PaymentJournal::add("mallorder", platform::Json{{"members", "goods 1"}})) << c.name;
+    std::optional<platform::Path> record;
+    if (c.recorded) {
+      record = PaymentJournal::add("mallorder", platform::Json{{"members", "goods 1"}});
+      ASSERT_TRUE(record) << c.name;
+    }
     if (line->request.server == standin::Server::Mall) {
       get(standins.mall().mallAddress() + "createorder?addressId=1&payMode=1");
     } else {
@@ -769,6 +793,28 @@ TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
       }
     });
     auto finding = checks.afterStep("tap 提交订单", Simulator::Seen{false, true});
+    if (!finding && c.again) {
+      // The prompt that told it has gone: the form is all the user sees, and taps again.
+      show([](platform::ui::View& view) { view.addSubview(label("提交订单")); });
+      finding = checks.afterStep("wait 1");
+    }
+    if (!finding && c.again) {
+      if (c.again->asks) {
+        const auto salt = standin::MainApiStandin::projectVercodeSalt();
+        ASSERT_TRUE(salt.isOk());
+        ask("getBusiDesc.json?busId=168&uid=u1&vercode=" + standin::MainApiStandin::vercodeFor("u1", salt.value()), false);
+      }
+      PaymentJournal::remove(*record);
+      ASSERT_TRUE(PaymentJournal::add("mallbilled", platform::Json{{"orderNo", c.again->named}})) << c.name;
+      show([&](platform::ui::View& view) {
+        view.addSubview(label("订单号："));
+        if (!c.again->shown) return;
+        auto number = label(c.again->named);
+        number->setFrame({10, 110, 300, 20});
+        view.addSubview(number);
+      });
+      finding = checks.afterStep("tap 付款");
+    }
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
     EXPECT_EQ(finding.has_value(), c.found != nullptr) << c.name << (finding ? ": " + finding->detail : std::string());
     if (finding && c.found) {
@@ -845,6 +891,8 @@ TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
       {"a prompt gone within the step, of the failure", Says::InStep, "网络连接失败", false},
       {"a prompt of a poor network", Says::Prompt, "╮(╯_╰)╭\n唉，网络不给力，稍后再试试吧！", false},
       {"an alert of the limit the amount passed", Says::Alert, "转账金额超过2万元，付款银行卡需开通大额转账功能，是否开通？", false},
+      {"an alert of a limit reached", Says::Alert, "转出卡张数受限", false},
+      {"an alert that the page did not come", Says::Alert, "没有获取到选座页面，请重新选择影院！", false},
       {"an alert to log in again, of an expired login", Says::Alert, "请重新登录", false, "1012"},
       {"an alert to log in again, of another refusal", Says::Alert, "请重新登录", true},
   };

@@ -33,7 +33,7 @@ platform::Result<RefusalLine> RefusalLine::parse(std::string_view line) {
 
 std::optional<RefusalLine> RefusalLine::ofWay(const std::string& request, standin::RefusalWay way, size_t pick) {
   const auto name = standin::RequestName::of(request);
-  auto refusal = standin::refusalFor(name.server, way, pick);
+  auto refusal = standin::refusalFor(name, way, pick);
   if (!refusal) return std::nullopt;
   return RefusalLine{name, std::move(*refusal), {}};
 }

@@ -187,13 +187,25 @@ bool booksOrder(const RequestName& request) {
                      [&](const RequestName& order) { return order.server == request.server && order.method == request.method; });
 }
 
-std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick) {
+namespace {
+
+std::optional<std::string> picked(Server server, RefusalWay way, size_t pick, bool outcomeKnown) {
   std::vector<const ServiceRefusal*> ofWay;
   for (const auto& refusal : serviceRefusals(server)) {
-    if (refusal.way == way) ofWay.push_back(&refusal);
+    if (refusal.way == way && !(outcomeKnown && refusal.answer.outcomeOpen)) ofWay.push_back(&refusal);
   }
   if (ofWay.empty()) return std::nullopt;
   return ofWay[pick % ofWay.size()]->name;
+}
+
+}  // namespace
+
+std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick) {
+  return picked(server, way, pick, false);
+}
+
+std::optional<std::string> refusalFor(const RequestName& request, RefusalWay way, size_t pick) {
+  return picked(request.server, way, pick, way == RefusalWay::Text && booksOrder(request));
 }
 
 std::optional<std::string> wayMissing(const RequestName& request, bool bare, RefusalWay way) {

@@ -104,6 +104,10 @@ bool booksOrder(const RequestName& request);
 // The refusal of that way a walk sets up, the pick-th of the server's (in the order above); nothing
 // when the server has none of that way.
 std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick);
+// The same for one request: an order's text refusal is one that leaves its outcome known ("1030"
+// leaves it open: it is judged as the drop, lost and page ways are), so that every order is refused
+// outright once.
+std::optional<std::string> refusalFor(const RequestName& request, RefusalWay way, size_t pick);
 
 // Why a request cannot be refused that way, as the key of its reason: "bare text" and "bare login"
 // (a picture's or a page's bare reply carries no text), "login login" (the main API's login is

@@ -207,6 +207,21 @@ TEST(ServiceRefusalWays, WhatLeavesAnOrdersOutcomeOpen) {
       {"createorder", false},
   };
   for (const auto& r : requests) EXPECT_EQ(booksOrder(RequestName::of(r.request)), r.books) << r.request;
+  // A walk's text refusal of an order leaves its outcome known, whatever it picks, so that every
+  // order is refused outright once; a request that books nothing may be answered "1030".
+  bool openForAnother = false;
+  for (size_t pick = 0; pick < 12; ++pick) {
+    for (const auto& r : requests) {
+      const auto name = RequestName::of(r.request);
+      if (!r.books || name.server == Server::LotteryOlder) continue;
+      const auto refusal = refusalFor(name, RefusalWay::Text, pick);
+      ASSERT_TRUE(refusal) << r.request;
+      EXPECT_FALSE(leavesOutcomeOpen(name.server, *refusal)) << r.request << " " << *refusal;
+    }
+    const auto inquiry = refusalFor(RequestName::of("queryTrans"), RefusalWay::Text, pick);
+    openForAnother |= inquiry && leavesOutcomeOpen(Server::MainApi, *inquiry);
+  }
+  EXPECT_TRUE(openForAnother);
 }
 
 TEST(ServiceRefusalWays, ARequestNamesItsServerByItsPrefix) {
