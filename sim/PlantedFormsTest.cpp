@@ -1,14 +1,15 @@
-// Faults planted behind a filled money form are found by the explorer's walk of the CI budget
-// (every seed in turn, 150 steps each, as ExplorerSeeds walks; each plant on two seeds or more): a crash on a form's second confirm,
-// after the user came back to it, a crash on its first, a refused inquiry that ends with nothing
-// shown (in two forms, and in a query screen on the road before a form), a refused inquiry told only
-// by a prompt of another thing, a refused commit on the
-// pay screen that ends with nothing shown, and a commit whose reply was lost shown as a plain
-// failure with its record cleared. Each
-// is planted in a copy of a form or of the pay screen (sim/testing/PlantedForms.h) that the
-// program planted-walk registers in place of the real one; it walks the seeds whose road ends on
-// the form in order and the test stops at the second that finds it. PlantedByHand shows each
-// plant found when its form is driven by hand.
+// Faults planted behind a filled money form and on the roads are found by the explorer's walk of
+// the CI budget (every seed in turn, 150 steps each, as ExplorerSeeds walks; each plant on two seeds
+// or more): a crash on a form's second confirm, after the user came back to it, a crash on its
+// first, a refused inquiry that ends with nothing shown (in two forms, and in a query screen on the
+// road before a form), a refused inquiry told only by a prompt of another thing, a refused commit
+// on the pay screen that ends with nothing shown, a commit whose reply was lost shown as a plain
+// failure with its record cleared, a request a form sends on its own as it opens, before its
+// spinner is up, swallowed, a refused check swallowed on a road that ends on no money form, and
+// the mall's order lost and shown as failed, its record dropped. Each is planted in a copy of a
+// screen (sim/testing/PlantedForms.h) that the program planted-walk registers in place of the
+// real one; it walks the seeds of the roads to the plant in order and the test stops at the second
+// that finds it. PlantedByHand shows each plant found when its screen is driven by hand.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -86,6 +87,15 @@ const std::vector<std::string> kPhoneRemittanceFilled = {
     "type 登录密码 = Test1234", "tap 登录", "wait for type 收款手机号", "type 收款手机号 = 13912345678",
     "type 确认收款手机号 = 13912345678", "type 汇款金额 = 100.00"};
 
+// The transfer's first lines: to the form behind the login.
+const std::vector<std::string> kTransferOpened = {"tap #10232", "wait for tap 转账汇款", "tap 转账汇款",
+                                                  "wait for type 手机号码", "type 手机号码 = 13800000000",
+                                                  "type 登录密码 = Test1234"};
+const std::vector<std::string> kTransferFilled = {
+    "tap 登录", "wait for tap 开户银行", "tap 开户银行", "wait for tap 中国建设银行", "tap 中国建设银行",
+    "wait for type 输入卡号", "type 输入卡号 = 6227001234567890123", "type 再次确认卡号 = 6227001234567890123",
+    "type 姓名 = 张三", "type 转账金额 = 100", "press hide"};
+
 class PlantedByHand : public ::testing::TestWithParam<ByHand> {};
 
 TEST_P(PlantedByHand, IsFoundWhereTheRealFormIsSound) {
@@ -107,8 +117,9 @@ TEST_P(PlantedByHand, IsFoundWhereTheRealFormIsSound) {
     EXPECT_NE(planted.err.find(testing::kPlantedCrashNote), std::string::npos) << planted.out << planted.err;
   } else {
     EXPECT_EQ(planted.status, 3) << planted.out << planted.err;
-    EXPECT_NE(planted.out.find("finding\t" + plant->kind + "\t" + plant->screen + "\t"), std::string::npos)
-        << planted.out;
+    const auto at = planted.out.find("finding\t" + plant->kind + "\t" + plant->screen + "\t");
+    ASSERT_NE(at, std::string::npos) << planted.out;
+    EXPECT_NE(planted.out.find(plant->says, at), std::string::npos) << planted.out;
   }
   const WalkEnd real = runProgram(plantedWalkProgram().parent_path() / "nvx-sim", "--check " + script.string());
   EXPECT_EQ(real.status, 0) << real.out << real.err;
@@ -122,12 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                joined({kPhoneRemittanceFilled,
                        {"tap 下一步", "wait for tap image:back_btn_normal.png", "tap image:back_btn_normal.png",
                         "wait for tap 下一步", "tap 下一步", "wait 3"}})},
-        ByHand{"first-confirm-crash-transfer",
-               joined({{"tap #10232", "wait for tap 转账汇款", "tap 转账汇款", "wait for type 手机号码",
-                        "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录", "wait for tap 开户银行",
-                        "tap 开户银行", "wait for tap 中国建设银行", "tap 中国建设银行", "wait for type 输入卡号",
-                        "type 输入卡号 = 6227001234567890123", "type 再次确认卡号 = 6227001234567890123",
-                        "type 姓名 = 张三", "type 转账金额 = 100", "press hide", "tap 下一步", "wait 3", "wait 3"}})},
+        ByHand{"first-confirm-crash-transfer", joined({kTransferOpened, kTransferFilled, {"tap 下一步", "wait 3", "wait 3"}})},
         // The inquiry refused: the real form prompts the server's text.
         ByHand{"silent-inquiry-phone-remittance",
                joined({kPhoneRemittanceFilled,
@@ -171,7 +177,27 @@ INSTANTIATE_TEST_SUITE_P(
                         "type #1301 = A12345", "tap 完成", "wait for type 请输入发动机号后6位",
                         "type 请输入发动机号后6位 = 778899", "tap 车辆类型", "wait for tap 小型汽车", "tap 小型汽车",
                         "wait for tap 查询", "refuse next getViolationsInfo 3009 查询失败", "tap 查询", "wait 1", "wait 1",
-                        "wait 1", "wait 1"}})}),
+                        "wait 1", "wait 1"}})},
+        // The fee rules the transfer form asks as it opens refused: the real form prompts the
+        // server's text.
+        ByHand{"fee-rules-before-spinner-transfer",
+               joined({kTransferOpened,
+                       {"refuse next getFee 3009 查询失败", "tap 登录", "wait for tap 开户银行", "wait 1", "wait 1",
+                        "wait 1"}})},
+        // The day-limit check on Next refused: the real form prompts the server's text.
+        ByHand{"silent-day-limit-transfer",
+               joined({kTransferOpened, kTransferFilled,
+                       {"refuse next checkAmountLimit 3009 超出限额", "tap 下一步", "wait 1", "wait 1", "wait 1",
+                        "wait 1"}})},
+        // The mall's order lost after the mall made it: the real screen says its outcome is
+        // unknown and keeps its record.
+        ByHand{"lost-order-failed-mall",
+               joined({{"tap #10236", "wait for tap 每周特惠", "tap 每周特惠", "wait for text 敬请期待...", "scroll",
+                        "pull up", "wait for tap row 9", "tap row 9", "wait for tap 立即购买", "tap 立即购买",
+                        "wait for tap 音频", "tap 音频", "wait for tap 下一步", "tap 下一步", "wait for type 手机号码",
+                        "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录", "wait for text 商品件数：",
+                        "wait for tap 付款", "refuse next mall:createorder lost", "tap 付款", "wait 1", "wait 1",
+                        "wait 1", "tap image:back_btn_normal.png", "wait 1"}})}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
       std::string name = info.param.plant;
       std::erase(name, '-');
@@ -209,6 +235,7 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
       const auto kind = walk.substr(at + 9, walk.find('\t', at + 9) - at - 9);
       EXPECT_TRUE(plant->brings(kind)) << walk;
       EXPECT_NE(walk.find("finding\t" + kind + "\t" + plant->screen + "\t", at), std::string::npos) << walk;
+      EXPECT_NE(walk.find(plant->says, at), std::string::npos) << walk;
       foundBy.push_back(seed);
     }
     first = seed + 1;
@@ -217,7 +244,7 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
   for (const int seed : foundBy) seeds += " " + std::to_string(seed);
   std::cout << "found by seeds" << seeds << std::endl;
   EXPECT_GE(foundBy.size(), 2u) << "the walks of seeds " << kFirstSeed << " to " << kLastSeed << " (" << kSteps
-                                << " steps) on the road to " << plant->road() << " found the " << plant->kind
+                                << " steps) on " << plant->roadsWalked() << " found the " << plant->kind
                                 << " planted in it on" << (seeds.empty() ? " none" : seeds);
 }
 
@@ -231,6 +258,12 @@ INSTANTIATE_TEST_SUITE_P(LostCommitFailed, PlantedWalkFinds, ::testing::Values("
 // A request sent on the road before the money form's screen: its pairs are the road's as the form's
 // own are (sim/road-requests.txt lists it).
 INSTANTIATE_TEST_SUITE_P(SilentBeforeTheForm, PlantedWalkFinds, ::testing::Values("silent-query-before-fine-order"));
+// A request the client sends on its own as a screen opens, before its spinner is up.
+INSTANTIATE_TEST_SUITE_P(SwallowedBeforeItsSpinner, PlantedWalkFinds, ::testing::Values("fee-rules-before-spinner-transfer"));
+// A request refused on a road that ends on no money form.
+INSTANTIATE_TEST_SUITE_P(SilentOnARoadToNoForm, PlantedWalkFinds, ::testing::Values("silent-day-limit-transfer"));
+// An order of another server than the main API's, lost and shown as failed.
+INSTANTIATE_TEST_SUITE_P(LostOrderFailed, PlantedWalkFinds, ::testing::Values("lost-order-failed-mall"));
 
 }  // namespace
 }  // namespace nvx::sim

@@ -1,6 +1,7 @@
-// Test-only: copies of money forms, and of the pay screen, with a fault planted in them, for the
-// test that the explorer's walk finds faults behind a filled form (PlantedFormsTest). A copy keeps
-// its screen's class name and registers in the screen registry in place of the real screen; the
+// Test-only: copies of money forms, of the pay screen and of other screens on the roads
+// (sim/testing/PlantedScreens.h), with a fault planted in them, for the test that the explorer's
+// walk finds faults behind a filled form and on the roads (PlantedFormsTest). A copy keeps its
+// screen's class name and registers in the screen registry in place of the real screen; the
 // simulator itself never registers one.
 #pragma once
 #include <iostream>
@@ -14,10 +15,12 @@
 #include "bills/ZhiFubaoRechargeViewController.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
+#include "mall/MallCreatBillViewController.h"
 #include "net/Reply.h"
 #include "pay/PayOperations.h"
 #include "pay/PinBlock.h"
 #include "pay/SwipeViewController.h"
+#include "sim/testing/PlantedScreens.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/TransferRemittanceViewController.h"
 #include "traffic/TVBillCreateViewController.h"
@@ -138,8 +141,24 @@ struct Plant {
   std::string form = {};     // the money form whose roads lead to the fault, when not the screen
   // The finding the fault brings when the refusal leaves the commit in doubt, if another.
   std::string inDoubtKind = {};
+  // The road whose seeds lead to the fault, when it ends on no money form (then only its seeds
+  // are walked for the plant, though other roads may pass the screen too).
+  std::string onRoad = {};
+  // Words the finding's detail holds (its request, how it went wrong), where the screen may bring
+  // another finding of the kind than the plant's.
+  std::string says = {};
   const std::string& road() const { return form.empty() ? screen : form; }
+  // Whether a road's seeds lead to the fault: the road named, else every road to the form.
+  bool walkedBy(const std::string& roadName, const std::string& roadForm) const {
+    return onRoad.empty() ? roadForm == road() : roadName == onRoad;
+  }
+  // The roads walked for it, as a person reads them.
+  std::string roadsWalked() const { return onRoad.empty() ? "the roads to " + road() : "the road " + onRoad; }
   bool brings(const std::string& found) const { return found == kind || (!inDoubtKind.empty() && found == inDoubtKind); }
+  // Whether a finding is the plant's: a kind it brings, on its screen, saying what it says.
+  bool isItsFinding(const std::string& foundKind, const std::string& foundScreen, const std::string& detail) const {
+    return brings(foundKind) && foundScreen == screen && detail.find(says) != std::string::npos;
+  }
 };
 
 template <class Copy, class Form>
@@ -174,6 +193,29 @@ inline const std::vector<Plant>& plants() {
       {"silent-query-before-fine-order", "silent-refusal", TVQueryViewController::kClassName,
        registerInPlace<SilentInquiry<TVQueryViewController, std::vector<Violation>>, TVQueryViewController>,
        TVBillCreateViewController::kClassName},
+      // A request the client sends on its own as a screen opens, before its spinner is up: the
+      // transfer form's fee rules, their refusal swallowed. Its pairs are refused on the road of a
+      // recent payee's account, which ends on no money form.
+      {.name = "fee-rules-before-spinner-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<FeeRulesSwallowedBeforeSpinner, TransferRemittanceViewController>,
+       .onRoad = "DetailBankAccountViewController",
+       .says = "refused getFee"},
+      // On a road that ends on no money form (the large-transfer service's application): the
+      // transfer form's day-limit check, asked as a transfer above the limit goes on, swallowed.
+      {.name = "silent-day-limit-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitSwallowed, TransferRemittanceViewController>,
+       .onRoad = "TransferBigOpenManageViewController",
+       .says = "refused checkAmountLimit"},
+      // The mall's order lost after the mall made it, shown as a failure, its record dropped.
+      {.name = "lost-order-failed-mall",
+       .kind = "commit-in-doubt",
+       .screen = MallCreatBillViewController::kClassName,
+       .registerCopy = registerInPlace<LostOrderShownFailed, MallCreatBillViewController>,
+       .says = "is shown as failed"},
   };
   return kPlants;
 }

@@ -1,13 +1,13 @@
 // planted-walk PLANT --script FILE: the script replayed with the explorer's checks, the plant in place.
 // planted-walk PLANT FIRST LAST STEPS [--its-road]: the explorer's walks of the seeds FIRST to LAST
-// (with --its-road only those that start in turn on a road ending on the plant's form), STEPS steps
+// (with --its-road only those that start in turn on a road to the plant: Plant::walkedBy), STEPS steps
 // each, one after another in this process, each with a fresh client in whose screen registry the
-// planted copy of a form or of the pay screen (sim/testing/PlantedForms.h) stands in place of the
+// planted copy of a screen (sim/testing/PlantedForms.h) stands in place of the
 // real one. Test-only: PlantedFormsTest runs it and judges how it ends, as the explorer's
 // supervisor judges its walks.
 // Prints "walk N" before each walk and each line as the walk takes it; a finding of the checks is
 // printed ("finding<TAB>kind<TAB>screen<TAB>detail") and ends it with status 3 when it is the
-// plant's (a kind it brings, on the planted screen), else ("other finding...") only its walk; a crash ends it
+// plant's (Plant::isItsFinding), else ("other finding...") only its walk; a crash ends it
 // by itself; 0 when no walk found the plant's.
 #include <charconv>
 #include <cstdint>
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     const auto roadSeed = roadSeedInTurn(seed);
     if (itsRoad) {
       const Road* road = roadSeed ? roadSeed->road : Explorer::roadInTurn(seed);
-      if (!road || road->form != plant->road()) continue;
+      if (!road || !plant->walkedBy(road->name, road->form)) continue;
     }
     // A seed of a road to a money form walks it as the explorer does (sim/RoadRefusals.h): its
     // learning walk, or a pair's.
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
       }
       if (!finding) return 0;
       // Another fault than the plant's (one the explorer knows already) ends only its walk.
-      const bool planted = plant->brings(finding->kind) && finding->screen == plant->screen;
+      const bool planted = plant->isItsFinding(finding->kind, finding->screen, finding->detail);
       std::cout << (planted ? "finding\t" : "other finding\t") << finding->kind << "\t" << finding->screen << "\t"
                 << finding->detail << std::endl;
       return planted ? 3 : 0;

@@ -1,0 +1,119 @@
+// Test-only: copies of screens that are no money form's inquiry nor the pay screen, with a fault
+// planted in what they ask on their own or in the order they place (sim/testing/PlantedForms.h
+// registers them in place of the real screens for PlantedFormsTest; the simulator never does).
+#pragma once
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "mall/MallCreatBillViewController.h"
+#include "mall/MallLook.h"
+#include "mall/MallOrderJournal.h"
+#include "net/MainApiRequest.h"
+#include "net/NetUiHooks.h"
+#include "net/Reply.h"
+#include "net/ServerReply.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WeakSelf.h"
+#include "platform/ui/Control.h"
+#include "transfer/CheckRule.h"
+#include "transfer/TransferOperations.h"
+#include "transfer/TransferRemittanceViewController.h"
+
+namespace nvx::sim::testing {
+
+// The transfer form, whose fee rules (asked on its own as it opens) start a turn of the run loop
+// before their spinner goes up, and whose refusal ends with nothing shown: the spinner goes and
+// the form prices nothing, as if no rules had been asked for. Good rules are taken as the real
+// form takes them.
+class FeeRulesSwallowedBeforeSpinner : public TransferRemittanceViewController {
+ protected:
+  void httpRequest() override {
+    struct Spinner {
+      std::optional<NetUiHooks::SpinnerToken> token;
+      bool replied = false;
+    };
+    auto spinner = std::make_shared<Spinner>();
+    // Queued before the request starts: it comes up after the start and before any reply.
+    platform::dispatchMain([spinner] {
+      if (!spinner->replied) spinner->token = NetUiHooks::showSpinner();
+    });
+    auto taken = [weak = platform::weakSelf(this), spinner](Reply<std::vector<CheckRule>> reply) {
+      spinner->replied = true;
+      if (spinner->token) NetUiHooks::hideSpinner(*spinner->token);
+      auto me = weak.lock();
+      if (me && reply.isOk()) me->setCheckRuleArray(std::move(reply).data());
+    };
+    MainApiRequest::get("getFee/0", Identity::Plain)
+        .call<std::vector<CheckRule>>(TransferOperations::readFeeRules, std::move(taken));
+  }
+};
+
+// The transfer form, whose day-limit check (asked on a worker behind the spinner as Next goes on),
+// when the server refuses it, ends with nothing shown: the spinner goes and the form stays as it
+// was, as after a cancellation.
+class DayLimitSwallowed : public TransferRemittanceViewController {
+ protected:
+  void sendInquiry(ReplyCallback<Done> done) override {
+    auto request = TransferOperations::amountLimitRequest(amountText());
+    auto server = std::make_shared<ServerReply>();
+    auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
+    const auto answered = [server, callback] {
+      auto finish = std::move(*callback);
+      const bool passed = readReply<Done>(*server, readDone).isOk();
+      std::move(finish)(passed ? Reply<Done>::ok({}) : Reply<Done>::notSent({}, /*cancelled=*/true));
+    };
+    showSpinnerWhen([request, server] { *server = request.sendSynchronously(); }, answered);
+  }
+};
+
+// The mall's order screen, whose order, when its reply is lost (the mall may have made it), is
+// shown as a failure and its record dropped, as if the mall had refused it: nothing keeps the user
+// from ordering the same goods again. An order the mall answered goes on as on the real screen
+// (its record holds the number, and the screen's own look-up bills it).
+class LostOrderShownFailed : public MallCreatBillViewController {
+ public:
+  static constexpr const char* kFailed = "下单失败，请重新下单";
+
+  void viewDidLoad() override {
+    MallCreatBillViewController::viewDidLoad();
+    payButton()->removeTargets(this);
+    payButton()->addTarget(this, platform::ui::ControlEvent::TouchUpInside,
+                           [weak = platform::weakSelf(this)](platform::ui::Control&) {
+                             if (auto self = weak.lock()) self->order();
+                           });
+  }
+
+ private:
+  // An order the screen already knows of (made, in doubt, or left on record), or one it cannot
+  // place, is the real screen's to handle.
+  void order() {
+    if (running_ || billDic() || isOrderOutcomeUnknown() || addressId().empty() || !goodsAmountFen()) {
+      return createOrder();
+    }
+    const platform::Json members = orderMembers();
+    if (MallOrderJournal::find(members) || !MallOrderJournal::sending(members)) return createOrder();
+    running_ = true;
+    MallOperations::createorder(members, [weak = platform::weakSelf(this), members](Reply<MallCreatedOrder> reply) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->running_ = false;
+      if (reply.isOutcomeUnknown()) {
+        MallOrderJournal::refused(members);
+        return self->showPrompt(kFailed, 2.0);
+      }
+      if (!reply.isOk()) {
+        if (!reply.wasCancelled()) MallOrderJournal::refused(members);
+        if (reply.shouldPrompt()) self->showPrompt(reply.text(), 2.0);
+        return;
+      }
+      if (reply.data().order) MallOrderJournal::made(members, mall::textOf(*reply.data().order, "orderNo"));
+      self->createOrder();
+    });
+  }
+
+  bool running_ = false;
+};
+
+}  // namespace nvx::sim::testing
