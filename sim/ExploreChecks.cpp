@@ -927,8 +927,10 @@ bool ExploreChecks::State::settledAsMade(const Step& step) const {
 }
 
 std::string ExploreChecks::State::InDoubt::describe() const {
-  return request + " " + (fen ? "of " + yuanText(*fen) + " yuan" : std::string("of an amount not read")) + " (busid " + busid + ") whose reply " +
-         (booked ? "was lost after the server booked it" : "the client could not read");
+  // Only the main API's commits carry a business id.
+  const std::string business = busid.empty() ? std::string() : " (busid " + busid + ")";
+  return request + " " + (fen ? "of " + yuanText(*fen) + " yuan" : std::string("of an amount not read")) + business +
+         " whose reply " + (booked ? "was lost after the server booked it" : "the client could not read");
 }
 
 // A spinner that outlives every time-out of the client (while no alert waits for the user).

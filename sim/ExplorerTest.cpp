@@ -468,7 +468,7 @@ TEST_F(ExploreChecksTest, AMallRefusalTheUserWaitedOnMustBeTold) {
       spinner->hide(true);
       view.addSubview(label(shownAfter));
     });
-    auto finding = checks.afterStep("tap 商城", Simulator::Seen{false, true});
+    auto finding = checks.afterStep("tap 商城", Simulator::Seen{false, true, {}});
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
     EXPECT_EQ(finding.has_value(), found) << shownAfter;
     if (finding) {
@@ -502,7 +502,7 @@ TEST_F(ExploreChecksTest, ARefusalOfTheRequestOfAScreenJustOpenedMustBeTold) {
       view.addSubview(label(c.shownAfter));
     });
     // The step showed a spinner while it waited for the reply.
-    auto finding = checks.afterStep("tap 手机号汇款", Simulator::Seen{false, true});
+    auto finding = checks.afterStep("tap 手机号汇款", Simulator::Seen{false, true, {}});
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
     EXPECT_EQ(finding.has_value(), c.found) << c.name;
     if (finding) {
@@ -593,7 +593,7 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
       platform::RunLoop::main().advance(1);
     }
     // The step showed a spinner while it waited for the reply.
-    auto finding = checks.afterStep("tap 下一步", Simulator::Seen{false, true});
+    auto finding = checks.afterStep("tap 下一步", Simulator::Seen{false, true, {}});
     if (!finding && c.brings == Brings::Nothing) {
       page();
       finding = checks.afterStep("tap 下一步");
@@ -792,7 +792,7 @@ TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
         view.addSubview(text);
       }
     });
-    auto finding = checks.afterStep("tap 提交订单", Simulator::Seen{false, true});
+    auto finding = checks.afterStep("tap 提交订单", Simulator::Seen{false, true, {}});
     if (!finding && c.again) {
       // The prompt that told it has gone: the form is all the user sees, and taps again.
       show([](platform::ui::View& view) { view.addSubview(label("提交订单")); });
@@ -862,7 +862,7 @@ TEST_F(ExploreChecksTest, EveryRefusalMustBeToldButWhatTheSilentListLetsPass) {
     show([](platform::ui::View& view) { view.addSubview(label("手机号汇款")); });
     EXPECT_FALSE(checks.afterStep("tap 手机号汇款")) << c.name;
     ask(c.call, c.underSpinner);
-    auto finding = checks.afterStep("wait 1", Simulator::Seen{false, c.spinnerSeen});
+    auto finding = checks.afterStep("wait 1", Simulator::Seen{false, c.spinnerSeen, {}});
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("tap 下一步");
     EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
     AppServices::current().navigationController()->popToRoot(false);
@@ -912,12 +912,14 @@ TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
       alert->show();
     }
     ask("getParameter.json");
-    Simulator::Seen seen{true, true};
+    Simulator::Seen seen{true, true, {}};
     if (c.says == Says::InStep) seen.words = {std::string(c.words) + "\n"};
     auto finding = checks.afterStep("tap 投注记录", seen);
     for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
     EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
-    if (finding) EXPECT_EQ(finding->kind, "silent-refusal") << c.name;
+    if (finding) {
+      EXPECT_EQ(finding->kind, "silent-refusal") << c.name;
+    }
     if (prompt) prompt->hide(false);
     platform::ui::AlertView::dismissAll();
     AppServices::current().navigationController()->popToRoot(false);

@@ -192,7 +192,9 @@ TEST(ServiceRefusalWays, WhatLeavesAnOrdersOutcomeOpen) {
   for (const auto& r : refusals) {
     EXPECT_EQ(leavesOutcomeOpen(r.server, r.name), r.open) << serverName(r.server) << " " << r.name;
     const auto answer = refusalAnswer(r.server, r.name, r.name == std::string_view("3009") ? "账单已过期" : "");
-    if (answer.isOk()) EXPECT_EQ(answer->outcomeOpen, r.open) << serverName(r.server) << " " << r.name;
+    if (answer.isOk()) {
+      EXPECT_EQ(answer->outcomeOpen, r.open) << serverName(r.server) << " " << r.name;
+    }
   }
   // Its own words in place of the service's leave a time-out open still.
   EXPECT_TRUE(refusalAnswer(Server::MainApi, "1030", "系统超时")->outcomeOpen);

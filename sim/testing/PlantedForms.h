@@ -67,17 +67,19 @@ class CrashOnHandOff : public Form {
   int confirms_ = 0;
 };
 
+inline constexpr char kNothingSaid[] = "";
+
 // The form's inquiry, when the server refuses it, ends with nothing shown: the spinner goes and
 // the form stays as it was, as after a cancellation. With kSaid, a prompt of those words comes up,
 // words of another thing (as a list refreshed): it tells the user nothing of the failure.
-template <class Form, class Bill, const char* kSaid = nullptr>
+template <class Form, class Bill, const char* kSaid = kNothingSaid>
 class SilentInquiry : public Form {
  protected:
   void sendInquiry(ReplyCallback<Bill> done) override {
     auto callback = std::make_shared<ReplyCallback<Bill>>(std::move(done));
     Form::sendInquiry([callback](Reply<Bill> reply) {
       if (!reply.isOk()) {
-        if (kSaid) HudExt::prompt(kSaid);
+        if (kSaid[0] != '\0') HudExt::prompt(kSaid);
         reply = Reply<Bill>::notSent({}, /*cancelled=*/true);
       }
       std::move(*callback)(std::move(reply));
