@@ -88,14 +88,15 @@ class SessionShare {
   CURLSH* handle() const { return share_; }
 
  private:
-  // The transfers of the HTTP thread and those made synchronously on other threads use it at once.
+  // The transfers of the HTTP thread and those made synchronously on other threads use it at once;
+  // one lock for all the library's kinds of shared data, which it may take inside one another.
   static void lock(CURL*, curl_lock_data, curl_lock_access, void* self) {
     static_cast<SessionShare*>(self)->mutex_.lock();
   }
   static void unlock(CURL*, curl_lock_data, void* self) { static_cast<SessionShare*>(self)->mutex_.unlock(); }
 
   CURLSH* share_ = nullptr;
-  std::mutex mutex_;
+  std::recursive_mutex mutex_;
 };
 
 struct Transfer {
