@@ -8,6 +8,9 @@
 # One test alone: run the executable with --gtest_filter=Suite.Name.
 
 set(NVX_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/NvxAddTestSuites.cmake")
+# Tests that start a program other than a test program (the simulator, a Python driver of it) start
+# it through this script, which gives it the test programs' temporary folders: in memory.
+set(NVX_WITH_MEMORY_TMPDIR "${CMAKE_CURRENT_LIST_DIR}/with-memory-tmpdir")
 
 function(nvx_discover_test_suites TARGET)
   cmake_parse_arguments(D "" "TIMEOUT;DISCOVERY_TIMEOUT" "" ${ARGN})

@@ -1,8 +1,12 @@
 #include "platform/foundation/Bundle.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -26,6 +30,81 @@ bool acceptableName(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
+// The files of a bundle folder by name, as resource() finds them, kept across the resets of the
+// tests and the simulator's walks: a screen's pictures are looked for by name on every run, each
+// search a listing of the folder and a few file checks. It answers only while the folder and its
+// sub-folders are the ones listed (same inode and change times, which any file added, removed or
+// renamed in them moves) and were last changed well before the listing, so that a change in the
+// same tick of the file system's clock as the listing cannot go unseen; else the folder is
+// searched as it stands. A folder holding links is not indexed (a link's target may change).
+class FolderIndex {
+ public:
+  std::optional<std::optional<Path>> find(const Path& root, const std::string& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (root != root_ || folders_.empty() || !unchanged()) return std::nullopt;
+    auto it = files_.find(file);
+    if (it == files_.end()) return std::optional<Path>();
+    return std::optional<Path>(it->second);
+  }
+  // Lists root anew (folders: its direct sub-folders, in name order).
+  void list(const Path& root, const std::vector<Path>& folders) {
+    const auto listedAt = std::chrono::system_clock::now();
+    std::vector<std::pair<Path, struct ::stat>> seen;
+    std::unordered_map<std::string, Path> files;
+    std::error_code ec;
+    for (const Path& folder : [&] {
+           std::vector<Path> all{root};
+           all.insert(all.end(), folders.begin(), folders.end());
+           return all;
+         }()) {
+      struct ::stat before {};
+      if (::stat(folder.c_str(), &before) != 0 || changedAt(before) + kClockStep >= listedAt) return;
+      for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_symlink(ec)) return;
+        if (it->is_regular_file(ec)) files.emplace(it->path().filename().string(), it->path());
+      }
+      if (ec) return;
+      seen.emplace_back(folder, before);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    root_ = root;
+    folders_ = std::move(seen);
+    files_ = std::move(files);
+    if (!unchanged()) folders_.clear();   // changed while it was listed
+  }
+
+ private:
+  static constexpr auto kClockStep = std::chrono::seconds(2);
+  static std::chrono::system_clock::time_point changedAt(const struct ::stat& st) {
+    const auto at = [](const timespec& t) {
+      return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
+    };
+    return std::max(at(st.st_mtim), at(st.st_ctim));
+  }
+  bool unchanged() const {
+    for (const auto& [folder, listed] : folders_) {
+      struct ::stat now {};
+      if (::stat(folder.c_str(), &now) != 0 || now.st_dev != listed.st_dev || now.st_ino != listed.st_ino ||
+          now.st_mtim.tv_sec != listed.st_mtim.tv_sec || now.st_mtim.tv_nsec != listed.st_mtim.tv_nsec ||
+          now.st_ctim.tv_sec != listed.st_ctim.tv_sec || now.st_ctim.tv_nsec != listed.st_ctim.tv_nsec) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::mutex mutex_;
+  Path root_;
+  std::vector<std::pair<Path, struct ::stat>> folders_;
+  std::unordered_map<std::string, Path> files_;
+};
+
+FolderIndex& folderIndex() {
+  static FolderIndex& index = *new FolderIndex;   // outlives the process resets
+  return index;
+}
+
 }  // namespace
 
 Bundle& Bundle::main() { return Process::current().shared<Bundle>(); }
@@ -38,14 +117,16 @@ std::optional<Path> Bundle::resource(std::string_view name, std::string_view typ
 
   std::error_code ec;
   Path base = root();
-  Path direct = base / file;
-  if (std::filesystem::is_regular_file(direct, ec)) return direct;
-
+  if (auto indexed = folderIndex().find(base, file)) return *indexed;
   std::vector<Path> folders;
   for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->is_directory(ec)) folders.push_back(it->path());
   }
   std::sort(folders.begin(), folders.end());
+  folderIndex().list(base, folders);
+
+  Path direct = base / file;
+  if (std::filesystem::is_regular_file(direct, ec)) return direct;
   for (const Path& folder : folders) {
     Path candidate = folder / file;
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate;

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/testing/Testing.h"
 
 namespace platform {
 namespace {
@@ -88,6 +94,32 @@ TEST(BundleInfo, ReadsTheProjectsVersionKeys) {
   EXPECT_EQ(b.info("CFBundleVersion"), "3.1.5.0");
   EXPECT_TRUE(b.info("CFBundleIdentifier"));
   EXPECT_EQ(b.info("NoSuchKey"), std::nullopt);
+}
+
+// The application's bundle, long unchanged, is answered from a listing kept across runs: every file
+// is found where a search finds it (the top level before the sub-folders), on the first look and
+// on later ones, and a name it lacks is not, also after a reset of the process.
+TEST(BundleInfo, EveryFileOfTheProjectsBundleIsFoundWhereItLies) {
+  const Path root = Bundle::main().root();
+  std::map<std::string, Path> where;
+  std::vector<Path> folders;
+  for (const auto& entry : std::filesystem::directory_iterator(root)) {
+    if (entry.is_regular_file()) where.emplace(entry.path().filename().string(), entry.path());
+    if (entry.is_directory()) folders.push_back(entry.path());
+  }
+  std::sort(folders.begin(), folders.end());
+  for (const Path& folder : folders) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.is_regular_file()) where.emplace(entry.path().filename().string(), entry.path());
+    }
+  }
+  ASSERT_GT(where.size(), 100u);
+  for (int look = 0; look < 2; ++look) {
+    for (const auto& [name, path] : where) ASSERT_EQ(Bundle::main().resource(name, ""), path) << name;
+    EXPECT_EQ(Bundle::main().resource("no_such_picture@2x", "png"), std::nullopt);
+    EXPECT_EQ(Bundle::main().resource("pictures", ""), std::nullopt);
+    testing::restart();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "platform/foundation/Strings.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <optional>
@@ -36,16 +40,75 @@ void noteMissing(std::string_view key) {
   gMissing.emplace(key);
 }
 
-// The table, read from the bundle on first use in this process.
+// The last table file parsed in this process, kept across the resets of the tests and the
+// simulator's walks: each new run of the client would parse the same file again (a few
+// milliseconds, every walk). It is taken again only while the file is the same one: same folder
+// entry, inode, size and change time, and a change time older than the parse by more than the
+// file system's clock step, so that a file rewritten in the same tick it was read in is read anew.
+struct ParsedTable {
+  Path file;
+  struct ::stat identity {};
+  std::chrono::system_clock::time_point parsedAt;
+  std::shared_ptr<const Json> table;
+};
+std::mutex gParsedMutex;
+ParsedTable* gParsed = new ParsedTable;   // outlives the process resets
+
+std::chrono::system_clock::time_point changedAt(const struct ::stat& st) {
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(st.st_ctim.tv_sec) + std::chrono::nanoseconds(st.st_ctim.tv_nsec)));
+}
+
+bool sameFile(const struct ::stat& a, const struct ::stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The table parsed from file: the one parsed before when the file is unchanged since, else read
+// now; null for a file that cannot be read or is no JSON object (warned).
+std::shared_ptr<const Json> parsedTable(const Path& file) {
+  constexpr auto kClockStep = std::chrono::seconds(2);
+  struct ::stat before {};
+  const bool known = ::stat(file.c_str(), &before) == 0;
+  {
+    std::lock_guard<std::mutex> lock(gParsedMutex);
+    if (known && gParsed->table && gParsed->file == file && sameFile(gParsed->identity, before) &&
+        changedAt(before) + kClockStep < gParsed->parsedAt) {
+      return gParsed->table;
+    }
+  }
+  const auto parsedAt = std::chrono::system_clock::now();
+  auto bytes = fs::read(file);
+  if (!bytes) {
+    log::warning("Strings", "no string table at " + file.string());
+    return nullptr;
+  }
+  auto j = json::parse(*bytes);
+  if (!j || !j->is_object()) {
+    log::warning("Strings", "string table is not a JSON object: " + file.string());
+    return nullptr;
+  }
+  auto table = std::make_shared<const Json>(std::move(*j));
+  struct ::stat after {};
+  // Kept only when the file did not change while it was read.
+  if (known && ::stat(file.c_str(), &after) == 0 && sameFile(before, after)) {
+    std::lock_guard<std::mutex> lock(gParsedMutex);
+    *gParsed = ParsedTable{file, before, parsedAt, table};
+  }
+  return table;
+}
+
+// The table, read from the bundle on first use in this run.
 class StringTable {
  public:
   std::optional<std::string> lookup(std::string_view key) {
     std::lock_guard<std::mutex> lock(mutex_);
     Path bundle = Sandbox::bundle();
     if (!loaded_ || bundle != loadedFrom_) load(bundle);
-    auto it = table_.find(key);
-    if (it == table_.end() || !it->is_string()) {
-      if (!table_.empty() && looksLikeKey(key)) noteMissing(key);
+    auto it = table_->find(key);
+    if (it == table_->end() || !it->is_string()) {
+      if (!table_->empty() && looksLikeKey(key)) noteMissing(key);
       return std::nullopt;
     }
     return it->get<std::string>();
@@ -55,30 +118,23 @@ class StringTable {
   void load(const Path& bundle) {
     loaded_ = true;
     loadedFrom_ = bundle;
-    table_ = Json::object();
+    table_ = empty();
     if (bundle.empty()) {
       // Without a bundle the texts are their keys; a table in the working folder is none.
       log::warning("Strings", "no resources folder: texts are shown as their keys");
       return;
     }
-    Path file = bundle / kTableFile;
-    auto bytes = fs::read(file);
-    if (!bytes) {
-      log::warning("Strings", "no string table at " + file.string());
-      return;
-    }
-    auto j = json::parse(*bytes);
-    if (!j || !j->is_object()) {
-      log::warning("Strings", "string table is not a JSON object: " + file.string());
-      return;
-    }
-    table_ = std::move(*j);
+    if (auto parsed = parsedTable(bundle / kTableFile)) table_ = std::move(parsed);
+  }
+  static std::shared_ptr<const Json> empty() {
+    static const auto* none = new std::shared_ptr<const Json>(std::make_shared<const Json>(Json::object()));
+    return *none;
   }
 
   std::mutex mutex_;
   bool loaded_ = false;
   Path loadedFrom_;
-  Json table_ = Json::object();
+  std::shared_ptr<const Json> table_ = empty();
 };
 
 }  // namespace

@@ -65,7 +65,43 @@ bool startsWithHttps(std::string_view url) {
   return url.size() >= kScheme.size() && sameName(url.substr(0, kScheme.size()), kScheme);
 }
 
+// The TLS sessions the client's connections share: a connection to a server it has spoken to
+// before resumes the session it had (as a phone's network layer does) instead of making a new one,
+// which costs both ends a key exchange with signatures and the client the parsing and checking of
+// the server's certificate chain. A session is resumed only with the server that holds it, under
+// the same address, port and trust settings (the library keys its cache by them); any other
+// connection makes a new session and checks the certificate in full.
+class SessionShare {
+ public:
+  SessionShare() : share_(curl_share_init()) {
+    if (!share_) return;
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, lock);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, unlock);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  ~SessionShare() {
+    if (share_) curl_share_cleanup(share_);
+  }
+  SessionShare(const SessionShare&) = delete;
+  SessionShare& operator=(const SessionShare&) = delete;
+  CURLSH* handle() const { return share_; }
+
+ private:
+  // The transfers of the HTTP thread and those made synchronously on other threads use it at once;
+  // one lock for all the library's kinds of shared data, which it may take inside one another.
+  static void lock(CURL*, curl_lock_data, curl_lock_access, void* self) {
+    static_cast<SessionShare*>(self)->mutex_.lock();
+  }
+  static void unlock(CURL*, curl_lock_data, void* self) { static_cast<SessionShare*>(self)->mutex_.unlock(); }
+
+  CURLSH* share_ = nullptr;
+  std::recursive_mutex mutex_;
+};
+
 struct Transfer {
+  // Declared first: it outlives the transfer's handle, which uses it until cleaned up.
+  std::shared_ptr<SessionShare> sessions;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   curl_slist* connectTo = nullptr;
@@ -295,7 +331,7 @@ bool addHeader(Transfer& t, const std::string& line) {
 
 // Builds the transfer of the request as it stands. On a request that cannot be sent, records
 // the failure in run and returns nothing.
-std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run) {
+std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run, std::shared_ptr<SessionShare> sessions) {
   initCurl();
   auto t = std::make_unique<Transfer>();
   t->run = run;
@@ -305,6 +341,10 @@ std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run) {
     return nullptr;
   }
   CURL* e = t->easy;
+  if (sessions && sessions->handle()) {
+    t->sessions = std::move(sessions);
+    curl_easy_setopt(e, CURLOPT_SHARE, t->sessions->handle());
+  }
   if (r.refusal()) {
     fail(run, HttpErrorCode::InvalidRequest, "refused before sending: " + *r.refusal());
     return nullptr;
@@ -495,6 +535,7 @@ struct HttpClient::Core {
   std::vector<std::unique_ptr<Transfer>> leftovers;  // in flight when the process stopped
   std::atomic<bool> stop{false};
   CURLM* multi = nullptr;
+  const std::shared_ptr<SessionShare> sessions = std::make_shared<SessionShare>();
 
   ~Core() {
     leftovers.clear();
@@ -581,7 +622,7 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::performSynchronous(const HttpRequest& request, HttpRequest::Run& run) {
-  auto t = prepare(request, &run);
+  auto t = prepare(request, &run, shared().core_->sessions);
   if (!t) return;
   // Unsettled until the thread is busy again with the outcome (after its Idle scope below), so
   // that a test waiting for quiet sees either the start or the busy thread.
@@ -633,7 +674,7 @@ void HttpClient::performSynchronous(const HttpRequest& request, HttpRequest::Run
 void HttpClient::submit(std::shared_ptr<HttpRequest> request, std::shared_ptr<HttpRequest::Run> run) {
   RunLoop* loop = &RunLoop::main();
   ++*core_->unsettled;
-  auto t = prepare(*request, run.get());
+  auto t = prepare(*request, run.get(), core_->sessions);
   if (!t) {
     // Refused before it was sent: the failure still arrives later, on the main run loop.
     loop->post([request = std::move(request), run = std::move(run), unsettled = core_->unsettled] {

@@ -387,6 +387,14 @@ TEST_F(HttpRequestTest, HttpsVerifiesTheServerAgainstTheChosenCa) {
   ASSERT_TRUE(pumpUntil([&] { return good.calls() > 0; }));
   EXPECT_EQ(good.done, 1);
   EXPECT_EQ(good.data, "tls");
+  // The sessions the client now holds with the server are no way past a trust that does not prove it.
+  HttpRequest::setCaFile(other->caCertFile);
+  for (const std::string& address : {byAddress, byName}) {
+    auto resumed = HttpRequest::make(address);
+    resumed->startSynchronous();
+    ASSERT_TRUE(resumed->error()) << address;
+    EXPECT_EQ(resumed->error()->code, HttpErrorCode::TlsFailure);
+  }
   EXPECT_EQ(tls.requestCount(), 3u);
 }
 
