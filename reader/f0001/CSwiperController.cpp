@@ -390,6 +390,12 @@ void CSwiperController::sendResult() {
     listener->onGetKsnCompleted(ksn);
     return;
   }
+  // A card swiped through a reader still armed reaches a serial-number read first: no one waits for
+  // a card then, and the number never comes in this cycle. The read fails, as one without an answer.
+  if (commander_->cmdId() == kKsnCommand) {
+    listener->onError(kReaderErrorKsn, kKsnFailMessage);
+    return;
+  }
   listener->onDecodeCompleted(formatID, ksn, encTracks, recorder.GetTrack1Length(), recorder.GetTrack2Length(),
                               recorder.GetTrack3Length(), recorder.GetRandomNumber(), recorder.GetLast4DigitPan(),
                               recorder.GetExpiryDate(), name);

@@ -189,6 +189,27 @@ TEST_F(CSwiperControllerTest, ARepliesInsideTheDelayAreIgnored) {
   EXPECT_GT(now() - again, 27.8);
 }
 
+// A serial-number read ends in the number or an error, never in a card: a card swiped through a
+// reader still armed by a swipe cycle that was stopped reaches the next read first, and a read that
+// reported it as a swipe left its caller waiting for the number for good.
+TEST_F(CSwiperControllerTest, ACardHeardWhileTheKsnIsReadIsNoKsnAndEndsTheRead) {
+  h_.plugReader();
+  events().clear();
+  h_.c0()->startCSwiper();
+  ASSERT_TRUE(h_.pumpUntil([&] { return h_.reader().isArmed(); }, 10));
+  h_.c0()->stopCSwiper();
+  ASSERT_TRUE(h_.swipe());
+  events().clear();
+  h_.c0()->getCSwiperKsn();
+  ASSERT_TRUE(waitForEnd());
+  const auto names = events().sessionNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "onDecodeCompleted"), 0) << ::testing::PrintToString(names);
+  ASSERT_TRUE(events().has("onError")) << ::testing::PrintToString(names);
+  EXPECT_EQ(events().last("onError")->value, kReaderErrorKsn);
+  EXPECT_EQ(events().last("onError")->text, "Get KSN fail");
+  EXPECT_EQ(h_.c0()->getCSwiperState(), 0);
+}
+
 TEST_F(CSwiperControllerTest, NoiseAndAQuietReaderMakeNoPacket) {
   // Too quiet to be taken for a reply: the KSN read times out.
   h_.reader().setAmplitude(0.25);
