@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/foundation/FileStamp.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 
@@ -58,7 +59,7 @@ class FolderIndex {
            return all;
          }()) {
       struct ::stat before {};
-      if (::stat(folder.c_str(), &before) != 0 || changedAt(before) + kClockStep >= listedAt) return;
+      if (::stat(folder.c_str(), &before) != 0 || changedAt(before) + kFileClockStep >= listedAt) return;
       for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->is_symlink(ec)) return;
         if (it->is_regular_file(ec)) files.emplace(it->path().filename().string(), it->path());
@@ -74,22 +75,10 @@ class FolderIndex {
   }
 
  private:
-  static constexpr auto kClockStep = std::chrono::seconds(2);
-  static std::chrono::system_clock::time_point changedAt(const struct ::stat& st) {
-    const auto at = [](const timespec& t) {
-      return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
-    };
-    return std::max(at(st.st_mtim), at(st.st_ctim));
-  }
   bool unchanged() const {
     for (const auto& [folder, listed] : folders_) {
       struct ::stat now {};
-      if (::stat(folder.c_str(), &now) != 0 || now.st_dev != listed.st_dev || now.st_ino != listed.st_ino ||
-          now.st_mtim.tv_sec != listed.st_mtim.tv_sec || now.st_mtim.tv_nsec != listed.st_mtim.tv_nsec ||
-          now.st_ctim.tv_sec != listed.st_ctim.tv_sec || now.st_ctim.tv_nsec != listed.st_ctim.tv_nsec) {
-        return false;
-      }
+      if (::stat(folder.c_str(), &now) != 0 || !sameStamp(now, listed)) return false;
     }
     return true;
   }

@@ -9,6 +9,7 @@
 #include <set>
 #include <optional>
 
+#include "platform/foundation/FileStamp.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
@@ -54,27 +55,15 @@ struct ParsedTable {
 std::mutex gParsedMutex;
 ParsedTable* gParsed = new ParsedTable;   // outlives the process resets
 
-std::chrono::system_clock::time_point changedAt(const struct ::stat& st) {
-  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-      std::chrono::seconds(st.st_ctim.tv_sec) + std::chrono::nanoseconds(st.st_ctim.tv_nsec)));
-}
-
-bool sameFile(const struct ::stat& a, const struct ::stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
 // The table parsed from file: the one parsed before when the file is unchanged since, else read
 // now; null for a file that cannot be read or is no JSON object (warned).
 std::shared_ptr<const Json> parsedTable(const Path& file) {
-  constexpr auto kClockStep = std::chrono::seconds(2);
   struct ::stat before {};
   const bool known = ::stat(file.c_str(), &before) == 0;
   {
     std::lock_guard<std::mutex> lock(gParsedMutex);
-    if (known && gParsed->table && gParsed->file == file && sameFile(gParsed->identity, before) &&
-        changedAt(before) + kClockStep < gParsed->parsedAt) {
+    if (known && gParsed->table && gParsed->file == file && sameStamp(gParsed->identity, before) &&
+        changedAt(before) + kFileClockStep < gParsed->parsedAt) {
       return gParsed->table;
     }
   }
@@ -92,7 +81,7 @@ std::shared_ptr<const Json> parsedTable(const Path& file) {
   auto table = std::make_shared<const Json>(std::move(*j));
   struct ::stat after {};
   // Kept only when the file did not change while it was read.
-  if (known && ::stat(file.c_str(), &after) == 0 && sameFile(before, after)) {
+  if (known && ::stat(file.c_str(), &after) == 0 && sameStamp(before, after)) {
     std::lock_guard<std::mutex> lock(gParsedMutex);
     *gParsed = ParsedTable{file, before, parsedAt, table};
   }
