@@ -257,6 +257,30 @@ TEST_F(BalanceSwiperTest, AMissingPinKeyAtSubmitKeepsTheScreenOrAnswersTheCallin
   }
 }
 
+// A reader error restarts the reader once. The 0002 driver refuses a start while its session is
+// still stopping (coming back to the screen mid-swipe), reporting that refusal inside the start:
+// the screen must take it as one more error, not restart again from within the restart (which
+// recursed until the stack ran out).
+TEST_F(BalanceSwiperTest, ARefusedStartRestartsTheReaderOnceNotFromWithinTheRestart) {
+  signIn();
+  startReader();
+  auto screen = open();
+  ASSERT_EQ(sections(*screen), 1);
+  int refusals = 0;
+  driver->onStart = [&] {
+    if (++refusals > 3) return;  // without end before the mend; three show it
+    services->hub->onError(reader::kReaderErrorBusy, "ERROR_FAIL_TO_START");
+  };
+  for (int tap : {1, 2}) {
+    SCOPED_TRACE("tap " + std::to_string(tap));
+    refusals = 0;
+    const int startsBefore = driver->starts;
+    screen->cardSwiperStatusViewAfreshSwipeButtonPressed(*screen->cardSwipeView());
+    EXPECT_EQ(driver->starts - startsBefore, 2) << "the user's start and one restart after its refusal";
+    EXPECT_EQ(screen->cardSwipeView()->text(), "请插入刷卡器");
+  }
+}
+
 TEST_F(BalanceSwiperTest, TheReaderOfAnotherUserLeadsToTheLoginForTheBalance) {
   startWithoutDriver("Speaker");
   auto screen = open();

@@ -275,8 +275,10 @@ void BalanceSwiperViewController::onError(int32_t errorCode, const std::string& 
   if (auto h = hub()) h->stopCSwiper();
   cardSwipeStatusView_->setText(kInsertReaderText);
   cardSwipeStatusView_->setAImage();
-  if (tableView_ && tableView_->numberOfSections() == 1) {
+  if (tableView_ && tableView_->numberOfSections() == 1 && !restartingAfterError_) {
+    restartingAfterError_ = true;
     cardSwiperStatusViewAfreshSwipeButtonPressed(*cardSwipeStatusView_);
+    restartingAfterError_ = false;
   }
 }
 

@@ -101,6 +101,9 @@ class BalanceSwiperViewController : public SwipeViewController,
   void pushLogin();
 
   bool isPlugin_ = false;
+  // A reader error restarts the reader; a restart the driver refuses at once (a session still
+  // stopping) reports its error inside the restart, and that one must not restart again.
+  bool restartingAfterError_ = false;
   std::shared_ptr<platform::ui::Button> bt1_;
   std::shared_ptr<platform::ui::Button> bt2_;
 };
