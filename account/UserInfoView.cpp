@@ -38,6 +38,8 @@ class UserInfoView::Form : public UserInfomationViewController {
     else UserInfomationViewController::say(std::move(text), std::move(follow));
   }
   bool promptsOnWindow() const override { return false; }
+  // The panel reads its query as the parser does: an expired login opens the login screen at once.
+  bool logsInOnExpiredQuery() const override { return true; }
   // The panel stays: nothing follows the prompt.
   void fetchFailed() override { say(kFetchFailed); }
   // The window's word that the data went back for review, and the panel stays where it is.

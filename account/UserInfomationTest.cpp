@@ -5,11 +5,14 @@
 #include "account/IdentityData.h"
 #include "account/UserInfomationViewController.h"
 #include "account/testing/AccountStandinFixture.h"
+#include "app/ui/NVXContext.h"
+#include "app/ui/NVXResponseErrorHandler.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/PictureDecoder.h"
 #include "platform/media/PictureEncoder.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/MainApiStandin.h"
 #include "standin/StandinFixture.h"
@@ -215,6 +218,50 @@ TEST_F(UserInfomationTest, AProfileQueryWithoutConnectionLeavesTheScreen) {
   EXPECT_FALSE(screen->hasSaveButton());
   settle(2.5);
   EXPECT_NE(top(), screen);
+}
+
+// The profile query's expired login goes through the request layer's re-login handling: its alert
+// when the screen in front could take it (then nothing more), else the window's prompt that the
+// login expired, the screen staying. Never a login screen pushed without a word: right after the
+// login that opened this screen it reads as a login that failed.
+TEST_F(UserInfomationTest, AnExpiredProfileQueryIsToldByTheAlertOrThePrompt) {
+  struct Case {
+    const char* code;
+    bool screenInFront;  // the expiry handling knows the profile as the screen in front
+  };
+  const Case cases[] = {{"1012", false}, {"1023", false}, {"1012", true}, {"1023", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + (c.screenInFront ? " taken over" : " not taken over"));
+    // What the screen tracking leaves as the screen in front: the profile screen, or a photo
+    // button's picker, loaded as the screen is built and on no stack.
+    auto offStack = platform::ui::ImagePickerController::create();
+    NVXContext::sharedContext().setVisibleViewController(offStack);
+    server->script("getUserInfo", Scripted::error(c.code, "登录已过期"), 1);
+    const size_t queries = calls("getUserInfo");
+    auto screen = std::dynamic_pointer_cast<ProfileScreen>(ScreenRegistry::shared().create(ProfileScreen::kClassName));
+    ASSERT_TRUE(screen);
+    navigation().push(screen, false);
+    if (c.screenInFront) NVXContext::sharedContext().setVisibleViewController(screen);
+    ASSERT_TRUE(await([&] {
+      settle(0.1);
+      return !spinnerShown() && calls("getUserInfo") > queries;
+    })) << callLog();
+    settle(0.1);
+    EXPECT_EQ(top(), screen);
+    auto shown = alert();
+    const bool reloginAlert = shown && shown->tag() == NVXResponseErrorHandler::kReloginAlertTag;
+    EXPECT_EQ(reloginAlert, c.screenInFront);
+    if (c.screenInFront) {
+      EXPECT_EQ(prompt(), std::nullopt);
+    } else {
+      EXPECT_EQ(prompt(), Strings::localized("Error_Token_Effectiveness"));
+    }
+    // The alert's button brings a login screen, which logs the user out as it loads.
+    if (shown) shown->dismissWithClickedButtonIndex(0, false);
+    navigation().popToRoot(false);
+    settle(2.5);
+    logInTestUser();
+  }
 }
 
 TEST_F(UserInfomationTest, AFailedUpdateKeepsWhatWasTyped) {

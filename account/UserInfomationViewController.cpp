@@ -151,7 +151,7 @@ void UserInfomationViewController::getUserInfomation() {
   AccountOperations::getUserInfo(User::currentUser().loginName(), [weak](Reply<account::UserIdentityInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (account::loginAgainIfExpired(*self, reply)) return;
+    if (self->logsInOnExpiredQuery() && account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       if (reply.isNotSent() || reply.isOutcomeUnknown()) self->fetchFailed();
       if (self->promptsOnWindow() && reply.shouldPrompt()) HudExt::prompt(reply.text());

@@ -111,6 +111,10 @@ class UserInfomationViewController : public BusinessFormViewController, public L
   virtual void say(std::string text, std::function<void()> follow);
   // Whether failed profile queries are also prompted on the window.
   virtual bool promptsOnWindow() const { return true; }
+  // Whether an expired login on the profile query opens the login screen here. The screen leaves
+  // it to the request layer's re-login alert; where that alert could not be shown (the screen in
+  // front on no stack) the expiry is prompted as any failure, and the screen stays.
+  virtual bool logsInOnExpiredQuery() const { return false; }
   // A profile query without connection: prompted, then the screen leaves.
   virtual void fetchFailed();
   // The end of a successful save, after the form took the look of "under review".

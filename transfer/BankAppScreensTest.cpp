@@ -157,6 +157,28 @@ TEST_F(BankAppScreensTest, WithoutTheBanksOwnBankInTheListTheCallReturnsToTheBan
   EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
 }
 
+// Fee rules that cannot be loaded are told on the window even while an alert of another request
+// is up (the re-login alert of an expired login, say), on both transfer screens of the bank app:
+// the screens' own prompts wait for no alert, and the user would go on without a word.
+TEST_F(BankAppScreensTest, FeeRulesThatFailAreToldOverAnotherRequestsAlert) {
+  bindCustomer();
+  for (const char* number : {"2", "3"}) {
+    SCOPED_TRACE(std::string("function ") + number);
+    // The refusal is held until the alert is up: the call itself closes what was in front.
+    server->script("getFee", Scripted::error("9001", "手续费规则查询失败").heldUntilReleased(), 1);
+    const size_t before = server->http().heldCount();
+    ASSERT_TRUE(call(function(number)));
+    ASSERT_TRUE(pump([&] { return server->http().heldCount() > before; }, 10));
+    auto other = platform::ui::AlertView::create("登录失效", "您的登录已失效，请重新登录", std::nullopt, {"重新登录"});
+    other->show();
+    server->http().releaseHeld();
+    EXPECT_TRUE(pump([&] { return prompt() == std::optional<std::string>("手续费规则查询失败"); }, 10))
+        << prompt().value_or("(no prompt)");
+    other->dismissWithClickedButtonIndex(0, false);
+    pass(2.5);
+  }
+}
+
 TEST_F(BankAppScreensTest, UnbindingAsksFirstReleasesTheBindingAndItsSuccessReturnsToTheBank) {
   bindCustomer();
   ASSERT_TRUE(call(function("11")));

@@ -1,6 +1,7 @@
 #include "transfer/CMBTransferViewController.h"
 
 #include "app/ui/ButtonExt.h"
+#include "app/ui/HudExt.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -30,7 +31,9 @@ void loadFeeRules(TransferRemittanceViewController& form, const std::string& bus
                                         if (reply.isOk()) {
                                           me->setCheckRuleArray(std::move(reply).data());
                                         } else if (reply.shouldPrompt()) {
-                                          me->showPrompt(reply.text());
+                                          // The window's prompt, shown even while another
+                                          // request's alert is up.
+                                          HudExt::prompt(reply.text());
                                         }
                                       });
 }
