@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "core/shell/AppServices.h"
 #include "net/testing/MainApiTestFixture.h"
 #include "platform/foundation/RunLoop.h"
@@ -69,6 +70,27 @@ TEST_F(IdentityCardPhotoButtonTest, StartsWithThePlaceholderOrTheGivenPicture) {
 
   auto given = IdentityCardPhotoButton::create(platform::ui::Point{0, 0}, services->screen, photo(10, 10, 5));
   EXPECT_EQ(given->image(ControlState::Normal)->pixelWidth(), 10);
+}
+
+// The button's picker is made, its bar styled, as the button is built, but is on no stack until
+// the user picks a source: the screen the button sits on stays the one tracked as in front, so an
+// expired login there still brings the re-login alert (which needs a screen on a stack).
+TEST_F(IdentityCardPhotoButtonTest, BuildingTheButtonLeavesItsScreenTrackedAsTheOneInFront) {
+  installRuntimeHooks();
+  struct Page : ViewController {
+    std::string className() const override { return "Page"; }
+  };
+  auto screen = std::make_shared<Page>();
+  services->navigation->push(screen, false);
+  screen->view();
+  ASSERT_EQ(NVXContext::sharedContext().visibleViewController().get(), screen.get());
+  auto another = IdentityCardPhotoButton::create(platform::ui::Point{0, 0}, screen, std::nullopt);
+  EXPECT_EQ(NVXContext::sharedContext().visibleViewController().get(), screen.get());
+  EXPECT_FALSE(another->imagePickerController()->isViewLoaded());
+  // Shown, the picker's bar is the one styled, on its view.
+  another->imagePickerController()->view();
+  EXPECT_EQ(another->imagePickerController()->navigationBar()->superview(),
+            another->imagePickerController()->view());
 }
 
 TEST_F(IdentityCardPhotoButtonTest, SheetChoicesFollowTheVerificationStateAndThePhoto) {

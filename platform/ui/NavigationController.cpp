@@ -31,14 +31,22 @@ std::shared_ptr<NavigationController> NavigationController::create(std::shared_p
 
 void NavigationController::loadView() {
   auto container = View::create(Screen::applicationFrame());
-  bar_ = std::make_shared<NavigationBar>(Rect{0, 0, container->frame().width, NavigationBar::kHeight});
-  bar_->setHidden(barHidden_);
-  container->addSubview(bar_);
+  auto bar = navigationBar();
+  bar->setFrame(Rect{0, 0, container->frame().width, NavigationBar::kHeight});
+  bar->setHidden(barHidden_);
+  container->addSubview(bar);
   setView(container);
 }
 
+// The bar is there from the start, as a phone's is: styling it (a picker's black bar set as its
+// owner is built) does not load the controller's view, which would make it the screen last loaded
+// while it is on no stack and never shown.
 std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
-  view();
+  if (!bar_) {
+    bar_ = std::make_shared<NavigationBar>(Rect{0, 0, Screen::applicationFrame().width, NavigationBar::kHeight});
+    bar_->setHidden(barHidden_);
+    updateBar();
+  }
   return bar_;
 }
 

@@ -46,7 +46,7 @@ class NavigationController : public ViewController {
 
   bool isNavigationBarHidden() const { return barHidden_; }
   void setNavigationBarHidden(bool hidden, bool animated = false);
-  std::shared_ptr<NavigationBar> navigationBar();   // loads the view
+  std::shared_ptr<NavigationBar> navigationBar();   // there before the view loads
 
   // Called before a screen is shown (after the appearance callbacks have begun).
   void setWillShow(WillShow callback) { willShow_ = std::move(callback); }
