@@ -612,14 +612,16 @@ void Simulator::noteSeen() {
     seen_.told = true;
     note(alert->title() + "\n" + alert->message());
   }
-  for (const auto& view : platform::ui::Inspector().byKind("Hud")) {
+  // One walk of the screens finds both (a step notes them twice, and the screens are large).
+  const auto huds = platform::ui::Inspector().findAll(
+      [](const platform::ui::View& v) { return v.kind() == "Hud" || isSpinner(v); });
+  for (const auto& view : huds) {
+    if (isSpinner(*view)) seen_.spinner = seen_.spinner || view->isEffectivelyVisible();
+    if (view->kind() != "Hud") continue;
     const auto& hud = static_cast<const platform::ui::Hud&>(*view);
     if (!hud.isEffectivelyVisible() || hud.mode() != platform::ui::Hud::Mode::Text) continue;
     seen_.told = true;
     note(hud.label() + "\n" + hud.detail());
-  }
-  for (const auto& view : platform::ui::Inspector().findAll([](const platform::ui::View& v) { return isSpinner(v); })) {
-    seen_.spinner = seen_.spinner || view->isEffectivelyVisible();
   }
 }
 

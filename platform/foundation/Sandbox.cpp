@@ -174,14 +174,30 @@ Path Sandbox::makeTempRoot(std::string_view prefix) {
 namespace fs {
 
 std::optional<std::string> read(const Path& p) {
-  std::error_code ec;
-  if (stdfs::is_directory(p, ec)) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(out).str();
+  // One open and one look at what was opened: the client reads its files (settings, string
+  // tables, records, pictures) many times a screen, and a check by name before the open is one
+  // more trip to the file system each time.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct ::stat st {};
+  std::optional<std::string> out;
+  if (::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) {
+    std::string bytes;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[16 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      if (n == 0) {
+        out = std::move(bytes);
+        break;
+      }
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return out;
 }
 
 bool writeAtomic(const Path& p, std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -260,6 +261,12 @@ std::string View::formatNumber(double v) {
     double r = std::round(v);
     if (r == 0) r = 0;   // no "-0"
     char buf[32];
+    // Every frame of every view is written on each render: whole numbers, nearly all of them,
+    // go through the integer writer (the same digits "%.0f" gives) instead of the float one.
+    if (std::fabs(r) < 9.0e15) {
+      const auto written = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r));
+      return std::string(buf, written.ptr);
+    }
     std::snprintf(buf, sizeof buf, "%.0f", r);
     return buf;
   }

@@ -163,5 +163,20 @@ TEST(View, DescribeFormat) {
   EXPECT_EQ(l->describe(), "Label (0,0,10,10) \"a\\\"b\\nc\"");
 }
 
+// A rendered screen is compared line by line: a number must read the same whichever way it is
+// written, near zero, negative, just off a whole number and far beyond a screen's size.
+TEST(View, NumbersReadTheSameAtTheEdges) {
+  const struct {
+    double value;
+    const char* written;
+  } cases[] = {
+      {0, "0"},           {-0.0, "0"},       {-0.004, "0"},       {0.004, "0"},        {-0.4, "-0.4"},
+      {-1, "-1"},         {-1.996, "-2"},    {2.9951, "3"},       {2.994, "2.99"},     {320, "320"},
+      {-320.5, "-320.5"}, {1e9, "1000000000"}, {-1e12, "-1000000000000"}, {1e20, "100000000000000000000"},
+      {-9.5e15, "-9500000000000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(View::formatNumber(c.value), c.written) << c.value;
+}
+
 }  // namespace
 }  // namespace platform::ui
