@@ -62,6 +62,8 @@ const std::vector<RequestPair>& listedPairs(const Road& road) {
 }
 
 std::optional<RoadSeed> roadSeedInTurn(uint64_t seed) {
+  // The roads' seeds come after the explorer's own: a child walking those needs no road list.
+  if (seed <= Explorer::seedsInTurn()) return std::nullopt;
   for (const auto& road : roadSeeds()) {
     if (seed < road.first || seed >= road.first + road.count) continue;
     RoadSeed at{road.road, std::nullopt};
