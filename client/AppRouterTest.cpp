@@ -25,6 +25,7 @@
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Application.h"
 #include "platform/media/AudioSession.h"
+#include "platform/ui/ModalOverlay.h"
 #include "platform/ui/NavigationController.h"
 #include "reader/SwiperDriverFactory.h"
 #include "standin/mainapi/MultiPayRoutes.h"
@@ -514,8 +515,11 @@ TEST_F(AppRouterTest, AnotherAppsCallClosesAScreenPresentedInFrontOfIt) {
     navigation->push(inFront, false);
     auto presented = platform::ui::NavigationController::create(std::make_shared<OtherScreen>());
     inFront->presentModal(presented, false);
+    // And the presented screen's chooser popped up over everything.
+    platform::ui::ModalOverlay::shared().showWithContentView(platform::ui::View::create({0, 0, 280, 300}), false);
     settle();
     ASSERT_EQ(navigation->presentedViewController(), presented);
+    ASSERT_TRUE(platform::ui::ModalOverlay::shared().isShown());
 
     ASSERT_TRUE(LifecycleDriver::openURL(c.url));
     std::shared_ptr<platform::ui::ViewController> opened;
@@ -523,6 +527,7 @@ TEST_F(AppRouterTest, AnotherAppsCallClosesAScreenPresentedInFrontOfIt) {
     ASSERT_TRUE(opened && opened->className() == c.screen);
     settle();
     EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the presented screen stays over the call's road";
+    EXPECT_FALSE(platform::ui::ModalOverlay::shared().isShown()) << "the chooser stays over the call's road";
     EXPECT_TRUE(opened->isOnScreen() && opened->view()->window()) << "the call's screen is not in front";
     AlertView::dismissAll();
   }

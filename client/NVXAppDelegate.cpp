@@ -422,7 +422,7 @@ void NVXAppDelegate::marketingSchedulling(const std::string& aType, const std::s
 void NVXAppDelegate::gotoNewBusiness(const std::optional<std::string>& title) {
   // Every way taken here leaves the screens above the home screen, and with them the spinners
   // they put on the window and the navigation view, which their replies would no longer find.
-  hideSpinnersOfLeftScreens();
+  hideWhatLeftScreensPutUp();
   auto* home = homeScreen();
   if (!title || !home) {
     if (title) platform::log::info(kTag, "no home screen to open " + *title);
@@ -434,7 +434,7 @@ void NVXAppDelegate::gotoNewBusiness(const std::optional<std::string>& title) {
 
 void NVXAppDelegate::selectedCommonView() {
   // As for gotoNewBusiness; first, so that what the home screen starts keeps its own spinners.
-  hideSpinnersOfLeftScreens();
+  hideWhatLeftScreensPutUp();
   if (auto* home = homeScreen()) home->selectedCommonView();
   if (navigationController_) navigationController_->popToRoot(true);
 }
@@ -478,7 +478,7 @@ void NVXAppDelegate::popToRoot() {
     navigationController_->popToRoot(false);
     if (navigationController_->presentedViewController()) navigationController_->dismissModal(false);
   }
-  hideSpinnersOfLeftScreens();
+  hideWhatLeftScreensPutUp();
 }
 
 void NVXAppDelegate::openAdvert(const std::string& notice, const std::string& adURL) {

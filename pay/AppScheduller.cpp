@@ -104,7 +104,7 @@ void AppScheduller::popHome(bool animated) {
     navigation->popToRoot(animated);
   }
   // The calling app's road starts on a free screen.
-  hideSpinnersOfLeftScreens();
+  hideWhatLeftScreensPutUp();
 }
 
 void AppScheduller::scheduling() {

@@ -311,7 +311,7 @@ TEST_F(NetServiceUiTest, SpinnersOfScreensLeftForAnotherRoadGoButNotThePrompts) 
   auto prompt = textPrompt(*nav_->view());
   nav_->popToRoot(false);
   left.reset();
-  hideSpinnersOfLeftScreens();
+  hideWhatLeftScreensPutUp();
   EXPECT_FALSE(onNavigation->isShown());
   EXPECT_FALSE(onWindow->isShown());
   EXPECT_TRUE(prompt->isShown());

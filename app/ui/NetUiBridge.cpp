@@ -11,6 +11,7 @@
 #include "platform/foundation/Process.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/ModalOverlay.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -95,7 +96,7 @@ void installNetUiHooks() {
   NetUiHooks::install(std::move(hooks));
 }
 
-void hideSpinnersOfLeftScreens() {
+void hideWhatLeftScreensPutUp() {
   requestSpinners().shown.clear();
   // Left screens put theirs on the window or on the navigation view, which stay.
   std::vector<std::shared_ptr<platform::ui::View>> overlaid;
@@ -106,6 +107,7 @@ void hideSpinnersOfLeftScreens() {
       if (hud->mode() != platform::ui::Hud::Mode::Text) hud->hide(false);
     }
   }
+  if (auto& chooser = platform::ui::ModalOverlay::shared(); chooser.isShown()) chooser.hide(false);
 }
 
 }  // namespace nvx

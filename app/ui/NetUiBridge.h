@@ -10,9 +10,10 @@ namespace nvx {
 void installNetUiHooks();
 
 // Takes the spinners on the window and on the application's navigation view away, not their
-// text prompts: the screens that put them up were just
-// left for another road (a calling app, a push). Their requests still end and are judged, and a
-// payment in doubt still gets its page. Main thread.
-void hideSpinnersOfLeftScreens();
+// text prompts, and a chooser popped up over everything (a lottery game's options): the screens
+// that put them up were just left for another road (a calling app, a push), and the chooser's
+// window would hide that road. Their requests still end and are judged, and a payment in doubt
+// still gets its page. Main thread.
+void hideWhatLeftScreensPutUp();
 
 }  // namespace nvx
