@@ -1,6 +1,7 @@
 #include "repay/LoanLoadingViewController.h"
 
 #include "app/ui/ButtonCreater.h"
+#include "app/ui/HudExt.h"
 #include "net/ServerTextFailure.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/RunLoop.h"
@@ -128,7 +129,9 @@ void LoanLoadingViewController::addRequest() {
 void LoanLoadingViewController::tellFailure(bool shouldPrompt, const std::string& text) {
   if (!shouldPrompt || text.empty() || told_) return;
   told_ = true;
-  showPrompt(text);
+  // On the window even while an alert is up: the preloads run side by side, and another one's
+  // expired login may have its re-login alert up when this reply comes.
+  HudExt::prompt(text);
 }
 
 void LoanLoadingViewController::removeRequest() {

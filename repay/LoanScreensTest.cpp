@@ -118,23 +118,28 @@ TEST_F(LoanScreensTest, AnEmptyDescriptionOrAFailedRequestKeepsTheEntryAndOnlyTh
 }
 
 // A preload the service refuses, or that fails, is told (the user waited under its indicator),
-// once however many fail; the entry then stays as before.
+// once however many fail, also while another request's alert is up (an expired login's, its
+// reply come first); the entry then stays as before.
 TEST_F(LoanScreensTest, ARefusedOrFailedPreloadIsToldOnce) {
   struct Case {
     std::vector<std::pair<const char*, Scripted>> failing;
     std::vector<std::string> told;   // one of them, once
+    bool alertUp = false;
   };
   const std::vector<Case> cases = {
       {{{"getFee", Scripted::error("1030", "交易超时")}}, {"交易超时"}},
       {{{"getBusiDesc", Scripted::error("3001", "暂无说明")}}, {"暂无说明"}},
       {{{"getGrhdGroups", Scripted::dropConnection()}}, {Strings::localized("NetworkConnectionFailed")}},
       {{{"getBankListForPay", Scripted::error("5001", "系统繁忙")}, {"getFee", Scripted::error("1030", "交易超时")}},
-       {"系统繁忙", "交易超时"}}};
+       {"系统繁忙", "交易超时"}},
+      {{{"getFee", Scripted::error("1030", "交易超时")}}, {"交易超时"}, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.told.front());
     services->navigation->setViewControllers({services->navigation->stack().front()}, false);
     platform::RunLoop::main().advance(3);
     for (const auto& [method, failure] : c.failing) server->script(method, failure, 1);
+    auto other = platform::ui::AlertView::create("登录失效", "您的登录已失效，请重新登录", std::nullopt, {"重新登录"});
+    if (c.alertUp) other->show();
     auto entry = openEntry();
     std::vector<std::string> told;
     ASSERT_TRUE(awaitReply([&] {
@@ -144,6 +149,7 @@ TEST_F(LoanScreensTest, ARefusedOrFailedPreloadIsToldOnce) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(std::find(c.told.begin(), c.told.end(), told.front()), c.told.end()) << told.front();
     EXPECT_EQ(top(), entry);
+    if (c.alertUp) other->dismissWithClickedButtonIndex(0, false);
   }
 }
 
