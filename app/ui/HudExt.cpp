@@ -1,5 +1,6 @@
 #include "app/ui/HudExt.h"
 
+#include "app/ui/NVXResponseErrorHandler.h"
 #include "core/shell/AppServices.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -89,7 +90,12 @@ void HudExt::promptNoMoreData() { prompt("没有更多的数据了！"); }
 
 bool HudExt::isAlertHoldingPrompts() {
   for (const auto& alert : platform::ui::AlertView::visible()) {
-    if (alert->tag() != kPromptFriendlyAlertTag) return true;
+    // The re-login alert holds nothing back either: it comes up for whichever request first found
+    // the login expired, and a screen's requests run side by side; held back, the failure of
+    // another one would be told to no one.
+    if (alert->tag() != kPromptFriendlyAlertTag && alert->tag() != NVXResponseErrorHandler::kReloginAlertTag) {
+      return true;
+    }
   }
   return false;
 }

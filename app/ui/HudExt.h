@@ -48,7 +48,7 @@ class HudExt {
   static void promptNoMoreData();
 
   // The base screen's rule for its own prompts: they are held back while any alert is up whose
-  // tag is not kPromptFriendlyAlertTag.
+  // tag is not kPromptFriendlyAlertTag, the re-login alert excepted.
   static bool isAlertHoldingPrompts();
 };
 

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "app/ui/NVXResponseErrorHandler.h"
 #include "core/shell/AppServices.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
@@ -150,11 +151,17 @@ TEST_F(HudExtTest, DelayedActionWithoutTargetStillHides) {
   EXPECT_TRUE(huds().empty());
 }
 
-TEST_F(HudExtTest, AlertsHoldBackScreenPromptsUnlessAllCarryTheFriendlyTag) {
+// The re-login alert, raised by whichever request first met the expired login, holds back nothing:
+// another request's failure, answered meanwhile, is still told.
+TEST_F(HudExtTest, AlertsHoldBackScreenPromptsUnlessAllCarryTheFriendlyTagOrAreTheReloginAlert) {
   EXPECT_FALSE(HudExt::isAlertHoldingPrompts());
   auto friendly = AlertView::create("", "提示", "知道了");
   friendly->setTag(HudExt::kPromptFriendlyAlertTag);
   friendly->show();
+  EXPECT_FALSE(HudExt::isAlertHoldingPrompts());
+  auto relogin = AlertView::create("登录失效", "您的登录已失效，请重新登录", std::nullopt, {"重新登录"});
+  relogin->setTag(NVXResponseErrorHandler::kReloginAlertTag);
+  relogin->show();
   EXPECT_FALSE(HudExt::isAlertHoldingPrompts());
   auto other = AlertView::create("", "余额不足", "知道了");
   other->show();
@@ -163,6 +170,7 @@ TEST_F(HudExtTest, AlertsHoldBackScreenPromptsUnlessAllCarryTheFriendlyTag) {
   EXPECT_TRUE(HudExt::isAlertHoldingPrompts());
   ASSERT_TRUE(platform::ui::Inspector().answerAlert("知道了").isOk());
   EXPECT_FALSE(HudExt::isAlertHoldingPrompts());
+  relogin->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST(HudExtWithoutWindow, ShowsNothing) {
