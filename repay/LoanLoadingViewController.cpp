@@ -1,7 +1,6 @@
 #include "repay/LoanLoadingViewController.h"
 
 #include "app/ui/ButtonCreater.h"
-#include "app/ui/HudExt.h"
 #include "net/ServerTextFailure.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/RunLoop.h"
@@ -129,9 +128,7 @@ void LoanLoadingViewController::addRequest() {
 void LoanLoadingViewController::tellFailure(bool shouldPrompt, const std::string& text) {
   if (!shouldPrompt || text.empty() || told_) return;
   told_ = true;
-  // On the window even while an alert is up: the preloads run side by side, and another one's
-  // expired login may have its re-login alert up when this reply comes.
-  HudExt::prompt(text);
+  showPrompt(text);
 }
 
 void LoanLoadingViewController::removeRequest() {

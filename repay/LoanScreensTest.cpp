@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/ui/NVXResponseErrorHandler.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -139,6 +140,7 @@ TEST_F(LoanScreensTest, ARefusedOrFailedPreloadIsToldOnce) {
     platform::RunLoop::main().advance(3);
     for (const auto& [method, failure] : c.failing) server->script(method, failure, 1);
     auto other = platform::ui::AlertView::create("登录失效", "您的登录已失效，请重新登录", std::nullopt, {"重新登录"});
+    other->setTag(NVXResponseErrorHandler::kReloginAlertTag);
     if (c.alertUp) other->show();
     auto entry = openEntry();
     std::vector<std::string> told;
