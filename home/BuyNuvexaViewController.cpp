@@ -9,6 +9,7 @@
 #include "home/HomeShopOperations.h"
 #include "net/NetService.h"
 #include "mall/MallOperations.h"
+#include "mall/MallProductFetch.h"
 #include "platform/device/Device.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Log.h"
@@ -235,24 +236,12 @@ void BuyNuvexaViewController::getProductList(const std::string& productId) {
 }
 
 void BuyNuvexaViewController::getDetail(const std::string& productId, const platform::Json& simple) {
-  // Asked by the spinner's worker with the session taken here, on the main thread.
-  auto reply = std::make_shared<std::optional<Reply<platform::Json>>>();
-  showSpinnerWhen(
-      [reply, productId, session = RequestSession::capture()] {
-        *reply = MallOperations::productSynchronously(productId, session);
-      },
-      [weak = platform::weakSelf(this), reply, simple] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto overlayView = navigationView(*self)) Hud::hideAll(*overlayView, true);
-        if (!*reply) return;
-        const Reply<platform::Json>& detail = **reply;
-        if (detail.isOk()) {
-          self->openProductPage(detail.data(), simple);
-        } else if (detail.shouldPrompt()) {
-          self->showPrompt(detail.text());
-        }
-      });
+  // The mall's own fetch behind the blocking spinner: a refusal is prompted, and an expired login,
+  // which a worker's request does not hand over by itself, goes to the re-login (or is told).
+  auto weak = platform::weakSelf(this);
+  mall::fetchProductBehindSpinner(*this, productId, [weak, simple](const platform::Json& detail) {
+    if (auto self = weak.lock()) self->openProductPage(detail, simple);
+  });
 }
 
 void BuyNuvexaViewController::openProductPage(const platform::Json& detail, const platform::Json& simple) {

@@ -120,6 +120,18 @@ TEST_F(HomeShopScreensTest, BuyingOpensTheMallsReaderProductPage) {
   EXPECT_TRUE(await([&] { return !platform::ui::Hud::on(*services->mainWindow).empty() &&
                                  platform::ui::Hud::on(*services->mainWindow).back()->label() == "商城维护中"; }));
   EXPECT_EQ(services->navigation->topViewController(), screen);
+
+  // The product, asked on a worker, answered that the login expired: the expiry is handed over or
+  // told, never dropped in silence.
+  platform::RunLoop::main().advance(3);  // the last prompt gone
+  mall.scriptError("product", "1012", "登录已失效");
+  ASSERT_TRUE(inspector.tapControl(*screen->buyButton()).isOk());
+  EXPECT_TRUE(await([&] {
+    const auto top = services->navigation->topViewController();
+    const auto huds = platform::ui::Hud::on(*services->mainWindow);
+    return (top && top->className() == "LoginViewController") ||
+           (!huds.empty() && huds.back()->label() == platform::Strings::localized("Error_Token_Effectiveness"));
+  })) << inspector.render();
   ::unsetenv("NVX_MALL_HOST");
   mall.stop();
 }

@@ -486,6 +486,17 @@ TEST_F(MultiPayScreenTest, ADonationGetsTheCardRowsWithoutAPayMethodQuery) {
   EXPECT_EQ(screen->payType(), "PR");
 }
 
+TEST_F(MultiPayScreenTest, LoadingHidesTheRoadsSpinnersAndLeavesAPromptStillTellingSomething) {
+  auto left = Hud::showOn(*services->mainWindow, false);
+  HudExt::prompt("密码错误");
+  auto screen = NVXMultPayViewController::create();
+  screen->setPaymentOrder(order(testing::cardBusiness(), 3000));
+  services->navigation->push(screen, false);
+  RunLoop::main().advance(0.5);
+  for (const auto& hud : Hud::on(*services->mainWindow)) EXPECT_NE(hud, left);
+  EXPECT_EQ(prompt(), "密码错误");
+}
+
 TEST_F(MultiPayScreenTest, CardAndWalletGiveTwoClosedSectionsAndDoneWaitsForOne) {
   auto screen = open(testing::walletBusiness());
   EXPECT_EQ(ops.payTypeCalls(), std::vector<std::string>{"M20013/0401"});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 
+#include "app/ui/HudExt.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
@@ -101,7 +102,8 @@ void NVXMultPayViewController::viewDidLoad() {
   NVXBasePayViewController::viewDidLoad();
   if (!transactionData_.is_object()) transactionData_ = Json::object();
   isDoublePayModel_ = isEnableWalletPay();
-  hideIndicators();
+  // As the card pay screen: the road's spinners go, a prompt still telling something stays.
+  HudExt::hideSpinners(false);
   loadCardPayView();
   watchHeadsetUntilDriver(std::weak_ptr<reader::AudioSwiperListener>(selfMulti()));
   auto weak = platform::weakSelf(this);

@@ -1,5 +1,6 @@
 #include "pay/SwipeViewController.h"
 
+#include "app/ui/HudExt.h"
 #include "app/ui/TransactionInfoView.h"
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
@@ -56,7 +57,9 @@ void SwipeViewController::setPreparedCommit(MainApiRequest request) {
 
 void SwipeViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
-  if (auto window = AppServices::current().window()) platform::ui::Hud::hideAll(*window, false);
+  // The spinners of the road here go; a prompt still telling another request's failure (a screen
+  // left below refreshing as it reappeared) stays to its timer rather than vanish unread.
+  HudExt::hideSpinners(false);
   loadCardPayView();
   auto weak = platform::weakSelf(this);
   auto root = view();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "app/ui/HudExt.h"
 #include "app/ui/NVXContext.h"
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "app/ui/NetUiBridge.h"
@@ -169,6 +170,17 @@ TEST_F(SwipeScreenTest, TheReaderStartsOnLoadWhenPresentAndIdleExceptWhereTheBus
   open(balance);
   EXPECT_EQ(driver->starts, 1);
   EXPECT_TRUE(Inspector().byText("刷卡器使用说明"));
+}
+
+// Opening takes down the spinners of the road that led here, but not a prompt still telling the
+// failure of another request (the screen below refreshing as it showed again): wiped as the pay
+// screen loads, that failure would be told to no one.
+TEST_F(SwipeScreenTest, LoadingHidesTheRoadsSpinnersAndLeavesAPromptStillTellingSomething) {
+  auto left = Hud::showOn(*services->mainWindow, false);
+  HudExt::prompt("密码错误");
+  open(2);
+  for (const auto& hud : Hud::on(*services->mainWindow)) EXPECT_NE(hud, left);
+  EXPECT_EQ(prompt(), "密码错误");
 }
 
 TEST_F(SwipeScreenTest, ABusyReaderGivesTheReaderAlertWhoseDismissalLeavesTheScreen) {

@@ -147,7 +147,12 @@ void RepayloanViewController::loadFeeRules() {
     auto me = weak.lock();
     if (!me) return;
     me->feeRulesLoading_ = false;
-    if (!reply.isOk() || reply.data().empty() || !me->feeRules_.empty()) return;
+    if (!reply.isOk()) {
+      // The modes stay unnamed and the fee 0.00 until the form shows again: the user is told why.
+      if (reply.shouldPrompt()) me->showPrompt(reply.text());
+      return;
+    }
+    if (reply.data().empty() || !me->feeRules_.empty()) return;
     me->feeRules_ = std::move(reply).data();
     me->reloadForm();
     me->updateFee();

@@ -231,6 +231,32 @@ TEST_F(LoanScreensTest, AFormLeftWithoutTheFeeRulesAsksForThemAndNamesItsModes) 
   }
 }
 
+// The form's own request for the rules, when the entry left without them, fails as any request
+// may: its modes stay unnamed and its fee 0.00, and the user is told why rather than left with
+// blank rows.
+TEST_F(LoanScreensTest, AFormsOwnFeeRulesThatFailAreTold) {
+  addIcbcGroup();
+  preloadBanks();
+  const std::pair<Scripted, std::string> cases[] = {
+      {Scripted::error("1030", "交易超时"), "交易超时"},
+      {Scripted::dropConnection(), Strings::localized("NetworkConnectionFailed")}};
+  for (const auto& [failure, told] : cases) {
+    SCOPED_TRACE(told);
+    services->navigation->setViewControllers({services->navigation->stack().front()}, false);
+    platform::RunLoop::main().advance(3);  // the last case's prompt gone
+    ASSERT_FALSE(prompt());
+    server->script("getFee", failure, 1);
+    const size_t before = calls("getFee");
+    auto pay = RepayloanViewController::create();
+    pay->setRepayGroups(serverGroups());
+    pay->setRepayGroup(serverGroups().front());
+    push(pay);
+    ASSERT_TRUE(awaitReply([&] { return calls("getFee") > before && prompt() == told; })) << prompt().value_or("(none)");
+    EXPECT_FALSE(pay->tranTypeWithCode("1"));
+    EXPECT_EQ(top(), pay);
+  }
+}
+
 // --- the repayment form --------------------------------------------------------------------------
 
 TEST_F(LoanScreensTest, ModesFollowTheBankFlagsAndTheFeeFollowsTheChosenMode) {

@@ -62,11 +62,11 @@ void HudExt::hide() {
   if (auto window = appWindow()) Hud::hideAll(*window, true);
 }
 
-void HudExt::hideSpinners() {
+void HudExt::hideSpinners(bool animated) {
   auto window = appWindow();
   if (!window) return;
   for (const auto& hud : Hud::on(*window)) {
-    if (hud->mode() == Hud::Mode::Spinner) hud->hide(true);
+    if (hud->mode() == Hud::Mode::Spinner) hud->hide(animated);
   }
 }
 

@@ -35,7 +35,7 @@ class HudExt {
   // Hides every indicator on the window.
   static void hide();
   // Hides the spinners on the window, leaving text prompts to their timers.
-  static void hideSpinners();
+  static void hideSpinners(bool animated = true);
 
   // A text-only indicator moved yOffset from the window's centre (negative is up), hidden after
   // kPromptSeconds.
