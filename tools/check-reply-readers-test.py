@@ -386,6 +386,47 @@ with tempfile.TemporaryDirectory() as root:
     if found:
         failures.append(f"reply reads: still named {sorted(found)} once the stale entries are off the list")
 
+# A function a fuzz target reaches is known by its qualified name. The reply envelope's fuzzer reaches
+# net/ServerReply.cpp's own replyText (in the file's nameless namespace, called unqualified): a new
+# net/ helper of that name in a class or another namespace is not reached by that call, and reads
+# unfuzzed until something names it: qualified, as a member of an object (its class unknown), or
+# as a member of a template's parameter.
+ENVELOPE_CMAKE = """
+file(GLOB reply_envelope_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/net/*.cpp)
+nvx_fuzzer(reply_envelope_fuzzer
+  SOURCES ReplyEnvelopeFuzzer.cpp ${reply_envelope_sources}
+  DEPS core)
+"""
+SERVER_REPLY = ("namespace nvx {{\n\nnamespace {{\n\n"
+                "std::string replyText(std::string_view key) {{ return platform::Strings::localized(key); }}\n\n"
+                "template <class Words>\nstd::string wordsOf(const Reply<platform::Json>& kept) {{\n"
+                "  return Words::replyText(kept);\n}}\n\n}}  // namespace\n\n"
+                "ServerReply judgeReply(std::string_view body, const Reply<platform::Json>& kept) {{\n"
+                "  ServerReply r;\n  r.text = replyText(\"Error_Data\");\n  {call}\n  return r;\n}}\n\n}}  // namespace nvx\n")
+HELPER = ("namespace {space} {{\n\nstd::string {name}(const Reply<platform::Json>& reply) {{\n"
+          '  return platform::json::text(reply.data(), "msg").value_or("");\n}}\n\n}}  // namespace {space}\n')
+# (the helper's namespace, its name as defined, what the envelope's judgement calls besides its own
+# replyText, whether the helper is reached)
+NAMED = [
+    ("nvx", "ReplyWords::replyText", "", False),
+    ("nvx::words", "replyText", "", False),
+    ("nvx", "ReplyWords::replyText", "r.text += ReplyWords::replyText(kept);", True),
+    ("nvx::words", "replyText", "r.text += words::replyText(kept);", True),
+    ("nvx", "ReplyWords::replyText", "r.text += words_.replyText(kept);", True),
+    ("nvx::words", "replyText", "r.text += words_.replyText(kept);", False),
+    ("nvx", "ReplyWords::replyText", "r.text += wordsOf<ReplyWords>(kept);", True),
+]
+for space, name, call, reached in NAMED:
+    with tempfile.TemporaryDirectory() as root:
+        write(root, "fuzz/CMakeLists.txt", ENVELOPE_CMAKE)
+        write(root, "fuzz/ReplyEnvelopeFuzzer.cpp", "void f() {\n  nvx::judgeReply(\"\", {});\n}\n")
+        write(root, "net/ServerReply.cpp", SERVER_REPLY.format(call=call))
+        write(root, "net/ReplyWords.cpp", HELPER.format(space=space, name=name))
+        found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, {})}
+        if found != (set() if reached else {"net/ReplyWords.cpp"}):
+            failures.append(f"reply reads: {space}::{name} with the envelope calling {call or 'its own replyText'}: "
+                            f"named {sorted(found)}, {'reached' if reached else 'not reached'} expected")
+
 for failure in failures:
     print("check-reply-readers-test:", failure)
 sys.exit(1 if failures else 0)

@@ -39,7 +39,11 @@ returns). The function that reads (the one the read stands in, or the one of ano
 Json is handed to) is compiled into a fuzz target that reaches it: the target's own file calls it
 or hands it on, or a function so reached does, in any file the target compiles in (an operation's
 registration naming a reader that calls a model's parser, a template it calls with its arguments;
-a callable the reading function was handed is its own). The fuzz targets' sources are read from
+a callable the reading function was handed is its own). A function is known by its qualified name
+(its namespaces and class): a call names it qualified, unqualified from its own class or namespace
+(or one its file takes in whole), or as an object's member (any class's member of that name), so
+net/ServerReply.cpp's own `replyText` reached does not reach a `ReplyWords::replyText` of another
+file; the same holds for the function the whole Json is handed to. The fuzz targets' sources are read from
 fuzz/CMakeLists.txt as it builds them, the files a loop keeps by their lines included. Otherwise
 the read itself is listed in EXEMPT_REPLY_READS with its reason, by its function and its line: a read added later to a listed
 file is not, and a listed line covers as many lines of that text in its function as it is listed
@@ -290,13 +294,43 @@ def code_only(text):
                   blank, text, flags=re.S | re.M)
 
 
-def definition_spans(text):
-    """The functions a source file defines: (name as written, e.g. "DataStatistics::removeRecord" or
-    "readText"; return type as written; begin and end of the body in the text). Namespaces, classes
-    and extern blocks are looked into."""
+# The head of a namespace ("namespace nvx::wallet", "namespace" alone for a file's own) and of a
+# class, before their brace: the scope of the functions defined inside.
+NAMESPACE_HEAD = re.compile(r"^\s*(?:inline\s+)?namespace\b\s*((?:\w+\s*::\s*)*\w+)?\s*$")
+CLASS_HEAD = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct|union)\s+"
+                        r"(?:(?:\[\[[^\]]*\]\]|alignas\s*\([^)]*\))\s*)*(\w+)")
+
+
+class Definition:
+    """A function a source file defines: its name as written ("DataStatistics::removeRecord",
+    "readText"), its qualified name (the namespaces and classes around it put before that), whether
+    it is a class's member (written with its class, or defined in the class's body) and whether it
+    is the file's own (in a namespace without a name), its return type as written, and the begin
+    and end of its body in the text."""
+
+    def __init__(self, name, scope, member, local, returns, begin, end):
+        self.name, self.member, self.local, self.returns, self.begin, self.end = name, member, local, returns, begin, end
+        self.qualified = "::".join(scope + [re.sub(r"\s+", "", name)])
+
+    def template_parameters(self):
+        """The names of its template's type parameters ("template <class T, typename... Rest>")."""
+        head = re.search(r"\btemplate\s*<(.*)>", self.returns, re.S)
+        return set(re.findall(r"\b(?:class|typename)\s*(?:\.\.\.)?\s*(\w+)", head.group(1))) if head else set()
+
+    def scope(self):
+        """The classes and namespaces an unqualified name in its body is looked up in, innermost first."""
+        parts = self.qualified.split("::")[:-1]
+        return [parts[:i] for i in range(len(parts), -1, -1)]
+
+
+def scoped_definitions(text):
+    """The functions a source file defines, as Definitions. Namespaces, classes and extern blocks are
+    looked into."""
     code = code_only(text)
     found = []
-    stack = []  # for each open brace: True when it opens a block that holds definitions
+    # For each open brace: (whether it opens a block that holds definitions, the scope names it
+    # opens, what it is: "namespace", "local" (a namespace without a name), "class" or None).
+    stack = []
     head_start = 0
     i = 0
     while i < len(code):
@@ -305,17 +339,29 @@ def definition_spans(text):
             head_start = i + 1
         elif c == "{":
             head = code[head_start:i]
-            if all(stack) and not TRANSPARENT.match(head) and "=" not in head.split("(")[0]:
+            holds = all(entry[0] for entry in stack)
+            if holds and not TRANSPARENT.match(head) and "=" not in head.split("(")[0]:
                 call = CALLED.search(head)
                 if call and ")" in head[call.end():] + ")":
                     depth, j = 1, i + 1
                     while j < len(code) and depth:
                         depth += {"{": 1, "}": -1}.get(code[j], 0)
                         j += 1
-                    found.append((call.group(1), head[:call.start()].strip(), i, j))
+                    scope = [name for entry in stack for name in entry[1]]
+                    member = "::" in call.group(1) or any(entry[2] == "class" for entry in stack)
+                    local = any(entry[2] == "local" for entry in stack)
+                    found.append(Definition(call.group(1), scope, member, local, head[:call.start()].strip(), i, j))
                     i, head_start = j, j
                     continue
-            stack.append(bool(TRANSPARENT.match(head)) and all(stack))
+            namespace, cls = NAMESPACE_HEAD.match(head), CLASS_HEAD.match(head)
+            if namespace:
+                names = re.sub(r"\s+", "", namespace.group(1)).split("::") if namespace.group(1) else []
+                entry = (holds, names, "namespace" if names else "local")
+            elif cls and TRANSPARENT.match(head):
+                entry = (holds, [cls.group(1)], "class")
+            else:
+                entry = (holds and bool(TRANSPARENT.match(head)), [], None)
+            stack.append(entry)
             head_start = i + 1
         elif c == "}":
             if stack:
@@ -323,6 +369,13 @@ def definition_spans(text):
             head_start = i + 1
         i += 1
     return found
+
+
+def definition_spans(text):
+    """The functions a source file defines: (name as written, e.g. "DataStatistics::removeRecord" or
+    "readText"; return type as written; begin and end of the body in the text). Namespaces, classes
+    and extern blocks are looked into."""
+    return [(d.name, d.returns, d.begin, d.end) for d in scoped_definitions(text)]
 
 
 def definitions(text):
@@ -339,6 +392,54 @@ def names_same(call, name):
     ("Journal::load"): its qualified name ends in NAME's, or it names no class and the same function."""
     parts, called = name.split("::"), call.split("::")
     return called[-len(parts):] == parts or (len(called) == 1 and called[0] == parts[-1])
+
+
+# "using namespace nvx::wallet;": its names are looked up unqualified in the file.
+USING_NAMESPACE = re.compile(r"\busing\s+namespace\s+((?:\w+\s*::\s*)*\w+)\s*;")
+
+
+def using_namespaces(code):
+    """The namespaces a file's code takes in whole, each as a list of its names."""
+    return [re.sub(r"\s+", "", m.group(1)).split("::") for m in USING_NAMESPACE.finditer(code)]
+
+
+class Caller:
+    """Where a function is named: the file, the scopes an unqualified name is looked up in
+    (Definition.scope, or the file's top alone) and the namespaces the file takes in whole."""
+
+    def __init__(self, rel, scope, usings):
+        self.rel, self.scope, self.usings = rel, scope, usings
+
+
+def names_function(mention, member, caller, rel, definition):
+    """Whether MENTION, a function named in CALLER's code ("load", "Journal::load", or "load" as an
+    object's member when MEMBER), names DEFINITION, a function of file REL, by its qualified name:
+    a qualified mention by the end of it, an unqualified one by a scope the caller stands in (or a
+    namespace its file takes in whole), an object's member by any class's member of that name
+    (the object's class is not known). A constructor ("Journal::Journal") is named by its class. A
+    function of a file's own namespace is named from that file only."""
+    if definition.local and rel != caller.rel:
+        return False
+    parts, qualified = mention.split("::"), definition.qualified.split("::")
+    if len(qualified) > 1 and qualified[-1] == qualified[-2]:
+        qualified = qualified[:-1]   # a constructor, named by its class
+    if qualified[-1] != parts[-1]:
+        return False
+    if member:
+        return definition.member
+    if len(parts) > 1:
+        return qualified[-len(parts):] == parts
+    where = qualified[:-1]
+    return where in caller.scope or any(where[-len(u):] == u for u in caller.usings)
+
+
+def named_functions(mention, member, caller, index):
+    """The functions of INDEX ({short name: [(file, Definition, ...)]}) that MENTION names from CALLER
+    (names_function): those of the caller's own file when it defines any."""
+    key = short(mention)
+    found = [entry for entry in index.get(key, []) if names_function(mention, member, caller, entry[0], entry[1])]
+    own = [entry for entry in found if entry[0] == caller.rel]
+    return own or found
 
 
 def calls(body, name):
@@ -591,12 +692,18 @@ def block_after(code, start):
 
 def callee_of(code, pos):
     """The function whose sole argument starts at POS, as written ("Model::fromJson", "self->show"),
-    or None when the expression is not a call's sole argument."""
+    or None when the expression is not a call's sole argument; a member of an object the code does
+    not name starts with "." (".setAdvertiseMents")."""
     before = code[:pos].rstrip()
     if not before.endswith("("):
         return None
     name = re.search(r"((?:\w+\s*(?:::|->|\.)\s*)*~?\w+)\s*$", before[:-1])
-    return re.sub(r"\s+", "", name.group(1)) if name else None
+    if not name:
+        return None
+    # A member of an object the code does not name ("NVXData::sharedNVXData().setAdvertiseMents"):
+    # ".setAdvertiseMents", a member of some class.
+    unnamed = before[:name.start()].rstrip().endswith((".", "->"))
+    return ("." if unnamed else "") + re.sub(r"\s+", "", name.group(1))
 
 
 def closing(code, opening):
@@ -892,11 +999,12 @@ def reply_holders(code, name, begin, end):
     return found
 
 
-def reply_sources(code, json_callbacks):
+def reply_sources(code, json_callbacks, holders=True):
     """The places a file holds a reply of Json: (name, begin, end) for each Reply<Json> parameter,
     each generic lambda's parameter given to a function whose callback gets a Reply<Json>, each other
     name bound to such a reply or holding it (a pair, a pointer, a lambda's capture), and each
-    optional (or pointer to one) holding one."""
+    optional (or pointer to one) holding one; without HOLDERS, the replies themselves only (no other
+    name bound to one, nor what holds one)."""
     sources = []
     for param in TAKES_JSON_REPLY.finditer(code):
         body = block_after(code, param.end())
@@ -911,7 +1019,7 @@ def reply_sources(code, json_callbacks):
         name = held.group(1) or held.group(2)
         sources.append((name, held.end(), scope_end(code, held.end())))
     # Other names for a reply and what holds it, within the block that holds the reply.
-    grown = list(sources)
+    grown = list(sources) if holders else []
     while grown:
         name, begin, end = grown.pop()
         for found in reply_holders(code, name, begin, end):
@@ -937,7 +1045,7 @@ def reply_reads(text, json_callbacks=(), helpers=()):
     for name, begin, end in reply_sources(code, json_callbacks):
         for at, follows, callee, (taken, taken_end) in data_uses(code, name, begin, end, helpers):
             sole = callee and follows == ")"
-            own = callee and ("->" in callee or "." in callee or callee in CONTROL)
+            own = callee and ("->" in callee or "." in callee.lstrip(".") or callee in CONTROL)
             line = code.count("\n", 0, at) + 1
             function = next((f for f, _, b, e in spans if b <= at < e), None)
             if callee and sole and not own and is_parameter(code, spans, at, callee):
@@ -973,25 +1081,60 @@ def folded(line):
 REFERENCED = re.compile(r"[(,]\s*&?\s*((?:\w+::)*\w+)\s*(?=[,)])")
 
 
+def mentions(code, begin, end):
+    """The functions code[begin:end] names: (name as written, whether as an object's member) for each
+    call ("self->show(" is a member's, "Reply<T>::ok(" one of a class not written out) and each
+    function handed on."""
+    found = []
+    body = code[begin:end]
+    for m in CALLS.finditer(body):
+        before = code[:begin + m.start()].rstrip()
+        found.append((m.group(1), before.endswith((".", "->", "::"))))
+    found += [(name, False) for name in REFERENCED.findall(body)]
+    return found
+
+
 def reached_functions(tested, own, compiled_text):
     """The functions of the files TESTED (a fuzz target compiles them in) that the target's own code
-    OWN reaches: those it calls or hands on, and in turn those they call or hand on: (file, name)."""
+    OWN reaches: those it calls or hands on, and in turn those they call or hand on: (file, name),
+    each known by its qualified name (names_function), so that a function of another class or
+    namespace is not reached by a call of one of the same name."""
     index = {}
+    usings = {}
     for rel in tested:
         code = compiled_text(rel)
-        for name, _, begin, end in definition_spans(code):
-            index.setdefault(short(name), []).append((rel, name, code[begin:end]))
-    reached, seen = set(), set()
-    pending = CALLS.findall(own) + REFERENCED.findall(own)
+        usings[rel] = using_namespaces(code)
+        for definition in scoped_definitions(code):
+            index.setdefault(short(definition.name), []).append((rel, definition, code))
+    reached, visited, seen = set(), set(), set()
+    pending = []
+
+    def named_in(rel, code, scope_of, begin, end, file_usings, parameters=()):
+        for mention, member in mentions(code, begin, end):
+            # "T::initWithJson(data)" in a template: a member of whatever class T is.
+            if mention.split("::")[0] in parameters:
+                mention, member = short(mention), True
+            pending.append((mention, member, Caller(rel, scope_of, file_usings)))
+
+    own_definitions = scoped_definitions(own)
+    outside = 0
+    for definition in own_definitions:
+        named_in(None, own, [[]], outside, definition.begin, using_namespaces(own))
+        named_in(None, own, definition.scope(), definition.begin, definition.end, using_namespaces(own))
+        outside = definition.end
+    named_in(None, own, [[]], outside, len(own), using_namespaces(own))
     while pending:
-        mention = pending.pop()
-        if mention in seen:
+        mention, member, caller = pending.pop()
+        key = (mention, member, caller.rel, tuple(map(tuple, caller.scope)), tuple(map(tuple, caller.usings)))
+        if key in seen:
             continue
-        seen.add(mention)
-        for rel, name, body in index.get(short(mention), []):
-            if (rel, name) not in reached and names_same(mention, name):
-                reached.add((rel, name))
-                pending += CALLS.findall(body) + REFERENCED.findall(body)
+        seen.add(key)
+        for rel, definition, code in named_functions(mention, member, caller, index):
+            if (rel, definition.begin) not in visited:
+                visited.add((rel, definition.begin))
+                reached.add((rel, definition.name))
+                named_in(rel, code, definition.scope(), definition.begin, definition.end, usings[rel],
+                         definition.template_parameters())
     return reached
 
 
@@ -1010,6 +1153,56 @@ def reaching_targets(rel, text, targets, own_text, compiled_text):
     return found
 
 
+# A helper that reads a reply's data at its caller's place: a parameter "reply_detail::ReadPlace
+# where = {}" (net/Reply.h), as walletrequest::callModel takes it.
+TAKES_PLACE = re.compile(r"\bReadPlace\s+\w+\s*(?:=\s*\{\s*\})?\s*[,)]")
+# The file that records the places: its data() is the read itself, no helper.
+RECORDS_PLACES = "net/Reply.h"
+TEMPLATE_ARGUMENTS = r"<((?:[^<>;(){}]|<(?:[^<>;(){}]|<[^<>;(){}]*>)*>)*)>"
+# A call with its template arguments: "walletrequest::callModel<std::vector<Bank>>(".
+CALL_WITH_ARGUMENTS = re.compile(r"(?<![\w.>])((?:\w+::)*(\w+))\s*(?:" + TEMPLATE_ARGUMENTS + r")?\s*\(")
+# A model a registration adds a reader of: "addModelReader<WalletInfo>(", "ReplyReaders::add<Page>(".
+REGISTERS_MODEL = re.compile(r"\b(?:add|addReplyReader|addModelReader)\s*" + TEMPLATE_ARGUMENTS + r"\s*\(")
+
+
+def placed_helpers(code):
+    """The functions a file declares or defines that read a reply's data at their caller's place."""
+    names = set()
+    for m in TAKES_PLACE.finditer(code):
+        paren = opening_paren(code, m.start())
+        name = re.search(r"((?:\w+::)*\w+)\s*$", code[:paren]) if paren is not None else None
+        if name:
+            names.add(short(name.group(1)))
+    return names
+
+
+def placed_reads(text, placed, json_callbacks=()):
+    """The lines (first, last) of each call of a helper that reads a reply's data at its caller's
+    place (PLACED) that the file judges as its registered readers read: the helper is handed no
+    reply of the file's (it gets the reply itself: it starts the request) and the call names a
+    model (its template argument) whose reader the file registers (registerReplyReaders), as an
+    operation calls walletrequest::callModel<WalletInfo> with addModelReader<WalletInfo> registered.
+    A run records the call's place; the model's reading is fuzzed through the registration."""
+    code = code_only(text)
+    registered = set()
+    for definition in scoped_definitions(text):
+        if short(definition.name) == "registerReplyReaders":
+            registered |= {re.sub(r"\s+", "", m) for m in REGISTERS_MODEL.findall(code[definition.begin:definition.end])}
+    if not registered:
+        return []
+    sources = reply_sources(code, json_callbacks, holders=False)
+    found = []
+    for m in CALL_WITH_ARGUMENTS.finditer(code):
+        if m.group(2) not in placed or not m.group(3) or re.sub(r"\s+", "", m.group(3)) not in registered:
+            continue
+        after = closing(code, m.end() - 1)
+        if any(b <= m.start() < e and next(reply_mentions(code, name, m.end(), after - 1), None)
+               for name, b, e in sources):
+            continue
+        found.append((code.count("\n", 0, m.start()) + 1, code.count("\n", 0, after) + 1))
+    return found
+
+
 def reply_read_verdicts(root, exempt=None):
     """A production file outside net/ and the operations files that reads a reply's Json, itself or
     through a function of another file it hands the Json to, is read there by no registered reader:
@@ -1019,7 +1212,8 @@ def reply_read_verdicts(root, exempt=None):
     written twice in a function listed twice). A listed read that is gone is a stale entry.
     Returns (problems, reads): reads maps each file to its reads (line, lines the data was taken on,
     verdict), the verdict "listed", "handed" (to a function of another file that a target reaches),
-    "fuzzed" (a target reaches the function it stands in) or "unfuzzed"."""
+    "fuzzed" (a target reaches the function it stands in), "unfuzzed", or "placed" (a helper reading
+    at its caller's place with a model whose reader the file registers: placed_reads)."""
     exempt = EXEMPT_REPLY_READS if exempt is None else exempt
     targets = fuzz_targets(root, read(root, FUZZ_CMAKE))
     own_text = {name: "\n".join(code_only(read(root, f)) for f in own if os.path.exists(os.path.join(root, f)))
@@ -1037,10 +1231,13 @@ def reply_read_verdicts(root, exempt=None):
                if not rel.startswith(("build/", "fuzz/", "standin/"))}
     reply_patterns(*reply_type_aliases(sources.values()))
     aliases = re.compile(JSON_REPLY + "|" + JSON_CALLBACK.pattern)
-    defined_in = {}
+    # The functions of the client's files by their short names, each known by its qualified name.
+    index, scopes, usings = {}, {}, {}
     for rel, text in files.items():
-        for name, _, _ in definitions(text):
-            defined_in.setdefault(short(name), []).append((name, rel))
+        usings[rel] = using_namespaces(code_only(text))
+        for definition in scoped_definitions(text):
+            index.setdefault(short(definition.name), []).append((rel, definition, None))
+            scopes.setdefault((rel, definition.name), definition.scope())
     # The functions whose callbacks get a Reply<Json>, as the headers and sources declare them, and
     # the helpers that hand back a reply's data.
     json_callbacks, helpers = set(), set()
@@ -1049,6 +1246,10 @@ def reply_read_verdicts(root, exempt=None):
             callbacks, handing = json_callbacks_and_helpers(code_only(text))
             json_callbacks |= callbacks
             helpers |= handing
+    placed = set()
+    for rel, text in sources.items():
+        if rel != RECORDS_PLACES and "ReadPlace" in text:
+            placed |= placed_helpers(code_only(text))
     readers = {}   # (file, function) that reads a reply's Json -> where the Json comes from
     verdicts = {}  # (file, line, taken lines) -> "listed", or the function that reads
     problems = []
@@ -1073,10 +1274,11 @@ def reply_read_verdicts(root, exempt=None):
                 continue
             if len(lines_of[named]) > listed.count(named) > 0:
                 named += f" (listed {listed.count(named)} time(s), written on {len(lines_of[named])} lines)"
-            where = [(r, name) for name, r in defined_in.get(short(callee), []) if names_same(callee, name)] \
-                if callee else []
-            # "ScannedText::kindOf" names the class's function, not a free one of the same name elsewhere.
-            where = [(r, name) for r, name in where if "::" in name] or where if "::" in (callee or "") else where
+            # The function the Json is handed to, by its qualified name: "ScannedText::kindOf" names the
+            # class's function, not a free one of the same name elsewhere.
+            caller = Caller(rel, scopes.get((rel, function), [[]]), usings.get(rel, []))
+            where = sorted({(r, d.name) for r, d, _ in named_functions(callee.lstrip("."), callee.startswith("."),
+                                                                        caller, index)}) if callee else []
             if callee and where and rel not in [r for r, _ in where]:
                 for model in where:
                     readers.setdefault(model, set()).add(f"handed by {rel}:{line}: {named}")
@@ -1099,9 +1301,13 @@ def reply_read_verdicts(root, exempt=None):
         where = f"{function} in {rel}" if function else rel
         problems.append(f"{rel}: reads a reply's data outside a registered reader ({'; '.join(sorted(places))}), "
                         f"and no fuzz target compiles it in and reaches {where}")
+    for rel, text in files.items():
+        if placed and re.search(r"\b(?:" + "|".join(sorted(placed)) + r")\b", text):
+            for first, last in placed_reads(text, placed, json_callbacks):
+                verdicts[(rel, first, (first, last))] = "placed"
     reads = {}
     for (rel, line, taken), verdict in sorted(verdicts.items()):
-        if verdict != "listed":
+        if verdict not in ("listed", "placed"):
             handed = verdict[0][0] != rel
             verdict = ("handed" if handed else "fuzzed") if all(v in fuzzed for v in verdict) else "unfuzzed"
         reads.setdefault(rel, []).append((line, taken, verdict))

@@ -10,12 +10,16 @@ that read through each fails this check, each named by its own place, until the 
 there too; but a place in a header, a helper's that names none of its callers, fails even when the
 replay read there (a fuzzed reader may share the helper with a screen). A listed read, the whole
 Json handed to a model's parser that a fuzz target reaches, the reads of a test and of test support,
-and an operations file's place where the readers' check sees no read (a helper's read at the
-operation's call, with a model the file registers) pass without a replay; a read the readers' check
+and an operations file's call of a helper that reads at its caller's place, with a model the file
+registers (walletrequest::callModel at the operation's call), pass without a replay; a read the readers' check
 takes for fuzzed (a target's own file calls its function) fails when no replay read there, and so
 do a read in an operation's own callback or helper and a plain helper of a net/ source, until the
-replay read there. A run whose record holds no read of the client's code fails: the record did not
-reach its programs."""
+replay read there. An operations file is judged as any other: a read
+the readers' check cannot see in an operation's own callback (through a macro, or the reply handed
+to a helper that reads at its caller's place) fails until the replay read there, and so does a call
+of such a helper for a model whose reader the file does not register; the helper's call for a
+registered model passes. A run whose record holds no read of the client's code fails: the record
+did not reach its programs."""
 import os
 import runpy
 import sys
@@ -60,8 +64,32 @@ TREE = {
         "// file registers.\n"
         "void AccountOperations::level(ReplyCallback<Level> done) {\n"
         '  walletrequest::callModel<Level>(MainApiRequest::get("l", Identity::Plain), levelOf, std::move(done));\n}\n\n'
+        "// The same helper with a model whose reader the file does not register.\n"
+        "void AccountOperations::rank(ReplyCallback<Rank> done) {\n"
+        '  walletrequest::callModel<Rank>(MainApiRequest::get("r", Identity::Plain), rankOf, std::move(done));\n}\n\n'
+        "// An operation's own callback reading its reply through a macro, and handing it to the helper\n"
+        "// that reads at its caller's place.\n"
+        "#define NVX_DATA(r) (r).data()\n"
+        "void AccountOperations::nick(ReplyCallback<std::string> done) {\n"
+        '  MainApiRequest::get("n", Identity::Plain).call<Json>(readData, [done = std::move(done)](Reply<Json> reply) mutable {\n'
+        '    std::move(done)(Reply<std::string>::ok(NVX_DATA(reply)["nick"].get<std::string>()));\n  });\n}\n\n'
+        "void AccountOperations::title(ReplyCallback<Level> done) {\n"
+        '  MainApiRequest::get("t", Identity::Plain).call<Json>(readData, [done = std::move(done)](Reply<Json> reply) mutable {\n'
+        "    std::move(done)(walletrequest::readModel<Level>(reply, levelOf));\n  });\n}\n\n"
         "void AccountOperations::registerReplyReaders() {\n"
-        '  ReplyReaders::add<UserInfo>("account.readUserInfo", readUserInfo);\n}\n\n}  // namespace nvx\n'),
+        '  ReplyReaders::add<UserInfo>("account.readUserInfo", readUserInfo);\n'
+        '  walletrequest::addModelReader<Level>("account.readLevel", levelOf);\n}\n\n}  // namespace nvx\n'),
+    # The helpers that read a reply's data at their caller's place.
+    "wallet/core/ModelRequest.h": (
+        "namespace nvx::walletrequest {\n\ntemplate <class T>\n"
+        "Reply<T> readModel(const Reply<platform::Json>& reply, std::function<std::optional<T>(const platform::Json&)> read,\n"
+        "                   reply_detail::ReadPlace where = {});\n"
+        "template <class T>\n"
+        "void callModel(const MainApiRequest& request, std::function<std::optional<T>(const platform::Json&)> read,\n"
+        "               ReplyCallback<T> done, reply_detail::ReadPlace where = {});\n"
+        "template <class T>\n"
+        "void addModelReader(std::string name, std::function<std::optional<T>(const platform::Json&)> read,\n"
+        "                    reply_detail::ReadPlace where = {});\n\n}  // namespace nvx::walletrequest\n"),
     "account/UserInfo.cpp": ("namespace nvx {\n\nUserInfo UserInfo::fromJson(const platform::Json& data) {\n"
                              '  return UserInfo{platform::json::text(data, "realName").value_or("")};\n}\n\n}  // namespace nvx\n'),
     # Compiled into the reply fuzzer, whose own file calls it: fuzzed, as the readers' check sees it.
@@ -114,6 +142,10 @@ PLACES = {
     "listed": ("home/Adverts.cpp", "reply.data()"),
     "operations": ("account/AccountOperations.cpp", "reply.data()["),
     "operations helper": ("account/AccountOperations.cpp", "callModel<Level>"),
+    "operations registration": ("account/AccountOperations.cpp", "addModelReader<Level>"),
+    "operations macro": ("account/AccountOperations.cpp", "NVX_DATA(reply)["),
+    "operations unregistered": ("account/AccountOperations.cpp", "callModel<Rank>"),
+    "operations handing": ("account/AccountOperations.cpp", "readModel<Level>(reply"),
     "test": ("wallet/KeptTest.cpp", "reply.data()"),
     "test support": ("wallet/testing/FakeWallet.cpp", "reply.data()"),
     "net": ("net/Generic.cpp", "reply.data()"),
@@ -124,7 +156,8 @@ PLACES = {
     "member": ("wallet/Kept.cpp", "kept_->data()"),
     "fuzzed": ("account/Nick.cpp", "reply.data()"),
 }
-UNSEEN = ("helper template", "net helper", "placed helper", "macro", "member")
+UNSEEN = ("helper template", "net helper", "placed helper", "macro", "member", "operations macro",
+          "operations unregistered", "operations handing")
 # The reads the readers' check sees that no fuzz target reaches: it names them too.
 UNFUZZED = ("net", "operations")
 # The places of helpers in headers: no replay excuses them.

@@ -12,15 +12,16 @@ passes when:
   - the fuzz replay read there too: a fuzz target runs that very read; or
   - the readers' check (tools/check-reply-readers.py) sees a read there and lists it with its reason
     (EXEMPT_REPLY_READS), or sees the whole Json handed there to a function of another file that a
-    fuzz target compiles in and reaches (a model's parser).
-Anything else fails: a read the check cannot see (through a macro, a reply kept in a member and
-read by another function), or one the check takes for fuzzed that no replay ran. Tests, test
-support, the stand-ins, the simulator and the tools are not the client's code.
-
-An operations file is judged where the readers' check sees a read (in an operation's own callback,
-in a helper of the file): such a read is no reader it registers. Its other places are the reads of
-the helpers it calls with the models it registers (walletrequest::callModel at the operation's call,
-the commit journal), which take the caller's place: those pass as before.
+    fuzz target compiles in and reaches (a model's parser); or
+  - the readers' check sees there a call of a helper that reads at its caller's place, handed no
+    reply of the file's, for a model whose reader the file registers (walletrequest::callModel<T> at
+    an operation's call, the commit journal's, with T's reader added in registerReplyReaders): the
+    model is read as the registered reader the fuzz targets run reads it.
+Anything else fails, in an operations file as anywhere: a read the check cannot see (through a
+macro, a reply kept in a member and read by another function, a spelling its patterns do not
+follow, in a screen or in an operation's own callback), or one the check takes for fuzzed that no
+replay ran. Tests, test support, the stand-ins, the simulator and the tools are not the client's
+code.
 
 A place in a header of the client's code, net/'s included, fails whatever the replay read: it is a
 helper's (a template or an inline function) that reads for its callers, and a run records the line
@@ -52,14 +53,8 @@ def helper_place(rel):
     return rel.endswith(".h") and client_code(rel)
 
 
-def operations_file(rel):
-    """Whether REL is an operations file, whose readers the reply fuzzer runs."""
-    return os.path.splitext(os.path.basename(rel))[0].endswith("Operations")
-
-
 def judged(rel):
-    """Whether a place of file REL is the client's own reading of a reply (an operations file's where
-    the readers' check sees a read there)."""
+    """Whether a place of file REL is the client's own reading of a reply."""
     return helper_place(rel) or (client_code(rel) and not rel.startswith(check["NOT_REPLY_READERS"]))
 
 
@@ -88,6 +83,10 @@ def places(root, record):
     return found
 
 
+# The readers' check's verdicts that pass a place no replay read (reply_read_verdicts).
+PASSING = {"listed", "handed", "placed"}
+
+
 def run_problems(root, ran, replayed, reads):
     """The places RAN read that REPLAYED did not, judged against READS (the readers' check's reads
     of each file: (line, lines the data was taken on, verdict))."""
@@ -100,14 +99,12 @@ def run_problems(root, ran, replayed, reads):
         if not judged(rel) or helper_place(rel):
             continue
         verdicts = {verdict for _, (first, last), verdict in reads.get(rel, []) if first <= line <= last}
-        if not verdicts and operations_file(rel):
-            continue
         if not verdicts:
             problems.append(f"{rel}:{line}: reads a reply's data at run time where the readers' check sees no read, "
                             "and no fuzz target's corpus replay read it there")
-        elif not verdicts <= {"listed", "handed"}:
+        elif not verdicts <= PASSING:
             problems.append(f"{rel}:{line}: reads a reply's data at run time, and no fuzz target's corpus replay read "
-                            f"it there (the readers' check: {', '.join(sorted(verdicts - {'listed', 'handed'}))})")
+                            f"it there (the readers' check: {', '.join(sorted(verdicts - PASSING))})")
     return problems
 
 
@@ -126,7 +123,8 @@ def main(root, run_record, fuzz_record, exempt=None):
         return 1
     client = {place for place in ran if judged(place[0])}
     print(f"run reply reads: {len(client)} places of the client's code read replies in the run, "
-          f"{len(client & replayed)} of them in the fuzz replay, the others listed or handed to a fuzzed reader")
+          f"{len(client & replayed)} of them in the fuzz replay, the others listed, handed to a fuzzed reader or "
+          "read for a registered model")
     return 0
 
 
