@@ -50,14 +50,13 @@ std::optional<WalletregisterEntity> readRegistration(const ServerReply& reply) {
   return WalletregisterEntity::initWithJson(*object);
 }
 
-// The upgrade state of the query's reply as it came: a "0000" without data says so, data of
-// another shape cannot be read.
+// The upgrade state of the query's reply as it came: a text in place of the state says nothing
+// more than no data at all, data of another shape cannot be read.
 Reply<WhiteListQuery> upgradeStateOf(Reply<Json> reply) {
   if (!reply.isOk()) return reply.failureAs<WhiteListQuery>();
   const Json& data = reply.data();
   if (!data.is_object()) {
-    return Reply<WhiteListQuery>::outcomeUnknown(
-        Strings::localized(data.is_null() || data.is_string() ? "ReturnDataIsNil" : "Error_Data"));
+    return Reply<WhiteListQuery>::outcomeUnknown(Strings::localized(data.is_string() ? "ReturnDataIsNil" : "Error_Data"));
   }
   auto query = WhiteListQuery::initWithJson(data);
   if (!query) return Reply<WhiteListQuery>::outcomeUnknown(unreadableDataText());
@@ -65,7 +64,7 @@ Reply<WhiteListQuery> upgradeStateOf(Reply<Json> reply) {
 }
 
 Reply<WhiteListQuery> readUpgradeState(const ServerReply& reply) {
-  return upgradeStateOf(readReply<Json>(reply, readData));
+  return upgradeStateOf(readReply<Json>(reply, readAnyData));
 }
 
 // The login's answer: the profile of a user logged in, or the refusals the login screen tells
@@ -74,8 +73,8 @@ Reply<LoginAnswer> loginAnswerOf(Reply<Json> reply) {
   if (reply.isOk()) {
     Json profile = std::move(reply).data();
     if (profile.is_object()) return Reply<LoginAnswer>::ok({LoginAnswer::Kind::LoggedIn, std::move(profile)});
-    // No profile cannot be a login: a reply without data says so in its own words.
-    return Reply<LoginAnswer>::outcomeUnknown(Strings::localized(profile.is_null() ? "ReturnDataIsNil" : "Error_Data"));
+    // Anything but a profile cannot be a login.
+    return Reply<LoginAnswer>::outcomeUnknown(unreadableDataText());
   }
   if (reply.isRefused() && reply.code() == kUnregistered) {
     return Reply<LoginAnswer>::ok({LoginAnswer::Kind::Unregistered, {}});
@@ -86,7 +85,9 @@ Reply<LoginAnswer> loginAnswerOf(Reply<Json> reply) {
   return reply.failureAs<LoginAnswer>();
 }
 
-Reply<LoginAnswer> readLoginAnswer(const ServerReply& reply) { return loginAnswerOf(readReply<Json>(reply, readData)); }
+Reply<LoginAnswer> readLoginAnswer(const ServerReply& reply) {
+  return loginAnswerOf(readReply<Json>(reply, readAnyData));
+}
 
 // The reply of one type handed on as a reply of another, through map.
 template <class From, class To, class Map>
@@ -326,7 +327,7 @@ void AccountOperations::securityLevelUpQuery(std::string_view loginName, ReplyCa
   MainApiRequest::putForm("securityLevelUpQuery/" + segment(loginName), IdentityShape::tokenAfterFields())
       .timeout(std::chrono::seconds(60))
       .spinner()
-      .call<Json>(readData, mapped<Json, WhiteListQuery>(std::move(done), upgradeStateOf));
+      .call<Json>(readAnyData, mapped<Json, WhiteListQuery>(std::move(done), upgradeStateOf));
 }
 
 void AccountOperations::securityLevelUpApply(std::string_view loginName, std::string_view reason,

@@ -37,12 +37,7 @@ MainApiRequest BillsOperations::commit(IdentityShape shape, std::string busid) {
 }
 
 void BillsOperations::queryTrans(MainApiRequest inquiry, ReplyCallback<InquiredBill> done) {
-  auto shared = std::make_shared<ReplyCallback<InquiredBill>>(std::move(done));
-  inquiry.spinner().start([shared](ServerReply reply) { std::move(*shared)(readInquiryReply(reply)); });
-}
-
-Reply<InquiredBill> BillsOperations::readInquiryReply(const ServerReply& reply) {
-  return readTellingNoData<InquiredBill>(reply, readInquiry);
+  inquiry.spinner().call<InquiredBill>(readInquiry, std::move(done));
 }
 
 std::optional<InquiredBill> BillsOperations::readInquiry(const ServerReply& reply) {
@@ -119,7 +114,7 @@ void BillsOperations::confirm(std::string path, std::vector<std::pair<std::strin
 }
 
 void BillsOperations::registerReplyReaders() {
-  ReplyReaders::addReplyReader<InquiredBill>("bills.readInquiry", readInquiryReply);
+  ReplyReaders::add<InquiredBill>("bills.readInquiry", readInquiry);
   ReplyReaders::add<Json>("bills.readList", readList);
   ReplyReaders::add<std::optional<std::vector<GameCardAmountParse>>>("bills.readRechargeAmounts", readRechargeAmounts);
 }

@@ -42,17 +42,6 @@ class BillsOperations {
   // a whole number of fen). Main thread.
   static void queryTrans(MainApiRequest inquiry, ReplyCallback<InquiredBill> done);
   static std::optional<InquiredBill> readInquiry(const ServerReply& reply);
-  static Reply<InquiredBill> readInquiryReply(const ServerReply& reply);
-
-  // The reply as `read` reads it, but a "0000" that carried no data at all, which `read` cannot
-  // use, keeps the reply layer's text for a success without data ("ReturnDataIsNil"): the server
-  // answered and sent nothing, which is not data it could not read ("Error_Data").
-  template <class T>
-  static Reply<T> readTellingNoData(const ServerReply& reply, const DataReader<T>& read) {
-    Reply<T> got = readReply<T>(reply, read);
-    if (got.isOutcomeUnknown() && reply.ok() && !reply.data()) return Reply<T>::outcomeUnknown(reply.message());
-    return got;
-  }
 
   // A GET list behind the spinner: path (with its own "/argument" segments), uid and vercode, then
   // the query segments given. The data is the list, or null when the reply carried none (a form

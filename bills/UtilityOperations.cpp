@@ -79,12 +79,7 @@ void UtilityOperations::queryTrans(const Json& form, ReplyCallback<Json> done) {
   request.field("billno", formText(form, "billno").value_or(""));
   if (auto mobileno = formText(form, "mobileno")) request.field("mobileno", *mobileno);
   request.field("subbusid", formText(form, "queryTrans").value_or(""));
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  request.spinner().start([shared](ServerReply reply) { std::move(*shared)(readInquiryReply(reply)); });
-}
-
-Reply<Json> UtilityOperations::readInquiryReply(const ServerReply& reply) {
-  return BillsOperations::readTellingNoData<Json>(reply, readUtilityInquiry);
+  request.spinner().call<Json>(readUtilityInquiry, std::move(done));
 }
 
 MainApiRequest UtilityOperations::commitRequest(const Json& form, const std::string& amountText, bool amountStep) {
@@ -105,7 +100,7 @@ MainApiRequest UtilityOperations::commitRequest(const Json& form, const std::str
 
 void UtilityOperations::registerReplyReaders() {
   ReplyReaders::addReplyReader<UtilityItems>("bills.utility.readDescription", readDescription);
-  ReplyReaders::addReplyReader<Json>("bills.utility.readUtilityInquiry", readInquiryReply);
+  ReplyReaders::add<Json>("bills.utility.readUtilityInquiry", readUtilityInquiry);
 }
 
 }  // namespace nvx

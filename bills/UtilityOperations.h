@@ -38,7 +38,6 @@ class UtilityOperations {
   // The inquiry with the form's bill number, number and inquiry code, behind the spinner. The data
   // is the bill (any object; one without "price" is not a bill the form can pay).
   static void queryTrans(const platform::Json& form, ReplyCallback<platform::Json> done);
-  static Reply<platform::Json> readInquiryReply(const ServerReply& reply);
 
   // The prepared commit for the form and the amount text to commit (busid "M80003" with the
   // inquiry's "sid" as "srcsid" when the form was inquired, else "M80004"). The amount step

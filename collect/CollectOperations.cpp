@@ -165,10 +165,9 @@ void CollectOperations::queryBankCodeOfCard(const std::string& cardNo, ReplyCall
 }
 
 Reply<std::string> CollectOperations::readBankCodeOfCard(const ServerReply& serverReply) {
-  Reply<Json> reply = readReply<Json>(serverReply, readData);
+  Reply<Json> reply = readReply<Json>(serverReply, readAnyData);
   if (!reply.isOk()) return reply.failureAs<std::string>();
-  // A success without data says so in its own words; data of another shape is unreadable.
-  if (reply.data().is_null()) return Reply<std::string>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil"));
+  // Data of another shape is unreadable.
   if (!reply.data().is_object()) return Reply<std::string>::outcomeUnknown(unreadableDataText());
   // A bank the server does not name is an empty code: no bank a user can choose.
   const Json* code = platform::json::member(reply.data(), "bankCode");
@@ -191,17 +190,15 @@ MainApiRequest CollectOperations::addGroupRequest(const std::string& name, const
 }
 
 void CollectOperations::addGroup(const std::string& name, const std::string& cardId, const std::string& totalAmount,
-                                 const std::string& payers, ReplyCallback<std::optional<NewReceivableGroup>> done) {
+                                 const std::string& payers, ReplyCallback<NewReceivableGroup> done) {
   addGroupRequest(name, cardId, totalAmount, payers)
       .spinner()
-      .call<std::optional<NewReceivableGroup>>(readNewGroup, std::move(done));
+      .call<NewReceivableGroup>(readNewGroup, std::move(done));
 }
 
-std::optional<std::optional<NewReceivableGroup>> CollectOperations::readNewGroup(const ServerReply& reply) {
-  auto data = readData(reply);
-  if (!data) return std::nullopt;
-  if (data->is_null()) return std::optional<NewReceivableGroup>();
-  if (!data->is_array()) return std::nullopt;
+std::optional<NewReceivableGroup> CollectOperations::readNewGroup(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_array()) return std::nullopt;
   NewReceivableGroup group;
   for (const auto& element : *data) {
     if (!element.is_object()) return std::nullopt;
@@ -622,7 +619,7 @@ MainApiRequest CollectOperations::billCommitRequest(const std::string& srcsid, c
 void CollectOperations::registerReplyReaders() {
   ReplyReaders::add<ReceivableItemList>("collect.readTemplates", readTemplates);
   ReplyReaders::add<std::optional<BankAccount>>("collect.readAccount", readAccount);
-  ReplyReaders::add<std::optional<NewReceivableGroup>>("collect.readNewGroup", readNewGroup);
+  ReplyReaders::add<NewReceivableGroup>("collect.readNewGroup", readNewGroup);
   ReplyReaders::add<ReceivableItemList>("collect.readGroups", readGroups);
   ReplyReaders::add<std::optional<std::vector<ReceivableEntry>>>("collect.readItems", readItems);
   ReplyReaders::add<ReceivableEntry>("collect.readItem", readItem);

@@ -93,11 +93,11 @@ class CollectOperations {
   // --- groups and items ---
   static MainApiRequest addGroupRequest(const std::string& name, const std::string& cardId,
                                         const std::string& totalAmount, const std::string& payers);
-  // The new group; nothing inside when the server answered "0000" without data. An element whose
-  // amount or fee is no money still counts: that amount is 0 (the group exists on the server).
+  // The new group. An element whose amount or fee is no money still counts: that amount is 0 (the
+  // group exists on the server).
   static void addGroup(const std::string& name, const std::string& cardId, const std::string& totalAmount,
-                       const std::string& payers, ReplyCallback<std::optional<NewReceivableGroup>> done);
-  static std::optional<std::optional<NewReceivableGroup>> readNewGroup(const ServerReply& reply);
+                       const std::string& payers, ReplyCallback<NewReceivableGroup> done);
+  static std::optional<NewReceivableGroup> readNewGroup(const ServerReply& reply);
   enum class GroupList { Unfinished, Finished };
   static MainApiRequest groupListRequest(GroupList which);
   static MainApiRequest oneGroupRequest(const std::string& groupId);

@@ -213,10 +213,10 @@ TEST_F(CollectOperationsTest, ANewGroupKeepsEveryItemTheServerMadeAnAmountThatIs
   struct Case {
     const char* name;
     Scripted reply;
-    // Nothing: a data error.
+    // Nothing: no group, told with `failure`.
     std::optional<std::vector<std::pair<int64_t, int64_t>>> amountsAndFees;
     std::optional<std::string> groupId;
-    bool withoutData = false;
+    const char* failure = "Error_Data";
   };
   using Read = std::vector<std::pair<int64_t, int64_t>>;
   const std::vector<Case> cases = {
@@ -227,7 +227,7 @@ TEST_F(CollectOperationsTest, ANewGroupKeepsEveryItemTheServerMadeAnAmountThatIs
                                       item("G2", "I3", Json(), Json()), item("G2", "I4", true, "0.50")})),
        Read{{0, 0}, {0, 0}, {0, 0}, {0, 50}}, "G2"},
       {"an empty list", Scripted::success(Json::array()), Read{}, std::nullopt},
-      {"0000 without data", Scripted::successWithoutData(), Read{}, std::nullopt, true},
+      {"0000 without data", Scripted::successWithoutData(), std::nullopt, std::nullopt, "ReturnDataIsNil"},
       {"not a list", Scripted::success(Json::object({{"groupId", "G1"}})), std::nullopt, std::nullopt},
       {"an element that is not an object", Scripted::success(Json::array({item("G1", "I1", "1.00", "0"), "I2"})),
        std::nullopt, std::nullopt},
@@ -235,19 +235,17 @@ TEST_F(CollectOperationsTest, ANewGroupKeepsEveryItemTheServerMadeAnAmountThatIs
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server->script("addKTWGroup", c.reply, 1);
-    std::optional<Reply<std::optional<NewReceivableGroup>>> got;
-    CollectOperations::addGroup("AA", "C0", "10.00", "2", [&](Reply<std::optional<NewReceivableGroup>> r) { got = r; });
+    std::optional<Reply<NewReceivableGroup>> got;
+    CollectOperations::addGroup("AA", "C0", "10.00", "2", [&](Reply<NewReceivableGroup> r) { got = r; });
     awaitReply([&] { return got.has_value(); });
     ASSERT_TRUE(got);
     if (!c.amountsAndFees) {
       EXPECT_TRUE(got->isOutcomeUnknown());
-      EXPECT_EQ(got->text(), L("Error_Data"));
+      EXPECT_EQ(got->text(), L(c.failure));
       continue;
     }
     ASSERT_TRUE(got->isOk()) << got->text();
-    ASSERT_EQ(got->data().has_value(), !c.withoutData);
-    if (c.withoutData) continue;
-    const auto& group = *got->data();
+    const auto& group = got->data();
     EXPECT_EQ(group.groupId, c.groupId);
     Read read;
     for (const auto& entry : group.entries) read.emplace_back(entry.amountFen, entry.feeFen);

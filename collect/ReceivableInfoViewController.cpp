@@ -231,15 +231,14 @@ void ReceivableInfoViewController::begin() {
   if (shareFen <= minFen) return showPrompt(collect_money::withAmount(infoText("Error_ReceivableAmountRule_Per2"), minFen));
   auto weak = platform::weakSelf(this);
   CollectOperations::addGroup(item_.name, bankAcount_->cardID.value_or(""), totalText, payersField_->text(),
-                              [weak](Reply<std::optional<NewReceivableGroup>> reply) {
+                              [weak](Reply<NewReceivableGroup> reply) {
                                 auto self = weak.lock();
                                 if (!self) return;
                                 if (!reply.isOk()) {
                                   if (reply.shouldPrompt()) self->showPrompt(reply.text());
                                   return;
                                 }
-                                if (!reply.data()) return self->showPrompt(infoText("ReturnDataIsNil"));
-                                self->created(*reply.data());
+                                self->created(reply.data());
                               });
 }
 

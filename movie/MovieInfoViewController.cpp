@@ -1,7 +1,11 @@
 #include "movie/MovieInfoViewController.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "app/ui/LabelExt.h"
 #include "app/ui/TransactionInfoLabelSource.h"
@@ -36,6 +40,49 @@ int currentYear() {
   return local.tm_year + 1900;
 }
 
+// The ticket price as the string table words it: the first "%f" conversion of "Film_Ticket_Format"
+// takes the price in yuan with the conversion's width and precision (6 decimals without one, as
+// printf), "%%" is a "%". The table's text never reaches printf as a format.
+std::string ticketPriceText(int64_t fen) {
+  const std::string format = Strings::localized("Film_Ticket_Format");
+  const auto digitsAt = [&format](size_t& at) {
+    int value = 0;
+    while (at < format.size() && std::isdigit(static_cast<unsigned char>(format[at]))) {
+      value = std::min(value * 10 + (format[at] - '0'), 64);
+      ++at;
+    }
+    return value;
+  };
+  std::string out;
+  bool filled = false;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      out.push_back(format[i]);
+      continue;
+    }
+    if (format[i + 1] == '%') {
+      out.push_back('%');
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    const int width = digitsAt(end);
+    int precision = 6;
+    if (end < format.size() && format[end] == '.') precision = digitsAt(++end);
+    if (end < format.size() && format[end] == 'l') ++end;  // "%lf" is the same conversion
+    if (filled || end == format.size() || (format[end] != 'f' && format[end] != 'F')) {
+      out.push_back(format[i]);
+      continue;
+    }
+    char text[160];
+    const int written = std::snprintf(text, sizeof text, "%*.*f", width, precision, static_cast<double>(fen) / 100.0);
+    out.append(text, static_cast<size_t>(std::clamp(written, 0, static_cast<int>(sizeof text) - 1)));
+    filled = true;
+    i = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string MovieInfoViewController::info(const char* key) const {
@@ -56,8 +103,7 @@ TransactionInfoSource::Rows MovieInfoViewController::rows(bool forSwipe) const {
   if (forSwipe) {
     out.push_back(SummaryRow::sourceWithLeftValue(Strings::localized("Film_Swipe_Amount"), fen, true));
   } else {
-    out.push_back(SummaryRow::sourceWithLeftValue(Strings::localized("Film_Ticket_Price"),
-                                                  PayMoney::yuanFromFen(fen) + "元"));
+    out.push_back(SummaryRow::sourceWithLeftValue(Strings::localized("Film_Ticket_Price"), ticketPriceText(fen)));
   }
   return out;
 }

@@ -29,17 +29,6 @@ MainApiRequest movieQuery(std::string path) {
   return request;
 }
 
-// Sends a query and reads its reply; a "0000" without "retData" answered nothing and is told in
-// the request layer's words for it ("ReturnDataIsNil"), not as data that could not be read.
-template <class T>
-void callMovieQuery(const MainApiRequest& request, DataReader<T> read, ReplyCallback<T> done) {
-  auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
-  request.start(OnceCompletion<void(ServerReply)>([read = std::move(read), shared](ServerReply reply) {
-    if (reply.ok() && !reply.data()) return std::move(*shared)(Reply<T>::outcomeUnknown(reply.message()));
-    std::move(*shared)(readReply<T>(reply, read));
-  }));
-}
-
 void addPaging(MainApiRequest& request, int pageNo, int pageSize) {
   if (pageSize > 0) request.query("pageSize", std::to_string(pageSize));
   if (pageNo >= 0) request.query("pageNo", std::to_string(pageNo));
@@ -114,13 +103,14 @@ MainApiRequest moviePost(std::string path) {
 void MovieOperations::getFilmCitysWithCityName(const std::string& cityName, ReplyCallback<FilmCityListEntity> done) {
   MainApiRequest request = movieQuery("getFilmCitys");
   if (!isBlankMovieText(cityName)) request.query("cityName", cityName);
-  callMovieQuery<FilmCityListEntity>(request, readMovieModel<FilmCityListEntity>, std::move(done));
+  request.call<FilmCityListEntity>(readMovieModel<FilmCityListEntity>, std::move(done));
 }
 
 void MovieOperations::getDistrictByCityId(const std::string& cityId,
                                           ReplyCallback<std::vector<DistrictListItemEntity>> done) {
-  callMovieQuery<std::vector<DistrictListItemEntity>>(movieQuery("getDistrictByCityId").query("cityId", cityId),
-                                                      readModelList<DistrictListItemEntity>, std::move(done));
+  movieQuery("getDistrictByCityId")
+      .query("cityId", cityId)
+      .call<std::vector<DistrictListItemEntity>>(readModelList<DistrictListItemEntity>, std::move(done));
 }
 
 void MovieOperations::getFilmsWithCityId(const std::string& cityId, int pageNo, int pageSize,
@@ -128,7 +118,7 @@ void MovieOperations::getFilmsWithCityId(const std::string& cityId, int pageNo, 
   MainApiRequest request = movieQuery("getFilms");
   addPaging(request, pageNo, pageSize);
   if (!isBlankMovieText(cityId)) request.query("cityId", cityId);
-  callMovieQuery<FilmInfoListEntity>(request, readMovieModel<FilmInfoListEntity>, std::move(done));
+  request.call<FilmInfoListEntity>(readMovieModel<FilmInfoListEntity>, std::move(done));
 }
 
 void MovieOperations::getFilmsWithCinemaId(const std::string& cinemaId, int pageNo, int pageSize,
@@ -136,12 +126,12 @@ void MovieOperations::getFilmsWithCinemaId(const std::string& cinemaId, int page
   MainApiRequest request = movieQuery("getFilms");
   addPaging(request, pageNo, pageSize);
   if (!isBlankMovieText(cinemaId)) request.query("cinemaId", cinemaId);
-  callMovieQuery<FilmInfoListEntity>(request, readMovieModel<FilmInfoListEntity>, std::move(done));
+  request.call<FilmInfoListEntity>(readMovieModel<FilmInfoListEntity>, std::move(done));
 }
 
 void MovieOperations::getFilmInfoWithFilmId(const std::string& filmId, ReplyCallback<FilmInfoEntity> done) {
-  callMovieQuery<FilmInfoEntity>(movieQuery("getFilmInfo").query("filmId", filmId), readMovieModel<FilmInfoEntity>,
-                                 std::move(done));
+  movieQuery("getFilmInfo").query("filmId", filmId).call<FilmInfoEntity>(readMovieModel<FilmInfoEntity>,
+                                                                         std::move(done));
 }
 
 void MovieOperations::getCinemasWithCinemasParams(const GetCinemasParams& params, int pageNo, int pageSize,
@@ -154,12 +144,13 @@ void MovieOperations::getCinemasWithCinemasParams(const GetCinemasParams& params
   if (params.centx > 0 && params.centy > 0) {
     request.query("centx", coordinateText(params.centx)).query("centy", coordinateText(params.centy));
   }
-  callMovieQuery<CinemasListEntity>(request, readMovieModel<CinemasListEntity>, std::move(done));
+  request.call<CinemasListEntity>(readMovieModel<CinemasListEntity>, std::move(done));
 }
 
 void MovieOperations::getCinemaInfoWithCinemaId(const std::string& cinemaId, ReplyCallback<CinemaInfoEntity> done) {
-  callMovieQuery<CinemaInfoEntity>(movieQuery("getCinemaInfo").query("cinemaId", cinemaId),
-                                   readMovieModel<CinemaInfoEntity>, std::move(done));
+  movieQuery("getCinemaInfo")
+      .query("cinemaId", cinemaId)
+      .call<CinemaInfoEntity>(readMovieModel<CinemaInfoEntity>, std::move(done));
 }
 
 void MovieOperations::getFilmShowTimeWithFilmId(const std::string& filmId, const std::string& cinemaId, int pageNo,
@@ -167,7 +158,7 @@ void MovieOperations::getFilmShowTimeWithFilmId(const std::string& filmId, const
   MainApiRequest request = movieQuery("getFilmShowTime");
   addPaging(request, pageNo, pageSize);
   request.query("filmId", filmId).query("cinemaId", cinemaId);
-  callMovieQuery<FilmShowTimeEntity>(request, readMovieModel<FilmShowTimeEntity>, std::move(done));
+  request.call<FilmShowTimeEntity>(readMovieModel<FilmShowTimeEntity>, std::move(done));
 }
 
 void MovieOperations::getFilmShowTimeWithFilmIdAndDate(const std::string& filmId, const std::string& cinemaId,
@@ -176,7 +167,7 @@ void MovieOperations::getFilmShowTimeWithFilmIdAndDate(const std::string& filmId
   MainApiRequest request = movieQuery("getFilmShowTime");
   addPaging(request, pageNo, pageSize);
   request.query("filmId", filmId).query("cinemaId", cinemaId).query("showDate", date);
-  callMovieQuery<FilmShowTimeEntity>(request, readMovieModel<FilmShowTimeEntity>, std::move(done));
+  request.call<FilmShowTimeEntity>(readMovieModel<FilmShowTimeEntity>, std::move(done));
 }
 
 void MovieOperations::getMyFilmTickets(ReplyCallback<std::optional<std::vector<MyTicketsItemEntity>>> done) {
@@ -188,8 +179,11 @@ void MovieOperations::getMyFilmTickets(ReplyCallback<std::optional<std::vector<M
 
 void MovieOperations::cancelBookSeatsWithChannel(const std::string& channel, const std::string& snid,
                                                  ReplyCallback<Json> done) {
-  callMovieQuery<Json>(movieQuery("cancelBookSeats").query("channel", channel).query("snid", snid), readData,
-                       std::move(done));
+  // The raw "retData", whatever it is; a "0000" without it answered nothing and is no cancellation.
+  movieQuery("cancelBookSeats")
+      .query("channel", channel)
+      .query("snid", snid)
+      .call<Json>(readAnyData, std::move(done));
 }
 
 std::string MovieOperations::seatPageParam(const FilmTicketInfoEntity& show) {

@@ -3,6 +3,8 @@
 // summary with the not-paid notification, and the site's error pages and lost network.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/ui/NVXContext.h"
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "movie/MovieInfoViewController.h"
@@ -199,6 +201,61 @@ TEST_F(MovieWebFlowScreensTest, TheOrderIsBilledInFenAndQueriedAndCommittedInYua
   EXPECT_EQ(order.display["amount"], "35.00");
   EXPECT_EQ(order.summary.back()->amount(), 3500);
   EXPECT_TRUE(order.summary.back()->isRed());
+}
+
+// A bill that is not made is told on the summary, which stays, and no fee query follows: a refusal
+// in the server's words, a "0000" that carried no bill in the request layer's words for a success
+// without data, a bill without its number as data that cannot be read.
+TEST_F(MovieWebFlowScreensTest, ABillThatIsNotMadeIsToldAndTheSummaryStays) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  struct Case {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+  };
+  const Case cases[] = {
+      {"0000 without data", Scripted::successWithoutData(), Strings::localized("ReturnDataIsNil")},
+      {"a bill without its number", Scripted::success(Json::object({{"cnSName", "诺维萨影城"}})),
+       Strings::localized("Error_Data")},
+      {"a refusal", Scripted::error("3005", "商户不存在"), "商户不存在"},
+  };
+  ASSERT_NO_FATAL_FAILURE(passReaderGate());
+  auto summary = openSummary();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("createBill", c.reply, 1);
+    ASSERT_TRUE(inspector().tap(Strings::localized("Film_Pay")).isOk());
+    ASSERT_TRUE(awaitScreen([&] { return prompt().has_value(); }));
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_EQ(top(), summary);
+    EXPECT_FALSE(server->lastVerdict("queryTrans"));
+    settle(5);
+    ASSERT_FALSE(prompt());
+  }
+}
+
+// The summary's price is the string table's "Film_Ticket_Format" applied to the price in yuan: a
+// table that words it otherwise shows it so.
+TEST_F(MovieWebFlowScreensTest, TheTicketPriceIsWordedByTheStringTable) {
+  namespace stdfs = std::filesystem;
+  const platform::Path saved = platform::Sandbox::bundle();
+  const platform::Path worded = platform::Sandbox::tmp() / "worded-bundle";
+  stdfs::create_directories(worded);
+  for (const auto& entry : stdfs::directory_iterator(saved)) {
+    if (entry.path().filename() != "zh-Hans.strings.json") stdfs::create_symlink(entry.path(), worded / entry.path().filename());
+  }
+  auto table = platform::json::parse(platform::fs::read(saved / "zh-Hans.strings.json").value_or(""));
+  ASSERT_TRUE(table && table->is_object());
+  (*table)["Film_Ticket_Format"] = "100%% 票价 %.1f 元";
+  ASSERT_TRUE(platform::fs::writeAtomic(worded / "zh-Hans.strings.json", table->dump()));
+  struct Restore {
+    platform::Path bundle;
+    ~Restore() { platform::Sandbox::setBundle(bundle); }
+  } restore{saved};
+  platform::Sandbox::setBundle(worded);
+  ASSERT_EQ(platform::Sandbox::bundle(), worded);
+  openSummary();
+  EXPECT_TRUE(inspector().byText("100% 票价 35.0 元")) << inspector().render();
 }
 
 TEST_F(MovieWebFlowScreensTest, LeavingTheSummaryTellsTheServerTheOrderWasNotPaid) {

@@ -90,6 +90,11 @@ ReplyKind replyKindOf(const ServerReply& reply) {
 
 std::string unreadableDataText() { return platform::Strings::localized("Error_Data"); }
 
+std::string unusableDataText(const ServerReply& reply) {
+  if (reply.data()) return unreadableDataText();
+  return platform::Strings::localized("ReturnDataIsNil");
+}
+
 std::optional<platform::Json> readData(const ServerReply& reply) {
   const platform::Json* data = reply.data();
   return data ? *data : platform::Json();
@@ -98,6 +103,12 @@ std::optional<platform::Json> readData(const ServerReply& reply) {
 std::optional<platform::Json> readRequiredData(const ServerReply& reply) {
   const platform::Json* data = reply.data();
   if (!data || !(data->is_object() || data->is_array())) return std::nullopt;
+  return *data;
+}
+
+std::optional<platform::Json> readAnyData(const ServerReply& reply) {
+  const platform::Json* data = reply.data();
+  if (!data) return std::nullopt;
   return *data;
 }
 

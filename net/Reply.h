@@ -215,7 +215,8 @@ template <class T>
 using ReplyCallback = OnceCallback<void(Reply<T>)>;
 
 // Reads an operation's data out of a "0000" reply; nothing when it cannot (the reply then cannot
-// be judged: OutcomeUnknown with the client's "Error_Data" text).
+// be judged: OutcomeUnknown, see readReply for its text). A reader that takes a "0000" without
+// "retData" as done (a deletion, an update) or as an empty list answers for it.
 template <class T>
 using DataReader = std::function<std::optional<T>(const ServerReply&)>;
 
@@ -223,13 +224,17 @@ using DataReader = std::function<std::optional<T>(const ServerReply&)>;
 // through it; nothing else looks at FailureKind, HTTP statuses or "retCode".
 ReplyKind replyKindOf(const ServerReply& reply);
 std::string unreadableDataText();
+// What a "0000" reply that its reader cannot use tells: the server sent no "retData" at all
+// ("ReturnDataIsNil", the request layer's words for a success without data), or data of another
+// shape than the operation's ("Error_Data").
+std::string unusableDataText(const ServerReply& reply);
 
 template <class T>
 Reply<T> readReply(const ServerReply& reply, const DataReader<T>& read) {
   switch (replyKindOf(reply)) {
     case ReplyKind::Ok: {
       std::optional<T> data = read(reply);
-      if (!data) return Reply<T>::outcomeUnknown(unreadableDataText());
+      if (!data) return Reply<T>::outcomeUnknown(unusableDataText(reply));
       return Reply<T>::ok(std::move(*data));
     }
     case ReplyKind::Refused: return Reply<T>::refused(reply.status.retCode(), reply.message());
@@ -247,6 +252,8 @@ Reply<T> readReply(const ServerReply& reply, const DataReader<T>& read) {
 std::optional<platform::Json> readData(const ServerReply& reply);
 // "retData" that must be present (an object or a list).
 std::optional<platform::Json> readRequiredData(const ServerReply& reply);
+// "retData" as it came, whatever its type, that must be present.
+std::optional<platform::Json> readAnyData(const ServerReply& reply);
 // Confirmation only.
 std::optional<Done> readDone(const ServerReply& reply);
 // "retData" as a list of models, each made by T::initWithJson from its element; nothing when

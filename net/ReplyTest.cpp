@@ -70,6 +70,56 @@ TEST(ReplyTest, EveryJudgementBecomesOneOfFiveOutcomes) {
   }
 }
 
+// A "0000" that its reader cannot use is told by whether data came at all: none (absent or null)
+// in the request layer's words for a success without data, data of another shape as data that
+// cannot be read. A reader that takes no data as done keeps it a success.
+TEST(ReplyTest, ASuccessItsReaderCannotUseIsToldByWhetherDataCame) {
+  const std::string noData = platform::Strings::localized("ReturnDataIsNil");
+  const std::string unreadable = platform::Strings::localized("Error_Data");
+  using Read = std::function<std::optional<std::string>(const ServerReply&)>;
+  const auto through = [](auto reader) -> Read {
+    return [reader](const ServerReply& reply) -> std::optional<std::string> {
+      auto data = reader(reply);
+      if (!data) return std::nullopt;
+      if constexpr (std::is_same_v<std::decay_t<decltype(*data)>, Done>) {
+        return "done";
+      } else {
+        return data->dump();
+      }
+    };
+  };
+  const std::vector<std::pair<const char*, Read>> readers = {
+      {"a reader of its own", readName},     {"readRequiredData", through(readRequiredData)},
+      {"readAnyData", through(readAnyData)}, {"readData", through(readData)},
+      {"readDone", through(readDone)},
+  };
+  struct Case {
+    const char* body;
+    // What each reader above gives: its data, or (empty) the failure's text.
+    std::vector<std::string> outcomes;
+  };
+  const Case cases[] = {
+      {R"({"retStatus":{"retCode":"0000"}})", {noData, noData, noData, "null", "done"}},
+      {R"({"retStatus":{"retCode":"0000","errMsg":"x"},"retData":null})", {noData, noData, noData, "null", "done"}},
+      {R"({"retStatus":{"retCode":"0000"},"retData":"x"})", {unreadable, unreadable, R"("x")", R"("x")", "done"}},
+      {R"({"retStatus":{"retCode":"0000"},"retData":[]})", {unreadable, "[]", "[]", "[]", "done"}},
+      {R"({"retStatus":{"retCode":"0000"},"retData":{"name":"a"}})", {"a", R"({"name":"a"})", R"({"name":"a"})", R"({"name":"a"})", "done"}},
+  };
+  for (const auto& c : cases) {
+    const ServerReply judged = ServerReply::judge(200, std::nullopt, c.body, std::nullopt);
+    for (size_t i = 0; i < readers.size(); ++i) {
+      SCOPED_TRACE(std::string(c.body) + " read by " + readers[i].first);
+      const Reply<std::string> r = readReply<std::string>(judged, readers[i].second);
+      if (r.isOk()) {
+        EXPECT_EQ(r.data(), c.outcomes[i]);
+      } else {
+        EXPECT_TRUE(r.isOutcomeUnknown());
+        EXPECT_EQ(r.text(), c.outcomes[i]);
+      }
+    }
+  }
+}
+
 TEST(ReplyTest, AFailureKeepsItsKindAcrossDataTypes) {
   auto refused = Reply<int>::refused("7001", "limit").failureAs<std::string>();
   EXPECT_TRUE(refused.isRefused());

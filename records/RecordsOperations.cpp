@@ -19,29 +19,6 @@ std::shared_ptr<NetService> refuseUnsendable(ReplyCallback<T> done) {
   return nullptr;
 }
 
-
-// The reply as `read` reads it, but data the server did not send at all ("0000" without
-// "retData") is told as such ("ReturnDataIsNil"), not as data that could not be read
-// ("Error_Data"); data of another shape stays "Error_Data" (the reply layer's "OK" would tell a
-// failure as a success).
-template <class T>
-Reply<T> readTellingNoData(const ServerReply& reply, const DataReader<T>& read) {
-  Reply<T> got = readReply<T>(reply, read);
-  if (got.isOutcomeUnknown() && reply.ok() && !reply.data()) return Reply<T>::outcomeUnknown(reply.message());
-  return got;
-}
-
-template <class T>
-std::shared_ptr<NetService> startTellingNoData(const MainApiRequest& request, Reply<T> (*read)(const ServerReply&),
-                                               ReplyCallback<T> done) {
-  auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
-  return request.start([shared, read](ServerReply reply) { std::move(*shared)(read(reply)); });
-}
-
-}  // namespace
-
-namespace {
-
 std::optional<TradeRecordPage> readTradeRecordPage(const ServerReply& reply) {
   const Json* data = reply.data();
   return TradeRecordPage::initWithData(data ? *data : Json());
@@ -81,14 +58,11 @@ std::optional<std::vector<GetTradingTypeParse>> readTradeTypes(const ServerReply
   return types;
 }
 
-Reply<std::vector<GetTradingTypeParse>> readTradeTypesReply(const ServerReply& reply) {
-  return readTellingNoData<std::vector<GetTradingTypeParse>>(reply, readTradeTypes);
-}
-
 }  // namespace
 
 std::shared_ptr<NetService> RecordsOperations::getTradeType(ReplyCallback<std::vector<GetTradingTypeParse>> done) {
-  return startTellingNoData(MainApiRequest::get("getTradeType", Identity::Plain), readTradeTypesReply, std::move(done));
+  return MainApiRequest::get("getTradeType", Identity::Plain)
+      .call<std::vector<GetTradingTypeParse>>(readTradeTypes, std::move(done));
 }
 
 namespace {
@@ -104,10 +78,6 @@ std::optional<TradeAccountInfo> readTradeAccountInfo(const ServerReply& reply) {
                           .remark = text(*data, "remark")};
 }
 
-Reply<TradeAccountInfo> readTradeAccountInfoReply(const ServerReply& reply) {
-  return readTellingNoData<TradeAccountInfo>(reply, readTradeAccountInfo);
-}
-
 }  // namespace
 
 std::shared_ptr<NetService> RecordsOperations::getAccountInfo(std::string collectionMobile,
@@ -116,7 +86,7 @@ std::shared_ptr<NetService> RecordsOperations::getAccountInfo(std::string collec
   if (!mobile) return refuseUnsendable(std::move(done));
   auto request = MainApiRequest::get("getAccountInfo/" + *mobile, IdentityShape::accountOwner());
   request.timeout(platform::secs(120)).spinner();
-  return startTellingNoData(request, readTradeAccountInfoReply, std::move(done));
+  return request.call<TradeAccountInfo>(readTradeAccountInfo, std::move(done));
 }
 
 std::shared_ptr<NetService> RecordsOperations::addIphoneToken(std::string deviceToken, int startPushTime,
@@ -133,8 +103,8 @@ std::shared_ptr<NetService> RecordsOperations::addIphoneToken(std::string device
 
 void RecordsOperations::registerReplyReaders() {
   ReplyReaders::add<TradeRecordPage>("records.readTradeRecordPage", readTradeRecordPage);
-  ReplyReaders::addReplyReader<std::vector<GetTradingTypeParse>>("records.readTradeTypes", readTradeTypesReply);
-  ReplyReaders::addReplyReader<TradeAccountInfo>("records.readTradeAccountInfo", readTradeAccountInfoReply);
+  ReplyReaders::add<std::vector<GetTradingTypeParse>>("records.readTradeTypes", readTradeTypes);
+  ReplyReaders::add<TradeAccountInfo>("records.readTradeAccountInfo", readTradeAccountInfo);
 }
 
 }  // namespace nvx

@@ -5,7 +5,6 @@
 #include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "repay/RepayOperations.h"
-#include "repay/TellingNoData.h"
 
 namespace nvx {
 
@@ -39,9 +38,9 @@ void LoanOperations::queryDescription(ReplyCallback<std::optional<std::string>> 
 }
 
 void LoanOperations::queryGroups(bool spinner, ReplyCallback<std::vector<LoanGroup>> done) {
-  repay::callTellingNoData<std::vector<LoanGroup>>(
-      MainApiRequest::get("/getGrhdGroups/" + loanLoginSegment(), IdentityShape::tokenBeforeFields()).spinner(spinner),
-      readGroups, std::move(done));
+  MainApiRequest::get("/getGrhdGroups/" + loanLoginSegment(), IdentityShape::tokenBeforeFields())
+      .spinner(spinner)
+      .call<std::vector<LoanGroup>>(readGroups, std::move(done));
 }
 
 std::optional<std::vector<LoanGroup>> LoanOperations::readGroups(const ServerReply& reply) {
@@ -53,7 +52,7 @@ std::optional<std::vector<LoanGroup>> LoanOperations::readGroups(const ServerRep
 void LoanOperations::queryBanks(const std::optional<std::string>& busid, bool spinner, ReplyCallback<Json> done) {
   auto request = MainApiRequest::get("getBankListForPay", Identity::Plain);
   if (busid) request.query("busId", *busid + "_1");
-  repay::callTellingNoData<Json>(request.spinner(spinner), readBanks, std::move(done));
+  request.spinner(spinner).call<Json>(readBanks, std::move(done));
 }
 
 std::optional<Json> LoanOperations::readBanks(const ServerReply& reply) {
@@ -158,9 +157,9 @@ MainApiRequest LoanOperations::commitRequest(const std::string& billno, const st
 // --- the groups ----------------------------------------------------------------------------------
 
 void LoanOperations::checkCard(const std::string& cardNo, ReplyCallback<BankCardEntity> done) {
-  repay::callTellingNoData<BankCardEntity>(
-      MainApiRequest::get("/getbankByCardNo/" + StringsTool::encodeURL(cardNo), Identity::Plain).spinner(),
-      RepayOperations::readCardBank, std::move(done));
+  MainApiRequest::get("/getbankByCardNo/" + StringsTool::encodeURL(cardNo), Identity::Plain)
+      .spinner()
+      .call<BankCardEntity>(RepayOperations::readCardBank, std::move(done));
 }
 
 MainApiRequest LoanOperations::addRequest(const NewGroup& group) {
@@ -188,7 +187,7 @@ std::optional<std::optional<std::string>> readAddedGroupId(const ServerReply& re
 }  // namespace
 
 void LoanOperations::addGroup(const NewGroup& group, ReplyCallback<std::optional<std::string>> done) {
-  repay::callTellingNoData<std::optional<std::string>>(addRequest(group), readAddedGroupId, std::move(done));
+  addRequest(group).call<std::optional<std::string>>(readAddedGroupId, std::move(done));
 }
 
 MainApiRequest LoanOperations::updateRequest(const std::string& groupId, const std::string& groupName,

@@ -7,7 +7,6 @@
 #include "net/ReplyReaders.h"
 #include "platform/foundation/Strings.h"
 #include "repay/RepayIdentityShapes.h"
-#include "repay/TellingNoData.h"
 
 namespace nvx {
 
@@ -33,7 +32,7 @@ void sendNoCard(const char* path, const char* busid, Build build, DataReader<T> 
   auto request = RepayOperations::setCusParam(path, busid, &noSerial);
   if (!request) return std::move(done)(noSerialReply<T>(noSerial));
   build(*request);
-  repay::callTellingNoData<T>(request->spinner(spinner), std::move(read), std::move(done));
+  request->spinner(spinner).call<T>(std::move(read), std::move(done));
 }
 
 // The fields of the SMS notice: "issms" "1" and the number, or "0".

@@ -404,16 +404,12 @@ Started TrafficOperations::deleteCarsInfo(const std::string& oldPlate, ReplyCall
 // --- fine orders ---
 
 Started TrafficOperations::getMyJFOrderInfo(ReplyCallback<std::vector<FineOrderSummary>> done) {
-  auto request = MainApiRequest::get(loginPath("getMyJFOrderInfo"), IdentityShape::tokenFirstInAddress());
-  request.timeout(kServiceTimeout).spinner();
-  // A user without orders may be answered with no list at all: no orders, told in the request
-  // layer's words for it ("ReturnDataIsNil"), not as a reply that cannot be read.
-  auto shared = std::make_shared<ReplyCallback<std::vector<FineOrderSummary>>>(std::move(done));
-  return request.start([shared](ServerReply reply) {
-    using Orders = std::vector<FineOrderSummary>;
-    if (reply.ok() && !reply.data()) return std::move(*shared)(Reply<Orders>::outcomeUnknown(reply.message()));
-    std::move(*shared)(readReply<Orders>(reply, readOrders));
-  });
+  // A user without orders may be answered with no list at all, told as the request layer tells a
+  // success without data.
+  return MainApiRequest::get(loginPath("getMyJFOrderInfo"), IdentityShape::tokenFirstInAddress())
+      .timeout(kServiceTimeout)
+      .spinner()
+      .call<std::vector<FineOrderSummary>>(readOrders, std::move(done));
 }
 
 Started TrafficOperations::getOrderListInfo(const std::string& orderId, ReplyCallback<FineOrderDetail> done) {

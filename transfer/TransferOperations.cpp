@@ -284,12 +284,11 @@ MainApiRequest TransferOperations::largeTransferListRequest(const QueryTransPara
 
 namespace {
 
-// The large-transfer service's replies: a "0000" without data answers nothing (no list, no
-// opening, no deletion to rely on) and is told in the request layer's words for it.
+// The large-transfer service's replies, read with readAnyData: a "0000" without data answers
+// nothing (no list, no opening, no deletion to rely on).
 template <class T, class Make>
 Reply<T> withData(Reply<Json> reply, Make make) {
   if (!reply.isOk()) return reply.failureAs<T>();
-  if (reply.data().is_null()) return Reply<T>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil"));
   return Reply<T>::ok(make(reply.data()));
 }
 
@@ -335,7 +334,7 @@ void TransferOperations::deleteTransWithparams(const QueryTransParams& params, R
 }
 
 Reply<QueryTrans> TransferOperations::readQueryTrans(const ServerReply& reply) {
-  return queryTransOf(readReply<Json>(reply, readData));
+  return queryTransOf(readReply<Json>(reply, readAnyData));
 }
 
 MainApiRequest TransferOperations::feeRulesByChannelRequest(const std::string& busid,
@@ -391,7 +390,7 @@ Reply<PartnerAnswer> partnerAnswerOf(Reply<Json> reply, std::string serverText) 
 }
 
 Reply<PartnerAnswer> readPartnerAnswer(const ServerReply& reply) {
-  return partnerAnswerOf(readReply<Json>(reply, readData),
+  return partnerAnswerOf(readReply<Json>(reply, readAnyData),
                          reply.envelope ? reply.envelope->errMsg().value_or("") : std::string());
 }
 

@@ -31,14 +31,14 @@ void noSerial(SeriesCounter::Failure failure, ReplyCallback<T> done) {
   std::move(done)(noSerialReply<T>(failure));
 }
 
-// The model of a wallet reply: a "0000" without data is unjudged with the "ReturnDataIsNil" text,
-// data that read cannot turn into the model has the "Error_Data" text. The data is read at the
-// caller's place (where its operation calls or registers it), as every helper here reads it.
+// The model of a wallet reply read with readAnyData (a "0000" without data is unjudged, in the
+// request layer's words for it): data that read cannot turn into the model has the "Error_Data"
+// text. The data is read at the caller's place (where its operation calls or registers it), as
+// every helper here reads it.
 template <class T>
 Reply<T> readModel(const Reply<platform::Json>& reply, const std::function<std::optional<T>(const platform::Json&)>& read,
                    reply_detail::ReadPlace where = {}) {
   if (!reply.isOk()) return reply.template failureAs<T>();
-  if (reply.data(where).is_null()) return Reply<T>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil"));
   std::optional<T> model = read(reply.data(where));
   if (!model) return Reply<T>::outcomeUnknown(unreadableDataText());
   return Reply<T>::ok(std::move(*model));
@@ -49,7 +49,7 @@ template <class T>
 void callModel(const MainApiRequest& request, std::function<std::optional<T>(const platform::Json&)> read,
                ReplyCallback<T> done, reply_detail::ReadPlace where = {}) {
   auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
-  request.call<platform::Json>(readData, [read = std::move(read), shared, where](Reply<platform::Json> reply) {
+  request.call<platform::Json>(readAnyData, [read = std::move(read), shared, where](Reply<platform::Json> reply) {
     std::move(*shared)(readModel<T>(reply, read, where));
   });
 }
@@ -65,7 +65,7 @@ template <class T>
 void addModelReader(std::string name, std::function<std::optional<T>(const platform::Json&)> read,
                     reply_detail::ReadPlace where = {}) {
   ReplyReaders::addReplyReader<T>(std::move(name), [read = std::move(read), where](const ServerReply& reply) {
-    return readModel<T>(readReply<platform::Json>(reply, readData), read, where);
+    return readModel<T>(readReply<platform::Json>(reply, readAnyData), read, where);
   });
 }
 
