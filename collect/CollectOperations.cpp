@@ -204,10 +204,13 @@ std::optional<NewReceivableGroup> CollectOperations::readNewGroup(const ServerRe
     if (!element.is_object()) return std::nullopt;
     // The server made the group whatever its elements say: an amount or a fee that is no money
     // reads as none (0), as a missing one does, so the group and its other items are not lost.
-    // An item of no amount can only be deleted or given an amount on the group screen.
+    // An item of no amount can only be deleted or given an amount on the group screen. An amount
+    // with a fraction of a fen is money all the same: neither 0 nor rounded (each payer would owe
+    // another amount than the server's), so such a reply cannot be read.
     Json readable = element;
     for (const char* key : {"amount", "fee"}) {
       const Json* value = platform::json::member(element, key);
+      if (value && collect_money::namesFractionOfFen(*value)) return std::nullopt;
       if (!value || value->is_null() || !collect_money::fenOfYuan(*value)) readable[key] = "0";
     }
     auto entry = ReceivableEntry::fromJson(readable);

@@ -205,8 +205,8 @@ void ReceivableInfoViewController::getReceiveItemMaxMoneys() {
 }
 
 void ReceivableInfoViewController::begin() {
-  amountField_->resignFirstResponder();
-  payersField_->resignFirstResponder();
+  // The fields stay as they are: a total still being typed goes out as typed ("100"), not as the
+  // end of its editing writes it.
   if (!bankAcount_ || (isEmpty(bankAcount_->accountName) && isEmpty(bankAcount_->bankName))) {
     return showPrompt(infoText("Error_SetReceivableAccount"));
   }
@@ -222,12 +222,12 @@ void ReceivableInfoViewController::begin() {
   if (totalFen > maxFen * payers) {
     return showPrompt(collect_money::withAmount(infoText("Error_ReceivableAmountRule_Per1"), maxFen));
   }
-  // The share rounded to the fen must exceed the minimum, compared exactly in fen. A share of
-  // exactly half a fen more (2.01 for 2) rounds down: one payer then owes the lower amount, which
-  // must also exceed the minimum. A share read back in single precision would pass at the minimum
-  // itself for about half of all limits (0.10 reads as 0.100000001) and, from 262144 yuan, could
-  // refuse one fen more than it: the comparison in fen has neither fault.
-  const int64_t shareFen = (2 * totalFen + payers - 1) / (2 * payers);
+  // The share rounded to the fen, half a fen up (6.03 for 6 is 1.01), must exceed the minimum,
+  // compared exactly in fen. Rounded from a binary fraction, half a fen would go up or down by how
+  // the total happens to be stored (2.01 for 2 down, 6.03 for 6 up); read back in single
+  // precision, a share at the minimum itself would pass for about half of all limits (0.10 reads
+  // as 0.100000001) and, from 262144 yuan, one fen more could be refused: fen have none of these.
+  const int64_t shareFen = (2 * totalFen + payers) / (2 * payers);
   if (shareFen <= minFen) return showPrompt(collect_money::withAmount(infoText("Error_ReceivableAmountRule_Per2"), minFen));
   auto weak = platform::weakSelf(this);
   CollectOperations::addGroup(item_.name, bankAcount_->cardID.value_or(""), totalText, payersField_->text(),

@@ -56,9 +56,14 @@ TEST_F(ReceivableInfoViewControllerTest, StartChecksEachSharesLimitsInOrderThenM
       {"no total: nothing to share", "", "3", "每人收账金额须大于1.00元"},
       {"shares exactly at the maximum", "200.00", "2", ""},
       {"shares one fen above the minimum", "2.02", "2", ""},
-      // Half a fen above: one payer owes the minimum itself.
-      {"shares half a fen above the minimum", "2.01", "2", "每人收账金额须大于1.00元"},
+      // Half a fen above the minimum rounds up to one fen above it, whatever binary fraction the
+      // total would be (2.01 / 2 falls just below 1.005, 6.03 / 6 and 10.05 / 10 just above).
+      {"shares half a fen above the minimum", "2.01", "2", ""},
+      {"six shares half a fen above the minimum", "6.03", "6", ""},
+      {"ten shares half a fen above the minimum", "10.05", "10", ""},
+      {"shares less than half a fen above the minimum", "3.01", "3", "每人收账金额须大于1.00元"},
       {"shares one and a half fen above the minimum", "2.03", "2", ""},
+      {"a total still being typed", "100", "2", ""},
       {"a share rounded to the fen above the minimum", "3.02", "3", ""},
       // A minimum that single precision reads below the same share.
       {"shares at a minimum of 0.10", "0.20", "2", "每人收账金额须大于0.10元", "0.10"},
@@ -69,8 +74,10 @@ TEST_F(ReceivableInfoViewControllerTest, StartChecksEachSharesLimitsInOrderThenM
     auto start = openStart();
     ASSERT_TRUE(start);
     const size_t before = calls("addKTWGroup");
-    start->amountField()->setText(c.total);
     start->payersField()->setText(c.payers);
+    // Start is tapped while the total is still being typed.
+    ASSERT_TRUE(start->amountField()->becomeFirstResponder());
+    start->amountField()->setText(c.total);
     ASSERT_TRUE(inspector().tap(L("StartReceive")).isOk());
     // The checks answer at once; the prompt is up before any reply.
     const auto shown = prompt();
@@ -91,6 +98,10 @@ TEST_F(ReceivableInfoViewControllerTest, StartChecksEachSharesLimitsInOrderThenM
       EXPECT_EQ(lastFieldNames("addKTWGroup"),
                 (std::vector<std::string>{"uid", "vercode", "userToken", "groupName", "cardId", "totalAmount",
                                           "defaultItems"}));
+      // The total as the field holds it, the payers likewise.
+      std::map<std::string, std::string> sent(form->formFields.begin(), form->formFields.end());
+      EXPECT_EQ(sent["totalAmount"], c.total);
+      EXPECT_EQ(sent["defaultItems"], c.payers);
     }
     services->navigation->popToRoot(false);
     platform::ui::AlertView::dismissAll();

@@ -33,11 +33,31 @@ using namespace receivable_models;
 
 namespace collect_money {
 
-std::optional<int64_t> fenOfYuanText(std::string_view text) {
+namespace {
+
+// The text of a money value without its grouping commas; zeros past the second decimal, which
+// change nothing, are dropped ("1.000" is "1.00").
+std::string plainMoneyText(std::string_view text) {
   std::string plain;
   for (char c : text) {
     if (c != ',') plain.push_back(c);
   }
+  const size_t point = plain.find('.');
+  if (point == std::string::npos) return plain;
+  while (plain.size() > point + 3 && plain.back() == '0') plain.pop_back();
+  return plain;
+}
+
+std::optional<std::string> moneyTextOf(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (!value.is_number()) return std::nullopt;
+  return platform::json::asText(value);
+}
+
+}  // namespace
+
+std::optional<int64_t> fenOfYuanText(std::string_view text) {
+  const std::string plain = plainMoneyText(text);
   if (plain.empty() || plain.front() == '-') return std::nullopt;
   auto fen = transfer_money::signedFenOfYuan(plain);
   if (!fen || *fen < 0 || *fen > PayMoney::kMaxFen) return std::nullopt;
@@ -45,10 +65,18 @@ std::optional<int64_t> fenOfYuanText(std::string_view text) {
 }
 
 std::optional<int64_t> fenOfYuan(const Json& value) {
-  if (value.is_string()) return fenOfYuanText(value.get<std::string>());
-  if (!value.is_number()) return std::nullopt;
-  auto text = platform::json::asText(value);
+  auto text = moneyTextOf(value);
   return text ? fenOfYuanText(*text) : std::nullopt;
+}
+
+bool namesFractionOfFen(const Json& value) {
+  const auto text = moneyTextOf(value);
+  if (!text) return false;
+  const std::string plain = plainMoneyText(*text);
+  const size_t point = plain.find('.');
+  if (point == std::string::npos || plain.size() <= point + 3) return false;
+  auto digits = [](std::string_view part) { return part.find_first_not_of("0123456789") == std::string_view::npos; };
+  return digits(std::string_view(plain).substr(0, point)) && digits(std::string_view(plain).substr(point + 1));
 }
 
 std::string yuan(int64_t fen) { return PayMoney::yuanFromFen(fen); }

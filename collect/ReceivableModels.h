@@ -51,10 +51,13 @@ struct ReceivableEntry {
 using ReceivableEntries = std::vector<std::shared_ptr<ReceivableEntry>>;
 
 namespace collect_money {
-// A money value of a reply in fen: a yuan text (grouping commas allowed, at most two decimals) or
-// a JSON number; nothing for anything else, a negative or too large an amount.
+// A money value of a reply in fen: a yuan text (grouping commas allowed, at most two decimals
+// other than zeros) or a JSON number; nothing for anything else, a negative or too large an amount.
 std::optional<int64_t> fenOfYuan(const platform::Json& value);
 std::optional<int64_t> fenOfYuanText(std::string_view text);
+// Whether a money value of a reply is a yuan amount with a fraction of a fen ("1.005", 1.005):
+// money that no whole number of fen holds.
+bool namesFractionOfFen(const platform::Json& value);
 // "12.50".
 std::string yuan(int64_t fen);
 // The first "%...f" or "%...d" of a format replaced by the yuan text of fen (the prompts whose

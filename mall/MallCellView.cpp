@@ -115,7 +115,8 @@ void MallCellView::buildProductForm() {
   if (sale < cost) {
     costPriceLabel_ = mall::label({202, h + 5, 100, 20}, mall::priceText(cost), 14, mall::kGrey);
     const double width = std::ceil(platform::ui::TextMetrics::width(costPriceLabel_->text(), kFont14));
-    auto strike = View::create({0, 10, std::min(width, 100.0), 1});
+    // The line runs as long as the price text, past the label's edge when the text is wider.
+    auto strike = View::create({0, 10, width, 1});
     strike->setBackgroundColor(mall::kGrey);
     costPriceLabel_->addSubview(strike);
     addSubview(costPriceLabel_);

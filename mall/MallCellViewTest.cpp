@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "mall/MallLook.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
 
 namespace nvx {
@@ -65,6 +67,9 @@ TEST(MallCellViewTest, PricesInWholeFenAndTheListPriceOnlyWhenHigher) {
       {990, 990, "￥9.90元", std::nullopt},
       {990, 1200, "￥9.90元", "￥12.00元"},
       {"1050", "2000", "￥10.50元", "￥20.00元"},   // texts of whole fen
+      {"990.00", "1200.00", "￥9.90元", "￥12.00元"},  // and with a fraction of zeros
+      {"990.", 1000000000, "￥9.90元", "￥10000000.00元"},  // a list price wider than its label
+      {"990.50", 0, "￥0.00元", std::nullopt},     // a fraction of a fen is no price
       {nullptr, 5, "￥0.00元", "￥0.05元"},        // absent counts 0
       {-300, 0, "￥0.00元", std::nullopt},         // not prices: 0
       {9.5, 0, "￥0.00元", std::nullopt},
@@ -80,6 +85,11 @@ TEST(MallCellViewTest, PricesInWholeFenAndTheListPriceOnlyWhenHigher) {
       ASSERT_TRUE(cell->costPriceLabel());
       EXPECT_EQ(cell->costPriceLabel()->text(), *c.listPrice);
       ASSERT_EQ(cell->costPriceLabel()->subviews().size(), 1u) << "the line through it";
+      // As long as the price text, however wide.
+      const double textWidth = platform::ui::TextMetrics::width(*c.listPrice, platform::ui::Font::system(14));
+      const auto& strike = cell->costPriceLabel()->subviews()[0]->frame();
+      EXPECT_GE(strike.width, textWidth) << *c.listPrice;
+      EXPECT_LT(strike.width, textWidth + 1) << *c.listPrice;
     } else {
       EXPECT_FALSE(cell->costPriceLabel());
     }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "pay/PayMoney.h"
 
 namespace nvx::mall {
 
@@ -21,22 +22,8 @@ std::string priceText(int64_t fen) { return "￥" + yuanText(fen) + "元"; }
 int64_t fenOf(const platform::Json& record, std::string_view key) {
   const platform::Json* price = platform::json::member(record, key);
   if (!price) return 0;
-  if (price->is_number_integer()) {
-    const int64_t value = platform::json::asInt(*price).value_or(-1);
-    return value >= 0 && value <= kMaxFen ? value : 0;
-  }
-  if (price->is_number_float()) {
-    const double value = price->get<double>();
-    if (!std::isfinite(value) || value < 0 || value > static_cast<double>(kMaxFen) || value != std::floor(value)) return 0;
-    return static_cast<int64_t>(value);
-  }
-  if (price->is_string()) {
-    const std::string& t = price->get_ref<const std::string&>();
-    if (t.empty() || t.size() > 10 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
-    const int64_t value = std::strtoll(t.c_str(), nullptr, 10);
-    return value <= kMaxFen ? value : 0;
-  }
-  return 0;
+  const std::optional<int64_t> fen = PayMoney::fenFromWire(*price);
+  return fen && *fen <= kMaxFen ? *fen : 0;
 }
 
 int64_t intOf(const platform::Json& record, std::string_view key, int64_t fallback) {

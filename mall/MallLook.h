@@ -26,8 +26,9 @@ std::string yuanText(int64_t fen);
 // "￥12.34元".
 std::string priceText(int64_t fen);
 
-// A price in whole fen under key: a non-negative whole number (or such a text) up to kMaxFen;
-// anything else (absent, negative, fractional, huge, of another type) counts 0.
+// A price in whole fen under key: a non-negative whole number, or such a text (an all-zero
+// fraction such as "990.00" allowed), up to kMaxFen; anything else (absent, negative, fractional,
+// huge, of another type) counts 0.
 int64_t fenOf(const platform::Json& record, std::string_view key);
 // A whole number under key (a number or an integer text), else fallback.
 int64_t intOf(const platform::Json& record, std::string_view key, int64_t fallback = 0);

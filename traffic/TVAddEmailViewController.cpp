@@ -175,8 +175,8 @@ void TVAddEmailViewController::freeView() {
 void TVAddEmailViewController::slideTo(double y) { traffic::slidePage(*view(), restY_, y); }
 
 void TVAddEmailViewController::done() {
+  // The field being typed keeps its keyboard, and the page stays where that field put it.
   if (request_ || done_) return;
-  view()->endEditing(true);
   address_.receiver = nameField()->text();
   if (!StringsTool::isChineseOrEnglishName(address_.receiver)) {
     return showPrompt(Strings::localized("TV_Email_Wrong_Name"));
@@ -219,7 +219,7 @@ void TVAddEmailViewController::send(Change change) {
 void TVAddEmailViewController::changed(Change change, const Reply<Done>& reply) {
   request_.reset();
   if (!reply.isOk()) {
-    if (reply.shouldPrompt()) showPrompt(traffic::listFailureText(reply));
+    if (reply.shouldPrompt()) showPrompt(traffic::changeFailureText(reply));
     return;
   }
   done_ = true;

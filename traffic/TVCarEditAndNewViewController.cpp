@@ -278,7 +278,7 @@ void TVCarEditAndNewViewController::send(Change change) {
 void TVCarEditAndNewViewController::changed(Change change, const Reply<Done>& reply) {
   request_.reset();
   if (!reply.isOk()) {
-    if (reply.shouldPrompt()) showPrompt(traffic::listFailureText(reply));
+    if (reply.shouldPrompt()) showPrompt(traffic::changeFailureText(reply));
     return;
   }
   done_ = true;

@@ -120,6 +120,7 @@ std::shared_ptr<platform::ui::TableViewCell> TVEmailInfoView::cellForRow(platfor
   cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   auto view = TVDetailDisplayView::initWithFrameForEmail(Rect{0, 0, 320, 0}, contentArray_[row]);
   view->setDelegate(std::weak_ptr<TVDetailDisplayViewDelegate>(platform::sharedSelf(this)));
+  view->setTag(kAddressRowTag);
   view->setIndex(path.row);
   view->setDefaultEmailChecked(row < checkArray_.size() && checkArray_[row]);
   cell->contentView()->addSubview(view);

@@ -34,6 +34,8 @@ class TVEmailInfoView : public platform::ui::View,
                         public TVDetailDisplayViewDelegate {
  public:
   static constexpr size_t kMostAddresses = 5;
+  // The tag of each row's address view.
+  static constexpr int kAddressRowTag = 999;
 
   static std::shared_ptr<TVEmailInfoView> initWithCarNumber(const std::string& plate, double screenHeight);
 

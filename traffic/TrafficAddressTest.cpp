@@ -164,15 +164,51 @@ TEST_F(TrafficAddressTest, AnEditSendsItsIdAndIsDefaultZeroAndADeleteItsId) {
   EXPECT_TRUE(traffic().addresses[std::string(kLogin)].empty());
 }
 
-TEST_F(TrafficAddressTest, ARefusalKeepsTheEditorOpen) {
+TEST_F(TrafficAddressTest, AFailureIsPromptedAndKeepsTheEditorOpen) {
   auto editor = openEditor(std::make_shared<TVAddEmailViewController>());
   fill(*editor, "张三", "13900000000", "路", "510000", "");
-  server->script("addNotifyEmail", Scripted::error("3007", "地址过多"), 1);
-  editor->done();
-  EXPECT_TRUE(prompted("地址过多"));
-  settle(3);
-  EXPECT_EQ(top(), editor);
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+  } cases[] = {
+      {"a refusal", Scripted::error("3007", "地址过多"), "地址过多"},
+      // A body that is no reply at all is told as the reply reader tells it.
+      {"a gateway's page", Scripted::htmlErrorPage(502), Strings::localized("Error_Data")},
+      {"a page in place of the reply", Scripted::rawBody("<html>维护中</html>", 200, "text/html"),
+       Strings::localized("Error_Data")},
+      {"cut-off JSON", Scripted::badJson(), Strings::localized("Error_Data")},
+      {"no reply", Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("addNotifyEmail", c.reply, 1);
+    editor->done();
+    EXPECT_TRUE(prompted(c.prompt)) << prompt().value_or("no prompt");
+    settle(3);
+    EXPECT_EQ(top(), editor);
+  }
   EXPECT_EQ(refreshes, 0);
+}
+
+// Done checks and sends what the fields hold: the field being typed keeps its keyboard and the
+// page stays where that field put it; only letting the fields go brings the page back.
+TEST_F(TrafficAddressTest, DoneLeavesTheFieldBeingTypedAndThePageAsTheyAre) {
+  auto editor = openEditor(std::make_shared<TVAddEmailViewController>());
+  const double rest = editor->view()->frame().y;
+  fill(*editor, "张", "13900000000", "路", "510000", "");
+  // The invoice title is typed on the system keyboard: the only "完成" is the bar's.
+  ASSERT_TRUE(editor->invoiceField()->becomeFirstResponder());
+  const auto tapped = inspector().tap(Strings::localized("TV_Complete"));
+  ASSERT_TRUE(tapped.isOk()) << tapped.message();
+  EXPECT_TRUE(prompted(Strings::localized("TV_Email_Wrong_Name")));
+  EXPECT_TRUE(editor->invoiceField()->isFirstResponder());
+  EXPECT_EQ(editor->view()->frame().y - rest, TVAddEmailViewController::kInvoiceEditingY);
+  editor->invoiceField()->tapReturn();
+  settle();
+  EXPECT_FALSE(editor->invoiceField()->isFirstResponder());
+  EXPECT_EQ(editor->view()->frame().y, rest);
+  EXPECT_TRUE(traffic().callsTo("addNotifyEmail").empty());
 }
 
 class RecordingMailTabDelegate : public TVEmailInfoViewDelegate {
@@ -196,6 +232,9 @@ TEST_F(TrafficAddressTest, TheMailTabPreselectsTheDefaultAndKeepsOneChoice) {
   // Two marked as the default: both start chosen, the first is the one given.
   tab->reloadContentViewArray({address("1", "0"), address("2", "1"), address("3", "1")});
   EXPECT_EQ(tab->checkArray(), (std::vector<bool>{false, true, true}));
+  settle();
+  EXPECT_EQ(inspector().findAll([](const platform::ui::View& v) { return v.tag() == TVEmailInfoView::kAddressRowTag; }).size(), 3u)
+      << "each row's address view is tagged";
   EXPECT_EQ(tab->getSelectedEmail()->id, "2");
   tab->didDefaultEmailButtonChecked(*TVDetailDisplayView::initWithFrameForEmail({0, 0, 320, 0}, address("1", "0")), true);
   EXPECT_EQ(tab->checkArray(), (std::vector<bool>{true, false, false}));

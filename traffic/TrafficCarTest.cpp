@@ -273,6 +273,12 @@ TEST_F(TrafficCarTest, ANewCarIsAddedAndARefusalKeepsTheEditorOpen) {
   EXPECT_TRUE(prompted("车辆已存在"));
   settle(3);
   EXPECT_EQ(top(), editor);
+  // A gateway's page in place of the reply is told as the reply reader tells it.
+  server->script("insertCarsInfo", Scripted::htmlErrorPage(502), 1);
+  editor->saveInfo();
+  EXPECT_TRUE(prompted(Strings::localized("Error_Data"))) << prompt().value_or("no prompt");
+  settle(3);
+  EXPECT_EQ(top(), editor);
   editor->saveInfo();
   EXPECT_TRUE(prompted(Strings::localized("TV_Add_Car_Info_Success")));
   EXPECT_EQ(traffic().cars[std::string(kLogin)].size(), 1u);

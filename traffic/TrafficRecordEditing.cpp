@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
+#include "traffic/TrafficInput.h"
 
 namespace nvx::traffic {
 
@@ -23,6 +24,12 @@ void confirmDeletion(const char* messageKey, std::function<void()> remove) {
     if (index == 1) remove();
   });
   alert->show();
+}
+
+std::string changeFailureText(const Reply<Done>& reply) {
+  // A confirmation takes any "0000" reply: what cannot be read is a body without the envelope.
+  if (reply.isOutcomeUnknown() && reply.text() == unreadableDataText()) return reply.text();
+  return listFailureText(reply);
 }
 
 void closeAfterChange(NVXViewController& editor, const char* successKey) {

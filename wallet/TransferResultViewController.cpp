@@ -2,6 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/LabelExt.h"
+#include "pay/ResultRows.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -24,6 +25,7 @@ std::shared_ptr<platform::ui::View> resultBox(const std::string& headline, const
   auto box = platform::ui::View::create(Rect{10, 20, 300, height});
   box->setBackgroundColor(Color::white());
   box->layer().borderWidth = 1;
+  box->layer().borderColor = ResultRows::borderColor();
   box->layer().cornerRadius = 6;
   box->addSubview(platform::ui::ImageView::create(platform::ui::Image::named("pay-done.png")));
   box->subviews().back()->setFrame(Rect{15, 15, 33, 33});

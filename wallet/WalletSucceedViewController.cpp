@@ -24,7 +24,8 @@ std::string WalletSucceedViewController::value(const char* key) const {
 }
 
 std::string WalletSucceedViewController::amountText() const {
-  const auto yuan = walletjson::yuanOfFenText(exEntity_.amount);
+  // The transfer has been made: an amount with a fraction of a fen is shown to the fen, not as 0.
+  const auto yuan = walletjson::yuanOfFenTextToTheFen(exEntity_.amount);
   return (yuan ? *yuan : std::string("0.00")) + Strings::localized("元");
 }
 

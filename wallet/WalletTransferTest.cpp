@@ -10,6 +10,7 @@
 
 #include "pay/AppScheduller.h"
 #include "pay/CommitJournal.h"
+#include "pay/ResultRows.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "net/PaymentJournal.h"
 #include "pay/testing/JournalPages.h"
@@ -637,11 +638,27 @@ TEST_F(WalletTransferTest, TheResultShowsTheServersAmountAndContinuesToAClearedF
   EXPECT_EQ(rows[2].second, "李四");
   EXPECT_EQ(rows[3].second, "123.45元");
 
-  // Amounts that are not whole fen show as none.
-  for (const char* amount : {"12.5", "", "-x"}) {
+  // The box is framed in light grey, not the default black.
+  std::shared_ptr<platform::ui::View> box;
+  for (const auto& view : result->view()->subviews()) {
+    if (view->frame().x == 10 && view->frame().y == 20 && view->frame().width == 300) box = view;
+  }
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->layer().borderWidth, 1);
+  EXPECT_EQ(box->layer().borderColor, ResultRows::borderColor());
+
+  // The amount moved is shown to the fen, in the headline and its row alike; a text that holds no
+  // number shows as none.
+  const struct {
+    const char* amount;
+    const char* shown;
+  } amounts[] = {{"12.5", "0.13元"}, {"12.49", "0.12元"}, {"1234.50", "12.35元"}, {"99.5", "1.00元"},
+                 {"12.00", "0.12元"}, {"", "0.00元"},        {"-x", "0.00元"}};
+  for (const auto& c : amounts) {
     auto odd = WalletSucceedViewController::create();
-    odd->setExEntity(ExchangeEntity{"SR", amount, "", ""});
-    EXPECT_EQ(odd->amountText(), "0.00元") << amount;
+    odd->setExEntity(ExchangeEntity{"SR", c.amount, "", ""});
+    EXPECT_EQ(odd->amountText(), c.shown) << c.amount;
+    EXPECT_EQ(odd->rows()[3].second, c.shown) << c.amount;
   }
 
   tap("继续转账");

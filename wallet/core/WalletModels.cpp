@@ -63,6 +63,13 @@ int64_t digitsValue(std::string_view digits) {
   return value;
 }
 
+// "123.45" of 12345 fen, with a minus sign when negative and not 0.
+std::string yuanText(int64_t fen, bool negative) {
+  const std::string cents = std::to_string(fen % 100);
+  std::string yuan = std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" + cents : cents);
+  return negative && fen != 0 ? "-" + yuan : yuan;
+}
+
 }  // namespace
 
 std::optional<std::string> yuanOfFenText(std::string_view text) {
@@ -76,10 +83,16 @@ std::optional<std::string> yuanOfFenText(std::string_view text) {
   if (number->whole.size() > 15 || number->fraction.find_first_not_of('0') != std::string_view::npos) {
     return std::nullopt;
   }
-  const int64_t fen = digitsValue(number->whole);
-  const std::string cents = std::to_string(fen % 100);
-  std::string yuan = std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" + cents : cents);
-  return number->negative && fen != 0 ? "-" + yuan : yuan;
+  return yuanText(digitsValue(number->whole), number->negative);
+}
+
+std::optional<std::string> yuanOfFenTextToTheFen(std::string_view text) {
+  const auto number = leadingDecimal(text);
+  if (!number || number->whole.size() > 15) return std::nullopt;
+  // Half a fen or more goes up to the next fen, decimally: "12.5" is 13 fen, as every share and
+  // amount of the client rounds, whatever a binary fraction of it would say.
+  const bool up = !number->fraction.empty() && number->fraction.front() >= '5';
+  return yuanText(digitsValue(number->whole) + (up ? 1 : 0), number->negative);
 }
 
 std::optional<int64_t> fenOfLeadingYuan(std::string_view text) {

@@ -34,6 +34,9 @@ std::optional<std::string> yuanOfFen(const platform::Json& object, std::string_v
 // does not start with a number, the number holds a fraction of a fen ("12.5") or its whole part
 // has more than 15 digits.
 std::optional<std::string> yuanOfFenText(std::string_view text);
+// The same to the nearest fen, half a fen up: "12.5" -> "0.13", "12.4" -> "0.12"; for an amount
+// that has already moved, shown rather than refused.
+std::optional<std::string> yuanOfFenTextToTheFen(std::string_view text);
 // Exact fen of a yuan text with at most two decimals ("1.5" -> 150); nothing for anything else.
 std::optional<int64_t> fenOfYuan(std::string_view yuan);
 // Exact fen of a yuan text's leading decimal number (" 5元" -> 500, "0.120" -> 12, "-1" -> -100);
