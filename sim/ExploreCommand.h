@@ -6,7 +6,7 @@
 //           [--minimize-seconds S]
 //       walks the client on its own on the virtual clock, every Nth seed from A to B (or until S
 //       seconds have passed), each walk with a fresh client, in child processes of up to N walks
-//       each (default 1; the seeds of one road to a money form share a child), up to --children
+//       each (default 1; the seeds of one road share a child), up to --children
 //       of them at once (default 1): a crash or a sanitizer's report ends only its walk, whose
 //       lines are cut in processes of their own, and the next walk goes on in a new child. A
 //       finding is cut to the shortest script that still finds it and written to DIR (unless a
