@@ -14,7 +14,7 @@
 //       line per seed with its steps per second and the run's so far (process starts included),
 //       then the screens reached and those never reached, with the reason where one is known, the
 //       money forms of the commit table the walks completed (sim/FormsCompleted.h), and the
-//       requests of the roads to the money forms with the ways each was refused
+//       requests of the roads with the ways each was refused
 //       (sim/RefusalLedger.h). Exits 1 on a new finding, a road that no longer shows what it
 //       promises, below a floor of the screens reached (by a user's walk, among those a user can
 //       open, or shown by any walk, the closed ones presented included), and on every fault of

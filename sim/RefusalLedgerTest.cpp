@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -91,6 +92,9 @@ TEST(RefusalWays, TheSilentListNamesRequestsOfTheListEachWithItsReason) {
   for (const auto& [key, why] : silent) {
     EXPECT_TRUE(keys.count(key)) << key << ": names no request of sim/road-requests.txt";
     EXPECT_FALSE(why.empty()) << key;
+    // The rule that lets it pass, by its title, and the line of it quoted.
+    EXPECT_TRUE(std::regex_search(why, std::regex(R"re( — by "[^"]+": ".+"$)re")))
+        << key << ": names no rule and quotes no line of it: " << why;
     EXPECT_FALSE(unrefusable.count(key)) << key << ": sim/refusals-unrefusable.txt says it cannot be refused";
     EXPECT_EQ(unrefusableReasons().at(key), "silent: " + why) << key << ": its pairs are not walked";
   }
