@@ -15,7 +15,8 @@ FILES = {
     "standin/mall/CatalogueRoutes.cpp": 'mall.addRoute("payModes", h);\n',
     "standin/MallStandin.cpp": 's.routes["productList"] = h;\n',
     "lottery/core/LotteryCatalogue.h": "static constexpr int kLogin = 1505;\nstatic constexpr int kHall = 1301;\n",
-    "lottery/core/LotteryOperations.cpp": "send(LotteryCatalogue::kLogin);\n",
+    "lottery/core/LotteryOperations.cpp": "send(LotteryCatalogue::kLogin);\n"
+                                          "Bytes Sample::hall() { return seal(LotteryCatalogue::kHall); }\n",
     "home/HomeOperations.cpp": 'MainApiRequest::get("getPromotion", Identity::Plain);\n'
                                'MainApiRequest::get("getNotice/" + id, Identity::Plain);\n'
                                '// MainApiRequest::get("unsent"): a comment sends nothing\n',
@@ -48,8 +49,13 @@ def main():
             (tree / name).write_text(text, encoding="utf-8")
         expect("a request no road sends, unlisted", run(tree, ""), 1, "getNotice (home/HomeOperations.cpp)",
                "mall:payModes")
-        listed = "getNotice: unwalked: the notices\nmall:payModes: closed ClosedViewController: its pay modes\n"
-        expect("each listed", run(tree, listed), 0, "4 requests")
+        listed = ("getNotice: unwalked: the notices\nmall:payModes: closed ClosedViewController: its pay modes\n"
+                  "lottery:1301: unsent Sample::hall: nothing calls it\n")
+        expect("each listed", run(tree, listed), 0, "5 requests")
+        caller = tree / "lottery/core/Hall.cpp"
+        caller.write_text("auto bytes = Sample::hall();\n", encoding="utf-8")
+        expect("a function called after all", run(tree, listed), 1, "Sample::hall stands 2 times")
+        caller.unlink()
         expect("a line for a request a road sends", run(tree, listed + "getPromotion: own: the tips\n"), 1,
                "getPromotion: road Home sends it")
         expect("a line for a request no code sends", run(tree, listed + "unsent: own: gone\n"), 1,

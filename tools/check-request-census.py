@@ -178,9 +178,11 @@ def read_reasons(root, faults):
 # The forms of a reason. Each names what the check stands by.
 #   closed <Screen>: ...   only that screen sends it, and nothing a user does opens it
 #                          (sim/explorer-unreached.txt closes it)
+#   unsent <Class::function>: ...  only that function builds it, and no production code calls it
+#                          (the qualified name stands once in the client's sources: its definition)
 #   own: ...               the client sends it on its own, never at a tap (a log, a token, a count)
 #   unwalked: ...          a user's tap sends it, and no road goes there yet: a road to add
-REASON = re.compile(r'^(?:closed (\w+)|own|unwalked): \S')
+REASON = re.compile(r'^(?:closed (\w+)|unsent (\w+::\w+)|own|unwalked): \S')
 
 
 def check(root):
@@ -203,7 +205,12 @@ def check(root):
             faults.append(f"{where}: road {listed[request]} sends it ({LIST_FILE}): its line is untrue")
         m = REASON.match(reason)
         if not m:
-            faults.append(f"{where}: a reason begins \"closed <screen>: \", \"own: \" or \"unwalked: \"")
+            faults.append(f"{where}: a reason begins \"closed <screen>: \", \"unsent <Class::function>: \", "
+                          f"\"own: \" or \"unwalked: \"")
+        elif m.group(2):
+            uses = sum(code_of(path).count(m.group(2) + "(") for path in production_sources(root))
+            if uses != 1:
+                faults.append(f"{where}: {m.group(2)} stands {uses} times in the client's sources: it is called")
         elif m.group(1):
             screen = m.group(1)
             if screen not in classes:
