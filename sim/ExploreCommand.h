@@ -6,7 +6,7 @@
 //           [--minimize-seconds S]
 //       walks the client on its own on the virtual clock, every Nth seed from A to B (or until S
 //       seconds have passed), each walk with a fresh client, in child processes of up to N walks
-//       each (default 1; the seeds of one road to a money form share a child), up to --children
+//       each (default 1; the seeds of one road share a child), up to --children
 //       of them at once (default 1): a crash or a sanitizer's report ends only its walk, whose
 //       lines are cut in processes of their own, and the next walk goes on in a new child. A
 //       finding is cut to the shortest script that still finds it and written to DIR (unless a
@@ -14,7 +14,7 @@
 //       line per seed with its steps per second and the run's so far (process starts included),
 //       then the screens reached and those never reached, with the reason where one is known, the
 //       money forms of the commit table the walks completed (sim/FormsCompleted.h), and the
-//       requests of the roads to the money forms with the ways each was refused
+//       requests of the roads with the ways each was refused
 //       (sim/RefusalLedger.h). Exits 1 on a new finding, a road that no longer shows what it
 //       promises, below a floor of the screens reached (by a user's walk, among those a user can
 //       open, or shown by any walk, the closed ones presented included), and on every fault of

@@ -5,8 +5,9 @@
 // road before a form), a refused inquiry told only by a prompt of another thing, a refused commit
 // on the pay screen that ends with nothing shown, a commit whose reply was lost shown as a plain
 // failure with its record cleared, a request a form sends on its own as it opens, before its
-// spinner is up, swallowed, a refused check swallowed on a road that ends on no money form, and
-// the mall's order lost and shown as failed, its record dropped. Each is planted in a copy of a
+// spinner is up, swallowed, a refused check swallowed on a road that ends on no money form, a
+// saved car's deletion swallowed (a request only the fines' saved cars' road sends), and the
+// mall's order lost and shown as failed, its record dropped. Each is planted in a copy of a
 // screen (sim/testing/PlantedForms.h) that the program planted-walk registers in place of the
 // real one; it walks the seeds of the roads to the plant in order and the test stops at the second
 // that finds it. PlantedByHand shows each plant found when its screen is driven by hand.
@@ -95,6 +96,18 @@ const std::vector<std::string> kTransferFilled = {
     "tap 登录", "wait for tap 开户银行", "tap 开户银行", "wait for tap 中国建设银行", "tap 中国建设银行",
     "wait for type 输入卡号", "type 输入卡号 = 6227001234567890123", "type 再次确认卡号 = 6227001234567890123",
     "type 姓名 = 张三", "type 转账金额 = 100", "press hide"};
+
+// The fines' saved cars' road up to a car's deletion, its refusal set up: the car added and
+// changed, its editor opened again, "删除" tapped and confirmed.
+std::vector<std::string> carDeletionRefused() {
+  auto [lines, comments] = readScriptFile(checkoutPath("sim/explorer-roads/TVCarEditAndNewViewController.txt"));
+  const auto confirm = std::find(lines.begin(), lines.end(), "wait for alert 删除");
+  if (confirm == lines.end() || confirm - lines.begin() < 1) return {};
+  lines.erase(confirm - 1, lines.end());
+  lines.insert(lines.end(), {"refuse next deleteCarsInfo 3009 删除失败", "tap 删除", "wait for alert 删除", "alert 删除",
+                             "wait 1", "wait 1", "wait 1", "wait 1"});
+  return lines;
+}
 
 class PlantedByHand : public ::testing::TestWithParam<ByHand> {};
 
@@ -197,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "wait for tap 音频", "tap 音频", "wait for tap 下一步", "tap 下一步", "wait for type 手机号码",
                         "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录", "wait for text 商品件数：",
                         "wait for tap 付款", "refuse next mall:createorder lost", "tap 付款", "wait 1", "wait 1",
-                        "wait 1", "tap image:back_btn_normal.png", "wait 1"}})}),
+                        "wait 1", "tap image:back_btn_normal.png", "wait 1"}})},
+        // A saved car's deletion refused: the real editor prompts that it failed.
+        ByHand{"silent-car-deletion-fines", carDeletionRefused()}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
       std::string name = info.param.plant;
       std::erase(name, '-');
@@ -262,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(SilentBeforeTheForm, PlantedWalkFinds, ::testing::Value
 INSTANTIATE_TEST_SUITE_P(SwallowedBeforeItsSpinner, PlantedWalkFinds, ::testing::Values("fee-rules-before-spinner-transfer"));
 // A request refused on a road that ends on no money form.
 INSTANTIATE_TEST_SUITE_P(SilentOnARoadToNoForm, PlantedWalkFinds, ::testing::Values("silent-day-limit-transfer"));
+// A request only the fines' saved cars' road sends, on a road to no money form.
+INSTANTIATE_TEST_SUITE_P(SilentOnlyOnItsRoad, PlantedWalkFinds, ::testing::Values("silent-car-deletion-fines"));
 // An order of another server than the main API's, lost and shown as failed.
 INSTANTIATE_TEST_SUITE_P(LostOrderFailed, PlantedWalkFinds, ::testing::Values("lost-order-failed-mall"));
 

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +24,7 @@
 #include "sim/RefusalLine.h"
 #include "sim/RoadRefusals.h"
 #include "sim/RoadRequests.h"
+#include "sim/SimFiles.h"
 
 namespace nvx::sim {
 namespace {
@@ -88,8 +92,30 @@ TEST(RefusalWays, TheSilentListNamesRequestsOfTheListEachWithItsReason) {
   for (const auto& [key, why] : silent) {
     EXPECT_TRUE(keys.count(key)) << key << ": names no request of sim/road-requests.txt";
     EXPECT_FALSE(why.empty()) << key;
+    // The rule that lets it pass, by its title, and the line of it quoted.
+    EXPECT_TRUE(std::regex_search(why, std::regex(R"re( — by "[^"]+": ".+"$)re")))
+        << key << ": names no rule and quotes no line of it: " << why;
     EXPECT_FALSE(unrefusable.count(key)) << key << ": sim/refusals-unrefusable.txt says it cannot be refused";
     EXPECT_EQ(unrefusableReasons().at(key), "silent: " + why) << key << ": its pairs are not walked";
+  }
+}
+
+// A reason is written once: a line gives it to every request it holds for ("A, B: why"), and no two
+// lines of a reasons file say the same (one would be changed and the other forgotten).
+TEST(RefusalWays, AReasonIsWrittenOnceForEveryRequestItHoldsFor) {
+  std::istringstream in("# a comment\nA getbankByCardNo, B getbankByCardNo: a look-up\ngetTotalMsg: a badge\n");
+  EXPECT_EQ(readReasons(in), (std::map<std::string, std::string>{
+                                 {"A getbankByCardNo", "a look-up"}, {"B getbankByCardNo", "a look-up"}, {"getTotalMsg", "a badge"}}));
+  for (const char* file : {"refusals-silent.txt", "refusals-unrefusable.txt"}) {
+    std::istringstream lines([&] {
+      std::ifstream read(checkoutPath("sim") / file);
+      return std::string(std::istreambuf_iterator<char>(read), {});
+    }());
+    std::map<std::string, int> linesOf;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line[0] != '#' && line.find(": ") != std::string::npos) ++linesOf[line.substr(line.find(": ") + 2)];
+    }
+    for (const auto& [why, count] : linesOf) EXPECT_EQ(count, 1) << file << ": " << count << " lines say \"" << why << "\"";
   }
 }
 

@@ -1,4 +1,4 @@
-// --learn-roads: the list of what each road to a money form sends (sim/road-requests.txt), written
+// --learn-roads: the list of what each road sends (sim/road-requests.txt), written
 // from the roads' learning walks.
 #pragma once
 #include "sim/ExploreOptions.h"

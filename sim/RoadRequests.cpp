@@ -73,9 +73,10 @@ RoadRequests readRoadRequests(std::istream& in, std::vector<std::string>& errors
 }
 
 void writeRoadRequests(std::ostream& out, const RoadRequests& list) {
-  out << "# What each road of sim/explorer-roads that ends on a money form (\"# form:\") sends, from its first\n"
-         "# line through the form, the reader gate, the pay screen, the commit and the result's inquiry: the\n"
-         "# requests its learning walk sent (the road performed, then the form taken to its end once), each by\n"
+  out << "# What each road of sim/explorer-roads sends, from its first line to its last and, for a road\n"
+         "# that ends on a money form (\"# form:\"), through the form, the reader gate, the pay screen, the\n"
+         "# commit and the result's inquiry: the requests its learning walk sent (the road performed, then\n"
+         "# such a form taken to its end once), each by\n"
          "# where it is sent: the screen in front when the step that sent it began, and the method (another\n"
          "# server's than the main API's as \"<server>:<method>\"; \"bare\": its reply is a bare body). The\n"
          "# explorer's CI walk fails when a road no longer sends a listed request, sends one this list lacks,\n"

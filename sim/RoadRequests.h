@@ -1,7 +1,7 @@
-// The fixed list of what each road to a money form sends (sim/road-requests.txt): for every road of
-// sim/explorer-roads that ends on a money form ("# form:"), every request its walk to the form's end
-// sends, from the road's first line through the form, the reader gate, the pay screen, the commit
-// and the result's inquiry, by where it is sent: the screen in front when the step that sent it
+// The fixed list of what each road sends (sim/road-requests.txt): for every road of
+// sim/explorer-roads, every request its learning walk sends, from the road's first line to its last
+// and, for a road that ends on a money form ("# form:"), through the form, the reader gate, the pay
+// screen, the commit and the result's inquiry, by where it is sent: the screen in front when the step that sent it
 // began, and the method. The explorer's walks are judged against it (sim/RefusalLedger.h): a road
 // that no longer sends a listed request, or sends one the list lacks, fails the run, and so does a
 // listed (request, way) pair not refused with the user told.

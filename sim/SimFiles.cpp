@@ -13,15 +13,26 @@ std::filesystem::path checkoutPath(const std::string& relative) {
   return platform::Sandbox::resourcesNearExecutable().parent_path() / relative;
 }
 
-std::map<std::string, std::string> reasonsFile(const std::string& fileName) {
+std::map<std::string, std::string> readReasons(std::istream& in) {
   std::map<std::string, std::string> reasons;
-  std::ifstream in(checkoutPath("sim") / fileName);
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
     const auto colon = line.find(": ");
-    if (colon != std::string::npos) reasons[line.substr(0, colon)] = line.substr(colon + 2);
+    if (colon == std::string::npos) continue;
+    const std::string names = line.substr(0, colon);
+    for (size_t from = 0;;) {
+      const auto comma = names.find(", ", from);
+      reasons[names.substr(from, comma == std::string::npos ? std::string::npos : comma - from)] = line.substr(colon + 2);
+      if (comma == std::string::npos) break;
+      from = comma + 2;
+    }
   }
   return reasons;
+}
+
+std::map<std::string, std::string> reasonsFile(const std::string& fileName) {
+  std::ifstream in(checkoutPath("sim") / fileName);
+  return readReasons(in);
 }
 
 namespace {

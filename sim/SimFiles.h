@@ -4,6 +4,7 @@
 // (commits/money-forms.txt).
 #pragma once
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,8 +15,10 @@ namespace nvx::sim {
 // A path of the checkout ("sim/scripts", "commits/money-forms.txt").
 std::filesystem::path checkoutPath(const std::string& relative);
 
-// A file of sim/ whose lines read "Name: reason" (comment lines begin with "#"), by name.
+// A file of sim/ whose lines read "Name: reason" (comment lines begin with "#"), by name. A line may
+// give one reason to several names, "Name, Other: reason", so that a reason is written once.
 std::map<std::string, std::string> reasonsFile(const std::string& fileName);
+std::map<std::string, std::string> readReasons(std::istream& in);
 
 // Why registered screens are never reached, from sim/explorer-unreached.txt ("Screen: reason").
 std::map<std::string, std::string> unreachedReasons();

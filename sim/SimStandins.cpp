@@ -335,16 +335,4 @@ bool SimStandins::awaitsCard() const {
   return box_ && box_->isRunning() && box_->isArmed();
 }
 
-platform::Status SimStandins::setBoxOn(bool on) {
-  if (!box_) return platform::Status::error("no reader box");
-  if (on == box_->isRunning()) return platform::Status::success();
-  if (!on) {
-    box_->stop();
-    return platform::Status::success();
-  }
-  return box_->start();
-}
-
-bool SimStandins::isBoxOn() const { return box_ && box_->isRunning(); }
-
 }  // namespace nvx::sim

@@ -71,9 +71,6 @@ class SimStandins {
   // Whether a reader waits for a card now (its read armed), so that swipe() would reach it: the
   // plugged audio reader, whatever its model, or the box.
   bool awaitsCard() const;
-  // The box's power.
-  platform::Status setBoxOn(bool on);
-  bool isBoxOn() const;
 
   // --- the service's messages ---
   // Posts a message of that push type on the statistics server, with what the client's handling

@@ -72,7 +72,6 @@ struct MallStandin::State {
   VerdictLog verdicts;
   std::map<std::string, int, std::less<>> holdsAfter;  // held once processed
   // Calls answered only a while after their route has processed them (times, then the wait).
-  std::map<std::string, std::pair<int, std::chrono::milliseconds>, std::less<>> slowAfter;
   HttpStandin* server = nullptr;
   MallCatalogue catalogue;
   MallOrders orders;
@@ -169,12 +168,6 @@ struct MallStandin::State {
       lock.unlock();
       if (server->holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
       return reply;
-    }
-    if (auto slow = slowAfter.find(name); slow != slowAfter.end() && slow->second.first != 0) {
-      if (slow->second.first > 0) --slow->second.first;
-      const auto wait = slow->second.second;
-      lock.unlock();
-      (void)server->holdUntilStopped(wait);
     }
     return reply;
   }
@@ -297,11 +290,6 @@ void MallStandin::scriptStatus(std::string name, int status, int times) {
 void MallStandin::scriptStatusAfterProcessing(std::string name, int status, int times) {
   std::lock_guard lock(state_->mutex);
   state_->statuses[std::move(name)] = State::ScriptedStatus{status, times, true};
-}
-
-void MallStandin::scriptSlowAfterProcessing(std::string name, std::chrono::milliseconds wait, int times) {
-  std::lock_guard lock(state_->mutex);
-  state_->slowAfter[std::move(name)] = {times, wait};
 }
 
 void MallStandin::releaseHeld() { http().releaseHeld(); }

@@ -95,9 +95,6 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   void scriptHold(std::string name, int times = 1);
   // The same, once the call is processed (an order made): its answer waits.
   void scriptHoldAfterProcessing(std::string name, int times = 1);
-  // The next `times` calls of name (every call for -1) are processed, then answered only after
-  // wait of real time: a slow mall that has made the order before the client hears of it.
-  void scriptSlowAfterProcessing(std::string name, std::chrono::milliseconds wait, int times = 1);
   void releaseHeld();
   size_t heldCount() const;
   // The next call of name gets the refusal (standin/ServiceRefusals.h names them), before any other

@@ -306,11 +306,6 @@ bool SimulatedReader0001::report(uint8_t code) {
 
 bool SimulatedReader0001::isArmed() const { return locked(armed_); }
 
-bool SimulatedReader0001::isQuiet() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return out_.empty();
-}
-
 void SimulatedReader0001::setAmplitude(double amplitude) { setLocked(config_.amplitude, amplitude); }
 void SimulatedReader0001::setNoise(double rms) { setLocked(config_.noiseRms, rms); }
 void SimulatedReader0001::setClockError(double error) { setLocked(config_.clockError, error); }

@@ -93,8 +93,6 @@ class SimulatedReader0001 final : public platform::media::Peer, private LockedFi
   // A one-byte report (F0, FF, FE, FD ...) instead of a card; false when not armed.
   bool report(uint8_t code);
   bool isArmed() const;
-  // Whether everything said so far has been spoken.
-  bool isQuiet() const;
   void setAmplitude(double amplitude);
   void setNoise(double rms);
   void setClockError(double error);

@@ -432,11 +432,6 @@ void SimulatedReader0003::setNoise(double rms) {
   config_.noiseRms = rms;
 }
 
-void SimulatedReader0003::setInvertReplies(bool invert) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  config_.invertReplies = invert;
-}
-
 bool SimulatedReader0003::isArmed() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return armed_;

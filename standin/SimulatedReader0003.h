@@ -98,7 +98,6 @@ class SimulatedReader0003 final : public platform::media::Peer {
   void setSilent(bool silent);
   void setAmplitude(double amplitude);
   void setNoise(double rms);
-  void setInvertReplies(bool invert);
 
   bool isArmed() const;
   bool isAwake() const;

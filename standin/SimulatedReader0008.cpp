@@ -179,14 +179,12 @@ void SimulatedReader0008::burstEnded() {
   if (first == bits.end()) return;
   const size_t at = static_cast<size_t>(first - bits.begin());
   if (bits.size() - at < kCommandBytes * 8) {
-    ++badCommands_;
     return;
   }
   Bytes frame(kCommandBytes, 0);
   for (size_t i = 0; i < kCommandBytes * 8; ++i) {
     const int bit = bits[at + i];
     if (bit < 0) {
-      ++badCommands_;
       return;
     }
     frame[i / 8] = static_cast<uint8_t>(frame[i / 8] | (bit << (i % 8)));
@@ -194,7 +192,6 @@ void SimulatedReader0008::burstEnded() {
   uint8_t check = 0;
   for (uint8_t b : frame) check ^= b;
   if (frame[0] != kStartOfCommand || frame[1] != 0x00 || frame[2] != 0x02 || frame[4] != 0x00 || check != 0) {
-    ++badCommands_;
     return;
   }
   command(frame[3]);
@@ -343,11 +340,6 @@ void SimulatedReader0008::sayNoise(double seconds, double rms) {
 std::vector<uint8_t> SimulatedReader0008::commands() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return commands_;
-}
-
-int SimulatedReader0008::badCommands() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return badCommands_;
 }
 
 std::vector<Bytes> SimulatedReader0008::said() const {

@@ -96,8 +96,6 @@ class SimulatedReader0008 final : public platform::media::Peer {
   // --- what happened (tests) ---
   // The codes of the commands heard whole and checked, in order.
   std::vector<uint8_t> commands() const;
-  // Frames that were heard but did not check.
-  int badCommands() const;
   // The frames said, in order.
   std::vector<Bytes> said() const;
   std::array<uint8_t, 8> lastRandom() const;
@@ -144,7 +142,6 @@ class SimulatedReader0008 final : public platform::media::Peer {
   LineNoise noise_;
 
   std::vector<uint8_t> commands_;
-  int badCommands_ = 0;
   std::vector<Bytes> said_;
 };
 

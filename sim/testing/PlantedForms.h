@@ -212,6 +212,14 @@ inline const std::vector<Plant>& plants() {
        .registerCopy = registerInPlace<DayLimitSwallowed, TransferRemittanceViewController>,
        .onRoad = "TransferBigOpenManageViewController",
        .says = "refused checkAmountLimit"},
+      // On a road to no money form that only the fines' saved cars take: a saved car's deletion,
+      // confirmed, its refusal swallowed.
+      {.name = "silent-car-deletion-fines",
+       .kind = "silent-refusal",
+       .screen = TVCarEditAndNewViewController::kClassName,
+       .registerCopy = registerInPlace<CarDeletionSwallowed, TVQueryViewController>,
+       .onRoad = "TVCarEditAndNewViewController",
+       .says = "refused deleteCarsInfo"},
       // The mall's order lost after the mall made it, shown as a failure, its record dropped.
       {.name = "lost-order-failed-mall",
        .kind = "commit-in-doubt",

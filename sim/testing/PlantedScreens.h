@@ -16,7 +16,14 @@
 #include "net/ServerReply.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WeakSelf.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/NavigationController.h"
+#include "traffic/TVCarEditAndNewViewController.h"
+#include "traffic/TVQueryViewController.h"
+#include "traffic/TrafficOperations.h"
+#include "traffic/TrafficRecordEditing.h"
 #include "transfer/CheckRule.h"
 #include "transfer/TransferOperations.h"
 #include "transfer/TransferRemittanceViewController.h"
@@ -114,6 +121,49 @@ class LostOrderShownFailed : public MallCreatBillViewController {
   }
 
   bool running_ = false;
+};
+
+// The fines' query, under which the car editor it leads to (the query's car list, then a car's
+// editor) deletes a saved car and, when the server refuses it, ends with nothing shown: the editor
+// stays as it was, as if the user had not confirmed. A deletion the server takes closes the editor
+// as the real one does. The editor is made by the car list itself, so the query plants the fault
+// as each editor comes on screen: its delete button is wired anew.
+class CarDeletionSwallowed : public TVQueryViewController {
+ public:
+  void viewWillAppear(bool animated) override {
+    TVQueryViewController::viewWillAppear(animated);
+    auto navigation = navigationController();
+    if (!navigation) return;
+    navigation->setWillShow([](platform::ui::NavigationController&, platform::ui::ViewController& shown, bool) {
+      auto* editor = dynamic_cast<TVCarEditAndNewViewController*>(&shown);
+      if (!editor) return;
+      // Once its view is up, after the transition's turn.
+      platform::dispatchMain([weak = platform::weakSelf(editor)] {
+        if (auto editor = weak.lock()) plantIn(*editor);
+      });
+    });
+  }
+
+ private:
+  static void plantIn(TVCarEditAndNewViewController& editor) {
+    const auto& item = editor.navigationItem().rightBarButtonItem();
+    auto remove = item ? std::dynamic_pointer_cast<platform::ui::Button>(item->customView()) : nullptr;
+    if (!remove) return;  // a new car: nothing to delete
+    remove->removeTargets(&editor);
+    auto sending = std::make_shared<std::shared_ptr<NetService>>();
+    remove->addTarget(&editor, platform::ui::ControlEvent::TouchUpInside,
+                      [weak = platform::weakSelf(&editor), sending](platform::ui::Control&) {
+                        traffic::confirmDeletion("TV_Delete_Car_Info", [weak, sending] {
+                          auto editor = weak.lock();
+                          if (!editor || *sending) return;
+                          *sending = TrafficOperations::deleteCarsInfo(editor->oldCarNumber(), [weak, sending](Reply<Done> reply) {
+                            sending->reset();
+                            auto editor = weak.lock();
+                            if (editor && reply.isOk()) traffic::closeAfterChange(*editor, "TV_Del_Car_Info_Success");
+                          });
+                        });
+                      });
+  }
 };
 
 }  // namespace nvx::sim::testing

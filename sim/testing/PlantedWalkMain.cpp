@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
       const Road* road = roadSeed ? roadSeed->road : Explorer::roadInTurn(seed);
       if (!road || !plant->walkedBy(road->name, road->form)) continue;
     }
-    // A seed of a road to a money form walks it as the explorer does (sim/RoadRefusals.h): its
+    // A seed of a road walks it as the explorer does (sim/RoadRefusals.h): its
     // learning walk, or a pair's.
     int learningStatus = 0;
     const auto walk = pairWalks.walkOfSeed(seed, roadSeed, nullptr, static_cast<int>(steps), learningStatus);

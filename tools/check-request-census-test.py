@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""tools/check-request-census.py on a small tree: a request the client's code sends that no road
+sends and no line lists fails it, by name; a listed one passes; a line that is untrue fails."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+CHECK = pathlib.Path(__file__).resolve().parent / "check-request-census.py"
+
+FILES = {
+    "standin/mainapi/HomeRoutes.cpp": 'server.addRoute("getPromotion", h);\nserver.addRoute("getNotice/", h);\n'
+                                      'server.addRoute("unsent", h);\n',
+    "standin/MainApiStandin.cpp": "",
+    "standin/mall/CatalogueRoutes.cpp": 'mall.addRoute("payModes", h);\n',
+    "standin/MallStandin.cpp": 's.routes["productList"] = h;\n',
+    "lottery/core/LotteryCatalogue.h": "static constexpr int kLogin = 1505;\nstatic constexpr int kHall = 1301;\n",
+    "lottery/core/LotteryOperations.cpp": "send(LotteryCatalogue::kLogin);\n"
+                                          "Bytes Sample::hall() { return seal(LotteryCatalogue::kHall); }\n",
+    "home/HomeOperations.cpp": 'MainApiRequest::get("getPromotion", Identity::Plain);\n'
+                               'MainApiRequest::get("getNotice/" + id, Identity::Plain);\n'
+                               '// MainApiRequest::get("unsent"): a comment sends nothing\n',
+    "home/HomeOperationsTest.cpp": 'MainApiRequest::get("unsent", Identity::Plain);\n',
+    "mall/MallOperations.cpp": 'mallGet("payModes");\n',
+    "home/HomeViewController.h": "class HomeViewController {};\nclass ClosedViewController {};\n",
+    "sim/road-requests.txt": "road Home\n  (none) getPromotion\n  HomeViewController lottery:1505\n",
+    "sim/explorer-unreached.txt": "ClosedViewController: closed: nothing opens it\n",
+}
+
+
+def run(tree, unwalked):
+    (tree / "sim/requests-unwalked.txt").write_text(unwalked, encoding="utf-8")
+    done = subprocess.run([sys.executable, str(CHECK), str(tree)], capture_output=True, text=True)
+    return done.returncode, done.stdout
+
+
+def main():
+    failures = []
+
+    def expect(what, result, code, *words):
+        returned, out = result
+        if returned != code or any(w not in out for w in words):
+            failures.append(f"{what}: exit {returned}, wanted {code} with {words}:\n{out}")
+
+    with tempfile.TemporaryDirectory() as temp:
+        tree = pathlib.Path(temp)
+        for name, text in FILES.items():
+            (tree / name).parent.mkdir(parents=True, exist_ok=True)
+            (tree / name).write_text(text, encoding="utf-8")
+        expect("a request no road sends, unlisted", run(tree, ""), 1, "getNotice (home/HomeOperations.cpp)",
+               "mall:payModes")
+        listed = ("getNotice: unwalked: the notices\nmall:payModes: closed ClosedViewController: its pay modes\n"
+                  "lottery:1301: unsent Sample::hall: nothing calls it\n")
+        expect("each listed", run(tree, listed), 0, "5 requests")
+        caller = tree / "lottery/core/Hall.cpp"
+        caller.write_text("auto bytes = Sample::hall();\n", encoding="utf-8")
+        expect("a function called after all", run(tree, listed), 1, "Sample::hall stands 2 times")
+        caller.unlink()
+        expect("a line for a request a road sends", run(tree, listed + "getPromotion: own: the tips\n"), 1,
+               "getPromotion: road Home sends it")
+        expect("a line for a request no code sends", run(tree, listed + "unsent: own: gone\n"), 1,
+               "unsent: the client's code sends it no more")
+        expect("a screen a user opens called closed",
+               run(tree, "getNotice: closed HomeViewController: no\nmall:payModes: own: x\n"), 1,
+               "HomeViewController is not closed")
+        expect("a reason of no form", run(tree, "getNotice: because\nmall:payModes: own: x\n"), 1,
+               "a reason begins")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
