@@ -134,8 +134,9 @@ TEST_F(LargeTransferServiceTest, TheOwnChannelsCallsSendTheirParametersInOrder) 
   auto first = list(std::nullopt);
   ASSERT_TRUE(first && first->isOk()) << (first ? first->text() : "");
   EXPECT_EQ(queryNames("queryTrans"), (Names{"uid", "vercode", "userToken", "termid", "busid", "mobile", "chncode",
-                                            "bkcustid", "rownum", "debug", "ver", "custlev"}));
+                                            "bkcustid", "rownum", "debug", "custlev", "ver", "custlev"}));
   EXPECT_EQ(queryValue("queryTrans", "rownum"), "0");
+  EXPECT_EQ(queryValue("queryTrans", "custlev"), "1") << "the list's own, before the request hook's";
   EXPECT_EQ(queryValue("queryTrans", "termid"), kVirtualTermid);
   EXPECT_EQ(queryValue("queryTrans", "bkcustid"), "U42");
   EXPECT_EQ(queryValue("queryTrans", "chncode"), "NUVEXA");
