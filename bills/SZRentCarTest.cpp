@@ -163,6 +163,25 @@ TEST_F(SZRentCarTest, ThePartnerSiteKnowsTheUserAndItsLinksWorkThroughTheClient)
   EXPECT_NE(top(), screen);
 }
 
+TEST_F(SZRentCarTest, ThePageCoversTheWholeViewOnceTheBarIsHidden) {
+  auto screen = openPage();
+  ASSERT_TRUE(services->navigation->isNavigationBarHidden());
+  (void)inspector().render();   // laid out as before the screen is drawn
+  const auto view = screen->view()->bounds();
+  EXPECT_EQ(view.height, services->navigation->view()->bounds().height) << "the view takes the bar's place";
+  EXPECT_EQ(screen->zucheWeb()->frame(), view);
+
+  // Back from a screen that shows the bar, the page still reaches the bottom.
+  auto above = std::make_shared<testing::NamedTestScreen>("Above");
+  services->navigation->push(above, false);
+  services->navigation->setNavigationBarHidden(false, false);
+  services->navigation->pop(false);
+  RunLoop::main().advance(1);
+  ASSERT_TRUE(services->navigation->isNavigationBarHidden());
+  (void)inspector().render();   // laid out as before the screen is drawn
+  EXPECT_EQ(screen->zucheWeb()->frame(), screen->view()->bounds());
+}
+
 TEST_F(SZRentCarTest, ALoadFailureLeavesThePageOnlyWhenThereIsNothingToGoBackTo) {
   // The first page fails: its alert's button leaves.
   pages.stop();

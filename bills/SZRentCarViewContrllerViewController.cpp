@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
@@ -17,7 +18,29 @@ namespace {
 
 constexpr const char* kTag = "car-rental";
 
+// The screen's view is made for a place under the navigation bar and grows by the bar's height
+// once the bar hides, after the page was made: the page follows the view's size at each layout,
+// or it would stop that much short of the bottom of the screen.
+class CarRentalRootView : public platform::ui::View {
+ public:
+  using View::View;
+  void setPage(std::weak_ptr<platform::ui::View> page) {
+    page_ = std::move(page);
+    setNeedsLayout();
+  }
+  void layoutSubviews() override {
+    if (auto page = page_.lock()) page->setFrame(bounds());
+  }
+
+ private:
+  std::weak_ptr<platform::ui::View> page_;
+};
+
 }  // namespace
+
+void SZRentCarViewContrllerViewController::loadView() {
+  setView(std::make_shared<CarRentalRootView>(platform::ui::Screen::bounds()));
+}
 
 void SZRentCarViewContrllerViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
@@ -30,6 +53,7 @@ void SZRentCarViewContrllerViewController::viewDidLoad() {
   auto self = platform::sharedSelf(this);
   zucheWeb_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(self));
   view()->addSubview(zucheWeb_);
+  if (auto root = std::dynamic_pointer_cast<CarRentalRootView>(view())) root->setPage(zucheWeb_);
 
   std::weak_ptr<SZRentCarViewContrllerViewController> weak = self;
   platform::dispatchAfter(platform::secs(kLoadDelaySeconds), [weak] {

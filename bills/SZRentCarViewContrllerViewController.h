@@ -24,6 +24,8 @@ class SZRentCarViewContrllerViewController : public NVXViewController, public pl
   static constexpr double kLoadDelaySeconds = 0.05;
 
   std::string className() const override { return kClassName; }
+  // A root view that keeps the page as large as itself.
+  void loadView() override;
   void viewDidLoad() override;
   // Hides the navigation bar; nothing else (the reader stays with the screen below).
   void viewWillAppear(bool animated) override;

@@ -69,15 +69,41 @@ TEST_F(MorePopupTest, ThePasswordButtonAsksForALoginWhenLoggedOut) {
   EXPECT_TRUE(lastLogin.lock()->boxTitle.empty());
 }
 
+// A screen class, one derived from it under a name of its own, and another class (registered by
+// the fixture under its name).
+class CinemaScreen : public testing::NamedTestScreen {
+ public:
+  static constexpr const char* kClassName = "CinemaViewController";
+  CinemaScreen() : NamedTestScreen(kClassName) {}
+
+ protected:
+  explicit CinemaScreen(std::string name) : NamedTestScreen(std::move(name)) {}
+};
+class HomeCinemaScreen : public CinemaScreen {
+ public:
+  HomeCinemaScreen() : CinemaScreen("HomeCinemaViewController") {}
+};
+struct ReminderScreen : testing::NamedTestScreen {
+  static constexpr const char* kClassName = "ReminderViewController";
+};
+
 TEST_F(MorePopupTest, PresentingAScreenClassPopsToItOrPushesANewOne) {
-  auto cinema = std::make_shared<testing::NamedTestScreen>("CinemaViewController");
+  auto cinema = std::make_shared<CinemaScreen>();
   services->navigation->push(cinema, false);
   services->navigation->push(std::make_shared<testing::NamedTestScreen>("Other"), false);
-  controller->presentController("CinemaViewController");
+  controller->presentController<CinemaScreen>();
   EXPECT_EQ(services->navigation->topViewController(), cinema);
-  controller->presentController("ReminderViewController");
+  controller->presentController<ReminderScreen>();
   ASSERT_EQ(services->navigation->stack().size(), 2u) << "back to the root, then the new screen";
   EXPECT_EQ(topName(), "ReminderViewController");
+
+  // A screen of a class derived from the one asked for is that screen: popped to, not pushed anew.
+  auto derived = std::make_shared<HomeCinemaScreen>();
+  services->navigation->push(derived, false);
+  services->navigation->push(std::make_shared<testing::NamedTestScreen>("Other"), false);
+  controller->presentController<CinemaScreen>();
+  EXPECT_EQ(services->navigation->topViewController(), derived);
+  EXPECT_EQ(services->navigation->stack().size(), 3u);
 }
 
 TEST_F(MorePopupTest, TheLoginDelegateGoesOnToTheTitlesItKnows) {

@@ -14,8 +14,10 @@ HomeNavigationBar::HomeNavigationBar() = default;
 std::shared_ptr<HomeNavigationBar> HomeNavigationBar::initWithDelegate(std::weak_ptr<HomeNavigationBarDelegate> delegate) {
   auto bar = std::make_shared<HomeNavigationBar>();
   bar->setFrame(Rect{0, -3, 320, 40});
+  bar->setPattern(platform::ui::Image::named(kBackground));
   bar->customDelegate_ = std::move(delegate);
-  bar->maskView_ = platform::ui::View::create(Rect{0, 0, 80, 40});
+  bar->maskView_ = std::make_shared<platform::ui::PatternColorView>(Rect{0, 0, 80, 40});
+  bar->maskView_->setPattern(platform::ui::Image::named(kHighlight));
   bar->maskView_->setHidden(true);
   bar->addSubview(bar->maskView_);
   const std::weak_ptr<HomeNavigationBar> weak = bar;

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PatternColorView.h"
 #include "platform/ui/View.h"
 
 namespace nvx {
@@ -19,13 +20,16 @@ class HomeNavigationBarDelegate {
   virtual void tabBar(HomeNavigationBar& /*bar*/, platform::ui::Button& /*didSelectedItem*/) {}
 };
 
-class HomeNavigationBar : public platform::ui::View {
+// Its background is the picture kBackground as a pattern; the highlight's is kHighlight.
+class HomeNavigationBar : public platform::ui::PatternColorView {
  public:
   static constexpr int kCommonTag = 10235;
   static constexpr int kMallTag = 10236;
   static constexpr int kMessageTag = 10237;
   static constexpr int kMoreTag = 10238;
   static constexpr const char* kNotification = "NVX_HOME_NAVIGATIONBAR_NOTIFICATION";
+  static constexpr const char* kBackground = "top_navigation_normal@2x.png";
+  static constexpr const char* kHighlight = "top_navigation_selected@2x.png";
   // Counts from this on show as "...".
   static constexpr int kBadgeOverflow = 100;
 
@@ -45,7 +49,7 @@ class HomeNavigationBar : public platform::ui::View {
   static void notifyTabBarSelected(int tag);
 
   std::shared_ptr<platform::ui::Button> buttonWithTag(int tag) const;
-  const std::shared_ptr<platform::ui::View>& maskView() const { return maskView_; }
+  const std::shared_ptr<platform::ui::PatternColorView>& maskView() const { return maskView_; }
   const std::shared_ptr<platform::ui::ImageView>& noticeNumView() const { return noticeNumView_; }
   const std::shared_ptr<platform::ui::Label>& numLabel() const { return numLabel_; }
 
@@ -53,7 +57,7 @@ class HomeNavigationBar : public platform::ui::View {
 
  private:
   std::shared_ptr<platform::ui::Button> likeBtn_, mallBtn_, noticeBtn_, moreBtn_;
-  std::shared_ptr<platform::ui::View> maskView_;
+  std::shared_ptr<platform::ui::PatternColorView> maskView_;
   std::shared_ptr<platform::ui::ImageView> noticeNumView_;
   std::shared_ptr<platform::ui::Label> numLabel_;
   std::weak_ptr<HomeNavigationBarDelegate> customDelegate_;

@@ -268,11 +268,12 @@ void HomeTabBarViewController::presentTradingQueryView() { select(HomeBottomTabB
 void HomeTabBarViewController::presentMapView() { select(HomeBottomTabBar::kLifeTag); }
 void HomeTabBarViewController::presentMoreView() { select(HomeBottomTabBar::kWalletTag); }
 
-void HomeTabBarViewController::presentController(const std::string& className) {
+void HomeTabBarViewController::presentController(
+    const std::function<bool(const platform::ui::ViewController&)>& isOfClass, const std::string& className) {
   auto nav = rootNavigation();
   if (!nav) return;
   for (const auto& screen : nav->stack()) {
-    if (screen->className() == className) {
+    if (isOfClass(*screen)) {
       nav->popTo(*screen, false);
       return;
     }

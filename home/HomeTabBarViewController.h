@@ -12,6 +12,7 @@
 #include "home/HomeBottomTabBar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 namespace nvx {
 
@@ -74,6 +75,7 @@ class ProtectView : public platform::ui::View {
 class HomeTabBarViewController : public HomeBottomTabBarDelegate,
                                  public HomeMoreTipsPopviewDelegate,
                                  public LoginViewControllerDelegate,
+                                 public LoginBackDelegate,
                                  public std::enable_shared_from_this<HomeTabBarViewController> {
  public:
   static constexpr double kStepSeconds = 0.08;
@@ -100,9 +102,13 @@ class HomeTabBarViewController : public HomeBottomTabBarDelegate,
   void presentTradingQueryView();
   void presentMapView();
   void presentMoreView();
-  // Pops to the first screen of that class on the root stack, else pops to the root and pushes a
-  // new one (without animation).
-  void presentController(const std::string& className);
+  // Pops to the first screen on the root stack that is a Screen (one of its subclasses too), else
+  // pops to the root and pushes a new Screen made by its registered name (without animation).
+  template <class Screen>
+  void presentController() {
+    presentController([](const platform::ui::ViewController& screen) { return dynamic_cast<const Screen*>(&screen) != nullptr; },
+                      Screen::kClassName);
+  }
 
   void protectViewTouched();
   void tipPopview(HomeMoreTipsPopview& popview, platform::ui::Button& didSelectedItem) override;
@@ -117,7 +123,8 @@ class HomeTabBarViewController : public HomeBottomTabBarDelegate,
 
   // The login screen's delegate.
   void gotoViewOfBoxTitle(const std::string& boxTitle) override;
-  void didBackFromLogin(platform::ui::ViewController& login);
+  // Its back button: the login screen goes and the tab shown before it comes back on every bar.
+  void didBackFromLogin(platform::ui::ViewController& login) override;
 
   void setDelegate(std::weak_ptr<HomeTabBarViewControllerDelegate> d) { delegate_ = std::move(d); }
   int fromTag() const { return fromTag_; }
@@ -129,6 +136,8 @@ class HomeTabBarViewController : public HomeBottomTabBarDelegate,
   void build();
   void select(int tag);
   void push(const std::string& className);
+  void presentController(const std::function<bool(const platform::ui::ViewController&)>& isOfClass,
+                         const std::string& className);
   MoreViewController& moreController();
 
   std::shared_ptr<HomeMoreTipsPopview> tipPopview_;

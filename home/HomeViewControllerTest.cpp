@@ -138,8 +138,12 @@ TEST_F(HomeScreenTest, TappingABottomTabSwitchesAfterItsAnimationAndEveryBarFoll
   // Backing out of a login screen the controller asked for restores the tab shown before.
   auto controller = HomeTabBarViewController::sharedTabBarController();
   auto login = std::make_shared<testing::TestLoginScreen>();
+  login->setDelegate(controller);
   services->navigation->push(login, false);
-  controller->didBackFromLogin(*login);
+  // The login screen's back button goes to a delegate that answers it.
+  auto back = std::dynamic_pointer_cast<LoginBackDelegate>(login->delegate.lock());
+  ASSERT_TRUE(back) << "the tab bar takes the login screen's back";
+  back->didBackFromLogin(*login);
   settle();
   EXPECT_EQ(controller->toTag(), HomeBottomTabBar::kCardTag);
   EXPECT_EQ(homeBar->selectedIndex(), HomeBottomTabBar::kCardTag);
@@ -158,6 +162,10 @@ TEST_F(HomeScreenTest, TopItemsShowTheirPagesClearTheBottomTabAndHideTheBanner) 
   for (int tag = 10231; tag <= 10234; ++tag) EXPECT_FALSE(bar->buttonWithTag(tag)->isSelected());
   EXPECT_FALSE(home->navbar()->maskView()->isHidden());
   EXPECT_TRUE(home->navbar()->buttonWithTag(HomeNavigationBar::kCommonTag)->isSelected());
+  // The bar and its highlight are drawn with their pictures.
+  const std::string drawn = inspector.render();
+  EXPECT_NE(drawn.find(std::string("pattern=") + HomeNavigationBar::kBackground), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(std::string("pattern=") + HomeNavigationBar::kHighlight), std::string::npos) << drawn;
 
   ASSERT_TRUE(inspector.tapTag(HomeNavigationBar::kMallTag).isOk());
   settle();

@@ -61,10 +61,11 @@ enum class F : uint8_t {
   UserId,
   One,
   Null,  // the absent value
-  Arg0,  // the caller's values, in order
+  Arg0,  // the caller's values, in order, written as they are (ids, codes, counts, flags)
   Arg1,
   Arg2,
   Arg3,
+  TextArg0,  // the caller's first value, a free text that can carry card data: masked
 };
 
 enum class Record {
@@ -114,7 +115,7 @@ constexpr Layout kLayouts[] = {
     {Record::Advert, "0012", {Time, DeviceId, Phone, Empty, LoginName, Arg0, Channel}},
     {Record::Network, "0013", {Time, DeviceId, Phone, Empty, Empty, NetStatus, Channel}},
     {Record::Register, "0014",
-     {Time, DeviceId, Phone, Empty, Channel, Arg0, ModelName, Empty, Carrier, NetStatus, AppVersion}},
+     {Time, DeviceId, Phone, Empty, Channel, TextArg0, ModelName, Empty, Carrier, NetStatus, AppVersion}},
     {Record::Push, "0017", {Time, DeviceId, Arg0, Empty, Channel, Arg1}},
     {Record::MallTheme, "0018", {Time, DeviceId, Phone, Empty, UA, Channel, LoginName, Arg0, Arg1}},
     {Record::MallItem, "0018", {Time, DeviceId, Phone, Empty, UA, Channel, LoginName, Arg0, Arg1, Arg2, Arg3}},
@@ -122,7 +123,7 @@ constexpr Layout kLayouts[] = {
     {Record::OpenFail, "0021",
      {Time, DeviceId, Phone, Empty, UA, Resolution, Channel, LoginName, AppVersion, UnitId, ReaderId, Arg0}},
     {Record::UploadFailed, "9999",
-     {Time, DeviceId, Phone, UA, IosVersion, Carrier, AppVersion, One, Arg0, Channel, UserId}},
+     {Time, DeviceId, Phone, UA, IosVersion, Carrier, AppVersion, One, TextArg0, Channel, UserId}},
     // The 9999 of records dropped from a full file: written from any thread, so without the
     // session's user id.
     {Record::Dropped, "9999",
@@ -259,7 +260,10 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 // The record of a layout: fixed values from the device and the session, args for Arg0..Arg3
-// (absent: "(null)"). Caller-supplied values are also cleared of card data.
+// (absent: "(null)"). The ids, codes and counts callers give are written as they are: a product,
+// advert, theme or push id of 13 to 19 digits may well pass the card check, and masking it would
+// lose it. Card data can come only in the free texts (a server's message, a number the user
+// typed): those are cleared of it (TextArg0).
 std::string compose(const DataStatistics& stats, Record record, const std::string& time,
                     const std::vector<std::optional<std::string>>& args = {}) {
   using enum F;
@@ -296,9 +300,12 @@ std::string compose(const DataStatistics& stats, Record record, const std::strin
       case Arg2:
       case Arg3: {
         const size_t index = static_cast<size_t>(field) - static_cast<size_t>(Arg0);
-        value = withoutCardData(orNull(index < args.size() ? args[index] : std::nullopt));
+        value = orNull(index < args.size() ? args[index] : std::nullopt);
         break;
       }
+      case TextArg0:
+        value = withoutCardData(orNull(args.empty() ? std::nullopt : args[0]));
+        break;
     }
     line += ',';
     line += fieldText(std::move(value));

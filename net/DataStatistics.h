@@ -8,7 +8,8 @@
 // the fields of the code), kept in UTF-8 text files in the Caches folder and uploaded as one file
 // to the statistics server. A value that is absent is written "(null)". Values never carry the
 // record's separators: a comma, CR or LF inside a value becomes a blank; card numbers and card
-// tracks in caller-supplied values are masked. A record is appended at the end of its file in
+// tracks in the free texts callers give (the upload failure's message, the registered number)
+// are masked, while ids, codes and counts are written as they are. A record is appended at the end of its file in
 // constant time (the flush to the disk follows on a worker thread) and is found whole or not at
 // all after the process was killed at any point; every other change of a file rewrites it
 // atomically (mode 0600). A file that grows past kFileCapBytes (records waiting while offline)

@@ -278,18 +278,35 @@ TEST_F(StatisticsRecordTest, ValuesCannotBreakOrForgeARecord) {
 TEST_F(StatisticsRecordTest, CardDataAndKeysNeverReachARecord) {
   User::currentUser().setPsamPIK(platform::Json{{kReader, "0123456789ABCDEFFEDCBA9876543210"}});
   stats().swipeHardWareRecord("FFFF9876543210E00001");
-  stats().stepRecord("B00015_2,4111111111111111");
+  // The free texts: a server's message and a number the user typed.
+  stats().uploadFailed("card 4111111111111111 refused");
   stats().uploadFailed("track ;4111111111111111=25121010000000000000? refused");
   stats().uploadFailed("%B4111111111111111^DOE/JOHN^2512101000000000? unreadable");
-  stats().advertisementRecord("20140101123457");  // a long id that is no card number stays
+  stats().registerSuccessRecord("4111111111111111");
 
-  const std::string text = fileText(DataStatistics::kTempFile);
+  const std::string text = fileText(DataStatistics::kTempFile) + fileText(DataStatistics::kTempRegFile);
   for (const char* secret : {"4111111111111111", "FFFF9876543210E00001", "0123456789ABCDEFFEDCBA9876543210",
                              "25121010000000000000", "2512101", "DOE/JOHN"}) {
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
   }
-  EXPECT_NE(text.find(",B00015_2,IOS00,****************,"), std::string::npos);
-  EXPECT_NE(text.find("20140101123457"), std::string::npos);
+  EXPECT_NE(text.find(",1,card **************** refused,IOS00,"), std::string::npos) << text;
+  EXPECT_NE(fileText(DataStatistics::kTempRegFile).find(",IOS00,****************,"), std::string::npos);
+}
+
+// Ids are written as they are, even one of card length that passes the card check: the server
+// counts by them.
+TEST_F(StatisticsRecordTest, IdsOfCardLengthAreWrittenAsTheyAre) {
+  const std::string id = "5500000000000004";   // 16 digits, passes the check
+  stats().stepRecord("B00015_2," + id);
+  EXPECT_EQ(lastLine(DataStatistics::kTempFile), rec("0011", ",," + std::string(kLogin) + ",B00015_2,IOS00," + id + ",3.1.5.0"));
+  stats().advertisementRecord(id);
+  EXPECT_EQ(lastLine(DataStatistics::kTempFile), rec("0012", ",," + std::string(kLogin) + "," + id + ",IOS00"));
+  stats().mallOpenRecord(id, "P" + id);
+  EXPECT_EQ(lastLine(DataStatistics::kTempFile),
+            rec("0018", ",,iPhone5-2,IOS00," + std::string(kLogin) + "," + id + ",P" + id));
+  stats().mallOpenRecord(id, std::string("S1"), std::string("B00015_5"), std::string("12"));
+  EXPECT_EQ(lastLine(DataStatistics::kTempFile),
+            rec("0018", ",,iPhone5-2,IOS00," + std::string(kLogin) + "," + id + ",S1,B00015_5,12"));
 }
 
 TEST_F(StatisticsRecordTest, AppendsTrimTheFileAndWriteItPrivately) {
@@ -722,6 +739,12 @@ TEST_F(StatisticsUploadTest, PushRecordsArePostedAndOnlyDeliveredOnesLeaveThePus
   ASSERT_TRUE(await([] { return fileText(DataStatistics::kTempPushFile).find("m2") == std::string::npos; }));
   EXPECT_EQ(server->infos().back().infoStr, rec("0017", "m2,,IOS00,0"));
   EXPECT_EQ(fileText(DataStatistics::kTempPushFile), rec("0017", "m1,,IOS00,1")) << "m1 waits for the upload";
+}
+
+TEST_F(StatisticsUploadTest, APushIdOfCardLengthIsPostedAsItIs) {
+  stats().notificationRecord(true, "5500000000000004");
+  ASSERT_TRUE(await([&] { return server->infos().size() == 1; }));
+  EXPECT_EQ(server->infos()[0].infoStr, rec("0017", "5500000000000004,,IOS00,1"));
 }
 
 TEST_F(StatisticsUploadTest, RegistrationRecordIsReturnedAndClearedByTheCaller) {

@@ -325,7 +325,9 @@ std::vector<MainApiRequest::Part> MainApiRequest::allParts() const {
       restPlaced = true;
       continue;
     }
-    parts.push_back(slotPart(slot));
+    Part part = slotPart(slot);
+    if (slot.unlessBlank && part.value.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    parts.push_back(std::move(part));
   }
   if (!restPlaced) parts.insert(parts.end(), parts_.begin(), parts_.end());
   return parts;

@@ -66,6 +66,7 @@ class IdentityShape {
     std::string name;
     std::string fixed;       // Fixed only
     bool inAddress = false;  // a query segment even on a form request
+    bool unlessBlank = false;  // left out when its value is empty or only blanks
   };
 
   IdentityShape() = default;
@@ -147,6 +148,11 @@ class IdentityShapeSlots {
   static Slot fixed(std::string name, std::string value) { return {Source::Fixed, std::move(name), std::move(value)}; }
   // Where the caller's own fields go.
   static Slot rest() { return {Source::Rest, {}, {}}; }
+  // The slot, left out of the request when its value is empty or only blanks.
+  static Slot unlessBlank(Slot slot) {
+    slot.unlessBlank = true;
+    return slot;
+  }
 };
 
 // The value as it goes into a query: its bytes percent-escaped (upper-case hex) except ASCII

@@ -1,5 +1,8 @@
 #include "pay/AppSchedullerOperations.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
 #include "net/ReplyReaders.h"
@@ -141,7 +144,11 @@ std::string TPVerifyDecryptEntity::description() const {
 }
 
 BindSearch BindSearch::fromJson(const Json& json) {
-  return BindSearch{member(json, "userId"), member(json, "userToken"), member(json, "loginName")};
+  BindSearch bound;
+  bound.userId = member(json, "userId");
+  bound.userToken = member(json, "userToken");
+  bound.loginName = member(json, "loginName");
+  return bound;
 }
 
 std::string BindSearch::description() const {
@@ -152,6 +159,72 @@ std::string BindSearch::description() const {
   describe(out, "loginName", loginName);
   return out;
 }
+
+// --- archives -----------------------------------------------------------------------------------
+
+namespace {
+
+// Each text member of a model under its archive key.
+template <class Model>
+using PartnerArchivedTexts = std::initializer_list<std::pair<const char*, std::optional<std::string> Model::*>>;
+
+const PartnerArchivedTexts<TPMessageEntity> kPartnerMessageKeys = {
+    {"nvx_funcNo", &TPMessageEntity::funcNo},   {"nvx_params", &TPMessageEntity::params},
+    {"nvx_charset", &TPMessageEntity::charset}, {"nvx_channelCode", &TPMessageEntity::channelCode},
+    {"nvx_crypType", &TPMessageEntity::crypType}, {"nvx_sign", &TPMessageEntity::sign},
+    {"nvx_versionCode", &TPMessageEntity::versionCode}};
+const PartnerArchivedTexts<TPVerifyDecryptEntity> kPartnerDecryptKeys = {
+    {"nvx_phoneNumber", &TPVerifyDecryptEntity::phoneNumber}, {"nvx_timeStamp", &TPVerifyDecryptEntity::timeStamp},
+    {"nvx_callbackUrl", &TPVerifyDecryptEntity::callbackUrl}, {"nvx_channelNo", &TPVerifyDecryptEntity::channelNo},
+    {"nvx_userId", &TPVerifyDecryptEntity::userId},           {"nvx_userType", &TPVerifyDecryptEntity::userType},
+    {"nvx_bankOfDeposit", &TPVerifyDecryptEntity::bankOfDeposit},
+    {"nvx_accountName", &TPVerifyDecryptEntity::accountName}};
+constexpr const char* kPartnerCardsKey = "nvx_bankcards";
+// Two keys without the prefix and one with it, as archives of this model have always been kept.
+const PartnerArchivedTexts<BindSearch> kBindSearchKeys = {{"userId", &BindSearch::userId},
+                                            {"userToken", &BindSearch::userToken},
+                                            {"nvx_loginName", &BindSearch::loginName}};
+
+// A missing member writes nothing, and reads back missing.
+template <class Model>
+void encodeArchivedTexts(const Model& model, const PartnerArchivedTexts<Model>& keys, platform::Archiver& coder) {
+  for (const auto& [key, field] : keys) {
+    if (model.*field) coder.setText(key, *(model.*field));
+  }
+}
+
+template <class Model>
+void decodeArchivedTexts(Model& model, const PartnerArchivedTexts<Model>& keys, const platform::Unarchiver& coder) {
+  for (const auto& [key, field] : keys) model.*field = coder.text(key);
+}
+
+}  // namespace
+
+TPMessageEntity::TPMessageEntity(const platform::Unarchiver& coder) { decodeArchivedTexts(*this, kPartnerMessageKeys, coder); }
+
+void TPMessageEntity::encode(platform::Archiver& coder) const { encodeArchivedTexts(*this, kPartnerMessageKeys, coder); }
+
+void TPMessageEntity::registerArchiveClass() { platform::registerArchivable<TPMessageEntity>(kArchiveClass); }
+
+TPVerifyDecryptEntity::TPVerifyDecryptEntity(const platform::Unarchiver& coder) {
+  decodeArchivedTexts(*this, kPartnerDecryptKeys, coder);
+  if (auto cards = coder.value(kPartnerCardsKey); cards && cards->is_array()) bankcards = std::move(*cards);
+}
+
+void TPVerifyDecryptEntity::encode(platform::Archiver& coder) const {
+  encodeArchivedTexts(*this, kPartnerDecryptKeys, coder);
+  coder.setValue(kPartnerCardsKey, bankcards);
+}
+
+void TPVerifyDecryptEntity::registerArchiveClass() {
+  platform::registerArchivable<TPVerifyDecryptEntity>(kArchiveClass);
+}
+
+BindSearch::BindSearch(const platform::Unarchiver& coder) { decodeArchivedTexts(*this, kBindSearchKeys, coder); }
+
+void BindSearch::encode(platform::Archiver& coder) const { encodeArchivedTexts(*this, kBindSearchKeys, coder); }
+
+void BindSearch::registerArchiveClass() { platform::registerArchivable<BindSearch>(kArchiveClass); }
 
 // --- partner calls ------------------------------------------------------------------------------
 

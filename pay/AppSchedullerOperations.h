@@ -20,13 +20,21 @@
 #include "net/NetService.h"
 #include "net/Reply.h"
 #include "pay/TradeInquiryReturnData.h"
+#include "platform/foundation/Archive.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
 
 // The partner's message as it came (a Base64 JSON object in the call URL). Every member is kept
-// as the text it came as; a member that is missing or not a scalar stays missing.
-struct TPMessageEntity {
+// as the text it came as; a member that is missing or not a scalar stays missing. It archives
+// every member under "nvx_" and the member's name.
+struct TPMessageEntity : platform::Archivable {
+  static constexpr const char* kArchiveClass = "TPMessageEntity";
+
+  TPMessageEntity() = default;
+  // A member missing from the archive (or not a text there) stays missing.
+  explicit TPMessageEntity(const platform::Unarchiver& coder);
+
   std::optional<std::string> funcNo;
   std::optional<std::string> params;
   std::optional<std::string> charset;
@@ -41,10 +49,22 @@ struct TPMessageEntity {
   static TPMessageEntity fromUrlValue(std::string_view escapedBase64);
   // One line per member: "name : value".
   std::string description() const;
+
+  std::string archiveClass() const override { return kArchiveClass; }
+  void encode(platform::Archiver& coder) const override;
+  static void registerArchiveClass();
 };
 
-// The partner's message as the server verified and decrypted it.
-struct TPVerifyDecryptEntity {
+// The partner's message as the server verified and decrypted it. It archives every member under
+// "nvx_" and the member's name.
+struct TPVerifyDecryptEntity : platform::Archivable {
+  static constexpr const char* kArchiveClass = "TPVerifyDecryptEntity";
+
+  TPVerifyDecryptEntity() = default;
+  // A member missing from the archive (or of another kind there) stays missing; the card list
+  // stays empty.
+  explicit TPVerifyDecryptEntity(const platform::Unarchiver& coder);
+
   std::optional<std::string> phoneNumber;
   std::optional<std::string> timeStamp;
   std::optional<std::string> callbackUrl;
@@ -57,16 +77,31 @@ struct TPVerifyDecryptEntity {
 
   static TPVerifyDecryptEntity fromJson(const platform::Json& json);
   std::string description() const;
+
+  std::string archiveClass() const override { return kArchiveClass; }
+  void encode(platform::Archiver& coder) const override;
+  static void registerArchiveClass();
 };
 
-// The account of the service bound to a partner's user.
-struct BindSearch {
+// The account of the service bound to a partner's user. It archives userId under "userId",
+// userToken under "userToken" and loginName under "nvx_loginName".
+struct BindSearch : platform::Archivable {
+  static constexpr const char* kArchiveClass = "BindSearch";
+
+  BindSearch() = default;
+  // A member missing from the archive (or not a text there) stays missing.
+  explicit BindSearch(const platform::Unarchiver& coder);
+
   std::optional<std::string> userId;
   std::optional<std::string> userToken;
   std::optional<std::string> loginName;
 
   static BindSearch fromJson(const platform::Json& json);
   std::string description() const;
+
+  std::string archiveClass() const override { return kArchiveClass; }
+  void encode(platform::Archiver& coder) const override;
+  static void registerArchiveClass();
 };
 
 class AppSchedullerOperations {

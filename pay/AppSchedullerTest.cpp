@@ -2,11 +2,65 @@
 #include <gtest/gtest.h>
 
 #include "pay/AppScheduller.h"
+#include "pay/AppSchedullerOperations.h"
 #include "pay/CheckoutData.h"
 #include "pay/ThirdPartyAppScheduller.h"
+#include "platform/foundation/Archive.h"
 
 namespace nvx {
 namespace {
+
+// The partner's models archive under their own keys: the two messages under "nvx_" and the member
+// name, the bound account two keys without the prefix and one with it. A member that is missing
+// writes nothing and reads back missing; one of another kind in the archive reads as missing.
+TEST(AppSchedullerRules, PartnerModelsArchiveUnderTheirKeys) {
+  using platform::Json;
+  TPMessageEntity::registerArchiveClass();
+  TPVerifyDecryptEntity::registerArchiveClass();
+  BindSearch::registerArchiveClass();
+  auto written = [](const platform::Archivable& model) { return platform::json::parse(platform::archive(model)); };
+
+  const TPMessageEntity message = TPMessageEntity::fromJson(
+      Json{{"funcNo", "2"}, {"params", "P=="}, {"charset", "UTF-8"}, {"channelCode", "9002"}, {"crypType", "3DES"},
+           {"sign", "S"}, {"versionCode", 3}});
+  EXPECT_EQ(written(message), (Json{{"$class", "TPMessageEntity"}, {"nvx_funcNo", "2"}, {"nvx_params", "P=="},
+                                    {"nvx_charset", "UTF-8"}, {"nvx_channelCode", "9002"}, {"nvx_crypType", "3DES"},
+                                    {"nvx_sign", "S"}, {"nvx_versionCode", "3"}}));
+  auto messageBack = platform::unarchiveAs<TPMessageEntity>(platform::archive(message));
+  ASSERT_TRUE(messageBack);
+  EXPECT_EQ(messageBack->description(), message.description());
+
+  const TPVerifyDecryptEntity content = TPVerifyDecryptEntity::fromJson(
+      Json{{"phoneNumber", "13800000000"}, {"callbackUrl", "bank://back"}, {"channelNo", "9002"},
+           {"bankcards", Json::array({"6222020000000000000"})}, {"accountName", "张三"}});
+  EXPECT_EQ(written(content), (Json{{"$class", "TPVerifyDecryptEntity"}, {"nvx_phoneNumber", "13800000000"},
+                                    {"nvx_callbackUrl", "bank://back"}, {"nvx_channelNo", "9002"},
+                                    {"nvx_accountName", "张三"},
+                                    {"nvx_bankcards", Json::array({"6222020000000000000"})}}));
+  auto contentBack = platform::unarchiveAs<TPVerifyDecryptEntity>(platform::archive(content));
+  ASSERT_TRUE(contentBack);
+  EXPECT_EQ(contentBack->description(), content.description());
+  EXPECT_FALSE(contentBack->timeStamp);
+
+  const BindSearch bound = BindSearch::fromJson(Json{{"userId", 42}, {"userToken", "T1"}, {"loginName", "13900000000"}});
+  EXPECT_EQ(written(bound), (Json{{"$class", "BindSearch"}, {"userId", "42"}, {"userToken", "T1"},
+                                  {"nvx_loginName", "13900000000"}}));
+  auto boundBack = platform::unarchiveAs<BindSearch>(platform::archive(bound));
+  ASSERT_TRUE(boundBack);
+  EXPECT_EQ(boundBack->userId, "42");
+  EXPECT_EQ(boundBack->userToken, "T1");
+  EXPECT_EQ(boundBack->loginName, "13900000000");
+
+  // Members of another kind, or under another model's key, read as missing.
+  auto odd = platform::unarchiveAs<BindSearch>(R"({"$class":"BindSearch","userId":42,"loginName":"x","userToken":["T"]})");
+  ASSERT_TRUE(odd);
+  EXPECT_FALSE(odd->userId);
+  EXPECT_FALSE(odd->userToken);
+  EXPECT_FALSE(odd->loginName);
+  auto oddCards = platform::unarchiveAs<TPVerifyDecryptEntity>(R"({"$class":"TPVerifyDecryptEntity","nvx_bankcards":"x"})");
+  ASSERT_TRUE(oddCards);
+  EXPECT_EQ(oddCards->bankcards, Json::array());
+}
 
 TEST(AppSchedullerRules, CallPairsDropPiecesOfOtherThanTwoPartsAndDecodeOnlyAfterSplitting) {
   const std::string url = "nvx://a=1&b=x%3Dy&c==&d&a=2&e=%26";

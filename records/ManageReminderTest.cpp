@@ -125,6 +125,29 @@ TEST_F(ManageReminderTest, AWindowNotStartingBeforeItsEndIsRefusedAndCancelStore
   EXPECT_TRUE(inspector().byText("8:00-22:00"));
 }
 
+TEST_F(ManageReminderTest, SwitchingOffWhileThePanelIsUpTakesThePanelAway) {
+  auto screen = open();
+  toggle();
+  ASSERT_TRUE(sends(1));
+  ASSERT_TRUE(inspector().tapCellWithText(windowLabel()).isOk());
+  platform::RunLoop::main().advance(0.5);
+  ASSERT_TRUE(screen->isPanelShown());
+  pickHours(*screen, 7, 8);
+
+  // The lifted list is pulled back down to reach the switch.
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk()) << inspector().render();
+  toggle();
+  ASSERT_TRUE(sends(2));
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_FALSE(screen->isPanelShown());
+  // Nothing left to confirm: the switch's off is the last word sent, and no window was stored.
+  EXPECT_FALSE(inspector().tap(platform::Strings::localized("Ok")).isOk()) << inspector().render();
+  EXPECT_TRUE(settled([&] { return !spinnerShown(); }));
+  EXPECT_EQ(sent(), (std::vector<Fields>{window("9", "10", "1"), window("9", "10", "0")}));
+  EXPECT_EQ(stored(ManageReminderViewController::kBeginKey), 9);
+  EXPECT_FALSE(platform::UserDefaults::standard().boolean(ManageReminderViewController::kSwitchKey));
+}
+
 TEST_F(ManageReminderTest, ANewerSendCancelsTheOneStillOnItsWay) {
   // The first send would fail, but only once the second has gone out.
   auto failsLate = Scripted::dropConnection();

@@ -113,6 +113,8 @@ void ManageReminderViewController::switchChanged(bool on) {
   defaults().set(kSwitchKey, platform::Json(on));
   (void)defaults().synchronize();
   tableView_->reloadData();
+  // Switched off, the window's row is gone and its panel goes with it: its Ok would store and
+  // send the window with the state on while the switch shows off.
   if (!on && panelShown_) hideTimePanel();
   sendWindow(on);
 }

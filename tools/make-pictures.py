@@ -238,6 +238,9 @@ SCREENS = [
                           ("my_favorite", 40), ("nuvexa_mall", 40), ("message", 40), ("more", 40))
      for look, background, band in (("normal", (30, 104, 172), (58, 132, 198)), ("selected", (14, 70, 124), (30, 92, 150)))
 ] + [
+    # The top bar's background and its highlight, both laid as patterns.
+    ("top_navigation_normal.png", 320, 40, (30, 104, 172), (58, 132, 198)),
+    ("top_navigation_selected.png", 80, 40, (14, 70, 124), (30, 92, 150)),
     ("home_icon_add.png", 60, 60, (30, 104, 172), (58, 132, 198)),
     ("home_icon_bill_staging.png", 60, 60, (30, 104, 172), (58, 132, 198)),
     ("home_icon_card_payments.png", 60, 60, (30, 104, 172), (58, 132, 198)),

@@ -1,5 +1,8 @@
 #include "transfer/LargeTransfer.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace nvx {
 
 namespace {
@@ -29,6 +32,19 @@ QueryTrans QueryTrans::initWithJson(const Json& retData) {
   reply.acctsum_ = platform::json::text(retData, "acctsum");
   return reply;
 }
+
+QueryTrans::QueryTrans(const platform::Unarchiver& coder)
+    : info_(coder.text("info")), sid_(coder.text("sid")), rownum_(coder.text("rownum")), acctsum_(coder.text("acctsum")) {}
+
+void QueryTrans::encode(platform::Archiver& coder) const {
+  // A field that is nothing writes nothing, and reads back as nothing.
+  for (const auto& [key, value] : {std::pair{"info", &info_}, std::pair{"sid", &sid_}, std::pair{"rownum", &rownum_},
+                                   std::pair{"acctsum", &acctsum_}}) {
+    if (*value) coder.setText(key, **value);
+  }
+}
+
+void QueryTrans::registerArchiveClass() { platform::registerArchivable<QueryTrans>(kArchiveClass); }
 
 std::string QueryTrans::description() const {
   auto line = [](const char* name, const std::optional<std::string>& v) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Archive.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
@@ -29,8 +30,14 @@ struct QueryTransParams {
   std::optional<std::string> rownum;
 };
 
-class QueryTrans {
+// It archives its fields under their own names ("info", "sid", "rownum", "acctsum").
+class QueryTrans : public platform::Archivable {
  public:
+  static constexpr const char* kArchiveClass = "QueryTrans";
+
+  QueryTrans() = default;
+  // A field missing from the archive (or not a text there) stays nothing.
+  explicit QueryTrans(const platform::Unarchiver& coder);
   // From "retData": absent keys (or values that are not texts or numbers) stay nothing.
   static QueryTrans initWithJson(const platform::Json& retData);
 
@@ -39,6 +46,10 @@ class QueryTrans {
   const std::optional<std::string>& rownum() const { return rownum_; }
   const std::optional<std::string>& acctsum() const { return acctsum_; }
   std::string description() const;
+
+  std::string archiveClass() const override { return kArchiveClass; }
+  void encode(platform::Archiver& coder) const override;
+  static void registerArchiveClass();
 
  private:
   std::optional<std::string> info_;

@@ -85,6 +85,26 @@ TEST(LargeTransferRowsTest, PagingEndsWhenThePositionReachesTheTotalAsText) {
             "\ninfo : (null)\nsid : (null)\nrownum : (null)\nacctsum : (null)\n");
 }
 
+// A reply archives its four fields under their own names; a field that is nothing writes nothing
+// and reads back as nothing, and one of another kind in the archive reads as nothing.
+TEST(LargeTransferRowsTest, AReplyArchivesUnderItsFieldNames) {
+  QueryTrans::registerArchiveClass();
+  const QueryTrans page = QueryTrans::initWithJson(
+      Json::object({{"info", "6222||张三||建行||1||0105"}, {"sid", "S9"}, {"rownum", 10}, {"acctsum", "12"}}));
+  const std::string bytes = platform::archive(page);
+  EXPECT_EQ(platform::json::parse(bytes), (Json{{"$class", "QueryTrans"}, {"info", "6222||张三||建行||1||0105"},
+                                                {"sid", "S9"}, {"rownum", "10"}, {"acctsum", "12"}}));
+  auto back = platform::unarchiveAs<QueryTrans>(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->description(), page.description());
+
+  const QueryTrans empty = QueryTrans::initWithJson(Json::object());
+  EXPECT_EQ(platform::json::parse(platform::archive(empty)), (Json{{"$class", "QueryTrans"}}));
+  auto odd = platform::unarchiveAs<QueryTrans>(R"({"$class":"QueryTrans","info":["x"],"nvx_sid":"S","rownum":3})");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->description(), "\ninfo : (null)\nsid : (null)\nrownum : (null)\nacctsum : (null)\n");
+}
+
 class LargeTransferServiceTest : public testing::TransferTestFixture {
  protected:
   void SetUp() override {
@@ -134,8 +154,9 @@ TEST_F(LargeTransferServiceTest, TheOwnChannelsCallsSendTheirParametersInOrder) 
   auto first = list(std::nullopt);
   ASSERT_TRUE(first && first->isOk()) << (first ? first->text() : "");
   EXPECT_EQ(queryNames("queryTrans"), (Names{"uid", "vercode", "userToken", "termid", "busid", "mobile", "chncode",
-                                            "bkcustid", "rownum", "debug", "ver", "custlev"}));
+                                            "bkcustid", "rownum", "debug", "custlev", "ver", "custlev"}));
   EXPECT_EQ(queryValue("queryTrans", "rownum"), "0");
+  EXPECT_EQ(queryValue("queryTrans", "custlev"), "1") << "the list's own, before the request hook's";
   EXPECT_EQ(queryValue("queryTrans", "termid"), kVirtualTermid);
   EXPECT_EQ(queryValue("queryTrans", "bkcustid"), "U42");
   EXPECT_EQ(queryValue("queryTrans", "chncode"), "NUVEXA");

@@ -13,8 +13,8 @@ class TransferIdentityShapes : IdentityShapeSlots {
   // fields.
   static IdentityShape walletCommit();
   // The large-transfer card list (a GET): uid, vercode, userToken, termid (the virtual terminal),
-  // busid, mobile, chncode "NUVEXA", bkcustid (the user id), the query's fields, debug "1" (the
-  // request hook adds ver and custlev after them).
+  // busid, mobile, chncode "NUVEXA", bkcustid (the user id), the query's fields, debug "1",
+  // custlev (the request hook adds ver and custlev again after them).
   static IdentityShape largeTransferList();
   // Opening or closing a large-transfer card (a GET): uid, vercode, userToken, termid (the virtual
   // terminal), busid, mobile, chncode "NUVEXA", bkcustid (the user id), the card's fields,
@@ -22,7 +22,7 @@ class TransferIdentityShapes : IdentityShapeSlots {
   static IdentityShape largeTransferChange();
   // The large-transfer calls of a partner channel (a GET): uid, vercode, busid, mobile, chncode,
   // bkcustid (escaped by the caller), userToken, bkcustlev, termid (the reader in use), the call's
-  // fields; a partner value that is blank is left out.
+  // fields; each of the seven after busid is left out when blank.
   static IdentityShape largeTransferPartner(std::string chncode, std::string bkcustid, std::string bkcustlev);
 };
 

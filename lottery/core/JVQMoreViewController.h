@@ -24,6 +24,16 @@ class JVQMoreViewController : public platform::ui::ViewController,
   void viewDidLoad() override;
   // The row that last opened a page: the page the page screen shows.
   int zero() const { return zero_; }
+  void setZero(int zero) { zero_ = zero; }
+  // Kept beside zero; no screen reads them.
+  int one() const { return one_; }
+  void setOne(int one) { one_ = one; }
+  int two() const { return two_; }
+  void setTwo(int two) { two_ = two; }
+  int three() const { return three_; }
+  void setThree(int three) { three_ = three; }
+  int four() const { return four_; }
+  void setFour(int four) { four_ = four; }
 
   int numberOfRows(platform::ui::TableView&, int) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
@@ -35,6 +45,10 @@ class JVQMoreViewController : public platform::ui::ViewController,
  private:
   std::shared_ptr<platform::ui::TableView> tableView_;
   int zero_ = 0;
+  int one_ = 0;
+  int two_ = 0;
+  int three_ = 0;
+  int four_ = 0;
 };
 
 }  // namespace nvx::lottery
