@@ -262,6 +262,8 @@ INSTANTIATE_TEST_SUITE_P(SilentBeforeTheForm, PlantedWalkFinds, ::testing::Value
 INSTANTIATE_TEST_SUITE_P(SwallowedBeforeItsSpinner, PlantedWalkFinds, ::testing::Values("fee-rules-before-spinner-transfer"));
 // A request refused on a road that ends on no money form.
 INSTANTIATE_TEST_SUITE_P(SilentOnARoadToNoForm, PlantedWalkFinds, ::testing::Values("silent-day-limit-transfer"));
+// An expired login told in another failure's words.
+INSTANTIATE_TEST_SUITE_P(ExpiryToldOtherwise, PlantedWalkFinds, ::testing::Values("expiry-told-as-network-transfer"));
 // An order of another server than the main API's, lost and shown as failed.
 INSTANTIATE_TEST_SUITE_P(LostOrderFailed, PlantedWalkFinds, ::testing::Values("lost-order-failed-mall"));
 
