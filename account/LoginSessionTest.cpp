@@ -202,8 +202,9 @@ TEST_F(ModifyPasswordTest, AnExpiredLoginOpensTheLoginScreenWithoutAPrompt) {
   tap(Strings::localized("Ok"));
   auto login = awaitTop<LoginViewController>();
   ASSERT_TRUE(login);
-  // The screen handles the expiry itself: no prompt, not even the expiry's own text.
-  EXPECT_EQ(prompt(), std::nullopt);
+  // The screen opens the login itself; no screen was there to take the expiry over, so the one
+  // word said of it is the expiry's own, never another failure's.
+  EXPECT_EQ(prompt(), Strings::localized("Error_Token_Effectiveness"));
   EXPECT_EQ(passwordOf(kTestUser), kTestPassword);
 }
 

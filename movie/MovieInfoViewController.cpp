@@ -202,9 +202,8 @@ void MovieInfoViewController::notifyNotPaid() {
         } else if (reply.isRefused() || reply.isExpired() ||
                    (reply.isOutcomeUnknown() && reply.text() != Strings::localized("NetworkConnectionFailed"))) {
           // The server answered and did not take the notification (a refusal, an expired login, an
-          // answer that cannot be read): home. An expired login that no re-login took over is said
-          // first, so that the user knows why.
-          if (reply.isExpired() && !reply.wasClaimed()) screen->showPrompt(reply.text());
+          // answer that cannot be read): home. An expired login that no re-login took over was told
+          // in its own words by the expired-login handling, so that the user knows why.
           if (navigation) navigation->popToRoot(true);
         } else {
           // Not told: the user keeps the order, or gives it up and goes home.

@@ -271,6 +271,11 @@ MainApiRequest& MainApiRequest::keepAlive(bool on) {
   keepAlive_ = on;
   return *this;
 }
+MainApiRequest& MainApiRequest::expiryOn(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  expiryScreen_ = screen;
+  return *this;
+}
+
 MainApiRequest& MainApiRequest::spinner(bool on) {
   spinner_ = on;
   return *this;
@@ -391,6 +396,7 @@ std::shared_ptr<NetService> MainApiRequest::build() const {
   if (ownBody_) request->setNeedPostBody(true);
   if (body_) request->setBody(body_->first, body_->second);
   request->setEntityClass(entity_);
+  request->setExpiryScreen(expiryScreen_);
   return request;
 }
 

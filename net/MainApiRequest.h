@@ -231,6 +231,11 @@ class MainApiRequest {
   MainApiRequest& spinner(bool on = true);
   // "retData" mapped into this class (NetResult in the reply).
   MainApiRequest& entity(EntityClass entity);
+  // The screen that reads the reply itself: an expired login is shown on it ("1012" the login
+  // screen at once over it, "1023" the re-login alert with the server's text, which it answers),
+  // whatever screen was loaded or released since the request started. Without one, or once it
+  // is gone, the expired-login handling of the asynchronous road takes the reply.
+  MainApiRequest& expiryOn(const std::shared_ptr<platform::ui::ViewController>& screen);
 
   // The address as it will be sent (before the request hook's additions).
   std::string url() const;
@@ -244,7 +249,7 @@ class MainApiRequest {
   std::shared_ptr<NetService> build() const;
   // Starts on the asynchronous road; the completion runs on the main loop exactly once (an
   // expired login included: kind SessionExpired, takenOver when the handling took it over, else
-  // unclaimed with the "Error_Token_Effectiveness" text for the caller to report).
+  // unclaimed with the "Error_Token_Effectiveness" text, which the handling prompted).
   // The request is returned for cancelRequest(). Main thread.
   std::shared_ptr<NetService> start(OnceCompletion<void(ServerReply)> completion) const;
   // The one way operations ask the server: starts on the asynchronous road and hands the done
@@ -300,6 +305,7 @@ class MainApiRequest {
   std::optional<platform::Duration> timeout_;
   std::optional<bool> keepAlive_;
   bool spinner_ = false;
+  std::weak_ptr<platform::ui::ViewController> expiryScreen_;
   bool ownBody_ = false;
   bool rawFormBody_ = false;
   std::optional<platform::Json> jsonMembers_;

@@ -254,7 +254,7 @@ TEST_F(MainApiRequestTest, AsynchronousCompletionRunsOnceOnTheMainLoopWithTheKin
     if (r.kind == FailureKind::SessionExpired) {
       ++expired;
       EXPECT_FALSE(r.takenOver) << "no screen took the expired login over";
-      EXPECT_TRUE(r.unclaimed) << "so the caller reports it";
+      EXPECT_TRUE(r.unclaimed) << "so it is told in its own words";
       EXPECT_EQ(r.message(), platform::Strings::localized("Error_Token_Effectiveness"));
     }
   }

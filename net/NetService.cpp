@@ -258,7 +258,11 @@ void NetService::requestFailed() {
 
 void NetService::deliver(ServerReply reply) {
   if (auto hold = runningSpinner_.lock()) hold->hide();
-  reply.claimExpiredLogin();
+  if (auto screen = expiryScreen_.lock()) {
+    reply.claimExpiredLoginOn(screen);
+  } else {
+    reply.claimExpiredLogin();
+  }
   if (!completion_) return;
   auto completion = std::move(completion_);
   completion_ = {};

@@ -115,6 +115,9 @@ class NetService : public platform::net::HttpRequest {
   // before the start: hidden before the completion runs, and also when no reply will come to the
   // request any more (it is cancelled, its start is refused, or it is let go unsent).
   void setSpinnerHiddenOnReply(NetUiHooks::SpinnerToken token);
+  // The screen that reads the reply itself (MainApiRequest::expiryOn): an expired login is shown
+  // on it, whatever screen was loaded since the request started. Held weakly.
+  void setExpiryScreen(std::weak_ptr<platform::ui::ViewController> screen) { expiryScreen_ = std::move(screen); }
 
   // The window's spinner through the installed hooks (main thread or not): each shown has its
   // token, and only that token hides it.
@@ -153,6 +156,7 @@ class NetService : public platform::net::HttpRequest {
   // Held here until the start, then by the HTTP client's callbacks while the request runs.
   std::shared_ptr<SpinnerHold> spinner_;
   std::weak_ptr<SpinnerHold> runningSpinner_;
+  std::weak_ptr<platform::ui::ViewController> expiryScreen_;
 };
 
 }  // namespace nvx

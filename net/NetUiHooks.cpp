@@ -62,6 +62,11 @@ bool NetUiHooks::expiredLoginTakenOver(const std::shared_ptr<platform::ui::ViewC
   return hook ? hook(screen) : false;
 }
 
+void NetUiHooks::promptExpiredLogin(const std::string& words) {
+  assertMainThread("NetUiHooks::promptExpiredLogin");
+  if (const auto& hook = installed().promptExpiry) hook(words);
+}
+
 bool NetUiHooks::expiredLoginShownOn(std::string_view code, const std::string& message,
                                      const std::shared_ptr<platform::ui::ViewController>& screen,
                                      std::weak_ptr<LoginViewControllerDelegate> delegate) {

@@ -3,6 +3,11 @@
 // installed hook the spinner is a no-op and an expired login is not taken over (the caller
 // gets the error). Main thread.
 //
+// An expired login is told here, and only here, as an expired login: the re-login (its alert or
+// the login screen) where a screen can take it, else the expiry's own words over the window. A
+// screen is never left to find words for it: whatever it would say of a failure is another
+// failure's.
+//
 // Each request's spinner is its own: shown under a token of its own and hidden only by that
 // token, so that one request's reply never takes down the spinner of another still running (a
 // pay screen's back button stays covered while its commit is out).
@@ -37,6 +42,8 @@ struct NetUiHooks {
                      const std::shared_ptr<platform::ui::ViewController>& screen,
                      std::weak_ptr<LoginViewControllerDelegate> delegate)>
       expiredLoginOnScreen;
+  // The expiry's own words over the window, when no screen can take the expired login over.
+  std::function<void(const std::string& words)> promptExpiry;
 
   static const NetUiHooks& current();
   static void install(NetUiHooks hooks);
@@ -47,6 +54,8 @@ struct NetUiHooks {
   static SpinnerToken showSpinner();
   static void hideSpinner(SpinnerToken token);
   static bool expiredLoginTakenOver(const std::shared_ptr<platform::ui::ViewController>& screen = nullptr);
+  // Tells the user their login expired in the expiry's own words (a prompt over the window).
+  static void promptExpiredLogin(const std::string& words);
   // true without an installed hook (nothing to show, the caller stops all the same).
   static bool expiredLoginShownOn(std::string_view code, const std::string& message,
                                   const std::shared_ptr<platform::ui::ViewController>& screen,

@@ -20,11 +20,12 @@
 //                   lost, an HTTP error, a body that is not the envelope, a "0000" whose data
 //                   cannot be read): the server may have acted. A commit in this state is never
 //                   shown as failed and never resent blindly; an inquiry shows text().
-//   Expired         "1012"/"1023": code() says which. Normally the expired-login handling has
-//                   taken over and nothing is shown; when no screen could take it over
-//                   (wasClaimed() false) shouldPrompt() is true and text() is the client's
-//                   "Error_Token_Effectiveness", so that the user is told. A screen that handles
-//                   an expiry itself (its own login screen) checks isExpired() first.
+//   Expired         "1012"/"1023": code() says which. The expired-login handling has told it
+//                   (net/NetUiHooks.h): the re-login taken over, or, when no screen could take
+//                   it over (wasClaimed() false), the expiry's own words prompted, which text()
+//                   carries ("Error_Token_Effectiveness"). shouldPrompt() is false either way: a
+//                   screen's words for a failure would tell it as another one. A screen that
+//                   handles an expiry itself (its own login screen) checks isExpired() first.
 #pragma once
 #include <cassert>
 #include <functional>
@@ -89,7 +90,7 @@ class Reply {
     return Reply(ReplyKind::OutcomeUnknown, std::nullopt, {}, std::move(text));
   }
   static Reply expired(std::string code = {}) { return Reply(ReplyKind::Expired, std::nullopt, std::move(code), {}); }
-  // An expiry that no screen could take over: the caller reports it with this text.
+  // An expiry that no screen could take over: told in these words by the expired-login handling.
   static Reply unclaimedExpiry(std::string code, std::string text) {
     Reply r(ReplyKind::Expired, std::nullopt, std::move(code), std::move(text));
     r.unclaimed_ = true;
@@ -108,9 +109,9 @@ class Reply {
   bool wasNotStarted() const { return notStarted_; }
   // Expired only: false when no screen could take the expired login over.
   bool wasClaimed() const { return isExpired() && !unclaimed_; }
-  // Whether the user is told anything: not after a cancellation, nor after an expiry that the
-  // expired-login handling took over.
-  bool shouldPrompt() const { return !isOk() && !wasClaimed() && !cancelled_; }
+  // Whether the caller tells the user anything: not after a cancellation, nor after an expiry,
+  // which the expired-login handling told.
+  bool shouldPrompt() const { return !isOk() && !isExpired() && !cancelled_; }
 
   // Ok only.
   const T& data(reply_detail::ReadPlace where = {}) const& {

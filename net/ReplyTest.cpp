@@ -137,7 +137,7 @@ TEST(ReplyTest, AFailureKeepsItsKindAcrossDataTypes) {
   EXPECT_FALSE(unclaimed.wasClaimed());
   EXPECT_EQ(unclaimed.code(), "1012");
   EXPECT_EQ(unclaimed.text(), "t");
-  EXPECT_TRUE(unclaimed.shouldPrompt());
+  EXPECT_FALSE(unclaimed.shouldPrompt()) << "the expired-login handling told it in its words";
 }
 
 TEST(ReplyTest, ACallbackRunsOnceAndADroppedOneIsReported) {

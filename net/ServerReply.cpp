@@ -136,9 +136,18 @@ void ServerReply::claimExpiredLogin(const std::shared_ptr<platform::ui::ViewCont
   if (kind != FailureKind::SessionExpired) return;
   takenOver = NetUiHooks::expiredLoginTakenOver(screen);
   unclaimed = !takenOver;
-  // Nobody shows the re-login: the caller reports the expiry, rather than the request ending in
-  // silence.
-  if (unclaimed) status.setErrMsg(platform::Strings::localized("Error_Token_Effectiveness"));
+  if (!unclaimed) return;
+  // Nobody shows the re-login: the expiry is told in its own words here, rather than the request
+  // ending in silence or its caller telling it as another failure; the reply carries them too.
+  status.setErrMsg(platform::Strings::localized("Error_Token_Effectiveness"));
+  NetUiHooks::promptExpiredLogin(status.errMsg());
+}
+
+void ServerReply::claimExpiredLoginOn(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (kind != FailureKind::SessionExpired) return;
+  // Shown on the screen, or, when it has left its stack, as the asynchronous road shows it.
+  NetUiHooks::expiredLoginShownOn(*this, screen, {});
+  takenOver = true;
 }
 
 }  // namespace nvx

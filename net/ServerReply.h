@@ -49,7 +49,7 @@ struct ServerReply {
   // shown); the caller shows nothing.
   bool takenOver = false;
   // SessionExpired only: the handling was asked and no screen could take the reply over; the
-  // status then carries the "Error_Token_Effectiveness" text, for the caller to report.
+  // expiry's words were prompted, and the status carries them ("Error_Token_Effectiveness").
   bool unclaimed = false;
 
   bool ok() const { return kind == FailureKind::None; }
@@ -67,9 +67,14 @@ struct ServerReply {
   static ServerReply judge(int httpStatus, const std::optional<platform::net::HttpError>& error, std::string body,
                            const std::optional<EntityClass>& entity);
   // An expired login: asks the expired-login handling to take it over (on the given screen, else
-  // the visible one). When nobody can, the reply stays SessionExpired, marked unclaimed, with
-  // the "Error_Token_Effectiveness" text. Anything else is left as it is. Main thread.
+  // the visible one). When nobody can, the expiry's words are prompted and the reply stays
+  // SessionExpired, marked unclaimed, with them ("Error_Token_Effectiveness"). Anything else is
+  // left as it is. Main thread.
   void claimExpiredLogin(const std::shared_ptr<platform::ui::ViewController>& screen = nullptr);
+  // An expired login of a reply the screen reads itself: shown on that screen as the synchronous
+  // road shows it (the login screen at once for "1012", the re-login alert with the server's text
+  // for "1023"); a screen with no navigation stack any more leaves it to claimExpiredLogin().
+  void claimExpiredLoginOn(const std::shared_ptr<platform::ui::ViewController>& screen);
   // The kind of a transport failure.
   static FailureKind kindOf(platform::net::HttpErrorCode code);
 };

@@ -5,9 +5,9 @@
 //   - refused: the service's own words (the client's "Error_Unknown" when it gave none);
 //   - dropped or timed out: the client's words for a failed connection, or the page's own words
 //     for it where the page has them; a reply that cannot be read: the client's words for that;
-//   - an expired login that no screen took over: the client's words for it;
-//   - nothing when nobody waits for it: the request was cancelled (the page left) or the
-//     expired-login handling took over. A text that came empty is no failure: nothing is told.
+//   - nothing when nobody waits for it, the request cancelled (the page left), nor for an expired
+//     login, which the expired-login handling told (the re-login, or its own words). A text that
+//     came empty is no failure: nothing is told.
 // Nothing is sent again by itself: the user opens the page again.
 #pragma once
 #include <optional>

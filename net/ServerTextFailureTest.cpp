@@ -33,9 +33,10 @@ TEST(ServerTextFailureTest, EachFailureIsToldInTheWordsThatSayWhyAndNothingElseI
        unreadableDataText()},
       {"the page left (cancelled)", Reply<Text>::notSent("", true), std::nullopt, std::nullopt},
       {"an expired login taken over", Reply<Text>::expired("1012"), std::nullopt, std::nullopt},
+      // Told in its own words by the expired-login handling: never again, nor as another failure.
       {"an expired login nobody took over",
-       Reply<Text>::unclaimedExpiry("1012", Strings::localized("Error_Token_Effectiveness")),
-       Strings::localized("Error_Token_Effectiveness"), Strings::localized("Error_Token_Effectiveness")},
+       Reply<Text>::unclaimedExpiry("1012", Strings::localized("Error_Token_Effectiveness")), std::nullopt,
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -79,6 +79,7 @@ const TerminalManager::Slots& TerminalManager::virtualSlots() {
 TerminalManager::~TerminalManager() { cancel(); }
 
 bool TerminalManager::signTerminal(const Slots& slots, const ReqErrorExecutor& reqErrorExecutor) {
+  loginExpired_ = false;
   if (!termLoginWithReqErrorExecutor(reqErrorExecutor)) return false;
   keepTpk(slots);
   // A failed check-in leaves its parsers empty, so keepPikAndMac clears the keys; its error
@@ -140,6 +141,8 @@ TerminalManager::StepReply TerminalManager::readStep(int statusCode, const std::
   StepReply reply;
   if (read.isExpired()) {
     NetUiHooks::expiredLoginShownOn(server, viewController(), {});
+    reply.expired = true;
+    loginExpired_ = true;
     return reply;  // no text of its own
   }
   if (read.isOk()) {
@@ -165,6 +168,10 @@ bool TerminalManager::readLoginReply(int statusCode, const std::string& body) {
 
 bool TerminalManager::keepLoginLists(const std::optional<StepReply>& reply) {
   if (!reply) return false;
+  if (reply->expired) {
+    error_.clear();
+    return false;
+  }
   if (reply->result && tpksParser_.parseSourceDic(*reply->result, "TPKs")) return true;
   // A reply the server called a success but without a usable list is a data error, never
   // reported with the success text.
@@ -187,6 +194,11 @@ bool TerminalManager::readCheckinReply(int statusCode, const std::string& body) 
 
 bool TerminalManager::keepCheckinLists(const std::optional<StepReply>& reply) {
   if (!reply) return false;
+  if (reply->expired) {
+    // The expiry was told as one; any text here would tell it as another failure.
+    error_.clear();
+    return false;
+  }
   if (reply->result && piksParser_.parseSourceDic(*reply->result, "PIKs")) {
     if (macsParser_.parseSourceDic(*reply->result, "MACs")) return true;
     error_ = Strings::localized("Error_Data");
@@ -245,6 +257,7 @@ void TerminalManager::signAsync(const Slots& slots, std::string termid,
   setViewController(viewController);
   setTermid(std::move(termid));
   error_.clear();
+  loginExpired_ = false;
   if (weak_from_this().expired()) {
     // Without shared ownership no reply could find its way back: say no, later, as a reply would.
     platform::log::error(kTerminalManagerTag, "asynchronous sign-in on a manager that is not shared");

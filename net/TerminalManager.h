@@ -94,6 +94,9 @@ class TerminalManager : public std::enable_shared_from_this<TerminalManager> {
   // The message of the last failed step, for the caller to show ("" when the expired-login
   // handling took the reply over).
   const std::string& error() const { return error_; }
+  // The last sign-in ended on an expired login, which the expired-login handling told: the caller
+  // tells nothing more.
+  bool loginExpired() const { return loginExpired_; }
 
   const SecretKeyParser& tpksParser() const { return tpksParser_; }
   const SecretKeyParser& piksParser() const { return piksParser_; }
@@ -111,6 +114,8 @@ class TerminalManager : public std::enable_shared_from_this<TerminalManager> {
   struct StepReply {
     std::optional<platform::Json> result;
     std::string slot;
+    // An expired login, shown on the waiting screen: no text of the step's own follows it.
+    bool expired = false;
   };
   // Reads a finished login or check-in reply. Nothing on a transport failure: error_ is then
   // set and the executor performed.
@@ -148,6 +153,7 @@ class TerminalManager : public std::enable_shared_from_this<TerminalManager> {
   SecretKeyParser piksParser_;
   SecretKeyParser macsParser_;
   std::string error_;
+  bool loginExpired_ = false;
   // The asynchronous sign-in's request in flight and its completion.
   std::shared_ptr<platform::net::HttpRequest> inFlight_;
   SignCompletion signCompletion_;

@@ -372,19 +372,24 @@ bool hasAnyWord(const std::string& text, const char* const (&words)[N]) {
 
 // Whether a text tells the user a request failed: the refusal's own words, or the client's words
 // for a failure (a transport fault has no words of the service's).
-// An expired or refused login is told by words that ask the user to log in again.
-bool tellsFailure(const std::string& text, const std::string& refusalText, bool expired) {
+// A refused login is told by words that ask the user to log in again.
+bool tellsFailure(const std::string& text, const std::string& refusalText, bool loginRefused) {
   if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
-  if (expired && text.find("重新登录") != std::string::npos) return true;
+  if (loginRefused && text.find("重新登录") != std::string::npos) return true;
   static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能",
                                       "未知", "可能已", "不给力", "稍后再试", "超过", "受限", "没有获取到"};
   return hasAnyWord(text, kWords);
 }
 
-// A login of its own (the main API's, the lottery's message 1505): refused, the user has no
-// session, as when it expired.
-bool refusesALogin(const standin::RequestName& request) {
-  return request.text() == "login" || request.text() == "lottery:1505";
+// Whether a text tells the user their login expired: the expiry's own words (the server's), or
+// words that say the login has lapsed or ask for it again (the re-login alert's title and
+// message). Another failure's words ("网络连接失败", "未知错误") tell an expiry nothing: the user
+// would try again, and fail again, rather than log in.
+bool tellsExpiry(const std::string& text, const std::string& refusalText) {
+  if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
+  if (text.find("重新登录") != std::string::npos) return true;
+  static const char* const kLapsed[] = {"失效", "过期"};
+  return text.find("登录") != std::string::npos && hasAnyWord(text, kLapsed);
 }
 
 // What a text says of a payment whose outcome is open: that it is in doubt (timed out, its result
@@ -460,24 +465,33 @@ struct ExploreChecks::State {
     // Whether the screen in front now was opened by the step that met the refusal: its own
     // request refused, the screen's coming tells nothing of it.
     bool opened = false;
-    // The refusal said the login expired, or refused a login: the login screen it brings asks for
-    // what is missing.
+    // The refusal said the login expired: only the re-login (its alert, the login screen) or words
+    // saying so tell it.
     bool expired = false;
+    // The refusal refused a login of its own: the login screen it leaves the user on asks for what
+    // is missing.
+    bool loginRefused = false;
     // The server's verdict on the refused request (counted from 0): a screen loaded after it is
     // one the refusal led to.
     size_t verdict = 0;
-    bool toldBy(const std::string& words) const { return tellsFailure(words, text, expired); }
+    bool toldBy(const std::string& words) const {
+      return expired ? tellsExpiry(words, text) : tellsFailure(words, text, loginRefused);
+    }
+    // The login screen asks for what a refusal of the login took away.
+    bool toldByLoginScreen() const { return expired || loginRefused; }
   };
   std::optional<Refused> refused;
   // A spinner was up as the last step ended: the user still waits, whatever they touch.
   bool spinnerAtEnd = false;
   // The refusals the server was told to give, by method ("refuse next"): their words, if any;
   // whether the client cannot read the reply (the connection cut, before or after the server
-  // took the request, or a gateway's page in its place); whether it says the login expired.
+  // took the request, or a gateway's page in its place); whether it says the login expired, or
+  // refuses a login.
   struct SetUp {
     std::string text;
     bool unread = false;
     bool expired = false;
+    bool loginRefused = false;
     standin::RefusalWay way = standin::RefusalWay::Text;
   };
   // The refusals that may pass in silence (sim/refusals-silent.txt), by request and way.
@@ -615,9 +629,10 @@ void ExploreChecks::State::noteLine(const std::string& line) {
   if (const auto refusal = RefusalLine::parse(line)) {
     const auto way = refusal->way();
     if (!way) return;   // the simulator refuses the line: nothing was set up
+    const bool expired = way == standin::RefusalWay::Login;
     refusalsSetUp[refusal->request.text()] = {refusal->words(),
                                               standin::leavesOutcomeOpen(refusal->request.server, refusal->refusal),
-                                              way == standin::RefusalWay::Login || refusesALogin(refusal->request), *way};
+                                              expired, !expired && standin::isLogin(refusal->request), *way};
   }
 }
 
@@ -737,11 +752,13 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   // Another page tells it when it says what failed, or when it is the login an expired login asks
   // for. A page opened after the refused reply is the user's action going on past it (a lookup the
   // client passes over, as a transfer's large-transfer check); a page shown before, which the
-  // refusal takes the user back to (the screen under a form, popped to), leaves them guessing.
+  // refusal takes the user back to (the screen under a form, popped to), leaves them guessing. An
+  // expired login is no lookup to pass over: only the login screen, or a page saying it expired,
+  // tells it.
   const bool pageTells =
       !refused->opened && step.screen != refused->before &&
-      (!loaded.loadedBeforeVerdict(step.screen, refused->verdict) ||
-       (refused->expired && step.screen == LoginScreen::kClassName) ||
+      ((!refused->expired && !loaded.loadedBeforeVerdict(step.screen, refused->verdict)) ||
+       (refused->toldByLoginScreen() && step.screen == LoginScreen::kClassName) ||
        std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) { return refused->toldBy(text); }));
   const bool told = toldInWords() || toldByText() || pageTells;
   if (told) {
@@ -773,7 +790,7 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     const size_t at = verdict.value_or(step.record.verdictsBefore + step.record.verdicts.size());
     const bool opened = step.loadedInStep && step.screen != lastFront &&
                         (!verdict || loaded.loadedBeforeVerdict(step.screen, *verdict));
-    refused = Refused{method, lastFront, step.screen, 3, said.text, opened, said.expired, at};
+    refused = Refused{method, lastFront, step.screen, 3, said.text, opened, said.expired, said.loginRefused, at};
   };
   const auto& verdicts = step.record.verdicts;
   for (size_t i = 0; i < verdicts.size(); ++i) {

@@ -517,7 +517,8 @@ TEST_F(ExploreChecksTest, ARefusalOfTheRequestOfAScreenJustOpenedMustBeTold) {
 // only waits: a page the reply opens (the user's action going on past it) or one that says what
 // failed tells it; a page the reply only takes the user back to (the screen under the form,
 // shown before) tells nothing unless it says what failed or is the login an expired login asks
-// for; a screen the user's own next tap opens tells nothing.
+// for; a screen the user's own next tap opens tells nothing. An expired login is told by the login
+// screen or a page saying it expired, by no other page.
 TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap) {
   class FormScreen : public ShownScreen {
    public:
@@ -557,6 +558,12 @@ TEST_F(ExploreChecksTest, ARefusalIsToldByWhatItsReplyBringsNotByTheUsersNextTap
       {"the reply takes the user back to a page that says what failed", Brings::PageBack, "加载失败", false},
       {"an expired login takes the user back to the login", Brings::PageBack, "登录", false, false, "1012", true},
       {"a refusal that is no expiry takes the user back to the login", Brings::PageBack, "登录", true, false, "1030", true},
+      {"an expired login's reply opens the login", Brings::NewPage, "登录", false, false, "1023", true},
+      // An expired login is no lookup the user's action goes on past: a page of its own that
+      // follows it, or one saying another failure, leaves the user logged out unknowing.
+      {"an expired login's reply opens a page of its own", Brings::NewPage, "查看详情", true, false, "1012"},
+      {"an expired login's reply opens a page of another failure", Brings::NewPage, "交易失败", true, false, "1012"},
+      {"an expired login's reply opens a page saying it expired", Brings::NewPage, "登录已失效", false, false, "1012"},
   };
   for (const auto& c : cases) {
     CheckedSteps checks(standins);
@@ -895,6 +902,12 @@ TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
       {"an alert that the page did not come", Says::Alert, "没有获取到选座页面，请重新选择影院！", false},
       {"an alert to log in again, of an expired login", Says::Alert, "请重新登录", false, "1012"},
       {"an alert to log in again, of another refusal", Says::Alert, "请重新登录", true},
+      // An expired login is told only as one: another failure's words send the user to try again.
+      {"the expiry's own words as a prompt", Says::Prompt, "您的登录已失效，请重新登录", false, "1023"},
+      {"a prompt that the login lapsed", Says::Prompt, "您的登录状态已过期", false, "1012"},
+      {"an expired login told as the network's failure", Says::Prompt, "网络连接失败，请稍后重试", true, "1012"},
+      {"an expired login told as an unknown error", Says::Alert, "未知错误，请稍后重试", true, "1023"},
+      {"an expired login told as a failure gone within the step", Says::InStep, "加载失败", true, "1012"},
   };
   for (const auto& c : cases) {
     CheckedSteps checks(standins);

@@ -279,6 +279,8 @@ INSTANTIATE_TEST_SUITE_P(SwallowedBeforeItsSpinner, PlantedWalkFinds, ::testing:
 INSTANTIATE_TEST_SUITE_P(SilentOnARoadToNoForm, PlantedWalkFinds, ::testing::Values("silent-day-limit-transfer"));
 // A request only the fines' saved cars' road sends, on a road to no money form.
 INSTANTIATE_TEST_SUITE_P(SilentOnlyOnItsRoad, PlantedWalkFinds, ::testing::Values("silent-car-deletion-fines"));
+// An expired login told in another failure's words.
+INSTANTIATE_TEST_SUITE_P(ExpiryToldOtherwise, PlantedWalkFinds, ::testing::Values("expiry-told-as-network-transfer"));
 // An order of another server than the main API's, lost and shown as failed.
 INSTANTIATE_TEST_SUITE_P(LostOrderFailed, PlantedWalkFinds, ::testing::Values("lost-order-failed-mall"));
 

@@ -176,6 +176,11 @@ bool leavesOutcomeOpen(Server server, std::string_view name) {
   return refusal && refusal->answer.outcomeOpen;
 }
 
+bool isLogin(const RequestName& request) {
+  return (request.server == Server::MainApi && request.method == "login") ||
+         (request.server == Server::Lottery && request.method == "1505");
+}
+
 bool booksOrder(const RequestName& request) {
   static const std::vector<RequestName> kOrders = {
       {Server::MainApi, "commitTransaction"}, {Server::MainApi, "commitRemitTransaction"},
@@ -210,7 +215,7 @@ std::optional<std::string> refusalFor(const RequestName& request, RefusalWay way
 
 std::optional<std::string> wayMissing(const RequestName& request, bool bare, RefusalWay way) {
   if (bare && (way == RefusalWay::Text || way == RefusalWay::Login)) return std::string("bare ") + wayName(way);
-  if (request.server == Server::MainApi && request.method == "login" && way == RefusalWay::Login) {
+  if (request.server == Server::MainApi && isLogin(request) && way == RefusalWay::Login) {
     return std::string("login login");
   }
   if (!refusalFor(request.server, way, 0) ||

@@ -97,6 +97,10 @@ std::optional<RefusalWay> wayOfRefusal(Server server, std::string_view name);
 // connection cut before or after it, a gateway's page in place of the reply, a commit the server
 // timed out on ("1030"). A commit refused so is in doubt. False for a name the server does not take.
 bool leavesOutcomeOpen(Server server, std::string_view name);
+// Whether the request is a login of its own (the main API's "login", the lottery's message 1505):
+// refused, the user is left without a session, as when it expired; and the main API never answers
+// its own login that the login expired.
+bool isLogin(const RequestName& request);
 // Whether the request asks its server to book an order or move money (a payment's commit, the
 // mall's order, the lottery's bet and top-up orders and withdrawals, the older interface's order):
 // one whose outcome, when left open, may have been made.

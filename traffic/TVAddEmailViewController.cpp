@@ -210,9 +210,10 @@ void TVAddEmailViewController::send(Change change) {
     if (auto editor = weak.lock()) editor->changed(change, reply);
   };
   switch (change) {
-    case Change::Added: request_ = TrafficOperations::addNotifyEmail(sent, done); break;
-    case Change::Updated: request_ = TrafficOperations::updateNotifyEmail(sent, done); break;
-    case Change::Deleted: request_ = TrafficOperations::deleteNotifyEmail(sent.id, done); break;
+    // The editor reads the reply itself: an expired login brings the login over it.
+    case Change::Added: request_ = TrafficOperations::addNotifyEmail(sent, done, self()); break;
+    case Change::Updated: request_ = TrafficOperations::updateNotifyEmail(sent, done, std::nullopt, self()); break;
+    case Change::Deleted: request_ = TrafficOperations::deleteNotifyEmail(sent.id, done, self()); break;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "traffic/TVAddEmailViewController.h"
 #include "traffic/TVEmailInfoView.h"
+#include "traffic/TVQueryCitySelectViewController.h"
 #include "traffic/testing/TrafficTestFixture.h"
 #include "platform/ui/Toolbar.h"
 
@@ -209,6 +210,47 @@ TEST_F(TrafficAddressTest, DoneLeavesTheFieldBeingTypedAndThePageAsTheyAre) {
   EXPECT_FALSE(editor->invoiceField()->isFirstResponder());
   EXPECT_EQ(editor->view()->frame().y, rest);
   EXPECT_TRUE(traffic().callsTo("addNotifyEmail").empty());
+}
+
+// The editor reads the replies of its changes itself: an expired login brings the login screen
+// over it ("1012" at once, "1023" through the re-login alert with the server's text), also once
+// the city picker, the screen loaded last, came and went; it is never told as another failure.
+TEST_F(TrafficAddressTest, AnExpiredLoginAfterTheCityPickBringsTheLoginOverTheEditor) {
+  recordLogins();
+  for (const char* code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    auto editor = openEditor(std::make_shared<TVAddEmailViewController>());
+    show(std::make_shared<testing::NamedTestScreen>("TVQueryCitySelectViewController"));
+    services->navigation->pop(false);
+    settle();
+    ASSERT_EQ(top(), editor);
+    editor->didSelectCitySucceed(
+        *TVQueryCitySelectViewController::initRequest(TVQueryCitySelectViewController::Cities::Address),
+        TrafficCity{"广州", "guangzhou", "440100", "广东", "19", "020"});
+    fill(*editor, "张三", "13900000000", "路", "510000", "");
+    const size_t loginsBefore = logins.size();
+    server->script("addNotifyEmail", Scripted::error(code, "登录已失效，请重新登录"), 1);
+    editor->done();
+    ASSERT_TRUE(await([&] {
+      settle(0.5);
+      return logins.size() > loginsBefore || alert() != nullptr;
+    })) << inspector().render();
+    if (std::string_view(code) == "1023") {
+      ASSERT_TRUE(alert());
+      EXPECT_EQ(alert()->message(), "登录已失效，请重新登录");
+      ASSERT_TRUE(inspector().answerAlert(Strings::localized("ReLogin")).isOk());
+      settle();
+    }
+    ASSERT_EQ(logins.size(), loginsBefore + 1);
+    EXPECT_EQ(top(), logins.back());
+    const auto stack = services->navigation->stack();
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[stack.size() - 2], editor) << "the login comes over the editor";
+    EXPECT_NE(prompt(), Strings::localized("NetWord_Failed"));
+    EXPECT_EQ(refreshes, 0);
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
 }
 
 class RecordingMailTabDelegate : public TVEmailInfoViewDelegate {

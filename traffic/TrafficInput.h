@@ -22,11 +22,12 @@ InsertionVerdict digitsOrLetters(std::string_view text, platform::Range16 range,
 // Latin lower-case letters as capitals; everything else as it stands.
 std::string capitals(std::string_view text);
 
-// What a failed list or write of the cars and addresses shows: the server's text for a refusal,
-// "Error_Unknown" for a reply of the wrong kind, "NetWord_Failed" when the exchange failed.
+// What a failed list or write of the cars and addresses shows: the server's text for a refusal
+// (and an expiry's own words), "Error_Unknown" for a reply of the wrong kind, "NetWord_Failed"
+// when the exchange failed.
 template <class T>
 std::string listFailureText(const Reply<T>& reply) {
-  if (reply.isRefused()) return reply.text();
+  if (reply.isRefused() || reply.isExpired()) return reply.text();
   if (reply.isOutcomeUnknown() && reply.text() == unreadableDataText()) {
     return platform::Strings::localized("Error_Unknown");
   }

@@ -280,18 +280,20 @@ Started TrafficOperations::getNotifyEmail(ReplyCallback<std::vector<MailAddress>
       .call<std::vector<MailAddress>>(dataAs(trafficmodel::addresses), std::move(done));
 }
 
-Started TrafficOperations::addNotifyEmail(const MailAddress& address, ReplyCallback<Done> done) {
+Started TrafficOperations::addNotifyEmail(const MailAddress& address, ReplyCallback<Done> done,
+                                          const std::shared_ptr<platform::ui::ViewController>& reader) {
   auto request = MainApiRequest::postForm(loginPath("addNotifyEmail"), TrafficIdentityShapes::loginPathForm());
   addAddressRecord(request, address);
   request.field("isDefault", address.isDefault);
-  return request.spinner().call<Done>(readDone, std::move(done));
+  return request.spinner().expiryOn(reader).call<Done>(readDone, std::move(done));
 }
 
 Started TrafficOperations::updateNotifyEmail(const MailAddress& address, ReplyCallback<Done> done,
-                                             std::optional<platform::Duration> timeout) {
+                                             std::optional<platform::Duration> timeout,
+                                             const std::shared_ptr<platform::ui::ViewController>& reader) {
   auto request = MainApiRequest::putForm(loginPath("updateNotifyEmail"), TrafficIdentityShapes::loginPathForm());
   addAddressRecord(request, address);
-  request.field("emailId", address.id).field("isDefault", address.isDefault);
+  request.field("emailId", address.id).field("isDefault", address.isDefault).expiryOn(reader);
   if (timeout) {
     request.timeout(*timeout);
   } else {
@@ -300,10 +302,12 @@ Started TrafficOperations::updateNotifyEmail(const MailAddress& address, ReplyCa
   return request.call<Done>(readDone, std::move(done));
 }
 
-Started TrafficOperations::deleteNotifyEmail(const std::string& emailId, ReplyCallback<Done> done) {
+Started TrafficOperations::deleteNotifyEmail(const std::string& emailId, ReplyCallback<Done> done,
+                                             const std::shared_ptr<platform::ui::ViewController>& reader) {
   return MainApiRequest::deleteForm(loginPath("deleteNotifyEmail"), IdentityShape::tokenQuery())
       .query("emailId", emailId)
       .spinner()
+      .expiryOn(reader)
       .call<Done>(readDone, std::move(done));
 }
 

@@ -103,11 +103,16 @@ class TrafficOperations {
 
   // --- mailing addresses ---
   static Started getNotifyEmail(ReplyCallback<std::vector<MailAddress>> done);
-  static Started addNotifyEmail(const MailAddress& address, ReplyCallback<Done> done);
+  // The address editor reads the replies of its changes itself (reader): an expired login is
+  // shown on it, whatever screen (a city picker) came and went since it was loaded.
+  static Started addNotifyEmail(const MailAddress& address, ReplyCallback<Done> done,
+                                const std::shared_ptr<platform::ui::ViewController>& reader = nullptr);
   // The address as given (its "id" as "emailId", its "isDefault"); a time-out when given.
   static Started updateNotifyEmail(const MailAddress& address, ReplyCallback<Done> done,
-                                   std::optional<platform::Duration> timeout = std::nullopt);
-  static Started deleteNotifyEmail(const std::string& emailId, ReplyCallback<Done> done);
+                                   std::optional<platform::Duration> timeout = std::nullopt,
+                                   const std::shared_ptr<platform::ui::ViewController>& reader = nullptr);
+  static Started deleteNotifyEmail(const std::string& emailId, ReplyCallback<Done> done,
+                                   const std::shared_ptr<platform::ui::ViewController>& reader = nullptr);
 
   // --- self-service payment by decision number ---
   // Read without a status: a reply without "retData" is an empty list or an empty form.

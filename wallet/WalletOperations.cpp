@@ -70,6 +70,7 @@ void WalletOperations::signVirtualTerminalIn(ReplyCallback<Done> done) {
   manager->virtualTermSignAsync(nullptr, nullptr, [manager, spinner, held](bool signedIn) {
     NetService::hideWindowIndicator(spinner);
     if (signedIn && PinBlock::virtualPik(User::currentUser())) return std::move(*held)(Reply<Done>::ok(Done{}));
+    if (manager->loginExpired()) return std::move(*held)(Reply<Done>::expired());
     const std::string error =
         manager->error().empty() ? Strings::localized("NetworkConnectionFailed") : manager->error();
     std::move(*held)(Reply<Done>::notSent(error));

@@ -380,7 +380,8 @@ void NVXViewController::terminalSignIn(uint64_t pass) {
         }
         if (!signedIn) {
           screen->hideIdentifying(true);
-          screen->showPrompt(manager ? manager->error() : std::string());
+          // An expired login was told as one by the sign-in's reply reader.
+          if (manager && !manager->loginExpired()) screen->showPrompt(manager->error());
           screen->answer(false);
           return;
         }

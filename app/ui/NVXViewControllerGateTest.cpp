@@ -442,17 +442,36 @@ TEST_F(ReaderGateTest, CheckRepliesThatAreNeitherYesNorABindingVerdictArePrompte
   }
 }
 
+// A refused sign-in is prompted in the server's words; an expired login at the check-in brings
+// the login screen over the screen, and no other failure's words ("未知错误").
 TEST_F(ReaderGateTest, AFailedSignInIsPromptedAndAnsweredNo) {
+  const struct {
+    const char* name;
+    MainApiStandin::Scripted reply;
+    std::optional<std::string> prompt;
+    bool login;
+  } cases[] = {
+      {"refused", MainApiStandin::Scripted::error("2004", "签到失败"), "签到失败", false},
+      {"expired login", MainApiStandin::Scripted::tokenExpired("1012"), std::nullopt, true},
+  };
   server->bindReader(kBoxKsn, kLoginName);
-  server->script("checkin", MainApiStandin::Scripted::error("2004", "签到失败"), 1);
   startBox();
-  auto screen = pushScreen();
-  screen->ask();
-  ASSERT_TRUE(pump([&] { return !screen->answers->empty(); }));
-  EXPECT_EQ(*screen->answers, std::vector<bool>{false});
-  EXPECT_EQ(promptShown(), "签到失败");
-  EXPECT_FALSE(User::currentUser().psamPIK());
-  EXPECT_EQ(spinnerLabel(), std::nullopt);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("checkin", c.reply, 1);
+    auto screen = pushScreen();
+    screen->ask();
+    ASSERT_TRUE(pump([&] { return !screen->answers->empty(); }));
+    EXPECT_EQ(*screen->answers, std::vector<bool>{false});
+    EXPECT_EQ(promptShown(), c.prompt);
+    auto login = std::dynamic_pointer_cast<TestLoginScreen>(services->navigation->topViewController());
+    EXPECT_EQ(login != nullptr, c.login);
+    EXPECT_FALSE(User::currentUser().psamPIK());
+    EXPECT_EQ(spinnerLabel(), std::nullopt);
+    RunLoop::main().advance(3);
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(1);
+  }
 }
 
 TEST_F(ReaderGateTest, OnTheIdentityScreenAReadKsnSucceedsWithoutTheOwnershipCheck) {

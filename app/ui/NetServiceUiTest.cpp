@@ -320,9 +320,10 @@ TEST_F(NetServiceUiTest, SpinnersOfScreensLeftForAnotherRoadGoButNotThePrompts) 
 
 // The screen on top is gone (the user came back from it) and no other screen's view was loaded
 // since: an expired reply finds nobody to show the re-login on. It stays an expiry, so that a
-// screen handling one itself still does, but the caller is asked to report it with its text
-// rather than ending the request in silence.
-TEST_F(NetServiceUiTest, AnExpiredLoginNoScreenCanTakeOverIsReportedWithItsText) {
+// screen handling one itself still does, and is told in its own words over the window rather
+// than ending in silence; the caller tells nothing more, since its words for a failure would
+// tell it as another one.
+TEST_F(NetServiceUiTest, AnExpiredLoginNoScreenCanTakeOverIsToldInItsOwnWords) {
   installRuntimeHooks();
   auto second = std::make_shared<PlainScreen>();
   nav_->push(second, false);
@@ -341,9 +342,55 @@ TEST_F(NetServiceUiTest, AnExpiredLoginNoScreenCanTakeOverIsReportedWithItsText)
     ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); })) << body;
     EXPECT_TRUE(delivered->isExpired()) << body << ": " << replyKindName(delivered->kind());
     EXPECT_FALSE(delivered->wasClaimed()) << body;
-    EXPECT_TRUE(delivered->shouldPrompt()) << body;
+    EXPECT_FALSE(delivered->shouldPrompt()) << body;
     EXPECT_EQ(delivered->text(), netUiText("Error_Token_Effectiveness")) << body;
     EXPECT_TRUE(reloginAlerts().empty()) << body;
+    std::vector<std::string> prompts;
+    for (const auto& hud : platform::ui::Hud::on(*services_->window_)) {
+      if (hud->mode() == platform::ui::Hud::Mode::Text) prompts.push_back(hud->label());
+    }
+    EXPECT_EQ(prompts, std::vector<std::string>{netUiText("Error_Token_Effectiveness")}) << body;
+    platform::ui::Hud::hideAll(*services_->window_, false);
+  }
+}
+
+// A screen that reads its reply itself (expiryOn) has an expired login shown on it, whatever screen
+// was loaded and released since the request left (a picker pushed and popped): the login screen at
+// once for "1012", the re-login alert with the server's text for "1023"; once that screen is gone,
+// the asynchronous road's way.
+TEST_F(NetServiceUiTest, AnExpiredLoginOfAReplyAScreenReadsComesOverThatScreen) {
+  installRuntimeHooks();
+  for (const char* code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    auto reader = std::make_shared<PlainScreen>();
+    nav_->push(reader, false);
+    reader->view();
+    auto picker = std::make_shared<PlainScreen>();
+    nav_->push(picker, false);
+    picker->view();
+    nav_->pop(false);
+    picker.reset();
+    ASSERT_FALSE(NVXContext::sharedContext().visibleViewController());
+
+    api_.onJson("a", std::string(R"({"retStatus":{"retCode":")") + code + R"(","errMsg":"登录已失效"}})");
+    std::optional<Reply<platform::Json>> delivered;
+    MainApiRequest::get("a", Identity::Plain).expiryOn(reader).call<platform::Json>(
+        readData, [&](Reply<platform::Json> reply) { delivered = std::move(reply); });
+    ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+    EXPECT_TRUE(delivered->wasClaimed());
+    EXPECT_FALSE(delivered->shouldPrompt());
+    if (std::string_view(code) == "1012") {
+      EXPECT_TRUE(std::dynamic_pointer_cast<NetUiLoginScreen>(nav_->topViewController()));
+      ASSERT_GE(nav_->stack().size(), 2u);
+      EXPECT_EQ(nav_->stack()[nav_->stack().size() - 2], reader);
+    } else {
+      auto alerts = reloginAlerts();
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0]->message(), "登录已失效");
+      EXPECT_EQ(nav_->topViewController(), reader);
+    }
+    platform::ui::AlertView::dismissAll();
+    nav_->popToRoot(false);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "app/ui/HudExt.h"
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/LoginScreen.h"
@@ -47,13 +48,20 @@ void hideWindowSpinner(NetUiHooks::SpinnerToken token) {
   if (hud) hud->hide(true);
 }
 
+// The expiry's own words over the window: no screen can take the expired login over.
+void promptExpiredLogin(const std::string& words) { HudExt::prompt(words); }
+
+// The asynchronous road's way: the re-login alert on the screen loaded last, else the expiry's
+// words.
+bool expiredLoginTakenOver(const std::shared_ptr<ViewController>& screen) {
+  auto& handler = NVXResponseErrorHandler::sharedHandler();
+  if (screen && handler.handleUserTokenErrorWithReloginViewController(screen)) return true;
+  return handler.handleUserTokenError();
+}
+
 // "1012": the login screen at once on the screen's navigation stack.
 void pushLoginScreen(const std::shared_ptr<ViewController>& screen, std::weak_ptr<LoginViewControllerDelegate> delegate) {
-  auto navigation = screen ? screen->navigationController() : nullptr;
-  if (!navigation) {
-    platform::log::warning(kNetUiBridgeTag, "expired login without a navigation stack to show the login screen on");
-    return;
-  }
+  auto navigation = screen->navigationController();
   NVXResponseErrorHandler::hideSpinnersForRelogin(screen);
   if (auto login = LoginScreen::create()) {
     if (auto configurable = std::dynamic_pointer_cast<LoginScreen>(login)) configurable->setDelegate(delegate);
@@ -79,14 +87,18 @@ void installNetUiHooks() {
   NetUiHooks hooks;
   hooks.showWindowSpinner = showWindowSpinner;
   hooks.hideWindowSpinner = hideWindowSpinner;
-  hooks.handleExpiredLogin = [](const std::shared_ptr<ViewController>& screen) {
-    auto& handler = NVXResponseErrorHandler::sharedHandler();
-    if (screen && handler.handleUserTokenErrorWithReloginViewController(screen)) return true;
-    return handler.handleUserTokenError();
-  };
+  hooks.handleExpiredLogin = expiredLoginTakenOver;
+  hooks.promptExpiry = promptExpiredLogin;
   hooks.expiredLoginOnScreen = [](std::string_view code, const std::string& message,
                                   const std::shared_ptr<ViewController>& screen,
                                   std::weak_ptr<LoginViewControllerDelegate> delegate) {
+    if (!screen || !screen->navigationController()) {
+      // The screen that read the reply is on no stack (it left it, or never was on one): the
+      // expiry goes the asynchronous road's way, and is told all the same.
+      platform::log::info(kNetUiBridgeTag, "expired login read by a screen on no navigation stack");
+      if (!expiredLoginTakenOver(nullptr)) promptExpiredLogin(message);
+      return true;
+    }
     if (code == "1012") {
       pushLoginScreen(screen, std::move(delegate));
       return true;

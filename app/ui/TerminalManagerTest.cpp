@@ -285,8 +285,8 @@ TEST_F(TerminalManagerTest, CheckinFailures) {
       {"server error without message", Scripted::rawBody(R"({"retStatus":{"retCode":"3003"}})"),
        terminalText("Error_Unknown"), 0},
       {"dropped connection", Scripted::dropConnection(), terminalText("NetworkConnectionFailed"), 1},
-      // The expired login is the ladder's; check-in then has no text of its own.
-      {"expired login", Scripted::tokenExpired("1012"), terminalText("Error_Unknown"), 0},
+      // The expired login is the ladder's, told as one; check-in then has no text of its own.
+      {"expired login", Scripted::tokenExpired("1012"), "", 0},
   };
   for (const Road road : kRoads) {
     for (const Case& c : cases) {

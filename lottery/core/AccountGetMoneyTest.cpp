@@ -345,8 +345,8 @@ TEST_F(AccountGetMoneyTest, TheAccountsTextPagesTellAFailedNoticeOneWay) {
       {"refused", Scripted::error("3009", "暂无说明"), Live, "暂无说明"},
       {"dropped", Scripted::dropConnection(), Live, Strings::localized("NetworkConnectionFailed")},
       {"outcome unknown: the gateway's error page", Scripted::httpStatus(504), Live, Strings::localized("Error_Data")},
-      {"an expired login nobody took over", Scripted::tokenExpired(), Expired,
-       Strings::localized("Error_Token_Effectiveness")},
+      // Told in its own words by the expired-login handling, not by the page.
+      {"an expired login nobody took over", Scripted::tokenExpired(), Expired, std::nullopt},
       {"an expired login taken over", Scripted::tokenExpired(), ExpiredTakenOver, std::nullopt},
   };
   auto noticesAsked = [&] {
@@ -358,8 +358,11 @@ TEST_F(AccountGetMoneyTest, TheAccountsTextPagesTellAFailedNoticeOneWay) {
     for (const auto& failure : failures) {
       SCOPED_TRACE(std::string(page.name) + ", " + failure.name);
       NetUiHooks hooks;
-      hooks.handleExpiredLogin = [](const std::shared_ptr<platform::ui::ViewController>&) { return true; };
-      nvx::testing::ScopedNetUiHooks handling(failure.login == ExpiredTakenOver ? hooks : NetUiHooks{});
+      const bool takenOver = failure.login == ExpiredTakenOver;
+      hooks.handleExpiredLogin = [takenOver](const std::shared_ptr<platform::ui::ViewController>&) { return takenOver; };
+      std::vector<std::string> expiryPrompts;
+      hooks.promptExpiry = [&expiryPrompts](const std::string& words) { expiryPrompts.push_back(words); };
+      nvx::testing::ScopedNetUiHooks handling(failure.login == Live ? NetUiHooks{} : hooks);
       mainApi->script("getBusiDesc", failure.answer, 1);
       // An expired login is expired for every call the page would make after its notice.
       if (failure.login != Live) mainApi->script("getCardInfoAndBankList", failure.answer, 1);
@@ -378,6 +381,12 @@ TEST_F(AccountGetMoneyTest, TheAccountsTextPagesTellAFailedNoticeOneWay) {
       }
       EXPECT_FALSE(box->hasPage());
       EXPECT_TRUE(platform::ui::Hud::within(*host->mainWindow).empty()) << inspector().render();
+      if (failure.login == Expired) {
+        ASSERT_FALSE(expiryPrompts.empty());
+        EXPECT_EQ(expiryPrompts[0], Strings::localized("Error_Token_Effectiveness"));
+      } else {
+        EXPECT_TRUE(expiryPrompts.empty());
+      }
 
       platform::ui::AlertView::dismissAll();
       mainApi->clearScripts();

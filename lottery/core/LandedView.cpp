@@ -109,7 +109,10 @@ void LandedView::requestFinishedO(Reply<LandInfo> reply, const std::string& type
   uidd_ = info.uid;
   rightOrfall_ = info.msg;
   if (!info.accepted()) {
-    showLotteryAlert("用户名或密码不正确");
+    // The server's own message says why it refused (a frozen account is no wrong password); a
+    // reply that says nothing, or says "登录成功" without naming the user, is a refused login.
+    const bool saysWhy = !info.msg.empty() && info.msg != LandInfo::kAccepted;
+    showLotteryAlert(saysWhy ? info.msg : std::string(kRefusedLogin));
     return;
   }
   auto& state = StaticVariable::shared();

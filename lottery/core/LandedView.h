@@ -6,8 +6,9 @@
 // asks the older interface (LotteryOperations::olderLogin: the fields go in an HTTPS form body)
 // with its button hidden and the indicator running, so a second request cannot start. A reply
 // that says "登录成功" with a user id stores the id, the typed name and the balance in the lottery
-// state and shows "登录成功", whose button closes the popup; any other reply is
-// "用户名或密码不正确" and changes nothing; no reply is "连接超时". The password is never stored
+// state and shows "登录成功", whose button closes the popup; any other reply changes nothing and
+// shows the server's message ("账户已冻结"), or "用户名或密码不正确" when it has none (or names no
+// user); no reply is "连接超时". The password is never stored
 // in the session: it is sent once and stays only in its field. Closing just hides the popup (the
 // fields keep their texts); a reply arriving after the close is still read.
 #pragma once
@@ -32,6 +33,7 @@ class LandedView : public platform::ui::View,
                    public platform::ui::AlertViewDelegate {
  public:
   static constexpr int kLoggedInAlertTag = 11;
+  static constexpr const char* kRefusedLogin = "用户名或密码不正确";
 
   // The popup with its layout (its creators pass 0, 0, 320 x 416).
   static std::shared_ptr<LandedView> create(platform::ui::Rect frame);

@@ -69,6 +69,7 @@ TEST_F(LandedViewTest, AcceptedLoginStoresUidNameAndBalanceButNoPassword) {
   EXPECT_EQ(popup->useNameField()->text(), account.name);
 }
 
+// A refused login says why as the server said it: a frozen account is no wrong password.
 TEST_F(LandedViewTest, EveryOtherReplyIsARefusedLoginThatStoresNothing) {
   using Answer = LotteryOlderStandin::LoginAnswer;
   const LotteryOlderStandin::Account account;
@@ -76,18 +77,19 @@ TEST_F(LandedViewTest, EveryOtherReplyIsARefusedLoginThatStoresNothing) {
     const char* name;
     Answer answer;
     std::string password;
+    const char* told;
   } cases[] = {
-      {"wrong password", Answer::Normal, "nope"},
-      {"other message", Answer::OtherMessage, account.password},
-      {"not XML", Answer::NotXml, account.password},
-      {"登录成功 without uid and vmoney", Answer::MissingElements, account.password},
+      {"wrong password", Answer::Normal, "nope", "用户名或密码错误"},
+      {"other message", Answer::OtherMessage, account.password, "账户已冻结"},
+      {"not XML", Answer::NotXml, account.password, "用户名或密码不正确"},
+      {"登录成功 without uid and vmoney", Answer::MissingElements, account.password, "用户名或密码不正确"},
   };
   for (const auto& c : cases) {
     older->setLoginAnswer(c.answer);
     popup->useNameField()->setText("");
     popup->passwordField()->setText("");
     logIn(account.name, c.password);
-    EXPECT_EQ(alertText(), "用户名或密码不正确") << c.name;
+    EXPECT_EQ(alertText(), c.told) << c.name;
     EXPECT_EQ(StaticVariable::shared().uid(), std::nullopt) << c.name;
     EXPECT_EQ(StaticVariable::shared().buyMoney(), std::nullopt) << c.name;
     EXPECT_FALSE(popup->isHidden()) << c.name;

@@ -220,6 +220,13 @@ inline const std::vector<Plant>& plants() {
        .registerCopy = registerInPlace<CarDeletionSwallowed, TVQueryViewController>,
        .onRoad = "TVCarEditAndNewViewController",
        .says = "refused deleteCarsInfo"},
+      // The transfer form's day-limit check tells an expired login as the network's failure; its
+      // pairs are refused on each road to the form.
+      {.name = "expiry-told-as-network-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitExpiryToldAsNetwork, TransferRemittanceViewController>,
+       .says = "refused checkAmountLimit"},
       // The mall's order lost after the mall made it, shown as a failure, its record dropped.
       {.name = "lost-order-failed-mall",
        .kind = "commit-in-doubt",

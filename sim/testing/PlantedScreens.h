@@ -15,6 +15,7 @@
 #include "net/Reply.h"
 #include "net/ServerReply.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -70,6 +71,25 @@ class DayLimitSwallowed : public TransferRemittanceViewController {
       auto finish = std::move(*callback);
       const bool passed = readReply<Done>(*server, readDone).isOk();
       std::move(finish)(passed ? Reply<Done>::ok({}) : Reply<Done>::notSent({}, /*cancelled=*/true));
+    };
+    showSpinnerWhen([request, server] { *server = request.sendSynchronously(); }, answered);
+  }
+};
+
+// The transfer form, whose day-limit check (asked on a worker behind the spinner as Next goes on)
+// tells every failure as the network's, an expired login too: the user tries again, and fails
+// again, where only a new login helps. A check that passes goes on as on the real form.
+class DayLimitExpiryToldAsNetwork : public TransferRemittanceViewController {
+ protected:
+  void sendInquiry(ReplyCallback<Done> done) override {
+    auto request = TransferOperations::amountLimitRequest(amountText());
+    auto server = std::make_shared<ServerReply>();
+    auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
+    const auto answered = [weak = platform::weakSelf(this), server, callback] {
+      auto finish = std::move(*callback);
+      if (readReply<Done>(*server, readDone).isOk()) return std::move(finish)(Reply<Done>::ok({}));
+      if (auto me = weak.lock()) me->showPrompt(platform::Strings::localized("NetWord_Failed"));
+      std::move(finish)(Reply<Done>::notSent({}, /*cancelled=*/true));
     };
     showSpinnerWhen([request, server] { *server = request.sendSynchronously(); }, answered);
   }
