@@ -1,9 +1,14 @@
 #include "sim/RefusalLine.h"
 
 #include <cctype>
+#include <mutex>
 #include <sstream>
+#include <utility>
 
+#include "platform/foundation/Process.h"
+#include "platform/net/HttpRequest.h"
 #include "sim/SimStandins.h"
+#include "sim/StepRecord.h"
 
 namespace nvx::sim {
 
@@ -54,16 +59,99 @@ std::vector<std::string> refusalsOf(const std::string& request, bool bare) {
   return names;
 }
 
-platform::Status refuseNext(SimStandins& standins, const RefusalLine& line) {
+platform::Status refuseNext(SimStandins& standins, const RefusalLine& line, std::string callMark) {
   const auto& [server, method] = line.request;
   switch (server) {
-    case standin::Server::MainApi: return standin::refuseNext(standins.mainApi(), method, line.refusal, line.text);
-    case standin::Server::Mall: return standin::refuseNext(standins.mall(), method, line.refusal, line.text);
-    case standin::Server::Lottery: return standin::refuseNext(standins.lottery(), method, line.refusal, line.text);
+    case standin::Server::MainApi:
+      return standin::refuseNext(standins.mainApi(), method, line.refusal, line.text, std::move(callMark));
+    case standin::Server::Mall:
+      return standin::refuseNext(standins.mall(), method, line.refusal, line.text, std::move(callMark));
+    case standin::Server::Lottery:
+      return standin::refuseNext(standins.lottery(), method, line.refusal, line.text, std::move(callMark));
     case standin::Server::LotteryOlder:
-      return standin::refuseNext(standins.olderLottery(), method, line.refusal, line.text);
+      return standin::refuseNext(standins.olderLottery(), method, line.refusal, line.text, std::move(callMark));
   }
   return platform::Status::error("no server");
+}
+
+struct RefusalsOnSend::Shared {
+  explicit Shared(SimStandins& s) : standins(s) {}
+  SimStandins& standins;
+  std::mutex mutex;
+  std::vector<RefusalLine> waiting;
+  std::vector<std::string> failures;
+  uint64_t marks = 0;
+
+  // On the thread that starts the request, before it leaves: the call of a waiting refusal's
+  // request is counted, and the one it names takes it.
+  void starting(platform::net::HttpRequest& request) {
+    std::lock_guard lock(mutex);
+    if (waiting.empty()) return;
+    const auto name = requestSentTo(standins, request.url(), request.body().value_or(std::string()));
+    if (!name) return;
+    bool taken = false;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+      if (it->request.text() != name->text()) {
+        ++it;
+      } else if (it->after > 0) {
+        --it->after;
+        ++it;
+      } else if (taken) {
+        ++it;   // one refusal a call; the next call of the request takes this one
+      } else {
+        const std::string mark = "call-" + std::to_string(++marks);
+        if (auto status = refuseNext(standins, *it, mark); !status) failures.push_back(status.message());
+        request.addRequestHeader(std::string(standin::kCallMarkHeader), mark);
+        taken = true;
+        it = waiting.erase(it);
+      }
+    }
+  }
+};
+
+namespace {
+
+// The refusals the client's transport reports its starts to: installed on it once per run of the
+// client (a restart forgets the transport's hooks along with this).
+struct SendWatch {
+  std::mutex mutex;
+  std::weak_ptr<RefusalsOnSend::Shared> current;
+  bool installed = false;
+};
+
+}  // namespace
+
+RefusalsOnSend::RefusalsOnSend(SimStandins& standins) : shared_(std::make_shared<Shared>(standins)) {}
+
+RefusalsOnSend::~RefusalsOnSend() = default;
+
+platform::Status RefusalsOnSend::add(const RefusalLine& line) {
+  if (auto ok = standin::refusable(line.request, line.refusal, line.text); !ok) return ok;
+  auto& watch = platform::Process::current().shared<SendWatch>();
+  {
+    std::lock_guard lock(watch.mutex);
+    watch.current = shared_;
+    if (!watch.installed) {
+      watch.installed = true;
+      platform::net::HttpRequest::addPreStartHook([](platform::net::HttpRequest& request) {
+        auto& watching = platform::Process::current().shared<SendWatch>();
+        std::shared_ptr<Shared> refusals;
+        {
+          std::lock_guard lock(watching.mutex);
+          refusals = watching.current.lock();
+        }
+        if (refusals) refusals->starting(request);
+      });
+    }
+  }
+  std::lock_guard lock(shared_->mutex);
+  shared_->waiting.push_back(line);
+  return platform::Status::success();
+}
+
+std::vector<std::string> RefusalsOnSend::takeFailures() {
+  std::lock_guard lock(shared_->mutex);
+  return std::exchange(shared_->failures, {});
 }
 
 }  // namespace nvx::sim
