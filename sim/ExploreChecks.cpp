@@ -877,13 +877,15 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
     const size_t index = nth[verdict.method]++;
     const bool open = verdict.scripted && setUpOf(verdict.method).unread;
     if (!open || !standin::booksOrder(standin::RequestName::of(verdict.method))) {
-      // Answered in full: an inquiry after an order in doubt, the client may now know its outcome.
-      // Any other request answered tells it nothing of the order.
-      if (!verdict.scripted && verdict.answered) {
-        for (auto& commit : inDoubt) {
-          const auto inquiry = standin::inquiryOf(standin::RequestName::of(commit.request));
-          if (inquiry && inquiry->text() == verdict.method) commit.askedSince = true;
-        }
+      // The inquiry after an order in doubt answered by the server's own handling (its orders, or
+      // that there are none; not a refusal of the login): the client may now know its outcome. Any
+      // other request answered tells it nothing of the order.
+      const auto asked = standin::RequestName::of(verdict.method);
+      const bool answeredByServer = !verdict.scripted && !verdict.code.empty() &&
+                                    standin::wayOfRefusal(asked.server, verdict.code) != standin::RefusalWay::Login;
+      for (auto& commit : inDoubt) {
+        const auto inquiry = standin::inquiryOf(standin::RequestName::of(commit.request));
+        if (answeredByServer && inquiry && inquiry->text() == verdict.method) commit.askedSince = true;
       }
       continue;
     }

@@ -222,6 +222,22 @@ TEST_F(ExploreChecksTest, ARefusalAfterACallIsCarriedByTheNextCall) {
     if (verdicts[i].method == "getBusiDesc") refused.push_back(verdicts[i].scripted);
   }
   EXPECT_EQ(refused, (std::vector<bool>{false, true, false}));
+
+  // A later line for the same request, before its call came, replaces the first.
+  const size_t replacedAt = standins.mainApi().verdictCount();
+  ASSERT_TRUE(simulator.perform("refuse next getBusiDesc bill"));
+  ASSERT_TRUE(simulator.perform("refuse next getBusiDesc 504"));
+  for (int call = 0; call < 2; ++call) {
+    ask("/getBusiDesc.json", false);
+    ASSERT_TRUE(simulator.perform("wait 1"));
+  }
+  std::vector<std::pair<bool, std::string>> answered;
+  const auto later = standins.mainApi().verdicts();
+  for (size_t i = replacedAt; i < later.size(); ++i) {
+    // A scripted reply's code: none for a gateway's page, "3001" for the refused bill.
+    if (later[i].method == "getBusiDesc") answered.emplace_back(later[i].scripted, later[i].scripted ? later[i].retCode : "-");
+  }
+  EXPECT_EQ(answered, (std::vector<std::pair<bool, std::string>>{{true, ""}, {false, "-"}}));
 }
 
 // The call a refusal names is counted in the order the client sends the calls, not the order they

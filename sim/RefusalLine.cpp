@@ -111,12 +111,26 @@ struct RefusalsOnSend::Shared {
 
 namespace {
 
-// The refusals the client's transport reports its starts to: installed on it once per run of the
-// client (a restart forgets the transport's hooks along with this).
-struct SendWatch {
-  std::mutex mutex;
-  std::weak_ptr<RefusalsOnSend::Shared> current;
-  bool installed = false;
+// The refusals waiting for their calls that the client's transport reports its starts to: the
+// latest simulator's.
+std::mutex watchingMutex;
+std::weak_ptr<RefusalsOnSend::Shared> watching;
+
+void watchStarts() {
+  platform::net::HttpRequest::addPreStartHook([](platform::net::HttpRequest& request) {
+    std::shared_ptr<RefusalsOnSend::Shared> refusals;
+    {
+      std::lock_guard lock(watchingMutex);
+      refusals = watching.lock();
+    }
+    if (refusals) refusals->starting(request);
+  });
+}
+
+// Whether this run of the client has its transport watched (a restart forgets the transport's
+// hooks along with this).
+struct StartsWatched {
+  bool yes = false;
 };
 
 }  // namespace
@@ -127,24 +141,22 @@ RefusalsOnSend::~RefusalsOnSend() = default;
 
 platform::Status RefusalsOnSend::add(const RefusalLine& line) {
   if (auto ok = standin::refusable(line.request, line.refusal, line.text); !ok) return ok;
-  auto& watch = platform::Process::current().shared<SendWatch>();
   {
-    std::lock_guard lock(watch.mutex);
-    watch.current = shared_;
-    if (!watch.installed) {
-      watch.installed = true;
-      platform::net::HttpRequest::addPreStartHook([](platform::net::HttpRequest& request) {
-        auto& watching = platform::Process::current().shared<SendWatch>();
-        std::shared_ptr<Shared> refusals;
-        {
-          std::lock_guard lock(watching.mutex);
-          refusals = watching.current.lock();
-        }
-        if (refusals) refusals->starting(request);
-      });
-    }
+    std::lock_guard lock(watchingMutex);
+    watching = shared_;
+  }
+  if (auto& watched = platform::Process::current().shared<StartsWatched>(); !watched.yes) {
+    watched.yes = true;
+    watchStarts();
+    // A restart's new run of the client is watched before it sends anything.
+    platform::Process::current().addResetHook("nvx.sim.RefusalsOnSend", [](platform::ResetKind) {
+      platform::Process::current().shared<StartsWatched>().yes = true;
+      watchStarts();
+    });
   }
   std::lock_guard lock(shared_->mutex);
+  // A later line for the same request replaces one still waiting, as its server's next refusal does.
+  std::erase_if(shared_->waiting, [&](const RefusalLine& waiting) { return waiting.request.text() == line.request.text(); });
   shared_->waiting.push_back(line);
   return platform::Status::success();
 }

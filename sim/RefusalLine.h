@@ -61,7 +61,8 @@ class RefusalsOnSend {
   ~RefusalsOnSend();
   RefusalsOnSend(const RefusalsOnSend&) = delete;
   RefusalsOnSend& operator=(const RefusalsOnSend&) = delete;
-  // The line's refusal waits for its call; why not, when its server does not take it.
+  // The line's refusal waits for its call, in place of one still waiting for the same request; why
+  // not, when its server does not take it.
   platform::Status add(const RefusalLine& line);
   // Why a refusal could not be set up as its call started (a stand-in's error), since the last call.
   std::vector<std::string> takeFailures();
