@@ -24,7 +24,7 @@ class RechargeMoneyAmountViewController : public BusinessFormViewController {
   void viewDidLoad() override;
 
   // Loads the denominations (once, when the view loads).
-  void httpRequestGetCharge();
+  virtual void httpRequestGetCharge();
   // A row's value-changed action.
   void moneyAmount(platform::ui::SegmentedControl& control);
   // Builds, configures and pushes the pay screen of that class with the prepared commit.
@@ -46,9 +46,10 @@ class RechargeMoneyAmountViewController : public BusinessFormViewController {
   bool needsReaderGate() const override;
   // The multi-pay screen, or the swipe screen while another app is served.
   void handOff() override;
+  // Lays out the denominations the server answered.
+  void answered(const std::vector<GameCardAmountParse>& amounts);
 
  private:
-  void answered(const std::vector<GameCardAmountParse>& amounts);
   void layoutAmounts(size_t defaultPosition);
 
   std::string phone_;

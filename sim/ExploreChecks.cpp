@@ -538,8 +538,9 @@ struct ExploreChecks::State {
     bool told = false;
     // A step after the commit's own has been judged: the user has had the page it left.
     bool seen = false;
-    // The server answered another request of the client since: an inquiry may have settled it.
-    bool answeredSince = false;
+    // The client asked the server about this order since (the inquiry of its server that lists
+    // it) and was answered: the client may know its outcome.
+    bool askedSince = false;
     std::string describe() const;
   };
   std::vector<InDoubt> inDoubt;
@@ -842,7 +843,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
         commit.told = true;
       } else if (failed) {
         return found(commit, "is shown as failed: \"" + *failed + "\"");
-      } else if (made && !commit.answeredSince) {
+      } else if (made && !commit.askedSince) {
         return found(commit, "is shown as made though nothing settled it: \"" + *made + "\"");
       } else if (made) {
         commit.told = true;
@@ -876,7 +877,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       ++it;
     } else if (commit.told && leftAPageOfIt) {
       it = inDoubt.erase(it);
-    } else if (commit.answeredSince && settledAsMade(step)) {
+    } else if (commit.askedSince && settledAsMade(step)) {
       it = inDoubt.erase(it);   // the client asked and learnt the order was made: its number's record now
     } else {
       return found(commit, std::string("lost its record in the journal before the user left a page telling it") +
@@ -893,9 +894,15 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
     const size_t index = nth[verdict.method]++;
     const bool open = verdict.scripted && setUpOf(verdict.method).unread;
     if (!open || !standin::booksOrder(standin::RequestName::of(verdict.method))) {
-      // Answered in full: the client may have asked after a commit in doubt.
-      if (!verdict.scripted && verdict.answered) {
-        for (auto& commit : inDoubt) commit.answeredSince = true;
+      // The inquiry after an order in doubt answered by the server's own handling (its orders, or
+      // that there are none; not a refusal of the login): the client may now know its outcome. Any
+      // other request answered tells it nothing of the order.
+      const auto asked = standin::RequestName::of(verdict.method);
+      const bool answeredByServer = !verdict.scripted && !verdict.code.empty() &&
+                                    standin::wayOfRefusal(asked.server, verdict.code) != standin::RefusalWay::Login;
+      for (auto& commit : inDoubt) {
+        const auto inquiry = standin::inquiryOf(standin::RequestName::of(commit.request));
+        if (answeredByServer && inquiry && inquiry->text() == verdict.method) commit.askedSince = true;
       }
       continue;
     }
@@ -965,7 +972,7 @@ std::optional<Finding> ExploreChecks::State::spinnerOutlived(const Step& step) {
 // Each commit the step sent went once, with what was confirmed.
 std::optional<Finding> ExploreChecks::State::commitsSound(const Step& step) {
   for (const auto& verdict : step.record.verdicts) {
-    if (isCommitMethod(verdict.method)) commitVerdicts[verdict.method].push_back(verdict.retCode);
+    if (standin::isCommit(standin::RequestName::of(verdict.method))) commitVerdicts[verdict.method].push_back(verdict.retCode);
   }
   for (const auto& request : step.record.requests) {
     if (!request.isCommit()) continue;
@@ -989,7 +996,7 @@ std::optional<Finding> ExploreChecks::State::doubleCommit(const Step& step, cons
   const auto& judged = commitVerdicts[commit.method];
   const size_t nth = commitsJudged[commit.method]++;
   const std::optional<std::string> code = nth < judged.size() ? std::optional(judged[nth]) : std::nullopt;
-  commitsSent[key] = !code || code->empty() || *code == "0000" || *code == "1030";
+  commitsSent[key] = !code || code->empty() || *code == "0000" || standin::codeLeavesOutcomeOpen(standin::Server::MainApi, *code);
   return std::nullopt;
 }
 

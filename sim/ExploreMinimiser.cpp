@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "platform/foundation/Sandbox.h"
 #include "sim/ExploreChild.h"
@@ -33,6 +34,7 @@ Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
   // the lines given reached their fault so too (goOn), so that a saved finding's script reaches
   // its last line wherever it can.
   bool goOn = true;
+  std::optional<std::optional<Finding>> firstReplay;   // what the lines found on their first replay
   const auto stillFails = [&](const std::vector<std::string>& tried) {
     if (std::chrono::steady_clock::now() > until) return false;
     ++runs;
@@ -45,10 +47,25 @@ Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
                                     candidateTrace);
     if (!again.started) return false;
     const auto refound = judgeChild(again, fileText(candidateTrace));
+    if (!firstReplay) firstReplay = refound;
     return refound && refound->signature() == finding.signature();
   };
   Cut cut;
   cut.foundAlone = stillFails(lines);
+  if (!cut.foundAlone) {
+    if (!firstReplay) {
+      cut.alone = "its lines could not be replayed in the time given";
+    } else if (*firstReplay) {
+      const Finding& other = **firstReplay;
+      cut.alone = "its lines alone find " + other.kind + " on " + other.screen + " instead: " + other.detail;
+    } else if (stillFails(lines)) {
+      // The same lines find it on one replay and not on another: what it says depends on how the
+      // run went, not on what the lines did.
+      cut.alone = "its lines alone find it on one replay of two";
+    } else {
+      cut.alone = "its lines alone find nothing on two replays";
+    }
+  }
   if (cut.foundAlone) {
     // Every line doing what it says first; a walk with a line that did nothing is cut as it went.
     goOn = false;
@@ -97,7 +114,8 @@ int minimize(const std::string& path, const std::string& into, double seconds, c
   if (!finding) {
     std::cout << "the script finds nothing" << std::endl;
   } else {
-    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, *finding, work, seconds, reader);
+    const auto [shortest, runs, foundAlone, reachesEnd, alone] = cutToShortest(lines, *finding, work, seconds, reader);
+    if (!foundAlone) std::cout << alone << "\n";
     fs::create_directories(into);
     const fs::path saved = fs::path(into) / fileNameOf(*finding, fs::path(path).stem().string());
     saveFinding(saved, *finding, shortest,

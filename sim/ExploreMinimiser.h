@@ -22,6 +22,9 @@ struct Cut {
   // Whether the lines find it with every line doing what it says (else a line of the script
   // names nothing on screen, and its replay stops there until the script is re-derived).
   bool reachesEnd = false;
+  // When they did not find it alone, what they found instead, as a person reads it: another
+  // finding, nothing on two replays, or the finding on one replay of two.
+  std::string alone;
 };
 
 // reader: the reader model the script was found with ("--reader"), empty for the default one.

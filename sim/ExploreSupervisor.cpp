@@ -226,12 +226,14 @@ class Supervisor {
     }
     std::cout << std::endl;
     ++tally_.newFindings;
-    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, finding, folder, options_.minimizeSeconds);
-    // A walk after others in the same process might meet what they left behind: its lines must
-    // find it again in a process of their own to be saved as its script.
+    const auto [shortest, runs, foundAlone, reachesEnd, alone] =
+        cutToShortest(lines, finding, folder, options_.minimizeSeconds);
+    // Its lines must find it again in a process of their own to be saved as its script: what they
+    // found instead is said (a walk after others in the same process, seeds firstOfChild on, may
+    // also meet what those left behind).
     if (!foundAlone && firstOfChild) {
-      std::cout << "  its lines alone find nothing: left by the walks before it in the same process (seeds "
-                << *firstOfChild << " to " << seed << "); not saved" << std::endl;
+      std::cout << "  " << alone << " (the walk came after seeds " << *firstOfChild << " to " << seed - 1
+                << " in its process); not saved" << std::endl;
       return;
     }
     std::error_code ec;

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -219,6 +222,67 @@ TEST_F(ExploreChecksTest, ARefusalAfterACallIsCarriedByTheNextCall) {
     if (verdicts[i].method == "getBusiDesc") refused.push_back(verdicts[i].scripted);
   }
   EXPECT_EQ(refused, (std::vector<bool>{false, true, false}));
+
+  // A later line for the same request, before its call came, replaces the first.
+  const size_t replacedAt = standins.mainApi().verdictCount();
+  ASSERT_TRUE(simulator.perform("refuse next getBusiDesc bill"));
+  ASSERT_TRUE(simulator.perform("refuse next getBusiDesc 504"));
+  for (int call = 0; call < 2; ++call) {
+    ask("/getBusiDesc.json", false);
+    ASSERT_TRUE(simulator.perform("wait 1"));
+  }
+  std::vector<std::pair<bool, std::string>> answered;
+  const auto later = standins.mainApi().verdicts();
+  for (size_t i = replacedAt; i < later.size(); ++i) {
+    // A scripted reply's code: none for a gateway's page, "3001" for the refused bill.
+    if (later[i].method == "getBusiDesc") answered.emplace_back(later[i].scripted, later[i].scripted ? later[i].retCode : "-");
+  }
+  EXPECT_EQ(answered, (std::vector<std::pair<bool, std::string>>{{true, ""}, {false, "-"}}));
+}
+
+// The call a refusal names is counted in the order the client sends the calls, not the order they
+// reach the server: two calls sent at once, the first held on its way until the second has come,
+// the refusal set up after one call goes to the second sent, which came first.
+TEST_F(ExploreChecksTest, ARefusalGoesToTheCallItNamesWhateverOrderTheCallsArriveIn) {
+  ASSERT_TRUE(simulator.perform("refuse after 1 getBusiDesc bill"));
+  const std::string address = standins.mainApi().apiBaseAddress() + "getBusiDesc.json?busId=";
+  auto first = platform::net::HttpRequest::make(address + "first", true);
+  auto second = platform::net::HttpRequest::make(address + "second", true);
+  first->setTimeout(platform::testing::kHangGuard);
+  second->setTimeout(platform::testing::kHangGuard);
+  // Added after the simulator's watch of the starts, so the first call is counted before it
+  // waits here until the server has the second.
+  struct Held {
+    std::atomic<bool> counted = false;
+    std::atomic<bool> on = true;
+  };
+  auto held = std::make_shared<Held>();
+  auto& server = standins.mainApi().http();
+  const size_t received = server.requestCount();
+  platform::net::HttpRequest::addPreStartHook([held, &server, received, call = first.get()](platform::net::HttpRequest& request) {
+    if (!held->on || &request != call) return;
+    held->counted = true;
+    const auto until = std::chrono::steady_clock::now() + platform::testing::kHangGuard;
+    while (server.requestCount() == received && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  std::thread sending([&] { first->startSynchronous(); });
+  while (!held->counted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  second->startSynchronous();
+  sending.join();
+  held->on = false;
+  const auto refused = [](const platform::net::HttpRequest& call) {
+    const auto reply = platform::json::parse(call.responseString());
+    return reply && reply->contains("retStatus") && (*reply)["retStatus"].value("retCode", "") == "3001";
+  };
+  const auto arrived = server.requestsSince(received);
+  ASSERT_EQ(arrived.size(), 2u);
+  EXPECT_EQ(arrived[0].query, "busId=second") << "the second call came first";
+  EXPECT_FALSE(refused(*first)) << first->responseString();
+  EXPECT_TRUE(refused(*second)) << second->responseString();
+  ASSERT_TRUE(simulator.perform("wait 1"));
+  EXPECT_EQ(simulator.failures(), 0) << out.str();
 }
 
 TEST_F(ExploreChecksTest, ASoundScreenPassesEveryCheck) {
@@ -629,7 +693,7 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
     Waits,                 // the user waits on the page
     LeavesByItsWay,        // the record goes as the user leaves the page by its own button
     RecordGoesOnThePage,   // the record goes while the page is up
-    Asks,                  // the client asks the server (an inquiry), then shows the page
+    AsksAnother,           // the client asks the server something else (a receipt's advert), then shows the page
     TapsOn,                // the user touches the page again at once
   };
   struct Case {
@@ -649,7 +713,8 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
       {"a plain failure of a booked commit", "lost", kFailurePage, Then::Waits, "is shown as failed"},
       {"a plain failure of a cut connection", "drop", kFailurePage, Then::Waits, "is shown as failed"},
       {"made, with nothing asked", "lost", {"交易成功"}, Then::Waits, "is shown as made"},
-      {"made, after an inquiry", "lost", {"交易成功"}, Then::Asks, nullptr},
+      // The client has no inquiry of a commit's result: another request answered settles nothing.
+      {"made, after another request was answered", "lost", {"交易成功"}, Then::AsksAnother, "is shown as made"},
       {"nothing said of it", "lost", {"金额 100.00元", "确认付款"}, Then::Waits, "nothing saying that it is in doubt"},
       {"nothing said of it, the user pays again", "lost", {"金额 100.00元", "确认付款"}, Then::TapsOn,
        "nothing saying that it is in doubt (they went on with \"tap 确认付款\")"},
@@ -696,7 +761,7 @@ TEST_F(ExploreChecksTest, ACommitWhoseReplyWasNotReadIsShownInDoubtAndKeepsItsRe
                     "application/x-www-form-urlencoded");
     commit->setTimeout(std::chrono::seconds(10));
     commit->startSynchronous();
-    if (c.then == Then::Asks) {
+    if (c.then == Then::AsksAnother) {
       const auto salt = standin::MainApiStandin::projectVercodeSalt();
       ASSERT_TRUE(salt.isOk());
       ask("getBusiDesc.json?busId=168&uid=u1&vercode=" + standin::MainApiStandin::vercodeFor("u1", salt.value()), false);
@@ -737,9 +802,11 @@ TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
   const std::vector<std::string> kFailed = {"下单失败", "网络连接失败"};
   static constexpr char kMade[] = "20261212000009";
   // What follows as the user taps again on the page telling it in doubt: the client asks the
-  // server (or not), and its record goes for one naming this number, shown on the page (or not).
+  // mall for the user's orders (or another thing, or nothing), and its record goes for one naming
+  // this number, shown on the page (or not).
+  enum class Asks { ItsOrders, Another, Nothing };
   struct TapAgain {
-    bool asks = true;
+    Asks asks = Asks::ItsOrders;
     const char* named = kMade;
     bool shown = true;
   };
@@ -761,13 +828,21 @@ TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
        "is shown as failed"},
       {"the mall's order dropped, then found made", "mall:createorder drop", kInDoubt, nullptr, true, TapAgain{}},
       {"the mall's order dropped, then taken for one never made", "mall:createorder drop", kInDoubt, "lost its record",
-       true, TapAgain{true, "20261212000404"}},
+       true, TapAgain{Asks::ItsOrders, "20261212000404"}},
       {"the mall's order dropped, then found made but not shown", "mall:createorder drop", kInDoubt, "lost its record",
-       true, TapAgain{true, kMade, false}},
+       true, TapAgain{Asks::ItsOrders, kMade, false}},
       {"the mall's order dropped, its record gone unasked", "mall:createorder drop", kInDoubt, "lost its record", true,
-       TapAgain{false}},
+       TapAgain{Asks::Nothing}},
+      // Another request answered tells the client nothing of the order.
+      {"the mall's order dropped, its record gone after another request", "mall:createorder drop", kInDoubt,
+       "lost its record", true, TapAgain{Asks::Another}},
   };
-  standins.mall().editOrders([&](standin::MallOrders& orders) { orders.orders[kMade] = platform::Json::object(); });
+  standins.mall().editOrders([&](standin::MallOrders& orders) {
+    orders.orders[kMade] = platform::Json::object();
+    orders.customerOrders.push_back(platform::Json{{"orderNo", kMade}, {"customerId", "c1"}});
+    // The user's orders are listed to any session: who is logged in is not what is judged here.
+    orders.sessionOk = [](const std::string&, const std::string&) { return true; };
+  });
   const auto get = [](const std::string& url) {
     auto asked = platform::net::HttpRequest::make(url, true);
     asked->setTimeout(std::chrono::seconds(10));
@@ -806,7 +881,9 @@ TEST_F(ExploreChecksTest, AnOrderOfAnyServerWhoseOutcomeIsOpenIsShownInDoubt) {
       finding = checks.afterStep("wait 1");
     }
     if (!finding && c.again) {
-      if (c.again->asks) {
+      if (c.again->asks == Asks::ItsOrders) {
+        get(standins.mall().mallAddress() + "customerOrders?userToken=t1&loginUserName=u1&customerId=c1");
+      } else if (c.again->asks == Asks::Another) {
         const auto salt = standin::MainApiStandin::projectVercodeSalt();
         ASSERT_TRUE(salt.isOk());
         ask("getBusiDesc.json?busId=168&uid=u1&vercode=" + standin::MainApiStandin::vercodeFor("u1", salt.value()), false);

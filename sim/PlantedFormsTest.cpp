@@ -202,6 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
                joined({kTransferOpened, kTransferFilled,
                        {"refuse next checkAmountLimit 3009 超出限额", "tap 下一步", "wait 1", "wait 1", "wait 1",
                         "wait 1"}})},
+        // A bill paid from its QR code, the commit's reply lost after the server booked it: the
+        // real screen opens the time-out page, which keeps the payment's record; the planted one
+        // the receipt "付款成功".
+        ByHand{"lost-commit-made-qr-bill",
+               joined({{"tap #10232", "wait for tap 扫一扫", "tap 扫一扫", "wait for type 手机号码",
+                        "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录",
+                        "wait for text 将二维码图案放在取景框内，即可自动扫描", "scan bill 8800123 1999",
+                        "wait for text 您扫描的是诺维萨账单二维码", "wait for tap 下一步", "tap 下一步",
+                        "wait for text 请刷银行卡", "swipe", "wait for tap 重新刷卡", "type 请输入银行卡密码 =",
+                        "press 123456", "refuse next commitTransaction lost", "tap 确认付款", "wait 1", "wait 1",
+                        "wait 1"}})},
         // The mall's order lost after the mall made it: the real screen says its outcome is
         // unknown and keeps its record.
         ByHand{"lost-order-failed-mall",
@@ -281,6 +292,10 @@ INSTANTIATE_TEST_SUITE_P(SilentOnARoadToNoForm, PlantedWalkFinds, ::testing::Val
 INSTANTIATE_TEST_SUITE_P(SilentOnlyOnItsRoad, PlantedWalkFinds, ::testing::Values("silent-car-deletion-fines"));
 // An expired login told in another failure's words.
 INSTANTIATE_TEST_SUITE_P(ExpiryToldOtherwise, PlantedWalkFinds, ::testing::Values("expiry-told-as-network-transfer"));
+// A commit whose reply was lost, shown as made with its record kept.
+INSTANTIATE_TEST_SUITE_P(LostCommitMade, PlantedWalkFinds, ::testing::Values("lost-commit-made-direct-charge"));
+// A method a screen sends twice, its second call's refusal swallowed.
+INSTANTIATE_TEST_SUITE_P(SecondCallSilent, PlantedWalkFinds, ::testing::Values("second-amounts-silent-mobile-recharge"));
 // An order of another server than the main API's, lost and shown as failed.
 INSTANTIATE_TEST_SUITE_P(LostOrderFailed, PlantedWalkFinds, ::testing::Values("lost-order-failed-mall"));
 

@@ -3,6 +3,7 @@
 // ("commitTransaction", "mall:createorder", "lottery:1524", "lottery-older:GetLandInfor"), one of
 // that server's refusals (standin/ServiceRefusals.h) and the words given in place of the service's.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,31 @@ struct RefusalLine {
 // server's order: those of the ways standin::wayMissing leaves open.
 std::vector<std::string> refusalsOf(const std::string& request, bool bare);
 
-// Sets the line's refusal up on the stand-in of its server.
-platform::Status refuseNext(SimStandins& standins, const RefusalLine& line);
+// Sets the line's refusal up on the stand-in of its server: for the next call of its request that
+// reaches the server, or with a call mark for the call marked so alone.
+platform::Status refuseNext(SimStandins& standins, const RefusalLine& line, std::string callMark = {});
+
+// The refusals set up for calls the client is yet to send: each counts the calls of its request in
+// the order the client starts them (from its line on; the first `after` pass) and is put on its
+// server as the call it names starts, that call alone marked to take it. Two calls of a method
+// sent at once may reach the server in either order: the refusal still goes to the one it names.
+// It watches the client's transport, as every request starts, for as long as it lives.
+class RefusalsOnSend {
+ public:
+  explicit RefusalsOnSend(SimStandins& standins);
+  ~RefusalsOnSend();
+  RefusalsOnSend(const RefusalsOnSend&) = delete;
+  RefusalsOnSend& operator=(const RefusalsOnSend&) = delete;
+  // The line's refusal waits for its call, in place of one still waiting for the same request; why
+  // not, when its server does not take it.
+  platform::Status add(const RefusalLine& line);
+  // Why a refusal could not be set up as its call started (a stand-in's error), since the last call.
+  std::vector<std::string> takeFailures();
+
+  struct Shared;   // what the transport's hook reaches (internal)
+
+ private:
+  std::shared_ptr<Shared> shared_;
+};
 
 }  // namespace nvx::sim

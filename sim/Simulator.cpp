@@ -512,21 +512,9 @@ void Simulator::fail(const std::string& message) {
   out_ << "! " << message << "\n";
 }
 
-struct Simulator::RefusalAfterCalls {
-  RefusalAfterCalls(SimStandins& standins, RefusalLine refusal) : line(std::move(refusal)), log(standins) {}
-  RefusalLine line;
-  ServerLog log;   // the calls since it was set up
-};
-
-void Simulator::armRefusals() {
-  std::erase_if(refusalsAfter_, [&](const std::shared_ptr<RefusalAfterCalls>& pending) {
-    for (const auto& request : pending->log.next({}, {}).requests) {
-      if (request.method == pending->line.request.text() && pending->line.after > 0) --pending->line.after;
-    }
-    if (pending->line.after > 0) return false;
-    if (auto status = refuseNext(*standins_, pending->line); !status) fail(status.message());
-    return true;
-  });
+void Simulator::noteRefusalFailures() {
+  if (!refusalsOnSend_) return;
+  for (const auto& failure : refusalsOnSend_->takeFailures()) fail(failure);
 }
 
 void Simulator::watch() {
@@ -554,11 +542,7 @@ void Simulator::watch() {
       loop.runUntil([] { return true; }, platform::Duration::zero());
       if (platform::net::HttpRequest::unsettledStarts() != 0) loop.drainIo(std::chrono::milliseconds(5));
       for (;;) {
-        // A refusal set up after some calls is put on its server as soon as they came, before
-        // their replies' handlers may send the next.
-        if (!refusalsAfter_.empty()) armRefusals();
         loop.runUntil([] { return true; }, platform::Duration::zero());
-        if (!refusalsAfter_.empty()) armRefusals();
         if (platform::net::HttpRequest::unsettledStarts() == 0) break;
         if (std::chrono::steady_clock::now() >= limit) {
           fail("a server has not answered in " + std::to_string(kStuckServer.count()) + " s of real time");
@@ -571,8 +555,8 @@ void Simulator::watch() {
     } while (!stuck && platform::net::HttpRequest::unsettledStarts() != 0);
   } else {
     loop.runUntilIdle();
-    if (!refusalsAfter_.empty()) armRefusals();
   }
+  noteRefusalFailures();
   if (auto hub = feature<reader::ReaderHost>()->swiper()) {
     const bool present = hub->isTaviPresent();
     if (boxPresent_ != present) {
@@ -871,10 +855,9 @@ bool Simulator::perform(const std::string& raw) {
       fail("say refuse next <method> <refusal> [text] or refuse after <n> <method> <refusal> [text]: " + arg);
     } else if (!standins_) {
       fail("refuse: no stand-ins in this session");
-    } else if (refusal->after > 0) {
-      refusalsAfter_.push_back(std::make_shared<RefusalAfterCalls>(*standins_, *refusal));
-    } else if (auto status = refuseNext(*standins_, *refusal); !status) {
-      fail(status.message());
+    } else {
+      if (!refusalsOnSend_) refusalsOnSend_ = std::make_unique<RefusalsOnSend>(*standins_);
+      if (auto status = refusalsOnSend_->add(*refusal); !status) fail(status.message());
     }
     return true;
   }

@@ -89,6 +89,7 @@
 #include <vector>
 
 #include "platform/foundation/Status.h"
+#include "sim/RefusalLine.h"
 
 namespace platform::ui {
 class Inspector;
@@ -230,11 +231,11 @@ class Simulator {
   std::string readerName_;
   std::string lastScreen_;
   std::optional<bool> boxPresent_;
-  // Refusals set up to come after some calls of their request ("refuse after <n>"): each is put
-  // on its server once those calls have come.
-  struct RefusalAfterCalls;
-  std::vector<std::shared_ptr<RefusalAfterCalls>> refusalsAfter_;
-  void armRefusals();
+  // Refusals set up for calls the client is yet to send ("refuse next", "refuse after <n>"): each
+  // is put on its server as the client starts the call it names (made with the first).
+  std::unique_ptr<RefusalsOnSend> refusalsOnSend_;
+  // Tells why a refusal could not be set up as its call started.
+  void noteRefusalFailures();
   // Since when the client has asked for the position without the phone having one, and whether
   // that search has been reported as failed.
   std::optional<double> searchingSince_;

@@ -1,6 +1,7 @@
 #include "sim/StepRecord.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/foundation/Json.h"
 #include "sim/SimStandins.h"
@@ -47,17 +48,58 @@ void addVerdicts(StepRecord& record, Server server, const standin::VerdictLog& l
   }
 }
 
+// The port of an address ("https://127.0.0.1:4431/iphone/x.json"), and its path without the query.
+std::optional<std::pair<uint16_t, std::string_view>> portAndPath(std::string_view url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string_view::npos) return std::nullopt;
+  url.remove_prefix(scheme + 3);
+  const auto slash = url.find('/');
+  const std::string_view host = url.substr(0, slash);
+  std::string_view path = slash == std::string_view::npos ? std::string_view("/") : url.substr(slash);
+  path = path.substr(0, path.find_first_of("?#"));
+  const auto colon = host.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  uint16_t port = 0;
+  const auto digits = host.substr(colon + 1);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return std::make_pair(port, path);
+}
+
 }  // namespace
 
-bool isCommitMethod(const std::string& method) {
-  return method == "commitTransaction" || method == "commitRemitTransaction";
+std::optional<RequestName> requestSentTo(SimStandins& standins, std::string_view url, std::string_view body) {
+  const auto at = portAndPath(url);
+  if (!at) return std::nullopt;
+  const auto& [port, path] = *at;
+  std::string method;
+  Server server = Server::MainApi;
+  if (port == standins.mainApi().http().port()) {
+    method = std::string(standin::MainApiStandin::methodOf(path));
+  } else if (port == standins.mall().http().port()) {
+    server = Server::Mall;
+    method = mallCallOf(path);
+  } else if (port == standins.lottery().http().port()) {
+    // The message's code: its first two bytes.
+    server = Server::Lottery;
+    if (body.size() >= 2) {
+      method = std::to_string((static_cast<unsigned char>(body[0]) << 8) | static_cast<unsigned char>(body[1]));
+    }
+  } else if (port == standins.olderLottery().http().port()) {
+    server = Server::LotteryOlder;
+    method = standin::LotteryOlderStandin::pageOf(path);
+  } else {
+    return std::nullopt;
+  }
+  if (method.empty()) return std::nullopt;
+  return RequestName{server, std::move(method)};
 }
 
 std::vector<ServerVerdict> StepRecord::everyVerdict() const {
   std::vector<ServerVerdict> out;
   for (const auto& verdict : verdicts) {
     const bool made = verdict.retCode == "0000";
-    out.push_back(ServerVerdict{Server::MainApi, verdict.method, verdict.retCode, verdict.scripted, made && isCommitMethod(verdict.method),
+    out.push_back(ServerVerdict{Server::MainApi, verdict.method, verdict.retCode, verdict.scripted, made && standin::isCommit(RequestName::of(verdict.method)),
                                 made});
   }
   out.insert(out.end(), serverVerdicts.begin(), serverVerdicts.end());
@@ -102,17 +144,16 @@ StepRecord ServerLog::next(const std::string& line, const std::string& screenBef
     main.path = std::move(request.path);
     main.fields = std::move(request.formFields);
     main.busid = main.field("busid").value_or(std::string());
-    main.bare = main.path.ends_with(".do");
+    main.bare = standin::isBare(RequestName::of(main.method), main.path);
     received.emplace_back(request.serial, std::move(main));
   }
   for (auto& request : standins_.mall().http().requestsSince(mallSeen_)) {
     ++mallSeen_;
     const uint64_t serial = request.serial;
     std::string call = mallCallOf(request.path);
-    // The product's two description pages are HTML: only a transport's faults refuse them.
-    const bool page = call == "productBrief" || call == "productDesc";
+    const bool bare = standin::isBare({Server::Mall, call}, request.path);
     ReceivedRequest mall = webRequest(Server::Mall, std::move(call), std::move(request));
-    mall.bare = page;
+    mall.bare = bare;
     received.emplace_back(serial, std::move(mall));
   }
   for (auto& message : standins_.lottery().messagesSince(lotterySeen_)) {

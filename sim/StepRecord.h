@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,10 @@ namespace nvx::sim {
 
 class SimStandins;
 
-// Whether a main-API method is a payment's commit: money may move when the server takes it.
-bool isCommitMethod(const std::string& method);
+// The request the client sends to that address (with that body: a lottery message's code is in
+// it), as a refusal line names it ("commitTransaction", "mall:createorder", "lottery:1524"), when
+// a stand-in whose requests can be refused serves the address; nothing for any other.
+std::optional<standin::RequestName> requestSentTo(SimStandins& standins, std::string_view url, std::string_view body);
 
 // One request a server received: the main API, the mall or the lottery (its binary messages and
 // its older XML interface).
@@ -34,11 +37,11 @@ struct ReceivedRequest {
   // The fields of its body (the mall's and the older interface's: its query, then its form), in
   // order; a lottery message's in its order, named by their place ("1", "2" ...).
   std::vector<std::pair<std::string, std::string>> fields;
-  // A picture's or a page's request (".do"): its reply is a bare body, without the service's
-  // envelope, so only a transport's faults can refuse it.
+  // A picture's or a page's request (standin::isBare): its reply is a bare body, without the
+  // service's envelope, so only a transport's faults can refuse it.
   bool bare = false;
-  // A payment's commit (isCommitMethod).
-  bool isCommit() const { return isCommitMethod(method); }
+  // A payment's commit on the main API (standin::isCommit).
+  bool isCommit() const { return standin::isCommit(standin::RequestName::of(method)); }
   // The body's field of that name, if it has one.
   std::optional<std::string> field(const std::string& name) const;
 };

@@ -45,7 +45,7 @@ HttpStandin::Reply LotteryOlderStandin::serve(const std::string& page, const Htt
   size_t ordersBefore = 0;
   {
     std::lock_guard lock(mutex_);
-    if (auto r = refusals_.find(page); r != refusals_.end()) {
+    if (auto r = refusals_.find(page); r != refusals_.end() && r->second.takenBy(request.header(kCallMarkHeader))) {
       refusal = std::move(r->second);
       refusals_.erase(r);
     }

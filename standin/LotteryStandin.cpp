@@ -497,6 +497,7 @@ std::vector<LotteryStandin::BetOrder> LotteryStandin::betOrders() const {
 HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
   Message m = readRequest(request.path, request.body, settings_.key, settings_.salt);
   m.serial = request.serial;
+  m.callMark = request.header(kCallMarkHeader);
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->messages.push_back(m);
@@ -515,7 +516,7 @@ HttpStandin::Reply LotteryStandin::respond(const Message& m, RequestVerdict& ver
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     script = state_->script;
-    if (auto r = state_->refusals.find(m.code); r != state_->refusals.end()) {
+    if (auto r = state_->refusals.find(m.code); r != state_->refusals.end() && r->second.takenBy(m.callMark)) {
       refusal = std::move(r->second);
       state_->refusals.erase(r);
     } else if (auto f = state_->faults.find(m.code); f != state_->faults.end()) {

@@ -385,6 +385,7 @@ class LotteryStandin final : public StandinServer {
     bool digestOk = false;
     std::string error;                // why it was refused; empty when it was answered
     uint64_t serial = 0;              // the request's (HttpStandin::Request::serial)
+    std::optional<std::string> callMark;   // the request's kCallMarkHeader, if it carries one
   };
 
   LotteryStandin() : LotteryStandin(Settings{}) {}

@@ -1,3 +1,4 @@
+#include "standin/RefusalAnswer.h"
 #include "standin/MainApiStandin.h"
 
 #include <openssl/crypto.h>
@@ -672,7 +673,9 @@ HttpStandin::Reply MainApiStandin::handle(const HttpStandin::Request& request) {
       if (call.starts_with(prefix) && call.size() > prefix.size()) route = prefixRoute;
     }
     if (!json && !route) return HttpStandin::Reply::text(std::string(kNotFoundPage), 404);
-    if (auto it = state_->scripts.find(context.method()); it != state_->scripts.end()) {
+    if (auto it = state_->scripts.find(context.method());
+        it != state_->scripts.end() && (it->second.scripted.call.empty() ||
+                                        request.header(kCallMarkHeader) == it->second.scripted.call)) {
       scripted = it->second.scripted;
       if (it->second.remaining > 0 && --it->second.remaining == 0) state_->scripts.erase(it);
     }

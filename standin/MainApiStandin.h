@@ -129,6 +129,8 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
     std::chrono::milliseconds delay{0};
     // The server answers only once the test lets it (http().releaseHeld()) or stops.
     bool held = false;
+    // The mark (kCallMarkHeader) of the one call it is for; "" for every call of its method.
+    std::string call;
 
     static Scripted error(std::string retCode, std::string errMsg);
     // "1012" (or another expiry code) with a message.

@@ -127,7 +127,7 @@ struct MallStandin::State {
     std::optional<RefusalAnswer> refusal;
     {
       std::lock_guard lock(mutex);
-      if (auto r = refusals.find(name); r != refusals.end()) {
+      if (auto r = refusals.find(name); r != refusals.end() && r->second.takenBy(request.header(kCallMarkHeader))) {
         refusal = std::move(r->second);
         refusals.erase(r);
       } else if (auto h = holds.find(name); h != holds.end() && h->second > 0) {

@@ -4,10 +4,17 @@
 #pragma once
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace standin {
+
+// The header a request is marked with, by whoever watches the client send it (the simulator), so
+// that a refusal set up for that one call is given to it alone, whichever of the calls of its name
+// reaches the server first.
+inline constexpr std::string_view kCallMarkHeader = "X-Nvx-Call";
 
 // A refusal in the server's own reply form.
 struct RefusalAnswer {
@@ -24,6 +31,10 @@ struct RefusalAnswer {
   // The client cannot know whether the server took the request: Page, Drop and Lost, and a text that
   // says the server timed out on it (the main API's "1030").
   bool outcomeOpen = false;
+  // The mark (kCallMarkHeader) of the one call it is for; "" for the next call of its name.
+  std::string call;
+  // Whether a request carrying that mark (nothing when it carries none) takes it.
+  bool takenBy(const std::optional<std::string>& mark) const { return call.empty() || mark == call; }
 };
 
 // A server's verdict on one request it answered.

@@ -9,13 +9,15 @@ namespace {
 
 using RefusalKind = RefusalAnswer::Kind;
 
-RefusalAnswer textRefusal(std::string code, std::string words) { return {RefusalKind::Text, std::move(code), std::move(words)}; }
-RefusalAnswer pageRefusal(int status) { return {RefusalKind::Page, {}, {}, status, true}; }
-RefusalAnswer dropRefusal() { return {RefusalKind::Drop, {}, {}, 0, true}; }
-RefusalAnswer lostRefusal() { return {RefusalKind::Lost, {}, {}, 0, true}; }
+RefusalAnswer textRefusal(std::string code, std::string words) {
+  return {RefusalKind::Text, std::move(code), std::move(words), 0, false, {}};
+}
+RefusalAnswer pageRefusal(int status) { return {RefusalKind::Page, {}, {}, status, true, {}}; }
+RefusalAnswer dropRefusal() { return {RefusalKind::Drop, {}, {}, 0, true, {}}; }
+RefusalAnswer lostRefusal() { return {RefusalKind::Lost, {}, {}, 0, true, {}}; }
 // A text that says the server timed out on the request: it may have been taken all the same.
 RefusalAnswer timedOutRefusal(std::string code, std::string words) {
-  return {RefusalKind::Text, std::move(code), std::move(words), 0, true};
+  return {RefusalKind::Text, std::move(code), std::move(words), 0, true, {}};
 }
 
 
@@ -183,13 +185,46 @@ bool isLogin(const RequestName& request) {
 
 bool booksOrder(const RequestName& request) {
   static const std::vector<RequestName> kOrders = {
-      {Server::MainApi, "commitTransaction"}, {Server::MainApi, "commitRemitTransaction"},
-      {Server::Mall, "createorder"},           {Server::Lottery, "1524"},
-      {Server::Lottery, "1213"},               {Server::Lottery, "1206"},
-      {Server::LotteryOlder, "WebSitAndMobile"},
+      {Server::Mall, "createorder"}, {Server::Lottery, "1524"}, {Server::Lottery, "1213"},
+      {Server::Lottery, "1206"},     {Server::LotteryOlder, "WebSitAndMobile"},
   };
-  return std::any_of(kOrders.begin(), kOrders.end(),
+  return isCommit(request) || std::any_of(kOrders.begin(), kOrders.end(),
                      [&](const RequestName& order) { return order.server == request.server && order.method == request.method; });
+}
+
+bool isCommit(const RequestName& request) {
+  return request.server == Server::MainApi &&
+         (request.method == "commitTransaction" || request.method == "commitRemitTransaction");
+}
+
+std::optional<RequestName> inquiryOf(const RequestName& order) {
+  static const std::vector<std::pair<RequestName, RequestName>> kInquiries = {
+      {{Server::Mall, "createorder"}, {Server::Mall, "customerOrders"}},
+      {{Server::Lottery, "1524"}, {Server::Lottery, "1314"}},
+      {{Server::Lottery, "1206"}, {Server::Lottery, "1202"}},
+  };
+  for (const auto& [asked, inquiry] : kInquiries) {
+    if (asked.server == order.server && asked.method == order.method) return inquiry;
+  }
+  return std::nullopt;
+}
+
+bool codeLeavesOutcomeOpen(Server server, std::string_view code) {
+  const auto& all = serviceRefusals(server);
+  return !code.empty() && std::any_of(all.begin(), all.end(), [&](const ServiceRefusal& refusal) {
+    return refusal.answer.kind == RefusalKind::Text && refusal.answer.outcomeOpen && refusal.answer.code == code;
+  });
+}
+
+bool isBare(const RequestName& request, std::string_view path) {
+  switch (request.server) {
+    case Server::MainApi: return path.ends_with(".do");
+    // The product's two description pages are HTML.
+    case Server::Mall: return request.method == "productBrief" || request.method == "productDesc";
+    case Server::Lottery:
+    case Server::LotteryOlder: return false;
+  }
+  return false;
 }
 
 namespace {
@@ -225,48 +260,82 @@ std::optional<std::string> wayMissing(const RequestName& request, bool bare, Ref
   return std::nullopt;
 }
 
-platform::Status refuseNext(MainApiStandin& server, std::string method, std::string_view name, std::string_view text) {
-  if (auto named = checkedName("method", method); !named) return named;
+namespace {
+
+// The lottery's message code of its name ("1524"), if it reads one.
+std::optional<int> lotteryMessage(std::string_view message) {
+  int code = 0;
+  const auto [end, error] = std::from_chars(message.data(), message.data() + message.size(), code);
+  if (message.empty() || error != std::errc() || end != message.data() + message.size() ||
+      !LotteryStandin::readsMessage(code)) {
+    return std::nullopt;
+  }
+  return code;
+}
+
+}  // namespace
+
+platform::Status refusable(const RequestName& request, std::string_view name, std::string_view text) {
+  const std::string& method = request.method;
+  switch (request.server) {
+    case Server::MainApi:
+      if (auto named = checkedName("method", method); !named) return named;
+      break;
+    case Server::Mall:
+      if (auto named = checkedName("mall call", method); !named) return named;
+      break;
+    case Server::Lottery:
+      if (!lotteryMessage(method)) return platform::Status::error("no lottery message " + method);
+      break;
+    case Server::LotteryOlder: {
+      const auto& pages = LotteryOlderStandin::pageNames();
+      if (std::find(pages.begin(), pages.end(), method) == pages.end()) {
+        return platform::Status::error("no older lottery page " + method);
+      }
+      if (const auto way = wayOfRefusal(Server::LotteryOlder, name); way && wayMissing(request, false, *way)) {
+        return platform::Status::error("the page " + method + " carries no text");
+      }
+      break;
+    }
+  }
+  auto answer = refusalAnswer(request.server, name, text);
+  if (!answer.isOk()) return platform::Status::error(answer.error());
+  return platform::Status::success();
+}
+
+platform::Status refuseNext(MainApiStandin& server, std::string method, std::string_view name, std::string_view text,
+                            std::string call) {
+  if (auto ok = refusable({Server::MainApi, method}, name, text); !ok) return ok;
   auto answer = serviceRefusal(name, text);
   if (!answer.isOk()) return platform::Status::error(answer.error());
+  answer.value().call = std::move(call);
   server.script(std::move(method), std::move(answer.value()), 1);
   return platform::Status::success();
 }
 
-platform::Status refuseNext(MallStandin& server, std::string call, std::string_view name, std::string_view text) {
-  if (auto named = checkedName("mall call", call); !named) return named;
+platform::Status refuseNext(MallStandin& server, std::string call, std::string_view name, std::string_view text,
+                            std::string callMark) {
+  if (auto ok = refusable({Server::Mall, call}, name, text); !ok) return ok;
   auto answer = refusalAnswer(Server::Mall, name, text);
-  if (!answer.isOk()) return platform::Status::error(answer.error());
+  answer.value().call = std::move(callMark);
   server.refuseNext(std::move(call), std::move(answer.value()));
   return platform::Status::success();
 }
 
 platform::Status refuseNext(LotteryStandin& server, std::string_view message, std::string_view name,
-                            std::string_view text) {
-  int code = 0;
-  const auto [end, error] = std::from_chars(message.data(), message.data() + message.size(), code);
-  if (message.empty() || error != std::errc() || end != message.data() + message.size() ||
-      !LotteryStandin::readsMessage(code)) {
-    return platform::Status::error("no lottery message " + std::string(message));
-  }
+                            std::string_view text, std::string call) {
+  if (auto ok = refusable({Server::Lottery, std::string(message)}, name, text); !ok) return ok;
   auto answer = refusalAnswer(Server::Lottery, name, text);
-  if (!answer.isOk()) return platform::Status::error(answer.error());
-  server.refuseNext(code, std::move(answer.value()));
+  answer.value().call = std::move(call);
+  server.refuseNext(*lotteryMessage(message), std::move(answer.value()));
   return platform::Status::success();
 }
 
 platform::Status refuseNext(LotteryOlderStandin& server, std::string_view page, std::string_view name,
-                            std::string_view text) {
-  const auto& pages = LotteryOlderStandin::pageNames();
-  if (std::find(pages.begin(), pages.end(), page) == pages.end()) {
-    return platform::Status::error("no older lottery page " + std::string(page));
-  }
-  if (const auto way = wayOfRefusal(Server::LotteryOlder, name);
-      way && wayMissing({Server::LotteryOlder, std::string(page)}, false, *way)) {
-    return platform::Status::error("the page " + std::string(page) + " carries no text");
-  }
+                            std::string_view text, std::string call) {
+  if (auto ok = refusable({Server::LotteryOlder, std::string(page)}, name, text); !ok) return ok;
   auto answer = refusalAnswer(Server::LotteryOlder, name, text);
-  if (!answer.isOk()) return platform::Status::error(answer.error());
+  answer.value().call = std::move(call);
   server.refuseNext(std::string(page), std::move(answer.value()));
   return platform::Status::success();
 }

@@ -105,6 +105,21 @@ bool isLogin(const RequestName& request);
 // mall's order, the lottery's bet and top-up orders and withdrawals, the older interface's order):
 // one whose outcome, when left open, may have been made.
 bool booksOrder(const RequestName& request);
+// Whether the request is a payment's commit on the main API (a card's, the wallet's, a
+// remittance's): money may move when the server takes it. The other servers' orders are booksOrder's.
+bool isCommit(const RequestName& request);
+// The request through which the client asks its server whether an order was made: the mall's
+// list of the user's orders, the lottery's bet records or withdrawals, each listing the order if it
+// was made. Nothing for an order its server is never asked after (the main API's commits: the
+// client has no result inquiry for them, so their outcome, once open, stays open to it).
+std::optional<RequestName> inquiryOf(const RequestName& order);
+// Whether the code a server answered with says that it timed out on the request ("1030"): the
+// request may have been taken all the same.
+bool codeLeavesOutcomeOpen(Server server, std::string_view code);
+// Whether a request's reply is a bare body without the service's envelope (a picture's or a web
+// page's, by its path): only a transport's faults or a gateway's page refuse it.
+bool isBare(const RequestName& request, std::string_view path);
+
 // The refusal of that way a walk sets up, the pick-th of the server's (in the order above); nothing
 // when the server has none of that way.
 std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick);
@@ -120,18 +135,24 @@ std::optional<std::string> refusalFor(const RequestName& request, RefusalWay way
 // gateway's page reaches every request, a bare one too.
 std::optional<std::string> wayMissing(const RequestName& request, bool bare, RefusalWay way);
 
+// Whether the server takes that refusal for the request (a method, call, message or page it
+// serves, a refusal of its list or a code with its text); why not.
+platform::Status refusable(const RequestName& request, std::string_view name, std::string_view text = {});
+
 // The next request of method gets the refusal; those after it are answered as before. A second
-// refusal for the same request before it comes replaces the first.
+// refusal for the same request before it comes replaces the first. With a call mark, only the
+// request marked so (kCallMarkHeader) gets it, whichever of the request's calls arrives first.
 // The main API's method: the path's first segment under "/iphone/" ("commitTransaction").
 platform::Status refuseNext(MainApiStandin& server, std::string method, std::string_view name,
-                            std::string_view text = {});
+                            std::string_view text = {}, std::string call = {});
 // The mall's call: the path's first segment under either base ("createorder").
-platform::Status refuseNext(MallStandin& server, std::string call, std::string_view name, std::string_view text = {});
+platform::Status refuseNext(MallStandin& server, std::string call, std::string_view name, std::string_view text = {},
+                            std::string callMark = {});
 // The lottery's message by its code ("1524").
 platform::Status refuseNext(LotteryStandin& server, std::string_view message, std::string_view name,
-                            std::string_view text = {});
+                            std::string_view text = {}, std::string call = {});
 // The older interface's page ("GetLandInfor").
 platform::Status refuseNext(LotteryOlderStandin& server, std::string_view page, std::string_view name,
-                            std::string_view text = {});
+                            std::string_view text = {}, std::string call = {});
 
 }  // namespace standin

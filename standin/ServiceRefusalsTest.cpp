@@ -25,10 +25,12 @@ class ServiceRefusalsTest : public SignedInStandinTest {
     int status = 0;   // 0: no reply (the connection broke)
     Json body;
   };
-  Answer ask(std::string_view method, const Fields& fields = {}) {
+  // callMark: the call's mark (kCallMarkHeader), if it carries one.
+  Answer ask(std::string_view method, const Fields& fields = {}, const std::string& callMark = {}) {
     auto r = platform::net::HttpRequest::make(server->apiBaseAddress() + std::string(method) + ".json", true);
     for (const auto& [k, v] : fixture::identity()) r->addPostValue(k, v);
     for (const auto& [k, v] : fields) r->addPostValue(k, v);
+    if (!callMark.empty()) r->addRequestHeader(std::string(kCallMarkHeader), callMark);
     r->startSynchronous();
     if (r->error()) return {};
     return {r->statusCode(), platform::json::parse(r->responseString()).value_or(Json())};
@@ -104,6 +106,74 @@ TEST_F(ServiceRefusalsTest, AnOwnTextAnOwnCodeAndWhatCannotBeRefused) {
     EXPECT_EQ(status.message(), r.why) << r.name;
   }
   EXPECT_EQ(code(ask("getUnitListNew").body), "0000") << "nothing refused stays scripted";
+}
+
+// A refusal for one call goes to the call marked so, whatever calls of its method come before it;
+// those pass as before, and so does every call after it.
+TEST_F(ServiceRefusalsTest, ARefusalForOneCallGoesToThatCallAlone) {
+  ASSERT_TRUE(refuseNext(*server, "getUnitListNew", "bill", {}, "call-2").isOk());
+  EXPECT_EQ(code(ask("getUnitListNew").body), "0000") << "a call with no mark";
+  EXPECT_EQ(code(ask("getUnitListNew", {}, "call-1").body), "0000") << "a call of another mark";
+  EXPECT_EQ(code(ask("getUnitListNew", {}, "call-2").body), "3001");
+  EXPECT_EQ(code(ask("getUnitListNew", {}, "call-2").body), "0000") << "taken once";
+
+  LotteryOlderStandin older;
+  ASSERT_TRUE(older.start().isOk());
+  const auto login = [&](const char* mark) {
+    auto r = platform::net::HttpRequest::make(older.baseUrl() + std::string(LotteryOlderStandin::kLoginPath), true);
+    r->addPostValue("name", "lotto01");
+    r->addPostValue("pwd", "pw");
+    if (*mark) r->addRequestHeader(std::string(kCallMarkHeader), mark);
+    r->startSynchronous();
+    return !r->error();
+  };
+  ASSERT_TRUE(refuseNext(older, "GetLandInfor", "drop", {}, "call-7").isOk());
+  EXPECT_TRUE(login(""));
+  EXPECT_FALSE(login("call-7"));
+  EXPECT_TRUE(login("call-7"));
+}
+
+// What the checks of a walk read of the requests: which are commits, which ask after an order in
+// doubt, which codes leave an outcome open, which replies are bare.
+TEST(ServiceRefusalWays, CommitsInquiriesAndBareReplies) {
+  const struct {
+    const char* request;
+    bool commit;
+    const char* inquiry;   // "" for none
+  } requests[] = {
+      {"commitTransaction", true, ""},       {"commitRemitTransaction", true, ""},
+      {"queryTrans", false, ""},             {"mall:commitTransaction", false, ""},
+      {"mall:createorder", false, "mall:customerOrders"},
+      {"lottery:1524", false, "lottery:1314"}, {"lottery:1206", false, "lottery:1202"},
+      {"lottery:1213", false, ""},           {"lottery-older:WebSitAndMobile", false, ""},
+  };
+  for (const auto& r : requests) {
+    const auto name = RequestName::of(r.request);
+    EXPECT_EQ(isCommit(name), r.commit) << r.request;
+    EXPECT_TRUE(booksOrder(name) || !r.commit) << r.request;
+    const auto inquiry = inquiryOf(name);
+    EXPECT_EQ(inquiry ? inquiry->text() : std::string(), r.inquiry) << r.request;
+  }
+  const struct {
+    Server server;
+    const char* code;
+    bool open;
+  } codes[] = {{Server::MainApi, "1030", true}, {Server::MainApi, "0000", false}, {Server::MainApi, "3001", false},
+               {Server::MainApi, "", false},    {Server::Mall, "1030", false},    {Server::Lottery, "3000", false}};
+  for (const auto& c : codes) EXPECT_EQ(codeLeavesOutcomeOpen(c.server, c.code), c.open) << c.code;
+  const struct {
+    const char* request;
+    const char* path;
+    bool bare;
+  } replies[] = {
+      {"getPic", "/iphone/getPic.do", true},
+      {"getBusiDesc", "/iphone/getBusiDesc.json", false},
+      {"mall:productBrief", "/mall/productBrief", true},
+      {"mall:productDesc", "/mall/productDesc", true},
+      {"mall:productList", "/mall/productList", false},
+      {"lottery:1301", "/360/service", false},
+  };
+  for (const auto& r : replies) EXPECT_EQ(isBare(RequestName::of(r.request), r.path), r.bare) << r.request;
 }
 
 // Each server's refusals with their ways, and the ways a request cannot be refused.

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "app/ui/HudExt.h"
+#include "bills/AccountDirectChargeViewController.h"
 #include "bills/CaiFutongRechargeViewController.h"
+#include "bills/MobileRechargeViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
+#include "collect/QRCodeBillPayViewController.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "mall/MallCreatBillViewController.h"
@@ -134,6 +137,22 @@ using LostCommitFailed = FaultyCommitReply<kBusid, lostReplyFailed>;
 // The Alipay top-up code's business code, as its commit carries it.
 inline constexpr char kAlipayRecharge[] = "M20011";
 
+// --- a commit whose reply was lost, shown as made ---
+
+// A commit whose reply the pay screen could not read is taken for one the server answered: the
+// receipt says it was made, with nothing asked of the server, and its record stays, marked paid,
+// until the receipt is left. The money may not have moved, and the user is never told to check.
+inline Reply<Committed> lostReplyMade(Reply<Committed> reply) {
+  return reply.isOutcomeUnknown() ? Reply<Committed>::ok(Committed{}) : reply;
+}
+template <const char* kBusid>
+using LostCommitMade = FaultyCommitReply<kBusid, lostReplyMade>;
+
+// The direct account charge's business code, as its commit carries it.
+inline constexpr char kDirectCharge[] = "M20014";
+// The service's bills' business code (a bill paid from its QR code among them).
+inline constexpr char kServiceBill[] = "M20013";
+
 // A planted copy by name: the fault, the screen it is planted in, and how it is registered.
 struct Plant {
   std::string name;          // "<fault>-<form>", as the planted walk is asked for it
@@ -227,6 +246,28 @@ inline const std::vector<Plant>& plants() {
        .screen = TransferRemittanceViewController::kClassName,
        .registerCopy = registerInPlace<DayLimitExpiryToldAsNetwork, TransferRemittanceViewController>,
        .says = "refused checkAmountLimit"},
+      // A commit whose reply was lost shown as made (the receipt), its record kept.
+      {.name = "lost-commit-made-direct-charge",
+       .kind = "commit-in-doubt",
+       .screen = SwipeViewController::kClassName,
+       .registerCopy = registerInPlace<LostCommitMade<kDirectCharge>, SwipeViewController>,
+       .form = AccountDirectChargeViewController::kClassName,
+       .says = "is shown as made"},
+      // The same, on a bill of the service paid from its QR code (driven by hand only).
+      {.name = "lost-commit-made-qr-bill",
+       .kind = "commit-in-doubt",
+       .screen = SwipeViewController::kClassName,
+       .registerCopy = registerInPlace<LostCommitMade<kServiceBill>, SwipeViewController>,
+       .form = QRCodeBillPayViewController::kClassName,
+       .says = "is shown as made"},
+      // The mobile top-up's denominations, asked twice on its road: the second call's refusal
+      // swallowed, the first's told.
+      {.name = "second-amounts-silent-mobile-recharge",
+       .kind = "silent-refusal",
+       .screen = RechargeMoneyAmountViewController::kClassName,
+       .registerCopy = registerInPlace<SecondAmountsSwallowedForm, MobileRechargeViewController>,
+       .form = MobileRechargeViewController::kClassName,
+       .says = "refused getRechargeAmount"},
       // The mall's order lost after the mall made it, shown as a failure, its record dropped.
       {.name = "lost-order-failed-mall",
        .kind = "commit-in-doubt",

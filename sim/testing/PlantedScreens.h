@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "bills/BillsOperations.h"
+#include "bills/MobileRechargeViewController.h"
+#include "bills/RechargeMoneyAmountViewController.h"
 #include "mall/MallCreatBillViewController.h"
 #include "mall/MallLook.h"
 #include "mall/MallOrderJournal.h"
@@ -14,6 +17,7 @@
 #include "net/NetUiHooks.h"
 #include "net/Reply.h"
 #include "net/ServerReply.h"
+#include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
@@ -183,6 +187,37 @@ class CarDeletionSwallowed : public TVQueryViewController {
                           });
                         });
                       });
+  }
+};
+
+// The mobile top-up's amount screen, whose denominations the run asks for the second time (and
+// after) swallow their refusal: the spinner goes and the screen offers no amount, saying nothing.
+// The first time they are asked, and any list answered, go as on the real screen.
+class SecondAmountsSwallowed : public RechargeMoneyAmountViewController {
+ public:
+  void httpRequestGetCharge() override {
+    if (++platform::Process::current().shared<Asked>().count < 2) return RechargeMoneyAmountViewController::httpRequestGetCharge();
+    BillsOperations::rechargeAmounts(
+        [weak = platform::weakSelf(this)](Reply<std::optional<std::vector<GameCardAmountParse>>> reply) {
+          auto self = weak.lock();
+          if (self && reply.isOk() && reply.data()) self->answered(*reply.data());
+        });
+  }
+
+ private:
+  // How many times this run of the client asked (the next walk's client counts anew).
+  struct Asked {
+    int count = 0;
+  };
+};
+
+// The mobile top-up form, whose Next opens the amount screen above in place of the real one.
+class SecondAmountsSwallowedForm : public MobileRechargeViewController {
+ protected:
+  void handOff() override {
+    auto amount = std::make_shared<SecondAmountsSwallowed>();
+    amount->setPhone(phone());
+    if (auto navigation = navigationController()) navigation->push(amount, true);
   }
 };
 
