@@ -1091,6 +1091,27 @@ std::pair<int, std::string> runSimulator(const std::string& arguments, const std
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
 }
 
+// Stand-ins kept for the next walk of a process answer it as fresh ones would: a script that needs
+// the servers as they start (the test user with no receiving card yet, one its payment adds)
+// shows the same screens, line for line, when it runs again beside the same stand-ins reset.
+TEST(ExplorerWalk, StandinsResetForTheNextWalkAnswerAsFreshOnes) {
+  std::ifstream file(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "receipt.txt");
+  const std::string script(std::istreambuf_iterator<char>(file), {});
+  ASSERT_FALSE(script.empty());
+  WalkStandins kept;
+  std::string shown[2];
+  for (auto& screens : shown) {
+    std::ostringstream out;
+    const int status = withExploreClient(out, kept, [&](Simulator& simulator, SimStandins&) {
+      std::istringstream in(script);
+      return simulator.run(in);
+    });
+    ASSERT_EQ(status, 0) << out.str();
+    screens = out.str();
+  }
+  EXPECT_EQ(shown[0], shown[1]);
+}
+
 // Reading what a screen offers draws no number: a walk that reads the offers before every step
 // (as a test or a tool may) takes the same steps as one that does not.
 TEST(ExplorerWalk, ReadingTheOffersShiftsNoChoice) {
