@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/shell/AppServices.h"
@@ -1082,7 +1085,8 @@ fs::path findingsFolder() { return platform::Sandbox::resourcesNearExecutable().
 // Runs nvx-sim with the arguments (environment: "NAME=value" words before it); its exit status
 // and what it printed.
 std::pair<int, std::string> runSimulator(const std::string& arguments, const std::string& environment = "") {
-  const fs::path out = platform::Sandbox::root() / "sim-out.txt";
+  static std::atomic<int> runs{0};
+  const fs::path out = platform::Sandbox::root() / ("sim-out-" + std::to_string(++runs) + ".txt");
   const std::string command =
       environment + " " + simulatorProgram().string() + " " + arguments + " > " + out.string() + " 2>&1";
   const int status = std::system(command.c_str());
@@ -1314,7 +1318,18 @@ TEST(ExplorerFindings, EverySavedScriptReplaysAsItsStatusSays) {
     if (entry.path().extension() == ".txt") scripts.push_back(entry.path());
   }
   std::sort(scripts.begin(), scripts.end());
-  for (const auto& script : scripts) EXPECT_EQ(replayFault(script), "") << script.filename();
+  // A replay spends most of its time waiting for its servers' and its client's threads to hand a
+  // request on, a core mostly idle: several run at once, each in processes of its own.
+  std::vector<std::string> faults(scripts.size());
+  std::vector<std::thread> replayers;
+  const size_t together = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 2, 4);
+  for (size_t first = 0; first < together; ++first) {
+    replayers.emplace_back([&, first] {
+      for (size_t i = first; i < scripts.size(); i += together) faults[i] = replayFault(scripts[i]);
+    });
+  }
+  for (auto& replayer : replayers) replayer.join();
+  for (size_t i = 0; i < scripts.size(); ++i) EXPECT_EQ(faults[i], "") << scripts[i].filename();
 }
 
 // A saved script whose line no longer names anything on screen fails its replay, open or mended:
