@@ -71,21 +71,40 @@ bool leaksNow() {
 
 }  // namespace
 
+WalkStandins::WalkStandins() = default;
+
+WalkStandins::~WalkStandins() = default;
+
+SimStandins* WalkStandins::next() {
+  if (standins_ && standins_->reset()) return standins_.get();
+  standins_.reset();
+  auto fresh = std::make_unique<SimStandins>();
+  if (auto started = fresh->start(); !started) {
+    std::cerr << "nvx-sim: " << started.message() << "\n";
+    return nullptr;
+  }
+  standins_ = std::move(fresh);
+  return standins_.get();
+}
+
 int withExploreClient(std::ostream& out, const std::function<int(Simulator&, SimStandins&)>& fn) {
+  WalkStandins own;
+  return withExploreClient(out, own, fn);
+}
+
+int withExploreClient(std::ostream& out, WalkStandins& walkStandins,
+                      const std::function<int(Simulator&, SimStandins&)>& fn) {
   platform::installClock(std::make_shared<platform::VirtualClock>());
   const platform::Path home = platform::Sandbox::makeTempRoot("nvx-explore-");
   platform::Sandbox::init(home);
-  int status = 0;
-  {
-    SimStandins standins;
-    if (auto started = standins.start(); !started) {
-      std::cerr << "nvx-sim: " << started.message() << "\n";
-      status = 2;
-    } else {
-      startClient(home);
-      Simulator simulator(out, &standins);
-      status = fn(simulator, standins);
+  int status = 2;
+  if (SimStandins* standins = walkStandins.next()) {
+    startClient(home);
+    {
+      Simulator simulator(out, standins);
+      status = fn(simulator, *standins);
     }
+    standins->clientEnded();
   }
   platform::Process::current().reset(platform::ResetKind::Restart);
   std::error_code ec;
@@ -104,7 +123,8 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
   const auto toReach = [&](const std::string& line) { std::ofstream(reachPath, std::ios::app) << line << "\n"; };
   // The roads whose pairs this process refuses, each learnt once: by its learning seed's own walk,
   // or (a process that begins among its pairs) on a client of its own.
-  PairWalks pairWalks([&](const PairWalks::Client& fn) { return withExploreClient(quiet, fn); }, run.steps);
+  WalkStandins standins;
+  PairWalks pairWalks([&](const PairWalks::Client& fn) { return withExploreClient(quiet, standins, fn); }, run.steps);
   for (uint64_t i = 0; i < run.count; ++i) {
     if (run.seconds > 0 && elapsed(started) >= run.seconds) break;
     const uint64_t seed = run.first + i * run.every;
@@ -127,8 +147,8 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     trace << traceSeedLine(seed) << std::endl;
     int steps = 0;
     toReach(reachLine(ReachTag::Walk, std::to_string(seed)));
-    const int status = withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-      Explorer explorer(simulator, standins, walk->explorerSeed(), road);
+    const int status = withExploreClient(quiet, standins, [&](Simulator& simulator, SimStandins& walkStandins) {
+      Explorer explorer(simulator, walkStandins, walk->explorerSeed(), road);
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
       FormsWatch forms(toReach);
       // The refusals a pair's walk set up that its requests carried, each as it happens.

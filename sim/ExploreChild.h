@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,9 +15,30 @@ class Simulator;
 class SimStandins;
 struct Road;
 
-// Runs fn with a fresh client on the virtual clock, in a temporary home beside fresh stand-ins, as
-// each walk runs; fn's status, or 2 when the stand-ins could not start. The home and the client go
-// after it.
+// The stand-ins the walks of one process run beside, one walk after another: started for the
+// first walk and reset for each after it, so that every walk meets what fresh stand-ins give while
+// their servers (sockets, certificates, workers) are made once; started anew only when a reset
+// could not end what the last walk left being served.
+class WalkStandins {
+ public:
+  WalkStandins();
+  ~WalkStandins();
+  WalkStandins(const WalkStandins&) = delete;
+  WalkStandins& operator=(const WalkStandins&) = delete;
+  // The stand-ins for the next walk, after the walk's clock and sandbox are set and before its
+  // client starts; nothing when they could not start (the reason on standard error).
+  SimStandins* next();
+
+ private:
+  std::unique_ptr<SimStandins> standins_;
+};
+
+// Runs fn with a fresh client on the virtual clock, in a temporary home beside the stand-ins made
+// ready for it, as each walk runs; fn's status, or 2 when the stand-ins could not start. The home
+// and the client go after it.
+int withExploreClient(std::ostream& out, WalkStandins& standins,
+                      const std::function<int(Simulator&, SimStandins&)>& fn);
+// The same beside stand-ins of its own.
 int withExploreClient(std::ostream& out, const std::function<int(Simulator&, SimStandins&)>& fn);
 
 // The seeds one child walks: count of them from first, every apart, until seconds have passed

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/shell/AppServices.h"
@@ -1172,13 +1174,35 @@ fs::path findingsFolder() { return platform::Sandbox::resourcesNearExecutable().
 // Runs nvx-sim with the arguments (environment: "NAME=value" words before it); its exit status
 // and what it printed.
 std::pair<int, std::string> runSimulator(const std::string& arguments, const std::string& environment = "") {
-  const fs::path out = platform::Sandbox::root() / "sim-out.txt";
+  static std::atomic<int> runs{0};
+  const fs::path out = platform::Sandbox::root() / ("sim-out-" + std::to_string(++runs) + ".txt");
   const std::string command =
       environment + " " + simulatorProgram().string() + " " + arguments + " > " + out.string() + " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(out);
   std::string text(std::istreambuf_iterator<char>(in), {});
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+// Stand-ins kept for the next walk of a process answer it as fresh ones would: a script that needs
+// the servers as they start (the test user with no receiving card yet, one its payment adds)
+// shows the same screens, line for line, when it runs again beside the same stand-ins reset.
+TEST(ExplorerWalk, StandinsResetForTheNextWalkAnswerAsFreshOnes) {
+  std::ifstream file(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "receipt.txt");
+  const std::string script(std::istreambuf_iterator<char>(file), {});
+  ASSERT_FALSE(script.empty());
+  WalkStandins kept;
+  std::string shown[2];
+  for (auto& screens : shown) {
+    std::ostringstream out;
+    const int status = withExploreClient(out, kept, [&](Simulator& simulator, SimStandins&) {
+      std::istringstream in(script);
+      return simulator.run(in);
+    });
+    ASSERT_EQ(status, 0) << out.str();
+    screens = out.str();
+  }
+  EXPECT_EQ(shown[0], shown[1]);
 }
 
 // Reading what a screen offers draws no number: a walk that reads the offers before every step
@@ -1383,7 +1407,18 @@ TEST(ExplorerFindings, EverySavedScriptReplaysAsItsStatusSays) {
     if (entry.path().extension() == ".txt") scripts.push_back(entry.path());
   }
   std::sort(scripts.begin(), scripts.end());
-  for (const auto& script : scripts) EXPECT_EQ(replayFault(script), "") << script.filename();
+  // A replay spends most of its time waiting for its servers' and its client's threads to hand a
+  // request on, a core mostly idle: several run at once, each in processes of its own.
+  std::vector<std::string> faults(scripts.size());
+  std::vector<std::thread> replayers;
+  const size_t together = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 2, 4);
+  for (size_t first = 0; first < together; ++first) {
+    replayers.emplace_back([&, first] {
+      for (size_t i = first; i < scripts.size(); i += together) faults[i] = replayFault(scripts[i]);
+    });
+  }
+  for (auto& replayer : replayers) replayer.join();
+  for (size_t i = 0; i < scripts.size(); ++i) EXPECT_EQ(faults[i], "") << scripts[i].filename();
 }
 
 // A saved script whose line no longer names anything on screen fails its replay, open or mended:

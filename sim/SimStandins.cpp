@@ -1,6 +1,7 @@
 #include "sim/SimStandins.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/ui/DownloadServerConfig.h"
 #include "bills/CarRentalConfig.h"
@@ -9,6 +10,7 @@
 #include "net/StatisticsServerConfig.h"
 #include "records/MapRoute.h"
 #include "platform/device/Location.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/media/Jack.h"
 #include "platform/net/HostTable.h"
 #include "platform/net/NetConfig.h"
@@ -29,11 +31,14 @@
 #include "standin/mall/OrderRoutes.h"
 
 namespace nvx::sim {
-SimStandins::SimStandins()
-    : reader_(std::make_shared<standin::SimulatedReader0002>()),
-      reader0001_(std::make_shared<standin::SimulatedReader0001>()),
-      reader0003_(std::make_shared<standin::SimulatedReader0003>()),
-      reader0008_(std::make_shared<standin::SimulatedReader0008>()) {
+SimStandins::SimStandins() { makeReaders(); }
+
+void SimStandins::makeReaders() {
+  reader_ = std::make_shared<standin::SimulatedReader0002>();
+  reader0001_ = std::make_shared<standin::SimulatedReader0001>();
+  reader0003_ = std::make_shared<standin::SimulatedReader0003>();
+  reader0008_ = std::make_shared<standin::SimulatedReader0008>();
+  audioReaders_.clear();
   audioReaders_["0002"] = {reader_, [r = reader_] { return r->swipe(); }, [r = reader_] { return r->isArmed(); }};
   audioReaders_["0001"] = {reader0001_, [r = reader0001_] { return r->swipe(); },
                            [r = reader0001_] { return r->isArmed(); }};
@@ -49,7 +54,10 @@ SimStandins::SimStandins()
 SimStandins::~SimStandins() { stop(); }
 
 platform::Status SimStandins::start() {
-  auto certificates = standin::TestCertificates::create();
+  // The certificates outlive every client's home: the servers keep them through resets, and the
+  // client reads the same CA file all along.
+  certificatesFolder_ = platform::Sandbox::makeTempRoot("nvx-standin-tls-");
+  auto certificates = standin::TestCertificates::create(certificatesFolder_);
   if (!certificates) return platform::Status::error("test certificates: " + certificates.error());
 
   auto apiSettings = standin::MainApiStandin::Settings::fromProjectFiles();
@@ -61,27 +69,6 @@ platform::Status SimStandins::start() {
   }
   mainApi_ = std::make_unique<standin::MainApiStandin>(apiSettings.value());
   if (auto s = mainApi_->start(); !s) return platform::Status::error("main API stand-in: " + s.message());
-  // The test user owns every simulated reader, so that the reader gate lets a payment through
-  // instead of offering to bind a reader new to the user.
-  const std::string owner(standin::fixture::kLoginName);
-  for (const standin::Bytes& ksn :
-       {standin::SimulatedWifiBox::Config{}.ksn, standin::SimulatedReader0001::Config{}.ksn,
-        standin::SimulatedReader0002::Config{}.ksn, standin::SimulatedReader0003::Config{}.ksn,
-        standin::SimulatedReader0008::Config{}.ksn}) {
-    mainApi_->bindReader(standin::mainapi::upperHex(ksn.data(), ksn.size()), owner);
-  }
-  standin::stockSimulatedRepayments(*mainApi_);
-  standin::stockSimulatedUtilities(*mainApi_);
-  // The group collection ("AA分账") has no box on the home screen: the message centre's notice
-  // opens it.
-  mainApi_->feature<standin::HomeServiceState>().notices.push_back(
-      platform::Json{{"msgId", "1001"},
-                     {"msgPurpose", "AA分账"},
-                     {"msgContent", "一人买单，多人分摊：发起AA收账"},
-                     {"msgPutoutTime", "20261211090000"},
-                     {"openType", "4"},
-                     {"params", "B00002"}});
-  standin::stockSimulatedNotices(*mainApi_);
 
   auto statisticsSettings = standin::StatisticsStandin::Settings::fromProjectFiles();
   if (!statisticsSettings) return platform::Status::error("statistics stand-in: " + statisticsSettings.error());
@@ -109,15 +96,73 @@ platform::Status SimStandins::start() {
   // The service's own pages (help, rules, agreements, the mall's notes, the receipts' advert),
   // the businesses' descriptions and a marketing item on every receipt.
   pages_ = std::make_unique<standin::PageStandin>();
-  standin::stockServicePages(*pages_, standin::plainServicePages());
   if (auto s = pages_->start(); !s) return platform::Status::error("pages: " + s.message());
+  securePages_ = std::make_unique<standin::PageStandin>(certificates.value());
+  if (auto s = securePages_->start(); !s) return platform::Status::error("secure pages: " + s.message());
+
+  mall_ = std::make_unique<standin::MallStandin>(certificates.value());
+  if (auto s = mall_->start(); !s) return platform::Status::error("mall stand-in: " + s.message());
+
+  carRentalPages_ = std::make_unique<standin::PageStandin>();
+  if (auto s = carRentalPages_->start(); !s) return platform::Status::error("car-rental pages: " + s.message());
+  // The movie partner's seat pages, whose address the main API gives for a show.
+  moviePages_ = std::make_unique<standin::PageStandin>();
+  if (auto s = moviePages_->start(); !s) return platform::Status::error("movie pages: " + s.message());
+
+  // The outlet map's directions service, and a geocoder that knows a few cities.
+  directions_ = std::make_unique<standin::DirectionsStandin>(certificates.value());
+  if (auto s = directions_->start(); !s) return platform::Status::error("directions: " + s.message());
+  certificates_ = certificates.value();
+  stock();
+  return configureClient();
+}
+
+platform::Status SimStandins::reset() {
+  for (standin::StandinServer* server : servers()) {
+    if (!server->reset()) return platform::Status::error("a stand-in still served the last client's connections");
+  }
+  makeReaders();
+  pushMessages_ = 0;
+  pluggedBeforeStop_.clear();
+  stock();
+  return configureClient();
+}
+
+std::vector<standin::StandinServer*> SimStandins::servers() const {
+  return {mainApi_.get(), statistics_.get(), probe_.get(),          lottery_.get(),        olderLottery_.get(),
+          pages_.get(),   securePages_.get(), mall_.get(),          carRentalPages_.get(), moviePages_.get(),
+          directions_.get()};
+}
+
+void SimStandins::stock() {
+  // The test user owns every simulated reader, so that the reader gate lets a payment through
+  // instead of offering to bind a reader new to the user.
+  const std::string owner(standin::fixture::kLoginName);
+  for (const standin::Bytes& ksn :
+       {standin::SimulatedWifiBox::Config{}.ksn, standin::SimulatedReader0001::Config{}.ksn,
+        standin::SimulatedReader0002::Config{}.ksn, standin::SimulatedReader0003::Config{}.ksn,
+        standin::SimulatedReader0008::Config{}.ksn}) {
+    mainApi_->bindReader(standin::mainapi::upperHex(ksn.data(), ksn.size()), owner);
+  }
+  standin::stockSimulatedRepayments(*mainApi_);
+  standin::stockSimulatedUtilities(*mainApi_);
+  // The group collection ("AA分账") has no box on the home screen: the message centre's notice
+  // opens it.
+  mainApi_->feature<standin::HomeServiceState>().notices.push_back(
+      platform::Json{{"msgId", "1001"},
+                     {"msgPurpose", "AA分账"},
+                     {"msgContent", "一人买单，多人分摊：发起AA收账"},
+                     {"msgPutoutTime", "20261211090000"},
+                     {"openType", "4"},
+                     {"params", "B00002"}});
+  standin::stockSimulatedNotices(*mainApi_);
+
+  standin::stockServicePages(*pages_, standin::plainServicePages());
   // The hall's notices link to their own host, which the phone's name service finds here.
   standin::lottery::serveAnnouncementPages(*pages_);
   const std::string subject(kPushSubjectPath);
   pages_->setPage(subject, standin::servicePageHtml({subject, kPushSubjectTitle, "本周末商城精选商品限时优惠。"}));
-  securePages_ = std::make_unique<standin::PageStandin>(certificates.value());
   standin::stockServicePages(*securePages_, standin::secureServicePages());
-  if (auto s = securePages_->start(); !s) return platform::Status::error("secure pages: " + s.message());
   mainApi_->setBusinessDescriptions(standin::businessDescription);
   standin::setLotteryNoticeBase(*mainApi_, lottery_->baseAddress());
   {
@@ -126,11 +171,7 @@ platform::Status SimStandins::start() {
         {"aId", "9001"}, {"aName", "新用户优惠"}, {"aType", "1"}, {"aUrl", pages_->url(standin::kReceiptAdvertPath)},
         {"aContent", "新用户首笔刷卡交易立减10元，点击查看详情"}};
   }
-
-  mall_ = std::make_unique<standin::MallStandin>(certificates.value());
-  if (auto s = mall_->start(); !s) return platform::Status::error("mall stand-in: " + s.message());
   stockMall();
-
 
   // The lottery server checks a bet order's wallet MAC under the key the main API issued to the
   // virtual terminal, and the lottery account's cash is the user's one wallet.
@@ -144,20 +185,8 @@ platform::Status SimStandins::start() {
   // The mall's address is the host the client is given (it adds "https://").
   ::setenv("NVX_MALL_HOST", mall_->baseUrl().substr(std::string_view("https://").size()).c_str(), 1);
 
-  carRentalPages_ = std::make_unique<standin::PageStandin>();
   carRental_ = std::make_unique<standin::CarRentalPartner>(*carRentalPages_);
-  if (auto s = carRentalPages_->start(); !s) return platform::Status::error("car-rental pages: " + s.message());
-
-  // The movie partner's seat pages, whose address the main API gives for a show.
-  moviePages_ = std::make_unique<standin::PageStandin>();
-  if (auto s = moviePages_->start(); !s) return platform::Status::error("movie pages: " + s.message());
   moviePartner_ = std::make_unique<standin::MoviePartner>(*moviePages_, *mainApi_);
-
-  // The outlet map's directions service, and a geocoder that knows a few cities.
-  directions_ = std::make_unique<standin::DirectionsStandin>(certificates.value());
-  if (auto s = directions_->start(); !s) return platform::Status::error("directions: " + s.message());
-  certificates_ = certificates.value();
-  return configureClient();
 }
 
 platform::Status SimStandins::configureClient() {
@@ -250,6 +279,11 @@ void SimStandins::stockMall() {
   });
 }
 
+void SimStandins::clientEnded() {
+  if (box_) box_->stop();
+  box_.reset();
+}
+
 void SimStandins::stop() {
   if (moviePages_) moviePages_->stop();
   if (directions_) directions_->stop();
@@ -263,6 +297,11 @@ void SimStandins::stop() {
   if (probe_) probe_->stop();
   if (statistics_) statistics_->stop();
   if (mainApi_) mainApi_->stop();
+  if (!certificatesFolder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(certificatesFolder_, ec);
+    certificatesFolder_.clear();
+  }
 }
 
 std::string SimStandins::postPushMessage(int type) {

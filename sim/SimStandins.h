@@ -5,6 +5,7 @@
 // them, so it must run before the client starts. The outlet map's directions service runs too. The simulated "0001", "0003" (models 0003 to 0006)
 // and "0008" readers are ready for the jack too.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,14 @@ class SimStandins {
   // Starts everything and configures the client. The sandbox must be initialized.
   platform::Status start();
   void stop();
+  // For a new client in a new sandbox, on a new clock: every stand-in made as start() left it
+  // (their users, bills, orders, scripts, refusals, logs and counters forgotten, the simulated
+  // readers new), keeping their servers' sockets, certificates and workers, and the client
+  // configured again. An error when a stand-in could not be reset: stop() and start() anew then.
+  platform::Status reset();
+  // The client ends for good (the process's reset follows): what waits on its run loop (the box)
+  // goes; reset() or start() brings a new one.
+  void clientEnded();
 
   // --- a new run of the client beside the same servers ---
   // The client's end (a kill, its process gone): what of the phone waits on the client's run loop
@@ -98,7 +107,12 @@ class SimStandins {
   standin::SimulatedReader0008& reader0008() { return *reader0008_; }
 
  private:
+  void makeReaders();
+  // What start() gives the stand-ins beyond their own start: the test user's readers and bills,
+  // the pages, the mall's stock, the servers joined to one another.
+  void stock();
   void stockMall();
+  std::vector<standin::StandinServer*> servers() const;
   std::unique_ptr<standin::MainApiStandin> mainApi_;
   std::unique_ptr<standin::StatisticsStandin> statistics_;
   std::unique_ptr<standin::ProbeStandin> probe_;
@@ -131,6 +145,7 @@ class SimStandins {
   std::map<std::string, AudioReader, std::less<>> audioReaders_;
   int pushMessages_ = 0;
   standin::TestCertificates certificates_;
+  std::filesystem::path certificatesFolder_;
   // The model in the jack when the client stopped ("" when none).
   std::string pluggedBeforeStop_;
 };

@@ -47,8 +47,16 @@ std::string doubled(const std::string& text) {
 
 }  // namespace
 
-DirectionsStandin::DirectionsStandin(const TestCertificates& tls)
-    : StandinServer(tls), state_(std::make_shared<State>()) {
+DirectionsStandin::DirectionsStandin(const TestCertificates& tls) : StandinServer(tls) { setUp(); }
+
+bool DirectionsStandin::reset() {
+  if (!StandinServer::reset()) return false;
+  setUp();
+  return true;
+}
+
+void DirectionsStandin::setUp() {
+  state_ = std::make_shared<State>();
   http().route("GET", "/maps", [state = state_](const HttpStandin::Request& request) {
     std::string output, saddr, daddr;
     for (const auto& [key, value] : request.queryFields) {

@@ -27,6 +27,8 @@ class DirectionsStandin final : public StandinServer {
   // Served over HTTPS with these certificates (a client trusts their test CA).
   explicit DirectionsStandin(const TestCertificates& tls);
   ~DirectionsStandin() override;
+  // Forgets the answer set and the route requests.
+  bool reset() override;
 
   // "127.0.0.1:<port>", the host the client is configured with.
   std::string host() const;
@@ -41,6 +43,8 @@ class DirectionsStandin final : public StandinServer {
   struct State;
 
  private:
+  // A new state and the route reading it.
+  void setUp();
   std::shared_ptr<State> state_;
 };
 

@@ -7,7 +7,10 @@
 
 #include "standin/HttpStandin.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -551,6 +554,63 @@ void HttpStandin::stop() {
   if (impl_->listeningCopy >= 0) ::close(impl_->listeningCopy);
   impl_->listening = -1;
   impl_->listeningCopy = -1;
+}
+
+namespace {
+
+// The connections waiting on a listening socket for the accept loop to take them; nothing when
+// the system does not say.
+std::optional<uint32_t> acceptQueue(int listening) {
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (::getsockopt(listening, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || size < sizeof info) return std::nullopt;
+  return info.tcpi_unacked;  // a listening socket's accept queue
+}
+
+// Connects to the port and hangs up at once: a connection behind every one made before it in the
+// accept queue. False when it could not connect.
+bool knockOn(uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
+}  // namespace
+
+bool HttpStandin::reset(std::chrono::milliseconds limit) {
+  if (!impl_->server || impl_->listenEnded) return false;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->released.notify_all();
+  impl_->changed.notify_all();
+  // A connection the last user of the server made just before it went may still wait in the
+  // accept queue, its request sent: served after the reset, it would act on the new state. A
+  // knock after it is accepted after it, and each connection accepted is counted before the next
+  // is taken: once the queue is empty and no connection is counted, none is left.
+  if (!knockOn(impl_->port)) return false;
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  const bool idle = impl_->changed.wait_for(lock, limit, [&] {
+    const auto queued = acceptQueue(impl_->listeningCopy);
+    return queued && *queued == 0 && impl_->connections == 0 && impl_->held == 0;
+  });
+  if (!idle) return false;
+  impl_->stopping = false;
+  impl_->log.clear();
+  impl_->lastDrop = 0;
+  impl_->droppedUpTo = 0;
+  impl_->releases = 0;
+  impl_->arrivals = 0;
+  impl_->releasedUpTo = 0;
+  impl_->onHeld = nullptr;
+  return true;
 }
 
 bool HttpStandin::isRunning() const { return impl_->server && !impl_->listenEnded; }

@@ -96,6 +96,12 @@ class HttpStandin {
   platform::Status start();
   // Stops serving: held replies are released, open connections end, the threads are joined.
   void stop();
+  // Makes a running server as it was when it started, keeping its socket, its TLS context, its
+  // workers and its routes: every held reply is let go as a stop lets it go, and once no connection
+  // is being served (at most limit of real time) the requests received, the holds' counts and the
+  // hold listener are forgotten. False when connections were still being served at the limit: the
+  // server is then left as it is, for the caller to stop.
+  bool reset(std::chrono::milliseconds limit);
   bool isRunning() const;
   uint16_t port() const;
   // "http://127.0.0.1:<port>" or "https://127.0.0.1:<port>".
@@ -191,6 +197,13 @@ class StandinServer {
   // Binds 127.0.0.1 on a free port and starts serving.
   virtual platform::Status start() { return http_.start(); }
   virtual void stop() { http_.stop(); }
+  // Makes a running stand-in exactly as it was when it started (what the constructor and start()
+  // gave it), keeping its server's socket, TLS context and workers (HttpStandin::reset): a stand-in
+  // with state of its own resets that too. False when its connections did not end in time: it is
+  // then to be stopped and made anew.
+  virtual bool reset() { return http_.reset(kResetLimit); }
+  // How long a reset waits for the connections being served to end.
+  static constexpr std::chrono::seconds kResetLimit{10};
   // "http(s)://127.0.0.1:<port>".
   std::string baseUrl() const { return http_.baseUrl(); }
   // The underlying server and its request log.

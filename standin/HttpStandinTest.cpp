@@ -239,6 +239,42 @@ TEST(HttpStandinTest, AHeldRequestReleasedIsHandledOneDroppedIsNotAndTheServerTh
   }
 }
 
+// A reset lets a held reply go as a stop does and waits for it, then the server on the same port
+// is as it was when it started: nothing in its log, nothing counted as held or released, so the
+// next request is held anew and released as on a fresh server.
+TEST(HttpStandinTest, AResetServerKeepsItsPortAndForgetsWhatItSaw) {
+  HttpStandin server;
+  server.route("GET", "/hold", [&](const HttpStandin::Request&) {
+    const HttpStandin::HoldEnd end = server.holdUntilLetGo();
+    return HttpStandin::Reply::text(end == HttpStandin::HoldEnd::Released ? "handled" : "stopped");
+  });
+  ASSERT_TRUE(server.start().isOk());
+  const uint16_t port = server.port();
+  const auto holdAndLetGo = [&](const std::function<void()>& letGo) {
+    std::string body;
+    std::thread client([&] {
+      auto r = platform::net::HttpRequest::make(server.baseUrl() + "/hold");
+      r->startSynchronous();
+      body = r->error() ? "error" : r->responseString();
+    });
+    EXPECT_TRUE(server.awaitHeld(1, platform::testing::kHangGuard));
+    letGo();
+    client.join();
+    return body;
+  };
+  server.releaseHeld();  // counted as a release: a fresh server has none
+  EXPECT_EQ(holdAndLetGo([&] { EXPECT_TRUE(server.reset(platform::testing::kHangGuard)); }), "stopped");
+  EXPECT_EQ(server.port(), port);
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_EQ(server.heldCount(), 0u);
+  EXPECT_EQ(server.connectionsInFlight(), 0u);
+  EXPECT_EQ(HttpStandin::heldAnywhere(), 0u);
+  EXPECT_EQ(holdAndLetGo([&] { server.releaseHeld(); }), "handled");
+  EXPECT_EQ(server.requestCount(), 1u);
+  server.stop();
+  EXPECT_FALSE(server.reset(platform::testing::kHangGuard)) << "a stopped server is started anew, not reset";
+}
+
 // A test that saw a request arrive and released the held replies does not race the handler: a
 // request that arrived before the release is let go even when its handler comes to hold it only
 // afterwards; one that arrives after the release is held again.

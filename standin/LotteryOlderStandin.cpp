@@ -22,6 +22,20 @@ LotteryOlderStandin::LotteryOlderStandin(const std::optional<TestCertificates>& 
 
 LotteryOlderStandin::~LotteryOlderStandin() { stop(); }
 
+bool LotteryOlderStandin::reset() {
+  if (!StandinServer::reset()) return false;
+  std::lock_guard lock(mutex_);
+  answer_ = LoginAnswer::Normal;
+  logins_.clear();
+  issueAnswer_ = IssueAnswer::Normal;
+  issueId_ = std::string(kFirstIssueId);
+  issueQueries_ = 0;
+  orders_.clear();
+  refusals_.clear();
+  verdicts_.clear();
+  return true;
+}
+
 const std::vector<std::string>& LotteryOlderStandin::pageNames() {
   static const std::vector<std::string> kNames = {"GetLandInfor", "GetIssueInfor", "WebSitAndMobile"};
   return kNames;

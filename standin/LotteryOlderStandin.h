@@ -50,6 +50,8 @@ class LotteryOlderStandin final : public StandinServer {
   explicit LotteryOlderStandin(const std::optional<TestCertificates>& tls = std::nullopt);
   LotteryOlderStandin(const std::optional<TestCertificates>& tls, Account account);
   ~LotteryOlderStandin() override;
+  // Forgets the logins, queries, orders, answers set and refusals: the state the account gives.
+  bool reset() override;
 
   void setLoginAnswer(LoginAnswer answer);
 
@@ -107,7 +109,8 @@ class LotteryOlderStandin final : public StandinServer {
   LoginAnswer answer_ = LoginAnswer::Normal;
   std::vector<Login> logins_;
   IssueAnswer issueAnswer_ = IssueAnswer::Normal;
-  std::string issueId_ = "2026338";
+  static constexpr std::string_view kFirstIssueId = "2026338";
+  std::string issueId_ = std::string(kFirstIssueId);
   size_t issueQueries_ = 0;
   std::vector<Order> orders_;
   std::map<std::string, RefusalAnswer, std::less<>> refusals_;

@@ -212,18 +212,8 @@ struct LotteryStandin::State {
   std::vector<RepeatBuy> repeatBuys;
 };
 
-LotteryStandin::LotteryStandin(Settings settings)
-    : StandinServer(settings.tls), settings_(std::move(settings)), state_(std::make_shared<State>()) {
-  state_->script.account = settings_.account;
-  state_->script.order = settings_.order;
-  state_->script.notices = defaultNotices();
-  state_->script.betRecords = defaultBetRecords();
-  state_->script.withdrawalRecords = lottery::defaultWithdrawalRecords();
-  state_->script.statementRows = lottery::defaultStatementRows();
-  state_->script.schemes = lottery::defaultSchemes(state_->script.betRecords);
-  if (settings_.orderMemoryFile) {
-    state_->script.betOrderBook = std::make_shared<BetOrderBook>(*settings_.orderMemoryFile);
-  }
+LotteryStandin::LotteryStandin(Settings settings) : StandinServer(settings.tls), settings_(std::move(settings)) {
+  setUpState();
   lottery::registerColorBallRules();
   lottery::registerThreeDRules();
   lottery::registerDaLeTouRules();
@@ -255,6 +245,26 @@ LotteryStandin::LotteryStandin(Settings settings)
       return reply;
     });
   }
+}
+
+void LotteryStandin::setUpState() {
+  state_ = std::make_shared<State>();
+  state_->script.account = settings_.account;
+  state_->script.order = settings_.order;
+  state_->script.notices = defaultNotices();
+  state_->script.betRecords = defaultBetRecords();
+  state_->script.withdrawalRecords = lottery::defaultWithdrawalRecords();
+  state_->script.statementRows = lottery::defaultStatementRows();
+  state_->script.schemes = lottery::defaultSchemes(state_->script.betRecords);
+  if (settings_.orderMemoryFile) {
+    state_->script.betOrderBook = std::make_shared<BetOrderBook>(*settings_.orderMemoryFile);
+  }
+}
+
+bool LotteryStandin::reset() {
+  if (!StandinServer::reset()) return false;
+  setUpState();
+  return true;
 }
 
 LotteryStandin::~LotteryStandin() { stop(); }

@@ -391,6 +391,9 @@ class LotteryStandin final : public StandinServer {
   LotteryStandin() : LotteryStandin(Settings{}) {}
   explicit LotteryStandin(Settings settings);
   ~LotteryStandin() override;
+  // Forgets every message, order, withdrawal, fault, refusal and script: the state the settings
+  // give.
+  bool reset() override;
 
   // The client's lottery base address: baseUrl().
   std::string baseAddress() const { return baseUrl(); }
@@ -460,6 +463,8 @@ class LotteryStandin final : public StandinServer {
  private:
   HttpStandin::Reply answer(const HttpStandin::Request& request);
   HttpStandin::Reply respond(const Message& m, RequestVerdict& verdict);
+  // A new state, as the settings give it.
+  void setUpState();
 
   Settings settings_;
   std::shared_ptr<State> state_;

@@ -312,13 +312,23 @@ std::string MainApiStandin::macInputOf(const Fields& fields, bool withFee) {
 
 // --- the server ---
 
-MainApiStandin::MainApiStandin(Settings settings)
-    : StandinServer(settings.tls), settings_(std::move(settings)), state_(std::make_shared<State>()) {
+MainApiStandin::MainApiStandin(Settings settings) : StandinServer(settings.tls), settings_(std::move(settings)) {
+  setUp();
+}
+
+void MainApiStandin::setUp() {
+  state_ = std::make_shared<State>();
   state_->units = mainapi::defaultUnits();
   state_->installingBuiltins = true;
   mainapi::addAllRoutes(*this);
   state_->installingBuiltins = false;
   http().route("*", std::string(kApiPath) + "*", [this](const HttpStandin::Request& r) { return handle(r); });
+}
+
+bool MainApiStandin::reset() {
+  if (!StandinServer::reset()) return false;
+  setUp();
+  return true;
 }
 
 MainApiStandin::~MainApiStandin() { stop(); }

@@ -251,6 +251,9 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
 
   // Refuses to start without a salt and a usable transport key.
   platform::Status start() override;
+  // Forgets every user, session, key, script, verdict and feature's state: the routes' own state
+  // as the constructor made it.
+  bool reset() override;
   // The client's main server address: baseUrl() followed by "/iphone/".
   std::string apiBaseAddress() const;
 
@@ -341,6 +344,8 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
  private:
   friend void addCoreRoutes(MainApiStandin& server);
   HttpStandin::Reply handle(const HttpStandin::Request& request);
+  // A new state with every built-in route installed.
+  void setUp();
   void* featureSlot(std::type_index type, std::shared_ptr<void> (*make)());
 
   Settings settings_;

@@ -194,8 +194,18 @@ struct MallStandin::State {
   }
 };
 
-MallStandin::MallStandin(const std::optional<TestCertificates>& tls)
-    : StandinServer(tls), state_(std::make_shared<State>()) {
+MallStandin::MallStandin(const std::optional<TestCertificates>& tls) : StandinServer(tls) { setUp(); }
+
+bool MallStandin::reset() {
+  if (!StandinServer::reset()) return false;
+  // The routes of the state going hold it until they are replaced.
+  const auto going = state_;
+  setUp();
+  return true;
+}
+
+void MallStandin::setUp() {
+  state_ = std::make_shared<State>();
   auto& s = *state_;
   s.values[std::string(kReaderProductKey)] = std::string(kReaderProductId);
   s.products = {makeProduct(kReaderProductId, "刷卡器", 9900), makeProduct("20132", "刷卡器保护套", 1500)};

@@ -63,6 +63,8 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   // Plain HTTP, or HTTPS with these certificates.
   explicit MallStandin(const std::optional<TestCertificates>& tls = std::nullopt);
   ~MallStandin() override;
+  // Forgets the catalogue, orders, scripts, refusals and verdicts: the state the constructor made.
+  bool reset() override;
 
   // The client's mall base ("http://127.0.0.1:<port>/websrv/mobileclient/") and the
   // second-generation base beside it.
@@ -114,6 +116,8 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   struct State;
 
  private:
+  // A new state with its routes.
+  void setUp();
   std::shared_ptr<State> state_;
 };
 

@@ -46,6 +46,11 @@ platform::Status PageStandin::start() {
 }
 
 void PageStandin::stop() {
+  letHeldGo();
+  StandinServer::stop();
+}
+
+void PageStandin::letHeldGo() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -53,7 +58,23 @@ void PageStandin::stop() {
     counted_.clear();
   }
   changed_.notify_all();
-  StandinServer::stop();
+}
+
+bool PageStandin::reset() {
+  letHeldGo();
+  if (!StandinServer::reset()) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pages_.clear();
+    handlers_.clear();
+    held_.clear();
+    releases_.clear();
+    requested_.clear();
+    waiting_ = 0;
+    stopping_ = false;
+  }
+  setPage(std::string(kWalletAgreementPath), kWalletAgreement);
+  return true;
 }
 
 std::string PageStandin::url(std::string_view path) const { return baseUrl() + std::string(path); }

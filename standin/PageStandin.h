@@ -40,6 +40,9 @@ class PageStandin final : public StandinServer {
   platform::Status start() override;
   // Held requests are let go (answered 503) and the server stops.
   void stop() override;
+  // Held requests are let go as at a stop; then every page, handler and hold set and the paths
+  // requested are forgotten: the pages the constructor served.
+  bool reset() override;
   // baseUrl() ("http://127.0.0.1:<port>") followed by the path as given.
   std::string url(std::string_view path) const;
   // "127.0.0.1:<port>", the host part of the server's addresses.
@@ -67,6 +70,8 @@ class PageStandin final : public StandinServer {
   static std::string normalise(std::string_view path);
 
  private:
+  // Held requests are answered 503 from now on, and no longer counted as held.
+  void letHeldGo();
   HttpStandin::Reply handle(const HttpStandin::Request& request);
 
   mutable std::mutex mutex_;

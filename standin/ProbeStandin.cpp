@@ -68,6 +68,12 @@ ProbeStandin::ProbeStandin(Settings settings)
 
 ProbeStandin::~ProbeStandin() { stop(); }
 
+bool ProbeStandin::reset() {
+  if (!StandinServer::reset()) return false;
+  state_ = std::make_shared<State>();
+  return true;
+}
+
 std::string ProbeStandin::probeAddress() const { return baseUrl() + std::string(kPath); }
 
 std::vector<ProbeStandin::Probe> ProbeStandin::probes() const {

@@ -38,6 +38,8 @@ class ProbeStandin final : public StandinServer {
   ProbeStandin() : ProbeStandin(Settings{}) {}
   explicit ProbeStandin(Settings settings);
   ~ProbeStandin() override;
+  // Forgets the probes received.
+  bool reset() override;
 
   // The client's probe address: baseUrl() followed by kPath.
   std::string probeAddress() const;

@@ -57,6 +57,10 @@ class VerdictLog {
     std::lock_guard lock(mutex_);
     return verdicts_.size();
   }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    verdicts_.clear();
+  }
   // Those after the first `from`.
   std::vector<RequestVerdict> since(size_t from) const {
     std::lock_guard lock(mutex_);

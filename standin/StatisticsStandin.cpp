@@ -93,6 +93,17 @@ platform::Status StatisticsStandin::start() {
   return StandinServer::start();
 }
 
+bool StatisticsStandin::reset() {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->changed.notify_all();
+  if (!StandinServer::reset()) return false;
+  state_ = std::make_shared<State>();
+  return true;
+}
+
 void StatisticsStandin::stop() {
   {
     std::lock_guard<std::mutex> lock(state_->mutex);

@@ -87,6 +87,9 @@ class StatisticsStandin final : public StandinServer, public ServiceCodes {
   platform::Status start() override;
   // Held uploads are let go (answered 503) and the server stops.
   void stop() override;
+  // Held uploads are let go as at a stop; then the uploads, scripts, tokens and push messages are
+  // forgotten.
+  bool reset() override;
   // The client's statistics base address: baseUrl() followed by kBasePath.
   std::string statisticsBaseAddress() const;
 

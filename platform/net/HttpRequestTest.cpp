@@ -1,6 +1,9 @@
 #include "platform/net/HttpRequest.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -833,6 +836,103 @@ TEST_F(HttpRequestTest, HeadersAndPersistentConnections) {
   close->setPersistentConnection(false);
   close->startSynchronous();
   EXPECT_EQ(server_.lastRequest()->header("Connection"), "close");
+}
+
+// A server that keeps its connections open: it answers every request but the second, which it
+// reads, takes (a payment booked) and then hangs up on, its reply lost.
+class KeptConnectionServer {
+ public:
+  KeptConnectionServer() {
+    listening_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(listening_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listening_, 8) != 0 ||
+        ::getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~KeptConnectionServer() {
+    ::shutdown(serving_.load(), SHUT_RDWR);  // a connection the client keeps open
+    ::shutdown(listening_, SHUT_RDWR);
+    ::close(listening_);
+    if (thread_.joinable()) thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/pay"; }
+  int requests() const { return requests_.load(); }
+  // The requests that came on the first connection.
+  int onFirstConnection() const { return onFirst_.load(); }
+
+ private:
+  void serve() {
+    for (;;) {
+      const int connection = ::accept(listening_, nullptr, nullptr);
+      if (connection < 0) return;
+      serving_ = connection;
+      const bool first = ++connections_ == 1;
+      std::string buffer;
+      while (readRequest(connection, buffer)) {
+        if (first) ++onFirst_;
+        if (++requests_ == 2) break;
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+        if (::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) break;
+      }
+      ::close(connection);
+    }
+  }
+  // Reads one request (its head and a body of its Content-Length) off the front of buffer.
+  static bool readRequest(int connection, std::string& buffer) {
+    char chunk[4096];
+    for (;;) {
+      if (const auto end = buffer.find("\r\n\r\n"); end != std::string::npos) {
+        size_t length = 0;
+        if (const auto at = buffer.find("Content-Length: "); at != std::string::npos && at < end) {
+          length = std::stoul(buffer.substr(at + 16));
+        }
+        if (buffer.size() >= end + 4 + length) {
+          buffer.erase(0, end + 4 + length);
+          return true;
+        }
+      }
+      const ssize_t n = ::recv(connection, chunk, sizeof chunk, 0);
+      if (n <= 0) return false;
+      buffer.append(chunk, static_cast<size_t>(n));
+    }
+  }
+
+  int listening_ = -1;
+  uint16_t port_ = 0;
+  std::thread thread_;
+  std::atomic<int> requests_{0};
+  std::atomic<int> connections_{0};
+  std::atomic<int> onFirst_{0};
+  std::atomic<int> serving_{-1};
+};
+
+// A request whose kept-alive connection breaks after the server took it is never sent again on a
+// new one: the server may have acted on it (a payment booked, its reply lost), and only the caller
+// may decide to ask again. It fails as a broken connection does.
+TEST_F(HttpRequestTest, ARequestWhoseReusedConnectionBrokeIsNotSentAgain) {
+  KeptConnectionServer server;
+  Outcome first;
+  auto pay = [&](Outcome& outcome) {
+    auto request = HttpRequest::make(server.url(), true);
+    request->addPostValue("amount", "100");
+    request->startAsynchronous(outcome.onDone(), outcome.onFailed());
+    return pumpUntil([&] { return outcome.calls() > 0; });
+  };
+  ASSERT_TRUE(pay(first));
+  EXPECT_EQ(first.done, 1);
+  Outcome second;
+  ASSERT_TRUE(pay(second));
+  EXPECT_EQ(server.onFirstConnection(), 2) << "the second request went on the first one's connection";
+  EXPECT_EQ(second.failed, 1);
+  ASSERT_TRUE(second.error);
+  EXPECT_EQ(second.error->code, HttpErrorCode::ConnectionFailed);
+  EXPECT_EQ(server.requests(), 2) << "the request the server took was sent again";
 }
 
 TEST_F(HttpRequestTest, RequestsThatCannotBeSentSafelyFailWithoutReachingTheServer) {

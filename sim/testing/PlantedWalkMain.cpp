@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
   }
   NullBuffer nothing;
   std::ostream quiet(&nothing);
+  WalkStandins walkStandins;
   const auto onClient = [&](const PairWalks::Client& fn) {
-    return withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
+    return withExploreClient(quiet, walkStandins, [&](Simulator& simulator, SimStandins& standins) {
       plant->registerCopy();
       return fn(simulator, standins);
     });
