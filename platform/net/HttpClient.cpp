@@ -2,9 +2,6 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <deque>
@@ -102,92 +99,9 @@ class SessionShare {
   std::recursive_mutex mutex_;
 };
 
-// The certificate authorities of the CA file the client is given, read once per process and handed
-// to every connection's TLS context: the library makes a context per connection and, given the
-// file, reads and parses it for each. A store stands for the file as it was read (its device,
-// inode, size and times): a file written anew, or another file, is read again into a store of its
-// own. Every connection still verifies the server's chain and name against it.
-class TrustStores {
- public:
-  struct Trust {
-    std::shared_ptr<X509_STORE> store;  // nothing: the file could not be read (the library says why)
-    uint64_t serial = 0;                // which store (each one read gets its own number)
-  };
-
-  static Trust of(const Path& file) {
-    static TrustStores& stores = *new TrustStores;  // connections on any thread use it to the end
-    return stores.find(file);
-  }
-
-  // CURLOPT_SSL_CTX_FUNCTION: the connection's context trusts the store (data).
-  static CURLcode install(CURL*, void* context, void* store) {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), static_cast<X509_STORE*>(store));
-    return CURLE_OK;
-  }
-
- private:
-  struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-    bool operator==(const Stamp& o) const {
-      return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-             modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
-             changed.tv_nsec == o.changed.tv_nsec;
-    }
-  };
-
-  Trust find(const Path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return {};
-    const Stamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto& known = byFile_[file.string()];
-    if (known.trust.store && known.stamp == stamp) return known.trust;
-    X509_STORE* store = X509_STORE_new();
-    if (!store) return {};
-    if (X509_STORE_load_file(store, file.c_str()) != 1) {
-      X509_STORE_free(store);
-      return {};
-    }
-    // As the library sets up a store it reads itself: a chain is built from the trusted
-    // certificates first, and a trusted intermediate may end it.
-    X509_STORE_set_flags(store, X509_V_FLAG_TRUSTED_FIRST | X509_V_FLAG_PARTIAL_CHAIN);
-    known.stamp = stamp;
-    known.trust = Trust{std::shared_ptr<X509_STORE>(store, X509_STORE_free), ++serials_};
-    return known.trust;
-  }
-
-  struct Known {
-    Stamp stamp;
-    Trust trust;
-  };
-  std::mutex mutex_;
-  std::map<std::string, Known> byFile_;
-  uint64_t serials_ = 0;
-};
-
-// The TLS sessions of each trust: a session made under one store is never resumed under another.
-class SessionShares {
- public:
-  std::shared_ptr<SessionShare> of(uint64_t trust) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto& share = byTrust_[trust];
-    if (!share) share = std::make_shared<SessionShare>();
-    return share;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<uint64_t, std::shared_ptr<SessionShare>> byTrust_;
-};
-
 struct Transfer {
-  // Declared first: they outlive the transfer's handle, which uses them until cleaned up.
+  // Declared first: it outlives the transfer's handle, which uses it until cleaned up.
   std::shared_ptr<SessionShare> sessions;
-  std::shared_ptr<X509_STORE> trust;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   curl_slist* connectTo = nullptr;
@@ -439,7 +353,7 @@ bool addHeader(Transfer& t, const std::string& line) {
 
 // Builds the transfer of the request as it stands. On a request that cannot be sent, records
 // the failure in run and returns nothing.
-std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run, SessionShares& shares) {
+std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run, std::shared_ptr<SessionShare> sessions) {
   initCurl();
   auto t = std::make_unique<Transfer>();
   t->run = run;
@@ -449,9 +363,7 @@ std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run, S
     return nullptr;
   }
   CURL* e = t->easy;
-  const Path ca = HttpRequest::caFile();
-  const TrustStores::Trust trust = ca.empty() ? TrustStores::Trust{} : TrustStores::of(ca);
-  if (auto sessions = shares.of(trust.serial); sessions && sessions->handle()) {
+  if (sessions && sessions->handle()) {
     t->sessions = std::move(sessions);
     curl_easy_setopt(e, CURLOPT_SHARE, t->sessions->handle());
   }
@@ -509,16 +421,10 @@ std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run, S
   // Certificates are always checked: peer against the CA set, name against the address.
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  Path ca = HttpRequest::caFile();
   if (!ca.empty()) {
+    curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
     curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);  // only the chosen CAs, not the system's too
-    if (trust.store) {
-      t->trust = trust.store;
-      curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
-      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, TrustStores::install);
-      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t->trust.get());
-    } else {
-      curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());  // unreadable: the library tells why
-    }
   }
 
   if (r.persistentConnection()) {
@@ -653,7 +559,7 @@ struct HttpClient::Core {
   std::vector<std::unique_ptr<Transfer>> leftovers;  // in flight when the process stopped
   std::atomic<bool> stop{false};
   CURLM* multi = nullptr;
-  SessionShares sessions;
+  const std::shared_ptr<SessionShare> sessions = std::make_shared<SessionShare>();
 
   ~Core() {
     leftovers.clear();
