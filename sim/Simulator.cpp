@@ -212,6 +212,9 @@ std::string Simulator::typeInto(const std::string& arg) {
     const auto newest = std::find_if(messages.rbegin(), messages.rend(), [](const auto& m) { return !m.code.empty(); });
     if (newest == messages.rend()) return "no text message with a code has come to the phone";
     text = newest->code;
+  } else if (text == kPictureCode) {
+    text = standins_ ? standins_->newestPictureCode() : std::string();
+    if (text.empty()) return "no check-code picture has been drawn";
   }
   auto inspector = this->inspector();
   settle();

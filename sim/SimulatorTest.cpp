@@ -169,6 +169,25 @@ TEST_F(SimulatorTest, TheServicesTextMessageIsNotedAndItsCodeTypedAsTheUserReads
   EXPECT_NE(text.find("\"填写用户资料\""), std::string::npos) << "the newest code passes:\n" << text;
 }
 
+// "<picture code>" types the code the check-code picture on the screen shows, as the user reads it:
+// the picture drawn last, so a picture drawn anew (its button) replaces the first, whose code the
+// service no longer takes. Before any picture there is none to type.
+TEST_F(SimulatorTest, ThePictureCodeTypedIsTheOneThePictureOnTheScreenShows) {
+  const std::string none = run("type 手机号码 = <picture code>\n", 1);
+  EXPECT_NE(none.find("no check-code picture has been drawn"), std::string::npos) << none;
+
+  const std::string text = run(
+      "wait for guide\nwait 1\nguide\ntap #10238\nwait for tap 登录\ntap 登录\nwait for tap 找回密码\n"
+      "tap 找回密码\nwait for type 请输入手机号码\ntap #2\nwait for type 请输入校验码\n"
+      "type 请输入手机号码 = 13800000000\ntype 请输入校验码 = " + std::string(Simulator::kPictureCode) + "\n"
+      "tap 下一步\nwait for type 输入验证码\n");
+  EXPECT_EQ(text.find("校验码错误"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"输入验证码\""), std::string::npos) << "the code passes:\n" << text;
+  auto lock = standins.mainApi().lock();
+  const auto& account = standins.mainApi().feature<standin::mainapi::AccountState>();
+  EXPECT_TRUE(account.pictureCodes.size() == 1) << "the first picture's code is still unused";
+}
+
 TEST_F(SimulatorTest, ReaderHandsPlugUnplugAndSwipe) {
   run("wait 2.5\n");
   EXPECT_NE(run("swipe\n", 1).find("! no reader is waiting for a card"), std::string::npos);
