@@ -25,6 +25,7 @@
 #include "standin/mainapi/LoanRoutes.h"
 #include "standin/mainapi/MovieRoutes.h"
 #include "records/ReminderManager.h"
+#include "sim/SimFiles.h"
 #include "sim/StepRecord.h"
 #include "standin/HttpStandin.h"
 #include "standin/ServicePages.h"
@@ -186,6 +187,20 @@ TEST_F(SimulatorTest, ThePictureCodeTypedIsTheOneThePictureOnTheScreenShows) {
   auto lock = standins.mainApi().lock();
   const auto& account = standins.mainApi().feature<standin::mainapi::AccountState>();
   EXPECT_TRUE(account.pictureCodes.size() == 1) << "the first picture's code is still unused";
+}
+
+// A text view whose placeholder is a label laid over it (the upgrade application's reason) is
+// typed into by that placeholder, as the user taps the text it shows: the reason reaches the service.
+TEST_F(SimulatorTest, ATextViewIsTypedByThePlaceholderLaidOverIt) {
+  auto [lines, comments] = readScriptFile(checkoutPath("sim/explorer-roads/WhiteListViewController.txt"));
+  std::string script;
+  for (const auto& line : lines) script += line + "\n";
+  script += "type 请输入申请理由 = 经常大额付款\ntap 提交\nwait for text 提交成功\n";
+  const std::string text = run(script);
+  auto lock = standins.mainApi().lock();
+  const auto& reasons = standins.mainApi().feature<standin::mainapi::AccountState>().upgradeReasons;
+  ASSERT_EQ(reasons.size(), 1u) << text;
+  EXPECT_EQ(reasons.begin()->second, "经常大额付款");
 }
 
 TEST_F(SimulatorTest, ReaderHandsPlugUnplugAndSwipe) {
