@@ -190,12 +190,13 @@ TEST_F(SimulatorTest, ThePictureCodeTypedIsTheOneThePictureOnTheScreenShows) {
 }
 
 // A text view whose placeholder is a label laid over it (the upgrade application's reason) is
-// typed into by that placeholder, as the user taps the text it shows: the reason reaches the service.
+// typed into by that placeholder, as the user taps the text it shows: the road to the upgrade
+// types its reason so, and the reason reaches the service.
 TEST_F(SimulatorTest, ATextViewIsTypedByThePlaceholderLaidOverIt) {
   auto [lines, comments] = readScriptFile(checkoutPath("sim/explorer-roads/WhiteListViewController.txt"));
   std::string script;
   for (const auto& line : lines) script += line + "\n";
-  script += "type 请输入申请理由 = 经常大额付款\ntap 提交\nwait for text 提交成功\n";
+  ASSERT_NE(script.find("type 请输入申请理由 = 经常大额付款\n"), std::string::npos) << script;
   const std::string text = run(script);
   auto lock = standins.mainApi().lock();
   const auto& reasons = standins.mainApi().feature<standin::mainapi::AccountState>().upgradeReasons;
