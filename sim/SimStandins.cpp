@@ -357,6 +357,11 @@ std::vector<standin::mainapi::AccountState::TextMessage> SimStandins::textMessag
   return mainApi_->feature<standin::mainapi::AccountState>().textMessages;
 }
 
+std::string SimStandins::newestPictureCode() {
+  auto lock = mainApi_->lock();
+  return mainApi_->feature<standin::mainapi::AccountState>().newestPictureCode;
+}
+
 platform::Status SimStandins::swipe() {
   auto plugged = platform::media::Jack::shared().peer();
   for (const auto& [model, reader] : audioReaders_) {

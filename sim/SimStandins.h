@@ -92,6 +92,8 @@ class SimStandins {
   static constexpr std::string_view kPushSubjectTitle = "周末特惠";
   // The text messages the service has sent to phones (verification codes), oldest first.
   std::vector<standin::mainapi::AccountState::TextMessage> textMessages();
+  // The code of the check-code picture the service drew last ("" before the first).
+  std::string newestPictureCode();
 
   standin::MainApiStandin& mainApi() { return *mainApi_; }
   standin::StatisticsStandin& statistics() { return *statistics_; }

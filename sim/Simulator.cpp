@@ -171,7 +171,7 @@ namespace {
 
 // The field a `type` or `clear` line names: as `show` marks it ("type 卡号 #2" the second of two),
 // else the text field by placeholder or label, or by tag (a text field, or a multi-line text view),
-// else a text view by the placeholder label inside it. Null when none.
+// else a text view by the placeholder label inside it or laid over it. Null when none.
 std::shared_ptr<platform::ui::View> editableNamed(platform::ui::Inspector& inspector, const std::string& name) {
   std::shared_ptr<platform::ui::View> field =
       std::dynamic_pointer_cast<platform::ui::TextField>(viewOfAddress(inspector, "type " + name));
@@ -190,6 +190,15 @@ std::shared_ptr<platform::ui::View> editableNamed(platform::ui::Inspector& inspe
       if (v.kind() != "TextView") return false;
       for (const auto& sub : v.subviews()) {
         if (sub->kind() == "Label" && sub->displayText() == name) return true;
+      }
+      // A placeholder laid over the text view as its sibling reads the same to the user.
+      auto parent = v.superview();
+      if (!parent) return false;
+      for (const auto& sibling : parent->subviews()) {
+        if (sibling->kind() == "Label" && sibling->displayText() == name && !sibling->isHidden() &&
+            v.frame().contains(platform::ui::Point{sibling->frame().x, sibling->frame().y})) {
+          return true;
+        }
       }
       return false;
     });
@@ -212,6 +221,9 @@ std::string Simulator::typeInto(const std::string& arg) {
     const auto newest = std::find_if(messages.rbegin(), messages.rend(), [](const auto& m) { return !m.code.empty(); });
     if (newest == messages.rend()) return "no text message with a code has come to the phone";
     text = newest->code;
+  } else if (text == kPictureCode) {
+    text = standins_ ? standins_->newestPictureCode() : std::string();
+    if (text.empty()) return "no check-code picture has been drawn";
   }
   auto inspector = this->inspector();
   settle();

@@ -29,7 +29,8 @@
 //                     takes its input from one of the client's own keypads is typed on its keys;
 //                     "type <field>" alone (as `show` marks a field) only begins editing it;
 //                     "type <field> = <text message code>" types the code of the newest text
-//                     message the phone received, as the user reads it off the message
+//                     message the phone received, as the user reads it off the message;
+//                     "<picture code>" the code of the check-code picture on the screen
 //   clear <field>     empty the field (named as for type) as a user does: tap it, then delete
 //                     character by character (on the client's keypad where it has one)
 //   press <keys>      press keys of the client's keypad that is up (PIN pad, amount pad):
@@ -171,6 +172,9 @@ class Simulator {
   // The value of `type` that stands for the code of the newest text message the phone received
   // (the stand-in makes each code at random: a script cannot know it beforehand).
   static constexpr const char* kTextMessageCode = "<text message code>";
+  // The value of `type` that stands for the code the check-code picture shows: the one the service
+  // drew last, which the screen in front shows (drawn at random too).
+  static constexpr const char* kPictureCode = "<picture code>";
   // The text a push of `push` shows.
   static constexpr const char* kPushAlert = "您有一条新消息";
   // Whether the view itself is a spinner the user waits under: the client's Hud in spinner mode,

@@ -25,6 +25,7 @@
 #include "standin/mainapi/LoanRoutes.h"
 #include "standin/mainapi/MovieRoutes.h"
 #include "records/ReminderManager.h"
+#include "sim/SimFiles.h"
 #include "sim/StepRecord.h"
 #include "standin/HttpStandin.h"
 #include "standin/ServicePages.h"
@@ -167,6 +168,40 @@ TEST_F(SimulatorTest, TheServicesTextMessageIsNotedAndItsCodeTypedAsTheUserReads
   EXPECT_LT(text.find("> tap 重新获取"), second) << text;
   EXPECT_NE(second, std::string::npos) << text;
   EXPECT_NE(text.find("\"填写用户资料\""), std::string::npos) << "the newest code passes:\n" << text;
+}
+
+// "<picture code>" types the code the check-code picture on the screen shows, as the user reads it:
+// the picture drawn last, so a picture drawn anew (its button) replaces the first, whose code the
+// service no longer takes. Before any picture there is none to type.
+TEST_F(SimulatorTest, ThePictureCodeTypedIsTheOneThePictureOnTheScreenShows) {
+  const std::string none = run("type 手机号码 = <picture code>\n", 1);
+  EXPECT_NE(none.find("no check-code picture has been drawn"), std::string::npos) << none;
+
+  const std::string text = run(
+      "wait for guide\nwait 1\nguide\ntap #10238\nwait for tap 登录\ntap 登录\nwait for tap 找回密码\n"
+      "tap 找回密码\nwait for type 请输入手机号码\ntap #2\nwait for type 请输入校验码\n"
+      "type 请输入手机号码 = 13800000000\ntype 请输入校验码 = " + std::string(Simulator::kPictureCode) + "\n"
+      "tap 下一步\nwait for type 输入验证码\n");
+  EXPECT_EQ(text.find("校验码错误"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"输入验证码\""), std::string::npos) << "the code passes:\n" << text;
+  auto lock = standins.mainApi().lock();
+  const auto& account = standins.mainApi().feature<standin::mainapi::AccountState>();
+  EXPECT_TRUE(account.pictureCodes.size() == 1) << "the first picture's code is still unused";
+}
+
+// A text view whose placeholder is a label laid over it (the upgrade application's reason) is
+// typed into by that placeholder, as the user taps the text it shows: the road to the upgrade
+// types its reason so, and the reason reaches the service.
+TEST_F(SimulatorTest, ATextViewIsTypedByThePlaceholderLaidOverIt) {
+  auto [lines, comments] = readScriptFile(checkoutPath("sim/explorer-roads/WhiteListViewController.txt"));
+  std::string script;
+  for (const auto& line : lines) script += line + "\n";
+  ASSERT_NE(script.find("type 请输入申请理由 = 经常大额付款\n"), std::string::npos) << script;
+  const std::string text = run(script);
+  auto lock = standins.mainApi().lock();
+  const auto& reasons = standins.mainApi().feature<standin::mainapi::AccountState>().upgradeReasons;
+  ASSERT_EQ(reasons.size(), 1u) << text;
+  EXPECT_EQ(reasons.begin()->second, "经常大额付款");
 }
 
 TEST_F(SimulatorTest, ReaderHandsPlugUnplugAndSwipe) {

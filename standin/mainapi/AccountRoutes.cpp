@@ -212,6 +212,7 @@ void addAccountRoutes(MainApiStandin& server) {
     if (tok.empty()) return call.error(MainApiStandin::kBadRequest, "参数错误");
     const std::string code = digits(4);
     call.feature<State>().pictureCodes[tok] = code;
+    call.feature<State>().newestPictureCode = code;
     HttpStandin::Reply reply;
     reply.body = picturePng(code);
     reply.contentType = "image/png";

@@ -70,6 +70,8 @@ struct AccountState {
   std::vector<TextMessage> textMessages;
   // The code each check-code picture shows, under the client's token (used once).
   std::map<std::string, std::string, std::less<>> pictureCodes;
+  // The code of the picture drawn last: the one the phone shows, as its user reads it.
+  std::string newestPictureCode;
   int nextUserId = 1001;
 
   // The code of the latest text message sent to the number, if any.
