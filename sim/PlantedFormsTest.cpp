@@ -281,8 +281,9 @@ INSTANTIATE_TEST_SUITE_P(SilentInquiry, PlantedWalkFinds,
 INSTANTIATE_TEST_SUITE_P(SilentCommit, PlantedWalkFinds, ::testing::Values("silent-commit-tenpay-recharge"));
 INSTANTIATE_TEST_SUITE_P(InquiryToldOtherwise, PlantedWalkFinds, ::testing::Values("inquiry-told-otherwise-alipay-recharge"));
 INSTANTIATE_TEST_SUITE_P(LostCommitFailed, PlantedWalkFinds, ::testing::Values("lost-commit-failed-alipay-recharge"));
-// A request sent on the road before the money form's screen: its pairs are the road's as the form's
-// own are (sim/road-requests.txt lists it).
+// A request sent on the road before the money form's screen: its pairs are refused on the seeds of
+// the road that sends it within the lines it shares with the form's road and is listed before it (the
+// fine order's mailing addresses: sim/road-requests.txt lists the query "as" that road).
 INSTANTIATE_TEST_SUITE_P(SilentBeforeTheForm, PlantedWalkFinds, ::testing::Values("silent-query-before-fine-order"));
 // A request the client sends on its own as a screen opens, before its spinner is up.
 INSTANTIATE_TEST_SUITE_P(SwallowedBeforeItsSpinner, PlantedWalkFinds, ::testing::Values("fee-rules-before-spinner-transfer"));

@@ -162,8 +162,10 @@ struct Plant {
   std::string form = {};     // the money form whose roads lead to the fault, when not the screen
   // The finding the fault brings when the refusal leaves the commit in doubt, if another.
   std::string inDoubtKind = {};
-  // The road whose seeds lead to the fault, when it ends on no money form (then only its seeds
-  // are walked for the plant, though other roads may pass the screen too).
+  // The road whose seeds lead to the fault, when it ends on no money form, or when the request the
+  // fault swallows is refused on another road's seeds than the form's (a road listed before it that
+  // shares its first lines: "as <road>" in sim/road-requests.txt). Then only its seeds are walked
+  // for the plant, though other roads may pass the screen too.
   std::string onRoad = {};
   // Words the finding's detail holds (its request, how it went wrong), where the screen may bring
   // another finding of the kind than the plant's.
@@ -210,10 +212,16 @@ inline const std::vector<Plant>& plants() {
       {"inquiry-told-otherwise-alipay-recharge", "silent-refusal", ZhiFubaoRechargeViewController::kClassName,
        registerInPlace<InquiryToldOtherwise<ZhiFubaoRechargeViewController, InquiredBill>, ZhiFubaoRechargeViewController>},
       // A screen before the form: the traffic fines' violation query, on the road to the fine
-      // order's form, swallows its inquiry's refusal.
-      {"silent-query-before-fine-order", "silent-refusal", TVQueryViewController::kClassName,
-       registerInPlace<SilentInquiry<TVQueryViewController, std::vector<Violation>>, TVQueryViewController>,
-       TVBillCreateViewController::kClassName},
+      // order's form, swallows its inquiry's refusal. The query's pairs are refused on the seeds
+      // of the fine order's mailing addresses, whose road takes the fine order's whole road first
+      // and is listed before it: those seeds lead to the fault.
+      {.name = "silent-query-before-fine-order",
+       .kind = "silent-refusal",
+       .screen = TVQueryViewController::kClassName,
+       .registerCopy = registerInPlace<SilentInquiry<TVQueryViewController, std::vector<Violation>>, TVQueryViewController>,
+       .form = TVBillCreateViewController::kClassName,
+       .onRoad = "TVAddEmailViewController",
+       .says = "refused getViolationsInfo"},
       // A request the client sends on its own as a screen opens, before its spinner is up: the
       // transfer form's fee rules, their refusal swallowed. Its pairs are refused on the road of a
       // recent payee's account, which ends on no money form.
