@@ -791,7 +791,12 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     const size_t at = verdict.value_or(step.record.verdictsBefore + step.record.verdicts.size());
     const bool opened = step.loadedInStep && step.screen != lastFront &&
                         (!verdict || loaded.loadedBeforeVerdict(step.screen, *verdict));
-    refused = Refused{method, lastFront, step.screen, 3, said.text, opened, said.expired, said.loginRefused, at};
+    // A bare body (a picture, a page) has no envelope to say the login expired: the client reads a
+    // body it cannot use, and tells it as any failure.
+    const auto& requests = step.record.requests;
+    const bool bare = std::any_of(requests.begin(), requests.end(),
+                                  [&](const ReceivedRequest& request) { return request.method == method && request.bare; });
+    refused = Refused{method, lastFront, step.screen, 3, said.text, opened, said.expired && !bare, said.loginRefused, at};
   };
   const auto& verdicts = step.record.verdicts;
   for (size_t i = 0; i < verdicts.size(); ++i) {

@@ -958,7 +958,8 @@ TEST_F(ExploreChecksTest, EveryRefusalMustBeToldButWhatTheSilentListLetsPass) {
 
 // An alert or a prompt tells a refusal only by words that say it failed: one that says something
 // else ("刷新成功" of a list refreshed before, still up) tells nothing, whether it is up after the
-// step or came and went during it. Asking the user to log in again tells an expired login alone.
+// step or came and went during it. Asking the user to log in again tells an expired login alone;
+// a picture's request has no envelope to read an expiry from, so its refusal is told as a failure.
 TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
   enum class Says { Prompt, Alert, InStep };
   struct Case {
@@ -967,6 +968,8 @@ TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
     const char* words;
     bool found;
     const char* refusal = "bill";
+    const char* request = "getParameter";
+    const char* path = "getParameter.json";
   };
   const std::vector<Case> cases = {
       {"a prompt of another thing", Says::Prompt, "刷新成功", true},
@@ -987,12 +990,16 @@ TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
       {"an expired login told as the network's failure", Says::Prompt, "网络连接失败，请稍后重试", true, "1012"},
       {"an expired login told as an unknown error", Says::Alert, "未知错误，请稍后重试", true, "1023"},
       {"an expired login told as a failure gone within the step", Says::InStep, "加载失败", true, "1012"},
+      {"a picture refused as an expired login, told as a failure", Says::Prompt, "获取验证码失败，请重新获取", false, "1023",
+       "getVerCodeImg", "getVerCodeImg/abcdefgh12345678.do"},
+      {"a picture refused as an expired login, told as nothing", Says::Prompt, "刷新成功", true, "1023", "getVerCodeImg",
+       "getVerCodeImg/abcdefgh12345678.do"},
   };
   for (const auto& c : cases) {
     CheckedSteps checks(standins);
     show([](platform::ui::View& view) { view.addSubview(label("投注记录")); });
-    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", c.refusal).isOk());
-    EXPECT_FALSE(checks.afterStep(std::string("refuse next getParameter ") + c.refusal)) << c.name;
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), c.request, c.refusal).isOk());
+    EXPECT_FALSE(checks.afterStep(std::string("refuse next ") + c.request + " " + c.refusal)) << c.name;
     std::shared_ptr<platform::ui::Hud> prompt;
     std::shared_ptr<platform::ui::AlertView> alert;
     if (c.says == Says::Prompt) {
@@ -1003,7 +1010,7 @@ TEST_F(ExploreChecksTest, AnAlertOrPromptTellsARefusalOnlyByItsWords) {
       alert = platform::ui::AlertView::create("提示", c.words, "确定");
       alert->show();
     }
-    ask("getParameter.json");
+    ask(c.path);
     Simulator::Seen seen{true, true, {}};
     if (c.says == Says::InStep) seen.words = {std::string(c.words) + "\n"};
     auto finding = checks.afterStep("tap 投注记录", seen);

@@ -443,7 +443,8 @@ TEST_F(ReaderGateTest, CheckRepliesThatAreNeitherYesNorABindingVerdictArePrompte
 }
 
 // A refused sign-in is prompted in the server's words; an expired login at the check-in brings
-// the login screen over the screen, and no other failure's words ("未知错误").
+// the login screen over the screen with the expiry's words (after a login of the gate's own, the
+// login screen alone would look like that login failed), and no other failure's words ("未知错误").
 TEST_F(ReaderGateTest, AFailedSignInIsPromptedAndAnsweredNo) {
   const struct {
     const char* name;
@@ -452,7 +453,7 @@ TEST_F(ReaderGateTest, AFailedSignInIsPromptedAndAnsweredNo) {
     bool login;
   } cases[] = {
       {"refused", MainApiStandin::Scripted::error("2004", "签到失败"), "签到失败", false},
-      {"expired login", MainApiStandin::Scripted::tokenExpired("1012"), std::nullopt, true},
+      {"expired login", MainApiStandin::Scripted::tokenExpired("1012"), "登录已失效，请重新登录", true},
   };
   server->bindReader(kBoxKsn, kLoginName);
   startBox();

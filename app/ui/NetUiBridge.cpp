@@ -59,14 +59,18 @@ bool expiredLoginTakenOver(const std::shared_ptr<ViewController>& screen) {
   return handler.handleUserTokenError();
 }
 
-// "1012": the login screen at once on the screen's navigation stack.
-void pushLoginScreen(const std::shared_ptr<ViewController>& screen, std::weak_ptr<LoginViewControllerDelegate> delegate) {
+// "1012": the login screen at once on the screen's navigation stack, with the expiry's words: a
+// login screen alone tells no reason, and right after a login (a sign-in that follows it) it looks
+// like the login itself failed in silence.
+void pushLoginScreen(const std::string& message, const std::shared_ptr<ViewController>& screen,
+                     std::weak_ptr<LoginViewControllerDelegate> delegate) {
   auto navigation = screen->navigationController();
   NVXResponseErrorHandler::hideSpinnersForRelogin(screen);
   if (auto login = LoginScreen::create()) {
     if (auto configurable = std::dynamic_pointer_cast<LoginScreen>(login)) configurable->setDelegate(delegate);
     navigation->push(login, true);
   }
+  promptExpiredLogin(message);
 }
 
 // "1023": the re-login alert (one at a time), answered by the screen when it listens to alerts.
@@ -100,7 +104,7 @@ void installNetUiHooks() {
       return true;
     }
     if (code == "1012") {
-      pushLoginScreen(screen, std::move(delegate));
+      pushLoginScreen(message, screen, std::move(delegate));
       return true;
     }
     return showReloginAlert(message, screen);

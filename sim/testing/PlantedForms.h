@@ -4,6 +4,7 @@
 // screen's class name and registers in the screen registry in place of the real screen; the
 // simulator itself never registers one.
 #pragma once
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -162,21 +163,26 @@ struct Plant {
   std::string form = {};     // the money form whose roads lead to the fault, when not the screen
   // The finding the fault brings when the refusal leaves the commit in doubt, if another.
   std::string inDoubtKind = {};
-  // The road whose seeds lead to the fault, when it ends on no money form, or when the request the
-  // fault swallows is refused on another road's seeds than the form's (a road listed before it that
-  // shares its first lines: "as <road>" in sim/road-requests.txt). Then only its seeds are walked
-  // for the plant, though other roads may pass the screen too.
-  std::string onRoad = {};
+  // The roads whose seeds lead to the fault, when they end on no money form, or when the request the
+  // fault swallows is refused on other roads' seeds than the form's own (a road listed before it that
+  // shares its first lines: "as <road>" in sim/road-requests.txt), or on one seed only. Then only
+  // their seeds are walked for the plant, though other roads may pass the screen too.
+  std::vector<std::string> onRoads = {};
   // Words the finding's detail holds (its request, how it went wrong), where the screen may bring
   // another finding of the kind than the plant's.
   std::string says = {};
   const std::string& road() const { return form.empty() ? screen : form; }
   // Whether a road's seeds lead to the fault: the road named, else every road to the form.
   bool walkedBy(const std::string& roadName, const std::string& roadForm) const {
-    return onRoad.empty() ? roadForm == road() : roadName == onRoad;
+    return onRoads.empty() ? roadForm == road() : std::find(onRoads.begin(), onRoads.end(), roadName) != onRoads.end();
   }
   // The roads walked for it, as a person reads them.
-  std::string roadsWalked() const { return onRoad.empty() ? "the roads to " + road() : "the road " + onRoad; }
+  std::string roadsWalked() const {
+    if (onRoads.empty()) return "the roads to " + road();
+    std::string named;
+    for (const auto& roadName : onRoads) named += (named.empty() ? "" : ", ") + roadName;
+    return (onRoads.size() == 1 ? "the road " : "the roads ") + named;
+  }
   bool brings(const std::string& found) const { return found == kind || (!inDoubtKind.empty() && found == inDoubtKind); }
   // Whether a finding is the plant's: a kind it brings, on its screen, saying what it says.
   bool isItsFinding(const std::string& foundKind, const std::string& foundScreen, const std::string& detail) const {
@@ -220,7 +226,7 @@ inline const std::vector<Plant>& plants() {
        .screen = TVQueryViewController::kClassName,
        .registerCopy = registerInPlace<SilentInquiry<TVQueryViewController, std::vector<Violation>>, TVQueryViewController>,
        .form = TVBillCreateViewController::kClassName,
-       .onRoad = "TVAddEmailViewController",
+       .onRoads = {"TVAddEmailViewController"},
        .says = "refused getViolationsInfo"},
       // A request the client sends on its own as a screen opens, before its spinner is up: the
       // transfer form's fee rules, their refusal swallowed. Its pairs are refused on the road of a
@@ -229,7 +235,7 @@ inline const std::vector<Plant>& plants() {
        .kind = "silent-refusal",
        .screen = TransferRemittanceViewController::kClassName,
        .registerCopy = registerInPlace<FeeRulesSwallowedBeforeSpinner, TransferRemittanceViewController>,
-       .onRoad = "DetailBankAccountViewController",
+       .onRoads = {"DetailBankAccountViewController"},
        .says = "refused getFee"},
       // On a road that ends on no money form (the large-transfer service's application): the
       // transfer form's day-limit check, asked as a transfer above the limit goes on, swallowed.
@@ -237,7 +243,7 @@ inline const std::vector<Plant>& plants() {
        .kind = "silent-refusal",
        .screen = TransferRemittanceViewController::kClassName,
        .registerCopy = registerInPlace<DayLimitSwallowed, TransferRemittanceViewController>,
-       .onRoad = "TransferBigOpenManageViewController",
+       .onRoads = {"TransferBigOpenManageViewController"},
        .says = "refused checkAmountLimit"},
       // On a road to no money form that only the fines' saved cars take: a saved car's deletion,
       // confirmed, its refusal swallowed.
@@ -245,14 +251,16 @@ inline const std::vector<Plant>& plants() {
        .kind = "silent-refusal",
        .screen = TVCarEditAndNewViewController::kClassName,
        .registerCopy = registerInPlace<CarDeletionSwallowed, TVQueryViewController>,
-       .onRoad = "TVCarEditAndNewViewController",
+       .onRoads = {"TVCarEditAndNewViewController"},
        .says = "refused deleteCarsInfo"},
-      // The transfer form's day-limit check tells an expired login as the network's failure; its
-      // pairs are refused on each road to the form.
+      // The transfer form's day-limit check tells an expired login as the network's failure. Only
+      // its expiry pair finds it, refused on one seed of each road that sends it: the road to the
+      // form and the road of a recent payee's account, which goes on to the form.
       {.name = "expiry-told-as-network-transfer",
        .kind = "silent-refusal",
        .screen = TransferRemittanceViewController::kClassName,
        .registerCopy = registerInPlace<DayLimitExpiryToldAsNetwork, TransferRemittanceViewController>,
+       .onRoads = {"TransferRemittanceViewController", "DetailBankAccountViewController"},
        .says = "refused checkAmountLimit"},
       // A commit whose reply was lost shown as made (the receipt), its record kept.
       {.name = "lost-commit-made-direct-charge",
