@@ -351,7 +351,9 @@ TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationLeadsHome) {
     server->script("notifyMerchent", standin::MainApiStandin::Scripted::tokenExpired(), 1);
     summary->backButtonPressed();
     ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Back_OK")).isOk());
-    ASSERT_TRUE(awaitScreen([&] { return services->navigation->stack().size() == 1; }));
+    // The expiry no screen took is told by the request layer on a turn of its own, which may come
+    // after the way home: wait for both.
+    ASSERT_TRUE(awaitScreen([&] { return services->navigation->stack().size() == 1 && (!c.prompt || prompt()); }));
     EXPECT_EQ(prompt(), c.prompt);
     EXPECT_EQ(alertTagged(NVXResponseErrorHandler::kReloginAlertTag) != nullptr, c.reloginAlert);
     EXPECT_FALSE(alertTagged(MovieInfoViewController::kAbortAlertTag));
