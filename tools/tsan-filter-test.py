@@ -5,6 +5,7 @@ meets the tree only where a thread was started or a block allocated, is ignored;
 racing accesses are all made inside the uninstrumented HTTP library is ignored even with the
 stand-in's worker loop below them, and fails as soon as one access is made anywhere else."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -98,6 +99,14 @@ RECORDED = {
         [recorded(READ, library_access("Previous write of size 1", "memcpy", "0x6e4a3", "T37")),
          recorded(READ, library_access("Previous write of size 8", "operator new(unsigned long)", "0x6f80b", "T37"))],
         False),
+    # A TLS session resumed on two threads: one frees its certificate chain inside OpenSSL after the
+    # other copied it there, ordered by reference counts the sanitizer does not see.
+    "both accesses inside OpenSSL": (
+        [recorded(library_access("Write of size 8", "free", "0x2af625", "T20", "libcrypto.so.3"),
+                  library_access("Previous read of size 8", "memcpy", "0x2af6f1", "T3", "libcrypto.so.3"))],
+        False),
+    "one access inside OpenSSL, the other in the library of another": (
+        [recorded(library_access("Write of size 8", "free", "0x2af625", "T20", "libcrypto.so.3"), READ)], True),
     "the other access made by the stand-in": ([recorded(READ, STANDIN_ACCESS)], True),
     "the other access inside a library not named": (
         [recorded(READ, library_access("Previous write of size 1", "memcpy", "0x1234", "T37", "libcurl.so.4"))], True),
@@ -148,7 +157,8 @@ def main():
             if out.returncode != (1 if fails else 0):
                 failures.append(f"recorded, {name}: exit {out.returncode}, expected {'a failure' if fails else 'a pass'}"
                                 f"\n{out.stdout[-400:]}")
-            elif not fails and f"{len(texts)} report(s) with every racing access inside libcpp-httplib" not in out.stdout:
+            elif not fails and not re.search(rf"{len(texts)} report\(s\) with every racing access inside lib(cpp-httplib|crypto)",
+                                             out.stdout):
                 failures.append(f"recorded, {name}: not counted as the library's:\n{out.stdout[-400:]}")
         os.remove(os.path.join(tmp, "recorded.1"))
         # Several report files, one failing: the gate fails and counts each.

@@ -45,6 +45,11 @@ UNINSTRUMENTED = {
         "through the static's guard (an acquire load inlined in the library) looks unordered after it. "
         "The `tsan` build compiles the library instrumented instead (cmake/Dependencies.cmake), where "
         "no such report arises; this covers a build that links the system's copy.",
+    "libcrypto.so.3":
+        "Debian's OpenSSL is built without ThreadSanitizer, so the sanitizer sees none of its atomic "
+        "reference counts: a TLS session the HTTP thread and a worker's synchronous request both resume "
+        "(the library copies its certificate chain as it resumes it) and whose last reference one of them "
+        "then drops, freeing that chain inside the library, looks unordered after the other's copy.",
 }
 
 
