@@ -10,9 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <functional>
 #include <optional>
@@ -253,25 +253,26 @@ TEST_F(ExploreChecksTest, ARefusalGoesToTheCallItNamesWhateverOrderTheCallsArriv
   first->setTimeout(platform::testing::kHangGuard);
   second->setTimeout(platform::testing::kHangGuard);
   // Added after the simulator's watch of the starts, so the first call is counted before it
-  // waits here until the server has the second.
+  // waits here until the second has been answered.
   struct Held {
-    std::atomic<bool> counted = false;
+    std::promise<void> counted;
+    std::promise<void> secondAnswered;
+    std::shared_future<void> release = secondAnswered.get_future().share();
     std::atomic<bool> on = true;
   };
   auto held = std::make_shared<Held>();
+  auto counted = held->counted.get_future();
   auto& server = standins.mainApi().http();
   const size_t received = server.requestCount();
-  platform::net::HttpRequest::addPreStartHook([held, &server, received, call = first.get()](platform::net::HttpRequest& request) {
+  platform::net::HttpRequest::addPreStartHook([held, call = first.get()](platform::net::HttpRequest& request) {
     if (!held->on || &request != call) return;
-    held->counted = true;
-    const auto until = std::chrono::steady_clock::now() + platform::testing::kHangGuard;
-    while (server.requestCount() == received && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    held->counted.set_value();
+    held->release.wait_for(platform::testing::kHangGuard);
   });
   std::thread sending([&] { first->startSynchronous(); });
-  while (!held->counted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(counted.wait_for(platform::testing::kHangGuard), std::future_status::ready);
   second->startSynchronous();
+  held->secondAnswered.set_value();
   sending.join();
   held->on = false;
   const auto refused = [](const platform::net::HttpRequest& call) {
