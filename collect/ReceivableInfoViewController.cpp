@@ -1,6 +1,7 @@
 #include "collect/ReceivableInfoViewController.h"
 
 #include "app/ui/ButtonCreater.h"
+#include "app/ui/HudExt.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "app/ui/ViewTool.h"
 #include "collect/CollectOperations.h"
@@ -162,6 +163,9 @@ void ReceivableInfoViewController::getReceivableBankNo() {
       // Each showing asks again while the server has no account.
       if (self->accountAlert_ && self->accountAlert_->isVisible()) return;
       self->accountAlert_ = platform::ui::AlertView::create("", infoText("SettingAccountTip"), infoText("Cancel"), {infoText("NowSetting")});
+      // The limits are asked beside the account: their failure, answered while this alert is up,
+      // is told all the same rather than depending on which answer came first.
+      self->accountAlert_->setTag(HudExt::kPromptFriendlyAlertTag);
       self->accountAlert_->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self));
       self->accountAlert_->show();
       return;

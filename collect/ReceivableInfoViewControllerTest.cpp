@@ -189,6 +189,29 @@ TEST_F(ReceivableInfoViewControllerTest, WithoutAnAccountEveryShowingAsksAndStar
   EXPECT_EQ(platform::ui::AlertView::top()->message(), L("SettingAccountTip"));
 }
 
+TEST_F(ReceivableInfoViewControllerTest, ALimitsFailureAnsweredUnderTheSetAccountAlertIsStillTold) {
+  // The limits and the account are asked side by side; the account's answer (none yet) may come
+  // first and bring its alert up. The limits' failure, answered after it, is told all the same.
+  {
+    auto lock = server->lock();
+    collectState().accounts.clear();
+  }
+  auto refused = standin::MainApiStandin::Scripted::error("9999", "限额查询失败");
+  refused.held = true;
+  server->script("getBusMaxAmount", refused, 1);
+  auto start = openStart();
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
+  auto alert = platform::ui::AlertView::top();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), L("SettingAccountTip"));
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_EQ(prompt(), "限额查询失败");
+  // The alert stays for the user to answer.
+  EXPECT_EQ(platform::ui::AlertView::top(), alert);
+}
+
 TEST_F(ReceivableInfoViewControllerTest, ATouchOnTheFormClosesEitherKeyboard) {
   auto start = openStart();
   ASSERT_TRUE(start);
