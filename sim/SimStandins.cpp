@@ -113,6 +113,7 @@ platform::Status SimStandins::start() {
   directions_ = std::make_unique<standin::DirectionsStandin>(certificates.value());
   if (auto s = directions_->start(); !s) return platform::Status::error("directions: " + s.message());
   certificates_ = certificates.value();
+  boxOn_ = true;
   stock();
   return configureClient();
 }
@@ -124,6 +125,7 @@ platform::Status SimStandins::reset() {
   makeReaders();
   pushMessages_ = 0;
   pluggedBeforeStop_.clear();
+  boxOn_ = true;
   stock();
   return configureClient();
 }
@@ -209,7 +211,20 @@ platform::Status SimStandins::configureClient() {
   // no other run meets them.
   platform::net::NetConfig::current().useLoopbackNetwork();
   box_ = std::make_unique<standin::SimulatedWifiBox>(standin::SimulatedWifiBox::onFreePorts());
-  if (auto s = box_->start(); !s) return platform::Status::error("reader box: " + s.message());
+  // A box that is off still holds its ports, so that switching it on brings it where the phone listens.
+  if (auto s = boxOn_ ? box_->start() : box_->bindPorts(); !s) return platform::Status::error("reader box: " + s.message());
+  return platform::Status::success();
+}
+
+platform::Status SimStandins::switchBox(bool on) {
+  if (on == boxOn_) return platform::Status::error(on ? "the box is already on" : "the box is already off");
+  if (!box_) return platform::Status::error("no reader box");
+  if (on) {
+    if (auto s = box_->start(); !s) return platform::Status::error("reader box: " + s.message());
+  } else {
+    box_->stop();
+  }
+  boxOn_ = on;
   return platform::Status::success();
 }
 

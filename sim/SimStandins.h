@@ -80,6 +80,11 @@ class SimStandins {
   // Whether a reader waits for a card now (its read armed), so that swipe() would reach it: the
   // plugged audio reader, whatever its model, or the box.
   bool awaitsCard() const;
+  // The Wi-Fi box unplugged or out of reach (off: no heartbeats, its link and command port closed)
+  // and back (on: it announces itself again); an error when it already is so. It stays so over a
+  // new run of the client, as the phone's surroundings do; start() and reset() bring it on.
+  platform::Status switchBox(bool on);
+  bool isBoxOn() const { return boxOn_; }
 
   // --- the service's messages ---
   // Posts a message of that push type on the statistics server, with what the client's handling
@@ -150,6 +155,8 @@ class SimStandins {
   std::filesystem::path certificatesFolder_;
   // The model in the jack when the client stopped ("" when none).
   std::string pluggedBeforeStop_;
+  // Whether the box is on; configureClient() makes a new run's box so.
+  bool boxOn_ = true;
 };
 
 }  // namespace nvx::sim

@@ -901,6 +901,19 @@ bool Simulator::perform(const std::string& raw) {
     watch();
     return true;
   }
+  if (verb == "box") {
+    // "box off": the Wi-Fi box unplugged or out of reach (the client finds it gone once its
+    // heartbeats stop); "box on": back.
+    if (arg != "off" && arg != "on") {
+      fail("say box off or box on: " + arg);
+    } else if (!standins_) {
+      fail("box: no simulated readers in this session");
+    } else if (auto status = standins_->switchBox(arg == "on"); !status) {
+      fail(status.message());
+    }
+    watch();
+    return true;
+  }
   if (verb == "shake" || verb == "seed") {
     // "shake [samples]": the phone is shaken (5 strong samples by default, one per update interval
     // of the accelerometer). "seed <n>": the client's random picks repeat those of the seed.

@@ -52,6 +52,8 @@
 //   plug [model]      plug a simulated card reader into the headset jack: "0002" (the default),
 //                     "0001", or one of "0003" to "0006" (one reader family)
 //   unplug            pull it out again
+//   box off, box on   the Wi-Fi reader box unplugged or out of reach (the client finds it gone once
+//                     its heartbeats stop), and back
 //   swipe             swipe the test card through the reader that waits for one (the plugged
 //                     reader, else the Wi-Fi box)
 //   open <url>        another app opens the URL with the client
@@ -108,7 +110,7 @@ class SimStandins;
 
 class Simulator {
  public:
-  // The hands (plug, unplug, swipe) need the stand-ins; without them those actions fail.
+  // The hands (plug, unplug, box, swipe) need the stand-ins; without them those actions fail.
   explicit Simulator(std::ostream& out, SimStandins* standins = nullptr) : out_(out), standins_(standins) {}
 
   // Performs one line; false once the session should end.

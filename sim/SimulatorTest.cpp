@@ -55,6 +55,7 @@
 #include "platform/net/NetConfig.h"
 #include "platform/testing/HangGuard.h"
 #include "reader/DHSwiperController.h"
+#include "sim/ExploreChild.h"
 #include "sim/ExploreForms.h"
 #include "sim/Explorer.h"
 #include "sim/Addresses.h"
@@ -214,6 +215,45 @@ TEST_F(SimulatorTest, ReaderHandsPlugUnplugAndSwipe) {
   run("unplug\n");
   EXPECT_FALSE(platform::media::Jack::shared().isPlugged());
   EXPECT_NE(run("unplug\n", 1).find("! nothing is plugged"), std::string::npos);
+}
+
+// The Wi-Fi box switched off is gone for the client as for a user who unplugged it: the reader
+// gate finds no reader and offers to buy one, also after the client restarted; switched on, the
+// gate passes to the swipe screen. A switch to what the box already is, or to neither, fails.
+TEST_F(SimulatorTest, TheBoxSwitchedOffLeavesTheReaderGateOfferingToBuyOneUntilItIsOnAgain) {
+  run("wait for guide\nguide\n");
+  EXPECT_NE(run("box off\nwait 6\n").find("* Wi-Fi reader box gone"), std::string::npos);
+  EXPECT_NE(run("box off\n", 1).find("! the box is already off"), std::string::npos);
+  EXPECT_NE(run("box dim\n", 1).find("! say box off or box on"), std::string::npos);
+  EXPECT_EQ(run("restart\nwait 6\n").find("* Wi-Fi reader box present"), std::string::npos);
+  const std::string gate = run(
+      "tap #10233\nwait for tap 账单号付款\ntap 账单号付款\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入账单号\n"
+      "type 请输入账单号 = 88001234\ntype 请输入付款金额 = 120.50\ntap 下一步\nwait for alert 现在购买\nshow\n");
+  EXPECT_NE(gate.find("未检测到刷卡器", gate.rfind("> show")), std::string::npos) << gate;
+  const std::string swipe = run("alert 取消\nbox on\nwait for tap 下一步\ntap 下一步\nwait for text 账单信息:\n");
+  EXPECT_NE(swipe.find("* Wi-Fi reader box present"), std::string::npos) << swipe;
+  EXPECT_EQ(screensInFront().back(), "SwipeViewController") << swipe;
+  EXPECT_NE(run("box on\n", 1).find("! the box is already on"), std::string::npos);
+}
+
+// The next walk beside the same stand-ins starts with the box on, whatever the walk before did
+// with it: a road that switched it off leaves the walks after it their reader.
+TEST(SimulatorBox, TheNextWalkBesideTheSameStandinsFindsTheBoxOn) {
+  WalkStandins kept;
+  const char* const scripts[] = {"wait for guide\nbox off\nwait 6\n", "wait for guide\nwait 1\n"};
+  std::string shown[2];
+  for (int walk = 0; walk < 2; ++walk) {
+    std::ostringstream out;
+    const int status = withExploreClient(out, kept, [&](Simulator& simulator, SimStandins&) {
+      std::istringstream in(scripts[walk]);
+      return simulator.run(in);
+    });
+    ASSERT_EQ(status, 0) << out.str();
+    shown[walk] = out.str();
+  }
+  EXPECT_NE(shown[0].find("* Wi-Fi reader box gone"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("* Wi-Fi reader box present"), std::string::npos) << shown[1];
 }
 
 TEST_F(SimulatorTest, SwipeReachesThePluggedReaderWhileItWaitsForACard) {
