@@ -38,6 +38,7 @@
 #include "platform/media/Camera.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/TcpSocket.h"
+#include "platform/net/UdpSocket.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -550,8 +551,9 @@ void Simulator::watch() {
     // What the replies set off at this moment of the client's time (a request the reply's handler
     // sends, a timer due now that sends one) is settled too before the watch ends: the step a
     // request belongs to is the one that set it off, never the next, however busy the machine.
-    // The reader box's bytes are on their way in real time the same (the system may hand loopback
-    // traffic over late on a busy machine): the step they belong to is the one that sent them.
+    // The reader box's bytes and datagrams are on their way in real time the same (the system may
+    // hand loopback traffic over late on a busy machine): the step they belong to is the one that
+    // sent them.
     bool stuck = false;
     do {
       loop.runUntil([] { return true; }, platform::Duration::zero());
@@ -605,7 +607,7 @@ void Simulator::watch() {
 
 bool Simulator::onItsWay() const {
   return platform::net::HttpRequest::unsettledStarts() != 0 || platform::net::TcpSocket::inProcessInFlight() != 0 ||
-         (standins_ && standins_->delayedBoxWrites() != 0);
+         platform::net::UdpSocket::inProcessInFlight() != 0 || (standins_ && standins_->delayedBoxWrites() != 0);
 }
 
 void Simulator::noteSeen() {
