@@ -211,6 +211,11 @@ platform::Status SimStandins::configureClient() {
   // no other run meets them.
   platform::net::NetConfig::current().useLoopbackNetwork();
   box_ = std::make_unique<standin::SimulatedWifiBox>(standin::SimulatedWifiBox::onFreePorts());
+  // A busy machine's loopback, to show that no verdict depends on it: the box's bytes reach the
+  // phone up to that many milliseconds of real time late.
+  if (const char* delay = std::getenv("NVX_SIM_BOX_DELAY_MS"); delay && std::atoi(delay) > 0) {
+    box_->setSendDelay(std::chrono::milliseconds(std::atoi(delay)));
+  }
   // A box that is off still holds its ports, so that switching it on brings it where the phone listens.
   if (auto s = boxOn_ ? box_->start() : box_->bindPorts(); !s) return platform::Status::error("reader box: " + s.message());
   return platform::Status::success();

@@ -108,6 +108,8 @@ class SimStandins {
   standin::MallStandin& mall() { return *mall_; }
   standin::PageStandin& pages() { return *pages_; }
   standin::SimulatedWifiBox& box() { return *box_; }
+  // The box's writes its send delay holds back (none without a box).
+  size_t delayedBoxWrites() const { return box_ ? box_->delayedWrites() : 0; }
   standin::SimulatedReader0002& reader() { return *reader_; }
   standin::SimulatedReader0001& reader0001() { return *reader0001_; }
   standin::SimulatedReader0003& reader0003() { return *reader0003_; }

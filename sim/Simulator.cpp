@@ -37,6 +37,8 @@
 #include "platform/foundation/Text16.h"
 #include "platform/media/Camera.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/TcpSocket.h"
+#include "platform/net/UdpSocket.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -549,22 +551,27 @@ void Simulator::watch() {
     // What the replies set off at this moment of the client's time (a request the reply's handler
     // sends, a timer due now that sends one) is settled too before the watch ends: the step a
     // request belongs to is the one that set it off, never the next, however busy the machine.
+    // The reader box's bytes and datagrams are on their way in real time the same (the system may
+    // hand loopback traffic over late on a busy machine): the step they belong to is the one that
+    // sent them.
     bool stuck = false;
     do {
       loop.runUntil([] { return true; }, platform::Duration::zero());
-      if (platform::net::HttpRequest::unsettledStarts() != 0) loop.drainIo(std::chrono::milliseconds(5));
+      if (onItsWay()) loop.drainIo(std::chrono::milliseconds(5));
       for (;;) {
         loop.runUntil([] { return true; }, platform::Duration::zero());
-        if (platform::net::HttpRequest::unsettledStarts() == 0) break;
+        if (!onItsWay()) break;
         if (std::chrono::steady_clock::now() >= limit) {
-          fail("a server has not answered in " + std::to_string(kStuckServer.count()) + " s of real time");
+          fail(std::string(platform::net::HttpRequest::unsettledStarts() != 0 ? "a server has not answered"
+                                                                              : "the reader box's link has not delivered") +
+               " in " + std::to_string(kStuckServer.count()) + " s of real time");
           stuck = true;
           break;
         }
         loop.drainIo(std::chrono::milliseconds(10));
       }
       loop.runUntilIdle();
-    } while (!stuck && platform::net::HttpRequest::unsettledStarts() != 0);
+    } while (!stuck && onItsWay());
   } else {
     loop.runUntilIdle();
   }
@@ -596,6 +603,11 @@ void Simulator::watch() {
   ++screenChanges_;
   out_ << "= screen\n" << screen;
   noteSeen();
+}
+
+bool Simulator::onItsWay() const {
+  return platform::net::HttpRequest::unsettledStarts() != 0 || platform::net::TcpSocket::inProcessInFlight() != 0 ||
+         platform::net::UdpSocket::inProcessInFlight() != 0 || (standins_ && standins_->delayedBoxWrites() != 0);
 }
 
 void Simulator::noteSeen() {

@@ -202,6 +202,9 @@ class Simulator {
   void settle() const;
   // Prints the screen when it differs from the one printed last; notes reader presence changes.
   void watch();
+  // Something the client or the reader box sent is still on its way: a request not yet answered
+  // (its outcome not yet run), or bytes or datagrams between the box and the phone not yet read.
+  bool onItsWay() const;
   // Notes what the screen shows now that a check may ask about later (takeSeen).
   void noteSeen();
   // Ends a search for the position that found none for kNoFixSeconds (error 0 to the client).

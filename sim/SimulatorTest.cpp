@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -61,6 +62,7 @@
 #include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 #include "sim/testing/BundledScript.h"
+#include "sim/testing/PayBillScript.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "platform/ui/ActionSheet.h"
@@ -327,6 +329,18 @@ TEST_F(SimulatorTest, SwipeReachesTheBoxWhileItWaitsForACard) {
   ASSERT_TRUE(pumpUntil([&] { return standins.box().isArmed(); }, 10));
   run("swipe\n");
   EXPECT_FALSE(standins.box().isArmed());
+}
+
+// The box's answer to a swipe that reaches the phone late in real time, as on a busy machine, is
+// still read in the step that swiped: a step ends once what the box sent has been read, so the
+// screen after it (and which step a request it sets off belongs to) never depends on the machine.
+TEST_F(SimulatorTest, ASwipeTheBoxAnswersLateIsReadInTheStepThatSwiped) {
+  const std::string toTheSwipe = kToTheSwipeScreen;
+  run(toTheSwipe.substr(0, toTheSwipe.find("swipe\n")));
+  standins.box().setSendDelay(std::chrono::milliseconds(50));
+  const std::string swiped = run("swipe\n");
+  EXPECT_NE(swiped.find("重新刷卡"), std::string::npos) << swiped;
+  EXPECT_EQ(standins.box().delayedWrites(), 0u);
 }
 
 // The servers the client calls besides its main calls all answer in the simulator: a business

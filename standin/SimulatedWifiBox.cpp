@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/net/NetConfig.h"
@@ -62,9 +67,42 @@ SimulatedWifiBox::Config SimulatedWifiBox::onFreePorts() {
   return config;
 }
 
-SimulatedWifiBox::SimulatedWifiBox(Config config) : config_(std::move(config)) {}
+// The writes held back by the send delay: each goes to the link from the main run loop when its
+// time has passed in real time, after those before it.
+struct SimulatedWifiBox::Delayed {
+  std::mutex mutex;
+  std::chrono::milliseconds most{0};
+  platform::RunLoop* loop = nullptr;   // none once the box stopped
+  SimulatedWifiBox* box = nullptr;
+  uint64_t next = 0;
+  std::deque<std::pair<uint64_t, std::string>> writes;
+  std::minstd_rand random{std::random_device{}()};
+};
 
-SimulatedWifiBox::~SimulatedWifiBox() { stop(); }
+SimulatedWifiBox::SimulatedWifiBox(Config config)
+    : config_(std::move(config)), delayed_(std::make_shared<Delayed>()) {}
+
+SimulatedWifiBox::~SimulatedWifiBox() {
+  stop();
+  std::lock_guard lock(delayed_->mutex);
+  delayed_->box = nullptr;
+  delayed_->loop = nullptr;
+}
+
+void SimulatedWifiBox::setSendDelay(std::chrono::milliseconds most) {
+  std::lock_guard lock(delayed_->mutex);
+  delayed_->most = most;
+}
+
+size_t SimulatedWifiBox::delayedWrites() const {
+  std::lock_guard lock(delayed_->mutex);
+  return delayed_->writes.size();
+}
+
+void SimulatedWifiBox::forgetDelayed() {
+  std::lock_guard lock(delayed_->mutex);
+  delayed_->writes.clear();
+}
 
 platform::Status SimulatedWifiBox::bindPorts() {
   if (udp_) return platform::Status::success();
@@ -126,6 +164,10 @@ void SimulatedWifiBox::stop() {
   pending_.clear();
   armed_ = false;
   running_ = false;
+  forgetDelayed();
+  // Its loop may go with the client's run: a write held back now never reaches it.
+  std::lock_guard lock(delayed_->mutex);
+  delayed_->loop = nullptr;
 }
 
 void SimulatedWifiBox::heartbeat() {
@@ -138,6 +180,7 @@ void SimulatedWifiBox::heartbeat() {
 
 void SimulatedWifiBox::accepted(std::unique_ptr<platform::net::TcpSocket> link) {
   // One phone at a time: a new link replaces the old one.
+  forgetDelayed();
   link_ = std::move(link);
   pending_.clear();
   armed_ = false;
@@ -147,6 +190,7 @@ void SimulatedWifiBox::accepted(std::unique_ptr<platform::net::TcpSocket> link) 
     armed_ = false;
     pending_.clear();
     link_.reset();
+    forgetDelayed();
   });
 }
 
@@ -210,6 +254,7 @@ bool SimulatedWifiBox::timeOut() {
 }
 
 void SimulatedWifiBox::dropLink() {
+  forgetDelayed();
   link_.reset();
   pending_.clear();
   armed_ = false;
@@ -217,7 +262,40 @@ void SimulatedWifiBox::dropLink() {
 
 bool SimulatedWifiBox::sendRaw(const Bytes& bytes) {
   if (!link_) return false;
-  link_->write(std::string(bytes.begin(), bytes.end()), 0);
+  std::string text(bytes.begin(), bytes.end());
+  std::unique_lock lock(delayed_->mutex);
+  if (delayed_->most.count() <= 0) {
+    lock.unlock();
+    link_->write(std::move(text), 0);
+    return true;
+  }
+  // Written when its time has come, with every write held back before it, on the box's loop.
+  const uint64_t id = ++delayed_->next;
+  delayed_->writes.emplace_back(id, std::move(text));
+  delayed_->loop = &platform::RunLoop::main();
+  delayed_->box = this;
+  const uint64_t most = static_cast<uint64_t>(delayed_->most.count()) * 1000;
+  const auto wait = std::chrono::microseconds(most / 2 + delayed_->random() % (most / 2 + 1));
+  std::thread([delayed = delayed_, id, wait] {
+    std::this_thread::sleep_for(wait);
+    std::lock_guard lock(delayed->mutex);
+    if (!delayed->loop) return;
+    delayed->loop->post([delayed, id] {
+      std::vector<std::string> due;
+      SimulatedWifiBox* box = nullptr;
+      {
+        std::lock_guard lock(delayed->mutex);
+        box = delayed->box;
+        while (!delayed->writes.empty() && delayed->writes.front().first <= id) {
+          due.push_back(std::move(delayed->writes.front().second));
+          delayed->writes.pop_front();
+        }
+      }
+      for (auto& text : due) {
+        if (box && box->link_) box->link_->write(std::move(text), 0);
+      }
+    });
+  }).detach();
   return true;
 }
 

@@ -6,6 +6,7 @@
 // dropped link, a busy or silent box.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -108,6 +109,12 @@ class SimulatedWifiBox {
   void dropLink();
   // Sends raw bytes on the phone's link (false without a link).
   bool sendRaw(const Bytes& bytes);
+  // A busy machine's loopback, for tests: from now on each write of the box reaches the link only
+  // after between half of `most` and `most` of real time (at random), in their order, as the system
+  // may hand loopback bytes over late (zero: at once). What is delayed so is dropped with the link.
+  void setSendDelay(std::chrono::milliseconds most);
+  // The writes that delay holds back now, not yet on the link.
+  size_t delayedWrites() const;
 
   bool isRunning() const { return running_; }
   bool isArmed() const { return armed_; }
@@ -147,6 +154,10 @@ class SimulatedWifiBox {
   std::array<uint8_t, 8> lastRandom_{};
   uint32_t swipes_ = 0;
   void publish() const;
+  // The writes the send delay holds back (shared with the threads that let them go).
+  struct Delayed;
+  std::shared_ptr<Delayed> delayed_;
+  void forgetDelayed();
 
   std::unique_ptr<platform::net::UdpSocket> udp_;
   std::unique_ptr<platform::net::UdpSocket> presenceHold_;

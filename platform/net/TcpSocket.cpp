@@ -8,11 +8,113 @@
 
 #include <cerrno>
 #include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/SocketAddress.h"
 
 namespace platform::net {
+
+namespace {
+
+// An IPv4 address and port, as the system reports a socket's ends.
+struct LoopbackEnd {
+  uint32_t address = 0;
+  uint16_t port = 0;
+  bool operator==(const LoopbackEnd& other) const = default;
+};
+
+std::optional<LoopbackEnd> loopbackEndOf(int fd, bool peer) {
+  sockaddr_in addr{};
+  socklen_t len = sizeof addr;
+  const int rc = peer ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len)
+                      : ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  if (rc != 0 || addr.sin_family != AF_INET) return std::nullopt;
+  return LoopbackEnd{ntohl(addr.sin_addr.s_addr), ntohs(addr.sin_port)};
+}
+
+// The process's connected sockets and listeners with what each wrote and read, so that the
+// traffic between two of them can be told apart from traffic with the world outside.
+class LoopbackLedger {
+ public:
+  // Never destroyed: a socket may close while the process's statics go.
+  static LoopbackLedger& shared() {
+    static auto* ledger = new LoopbackLedger;
+    return *ledger;
+  }
+  void listening(const void* socket, int fd) {
+    if (auto local = loopbackEndOf(fd, false)) {
+      std::lock_guard lock(mutex_);
+      listeners_[socket] = *local;
+    }
+  }
+  // A socket connecting (its peer the address it connects to) or connected.
+  void opened(const void* socket, int fd, std::optional<LoopbackEnd> peer, bool connecting) {
+    const auto local = loopbackEndOf(fd, false);
+    if (!peer) peer = loopbackEndOf(fd, true);
+    // Only the loopback can lead to a socket of this process (127.0.0.0/8).
+    if (!local || !peer || (peer->address >> 24) != 127) return;
+    std::lock_guard lock(mutex_);
+    links_[socket] = Link{*local, *peer, 0, 0, connecting};
+  }
+  void connected(const void* socket) {
+    std::lock_guard lock(mutex_);
+    if (auto it = links_.find(socket); it != links_.end()) it->second.connecting = false;
+  }
+  void wrote(const void* socket, size_t bytes) {
+    std::lock_guard lock(mutex_);
+    if (auto it = links_.find(socket); it != links_.end()) it->second.written += bytes;
+  }
+  void read(const void* socket, size_t bytes) {
+    std::lock_guard lock(mutex_);
+    if (auto it = links_.find(socket); it != links_.end()) it->second.read += bytes;
+  }
+  void closed(const void* socket) {
+    std::lock_guard lock(mutex_);
+    links_.erase(socket);
+    listeners_.erase(socket);
+  }
+  size_t inFlight() const {
+    std::lock_guard lock(mutex_);
+    size_t total = 0;
+    for (const auto& [socket, link] : links_) {
+      const Link* other = nullptr;
+      for (const auto& [peerSocket, peer] : links_) {
+        if (peer.local == link.peer && peer.peer == link.local) other = &peer;
+      }
+      if (link.connecting) {
+        ++total;
+      } else if (other) {
+        total += link.written > other->read ? link.written - other->read : 0;
+      } else if (servedHere(link.peer)) {
+        ++total;   // not yet accepted, or its peer's close not yet seen here
+      }
+    }
+    return total;
+  }
+
+ private:
+  struct Link {
+    LoopbackEnd local;
+    LoopbackEnd peer;
+    uint64_t written = 0;
+    uint64_t read = 0;
+    bool connecting = false;
+  };
+  bool servedHere(const LoopbackEnd& peer) const {
+    for (const auto& [socket, listener] : listeners_) {
+      if (listener.port == peer.port && (listener.address == INADDR_ANY || listener.address == peer.address)) return true;
+    }
+    return false;
+  }
+  mutable std::mutex mutex_;
+  std::map<const void*, Link> links_;
+  std::map<const void*, LoopbackEnd> listeners_;
+};
+
+}  // namespace
 
 struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
   enum class State { Closed, Connecting, Connected, Listening };
@@ -59,7 +161,10 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
     watchedEvents = 0;
     if (connectTimer) RunLoop::main().cancel(connectTimer);
     connectTimer = 0;
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+      LoopbackLedger::shared().closed(this);
+      ::close(fd);
+    }
     fd = -1;
     state = State::Closed;
     writes.clear();
@@ -86,6 +191,7 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
     if (connectTimer) RunLoop::main().cancel(connectTimer);
     connectTimer = 0;
     state = State::Connected;
+    LoopbackLedger::shared().connected(this);
     watch();
     auto handler = onConnect;
     if (handler) handler();
@@ -134,6 +240,7 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
     }
     uint64_t id = connection;
     if (!data.empty()) {
+      LoopbackLedger::shared().read(this, data.size());
       auto handler = onData;
       if (handler) handler(data);
       if (connection != id) return;  // closed by the handler
@@ -154,6 +261,7 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
         failLater(systemError(errno));
         break;
       }
+      LoopbackLedger::shared().wrote(this, static_cast<size_t>(n));
       front.offset += static_cast<size_t>(n);
       if (front.offset == front.bytes.size()) {
         done.push_back(front.tag);
@@ -184,6 +292,7 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
       auto impl = std::make_shared<Impl>();
       impl->fd = client;
       impl->state = State::Connected;
+      LoopbackLedger::shared().opened(impl.get(), client, std::nullopt, false);
       impl->watch();
       std::unique_ptr<TcpSocket> socket(new TcpSocket(impl));
       auto handler = onAccept;
@@ -219,6 +328,7 @@ Status TcpSocket::connect(std::string_view host, uint16_t port, Duration timeout
     impl_->failLater(systemError(errno));
     return Status::success();
   }
+  LoopbackLedger::shared().opened(impl_.get(), fd, LoopbackEnd{ntohl(addr->sin_addr.s_addr), ntohs(addr->sin_port)}, true);
   // Even a connection made at once is reported on a later pass, through the descriptor.
   impl_->watch();
   if (timeout > Duration::zero()) {
@@ -257,6 +367,7 @@ Status TcpSocket::listen(std::string_view address, uint16_t port, AcceptHandler 
   }
   impl_->fd = fd;
   impl_->state = Impl::State::Listening;
+  LoopbackLedger::shared().listening(impl_.get(), fd);
   impl_->onAccept = std::move(handler);
   impl_->watch();
   return Status::success();
@@ -267,5 +378,7 @@ bool TcpSocket::isConnecting() const { return impl_->state == Impl::State::Conne
 bool TcpSocket::isListening() const { return impl_->state == Impl::State::Listening; }
 
 uint16_t TcpSocket::localPort() const { return boundPort(impl_->fd); }
+
+size_t TcpSocket::inProcessInFlight() { return LoopbackLedger::shared().inFlight(); }
 
 }  // namespace platform::net

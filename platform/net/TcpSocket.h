@@ -51,6 +51,13 @@ class TcpSocket {
   bool isListening() const;
   uint16_t localPort() const;
 
+  // What is still on its way between sockets of this process over the loopback (a simulated device
+  // and the client beside it): a connection to one of its listeners not yet made and accepted on
+  // both ends, and the bytes one end wrote that the other end has not yet read. The system hands
+  // loopback traffic over in real time, later on a busy machine, whatever the clock says: a
+  // simulation waits for this to be none before it takes the moment as settled.
+  static size_t inProcessInFlight();
+
   struct Impl;
 
  private:

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/testing/HeldPorts.h"
@@ -199,6 +201,43 @@ TEST(TcpSocketTest, AHandlerMayDestroyItsSocket) {
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(client, nullptr);
+}
+
+// Two sockets of this process on the loopback: what one of them sent stays on its way until the
+// other has read it (a connection until both ends have it, a close until the other end saw it),
+// so that a simulation can wait for it rather than for a time a busy machine may overrun.
+TEST(TcpSocketTest, TrafficBetweenItsOwnSocketsIsOnItsWayUntilTheOtherEndReadsIt) {
+  auto& loop = RunLoop::main();
+  const auto settled = [&] { return TcpSocket::inProcessInFlight() == 0; };
+  Server server;
+  Client client;
+  EXPECT_EQ(TcpSocket::inProcessInFlight(), 0u);
+  ASSERT_TRUE(client.socket.connect("127.0.0.1", server.port(), secs(10)).isOk());
+  EXPECT_GT(TcpSocket::inProcessInFlight(), 0u);   // nothing runs the loop yet: not connected
+  ASSERT_TRUE(loop.drainIoUntil([&] { return client.connects == 1 && server.links.size() == 1 && settled(); }, kIo));
+
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    size_t onItsWay;
+    std::function<bool()> arrived;
+  };
+  const std::vector<Case> cases = {
+      {"the client's bytes", [&] { client.socket.write("abc", 1); }, 3, [&] { return server.received == "abc"; }},
+      {"the server's bytes", [&] { server.links[0]->write("hello", 0); }, 5, [&] { return client.received == "hello"; }},
+      {"both at once",
+       [&] {
+         client.socket.write("d", 2);
+         server.links[0]->write("!", 0);
+       },
+       2, [&] { return server.received == "abcd" && client.received == "hello!"; }},
+      {"the server's close", [&] { server.links[0]->disconnect(); }, 1, [&] { return !client.disconnects.empty(); }},
+  };
+  for (const auto& c : cases) {
+    c.send();
+    EXPECT_EQ(TcpSocket::inProcessInFlight(), c.onItsWay) << c.what;
+    ASSERT_TRUE(loop.drainIoUntil([&] { return c.arrived() && settled(); }, kIo)) << c.what;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
@@ -23,6 +24,8 @@ struct UdpSocket::Impl : std::enable_shared_from_this<UdpSocket::Impl> {
   uint64_t receiveGeneration = 0;
   TimerId timeoutTimer = 0;
   std::optional<int> injectedError;
+  // Datagrams sockets of this process sent here during the receive under way, not yet read.
+  uint64_t arriving = 0;
   ReceiveHandler onReceive;
   ErrorHandler onReceiveError;
   ErrorHandler onSendError;
@@ -59,6 +62,7 @@ struct UdpSocket::Impl : std::enable_shared_from_this<UdpSocket::Impl> {
   // The receive under way ends with an error.
   void failReceive(const NetError& error) {
     receiving = false;
+    arriving = 0;
     cancelTimeout();
     unwatch();
     auto handler = onReceiveError;
@@ -87,6 +91,7 @@ struct UdpSocket::Impl : std::enable_shared_from_this<UdpSocket::Impl> {
         failReceive(systemError(errno));
         return;
       }
+      if (arriving > 0) --arriving;
       Datagram datagram;
       datagram.data.assign(buffer, static_cast<size_t>(n));
       char host[INET_ADDRSTRLEN] = {0};
@@ -98,6 +103,7 @@ struct UdpSocket::Impl : std::enable_shared_from_this<UdpSocket::Impl> {
       bool taken = handler ? handler(datagram) : false;
       if (taken && receiving && generation == receiveGeneration) {
         receiving = false;
+        arriving = 0;
         cancelTimeout();
         unwatch();
       }
@@ -108,6 +114,7 @@ struct UdpSocket::Impl : std::enable_shared_from_this<UdpSocket::Impl> {
     unwatch();
     cancelTimeout();
     receiving = false;
+    arriving = 0;
     if (fd >= 0) ::close(fd);
     fd = -1;
     bound = false;
@@ -125,6 +132,24 @@ struct UdpRegistry {
     std::lock_guard<std::mutex> lock(mutex);
     std::erase_if(sockets, [](const auto& w) { return w.expired(); });
     sockets.push_back(impl);
+  }
+
+  // The socket of this process that receives now what is sent to that loopback address, as the
+  // system picks it: bound to that address and port, else to every address on the port.
+  std::shared_ptr<UdpSocket::Impl> receiverOf(const sockaddr_in& to) {
+    if ((ntohl(to.sin_addr.s_addr) >> 24) != 127) return nullptr;
+    std::shared_ptr<UdpSocket::Impl> any;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto& weak : sockets) {
+      auto impl = weak.lock();
+      if (!impl || impl->fd < 0 || !impl->bound) continue;
+      sockaddr_in local{};
+      socklen_t len = sizeof local;
+      if (::getsockname(impl->fd, reinterpret_cast<sockaddr*>(&local), &len) != 0 || local.sin_port != to.sin_port) continue;
+      if (local.sin_addr.s_addr == to.sin_addr.s_addr) return impl;
+      if (local.sin_addr.s_addr == htonl(INADDR_ANY)) any = impl;
+    }
+    return any;
   }
 };
 
@@ -193,6 +218,12 @@ Status UdpSocket::sendTo(std::string_view bytes, std::string_view host, uint16_t
   if (Status s = impl_->open(); !s) return s;
   ssize_t n = ::sendto(impl_->fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
                        reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr);
+  if (n >= 0) {
+    // On its way to a socket of this process that waits for it: read on a later pass of the loop.
+    if (auto receiver = Process::current().shared<UdpRegistry>().receiverOf(*addr); receiver && receiver->receiving) {
+      ++receiver->arriving;
+    }
+  }
   if (n < 0) {
     NetError error = systemError(errno);
     std::weak_ptr<Impl> weak = impl_;
@@ -210,6 +241,16 @@ void UdpSocket::close() { impl_->close(); }
 bool UdpSocket::isOpen() const { return impl_->fd >= 0; }
 bool UdpSocket::isReceiving() const { return impl_->receiving; }
 uint16_t UdpSocket::localPort() const { return impl_->port(); }
+
+size_t UdpSocket::inProcessInFlight() {
+  auto& registry = Process::current().shared<UdpRegistry>();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  size_t total = 0;
+  for (auto& weak : registry.sockets) {
+    if (auto impl = weak.lock(); impl && impl->fd >= 0 && impl->receiving) total += impl->arriving;
+  }
+  return total;
+}
 
 void UdpSocket::failReceive(uint16_t localPort, int errnoValue) {
   auto& registry = Process::current().shared<UdpRegistry>();

@@ -1,5 +1,6 @@
 // An IPv4 UDP socket whose callbacks run on the main run loop.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,11 @@ class UdpSocket {
   bool isOpen() const;
   bool isReceiving() const;
   uint16_t localPort() const;
+
+  // The datagrams sockets of this process sent over the loopback to another of its sockets while
+  // that one was receiving, not yet read by it: the system hands them over in real time, later on
+  // a busy machine, whatever the clock says (TcpSocket::inProcessInFlight is the same of streams).
+  static size_t inProcessInFlight();
 
   struct Impl;
 

@@ -46,6 +46,26 @@ TEST(UdpSocketTest, DatagramsArriveOnTheLoopWithTheirSender) {
   EXPECT_EQ(inbox.datagrams[0].port, sender.localPort());
 }
 
+// Datagrams one socket of this process sends to another that is receiving are on their way until
+// that one has read them (a simulation waits for them); one sent to a socket that is not receiving
+// waits in the system for a receive nobody may start, and is not waited for.
+TEST(UdpSocketTest, DatagramsToItsOwnReceivingSocketsAreOnTheirWayUntilRead) {
+  for (bool take : {false, true}) {
+    Inbox idleInbox, inbox;
+    auto idle = receiver(idleInbox, take);
+    auto socket = receiver(inbox, take);
+    UdpSocket sender;
+    ASSERT_TRUE(sender.sendTo("unheard", "127.0.0.2", idle->localPort()).isOk());
+    EXPECT_EQ(UdpSocket::inProcessInFlight(), 0u) << take;
+    ASSERT_TRUE(socket->receive().isOk());
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(sender.sendTo(std::to_string(i), "127.0.0.2", socket->localPort()).isOk());
+    EXPECT_EQ(UdpSocket::inProcessInFlight(), 2u) << take;
+    // A taken datagram ends the receive: what came after it is no longer waited for.
+    ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return UdpSocket::inProcessInFlight() == 0; }, kUdpIo)) << take;
+    EXPECT_EQ(inbox.datagrams.size(), take ? 1u : 2u) << take;
+  }
+}
+
 TEST(UdpSocketTest, ADeclinedDatagramKeepsTheReceiveGoingATakenOneEndsIt) {
   for (bool take : {false, true}) {
     Inbox inbox;

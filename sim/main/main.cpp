@@ -55,6 +55,8 @@ int help() {
                "Environment:\n"
                "  NVX_SIM_CLOCK=virtual       the client's time passes only as the script lets it (its waits):\n"
                "                              a whole script in a few seconds\n"
+               "  NVX_SIM_BOX_DELAY_MS=N      each write of the reader box reaches the phone N/2 to N ms of\n"
+               "                              real time late, as on a busy machine: a run goes the same\n"
                "  NVX_STANDIN_WIRE_LOG=FILE   the stand-ins' request log: every request they receive is appended\n"
                "                              to FILE as one JSON line (method, path, query and form fields in\n"
                "                              their order), to compare two runs request by request\n"
