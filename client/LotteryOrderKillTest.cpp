@@ -171,9 +171,11 @@ class LotteryOrderKillTest : public ::testing::Test {
               {},
               {}};
           const Kill k = killOf(n);
-          LotteryStandin::Fault fault = n % 2 == 0 ? LotteryStandin::Fault::None : LotteryStandin::Fault::Drop;
+          standin::ScriptedAnswer fault =
+              n % 2 == 0 ? standin::ScriptedAnswer::normal() : standin::ScriptedAnswer::dropAfterProcessing();
           if (k == Kill::NotTaken || k == Kill::InDoubt) {
-            fault = k == Kill::NotTaken ? LotteryStandin::Fault::Held : LotteryStandin::Fault::HeldProcessed;
+            fault = k == Kill::NotTaken ? standin::ScriptedAnswer::heldReply()
+                                        : standin::ScriptedAnswer::heldReply().processingFirst();
             staged.serverHolds = [&] { return server.http().awaitHeld(1, platform::testing::kHangGuard); };
             staged.afterKill = [&, k] { k == Kill::NotTaken ? server.http().dropHeld() : server.http().releaseHeld(); };
           } else if (k == Kill::ReplyInHand) {

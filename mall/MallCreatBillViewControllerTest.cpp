@@ -92,7 +92,7 @@ class MallCreatBillViewControllerTest : public testing::MallOrderFixture {
   // by its clock, and its reply is lost; the run ends there. Its number.
   std::string orderReachesTheMallAndItsReplyIsLost(int shirts, platform::WallTime made) {
     const size_t before = ordersMade();
-    mall->scriptStatusAfterProcessing("createorder", 504);
+    mall->script("createorder", standin::ScriptedAnswer::httpStatus(504).processingFirst(), 1);
     auto lost = openOrder(buyNow(shirts));
     tapPay();
     EXPECT_TRUE(lost->isOrderOutcomeUnknown());
@@ -510,14 +510,13 @@ TEST_F(MallCreatBillViewControllerTest, ARecordOfAnOrderNoLongerToPayOrThatDoesN
 TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseOutcomeIsUnknownIsLookedUpBeforeAnotherIsMade) {
   struct Case {
     const char* name;
-    int status;        // the HTTP status in place of the mall's answer; 0: the connection breaks
-    bool processed;    // whether the mall made the order before that
-    size_t orderCalls; // createorder requests in all
+    standin::ScriptedAnswer answer;  // in place of the mall's answer
+    size_t orderCalls;               // createorder requests in all
   };
   const Case cases[] = {
-      {"connection lost after the order was made", 0, true, 1},
-      {"504 after the order was made", 504, true, 1},
-      {"504 before anything was made", 504, false, 2},
+      {"connection lost after the order was made", standin::ScriptedAnswer::dropAfterProcessing(), 1},
+      {"504 after the order was made", standin::ScriptedAnswer::httpStatus(504).processingFirst(), 1},
+      {"504 before anything was made", standin::ScriptedAnswer::httpStatus(504), 2},
   };
   mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 10; });
   auto& cart = MallCartManagement::shareCart();
@@ -530,11 +529,7 @@ TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseOutcomeIsUnknownIsLookedUpBe
     ASSERT_EQ(cart.count(), 1);
     const size_t madeBefore = ordersMade();
     const size_t callsBefore = mallCalls("createorder");
-    if (c.processed) {
-      mall->scriptStatusAfterProcessing("createorder", c.status);
-    } else {
-      mall->scriptStatus("createorder", c.status);
-    }
+    mall->script("createorder", c.answer, 1);
     auto order = openOrder(buyNow(2), true);
     tapPay();
     EXPECT_EQ(prompt(), platform::Strings::localized("MallOrderOutcomeUnknown"));
@@ -542,7 +537,7 @@ TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseOutcomeIsUnknownIsLookedUpBe
     EXPECT_FALSE(order->billDic());
     EXPECT_EQ(cart.count(), 1) << "the cart changes only once an order is known";
     EXPECT_EQ(top(), order);
-    EXPECT_EQ(ordersMade(), madeBefore + (c.processed ? 1 : 0));
+    EXPECT_EQ(ordersMade(), madeBefore + (c.answer.processFirst ? 1 : 0));
 
     settle();
     tapPay();
@@ -642,7 +637,7 @@ TEST_F(MallCreatBillViewControllerTest, ThePayModeOfAnOrderThatMayExistIsNotChan
   settle();
 
   // The reply lost after the order was made; a change of mode before the next tap.
-  mall->scriptStatusAfterProcessing("createorder", 504);
+  mall->script("createorder", standin::ScriptedAnswer::httpStatus(504).processingFirst(), 1);
   auto lost = openOrder(buyNow(2));
   tapPay();
   ASSERT_TRUE(lost->isOrderOutcomeUnknown());
@@ -925,7 +920,7 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesTheOrderSentWhateverThePho
 
     const size_t made = ordersMade();
     if (c.reached) {
-      mall->scriptStatusAfterProcessing("createorder", 504);
+      mall->script("createorder", standin::ScriptedAnswer::httpStatus(504).processingFirst(), 1);
     } else {
       mall->scriptStatus("createorder", 504);
     }

@@ -78,7 +78,7 @@ class MallOrderKillTest : public testing::MallOrderFixture {
         holdBy(mall->http(), true);
         break;
       case kOrderHeld:
-        mall->scriptHoldAfterProcessing("createorder");
+        mall->script("createorder", standin::ScriptedAnswer::heldReply().processingFirst(), 1);
         holdBy(mall->http(), false);
         break;
       case kOrderReplyInHand:

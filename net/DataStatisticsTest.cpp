@@ -611,7 +611,7 @@ TEST_F(StatisticsUploadTest, FailuresKeepTheRecordsAndWrite9999) {
   EXPECT_EQ(lastLine(DataStatistics::kTempFile), rec("9999", ",iPhone5-2,6.1,y,3.1.5.0,1,服务器忙,IOS00,u42"));
 
   // A reply that is not the envelope: nothing written, the records stay.
-  server->script("uploadCsvFile", standin::StatisticsStandin::Scripted::body("<html>busy</html>"));
+  server->script("uploadCsvFile", standin::StatisticsStandin::Scripted::rawBody("<html>busy</html>"));
   ASSERT_TRUE(upload());
   EXPECT_EQ(fileText(DataStatistics::kTempFile), "");  // merged into the upload file, which stays
   const std::string kept2 = fileText(DataStatistics::kUploadFile);

@@ -68,8 +68,7 @@ TEST(LotteryRestartFirstRun, BetsAndEndsWhileTheServerHoldsTheReply) {
   ASSERT_TRUE(standins.start().isOk());
   startClient(platform::Sandbox::root());
   // The server takes the order and writes it to its memory, then holds the reply past the run's end.
-  standins.lottery().slowDelay = std::chrono::minutes(10);
-  standins.lottery().setFault(1524, standin::LotteryStandin::Fault::SlowProcessed);
+  standins.lottery().setFault(1524, standin::ScriptedAnswer::slow(std::chrono::minutes(10)).processingFirst());
   std::ostringstream out;
   Simulator simulator(out, &standins);
   simulator.setStopOnFailure(true);

@@ -47,7 +47,7 @@ std::optional<standin::RefusalWay> RefusalLine::way() const { return standin::wa
 
 std::string RefusalLine::words() const {
   const auto answer = standin::refusalAnswer(request.server, refusal, text);
-  return answer && answer->kind == standin::RefusalAnswer::Kind::Text ? answer->text : std::string();
+  return answer && answer->kind == standin::ScriptedAnswer::Kind::Envelope ? answer->errMsg.value_or("") : std::string();
 }
 
 std::vector<std::string> refusalsOf(const std::string& request, bool bare) {

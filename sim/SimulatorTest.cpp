@@ -1598,7 +1598,7 @@ TEST_F(SimulatorTest, TheBundledLotteryBetScriptPaysAnOrderFromTheWallet) {
 // The same bet whose order reply is lost after the server took it: only the time-out page shows,
 // never "订单失败", and the order is neither sent again nor taken twice.
 TEST_F(SimulatorTest, ALotteryOrderLostAfterProcessingShowsOnlyTheTimeOutPage) {
-  standins.lottery().setFault(1524, standin::LotteryStandin::Fault::Drop);
+  standins.lottery().setFault(1524, standin::ScriptedAnswer::dropAfterProcessing());
   std::ostringstream out;
   Simulator simulator(out, &standins);
   std::vector<std::string> passed;

@@ -31,7 +31,7 @@ bool LotteryOlderStandin::reset() {
   issueId_ = std::string(kFirstIssueId);
   issueQueries_ = 0;
   orders_.clear();
-  refusals_.clear();
+  scripts_.clear();
   verdicts_.clear();
   return true;
 }
@@ -48,41 +48,36 @@ std::string LotteryOlderStandin::pageOf(std::string_view path) {
   return {};
 }
 
-void LotteryOlderStandin::refuseNext(std::string page, RefusalAnswer refusal) {
-  std::lock_guard lock(mutex_);
-  refusals_[std::move(page)] = std::move(refusal);
+void LotteryOlderStandin::script(std::string page, ScriptedAnswer answer, int times) {
+  scripts_.set(std::move(page), std::move(answer), times);
 }
 
-HttpStandin::Reply LotteryOlderStandin::serve(const std::string& page, const HttpStandin::Request& request,
-                                              HttpStandin::Reply (LotteryOlderStandin::*handler)(const HttpStandin::Request&)) {
-  std::optional<RefusalAnswer> refusal;
-  size_t ordersBefore = 0;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto r = refusals_.find(page); r != refusals_.end() && r->second.takenBy(request.header(kCallMarkHeader))) {
-      refusal = std::move(r->second);
-      refusals_.erase(r);
-    }
-    ordersBefore = orders_.size();
-  }
+HttpStandin::Reply LotteryOlderStandin::serve(
+    const std::string& page, const HttpStandin::Request& request,
+    HttpStandin::Reply (LotteryOlderStandin::*handler)(const HttpStandin::Request&)) {
   RequestVerdict verdict{page, {}};
-  verdict.scripted = refusal.has_value();
-  HttpStandin::Reply reply;
-  if (refusal && refusal->kind == RefusalAnswer::Kind::Text) {
-    reply.contentType = "text/xml; charset=utf-8";
-    reply.body = loginReply("", "", refusal->text);
-  } else if (refusal && refusal->kind == RefusalAnswer::Kind::Page) {
-    reply = HttpStandin::Reply::text("<html><body><h1>" + std::to_string(refusal->status) + "</h1></body></html>",
-                                     refusal->status);
-  } else if (refusal && refusal->kind == RefusalAnswer::Kind::Drop) {
-    reply = HttpStandin::Reply::cutOffJson();
-  } else {
-    reply = (this->*handler)(request);
+  auto handle = [&] {
+    size_t ordersBefore = 0;
+    {
+      std::lock_guard lock(mutex_);
+      ordersBefore = orders_.size();
+    }
+    HttpStandin::Reply reply = (this->*handler)(request);
     verdict.code = std::to_string(reply.status);
     std::lock_guard lock(mutex_);
     verdict.booked = orders_.size() > ordersBefore && orders_.back().accepted;
-    if (refusal) reply = HttpStandin::Reply::cutOffJson();  // lost: handled, then the connection breaks
-  }
+    return reply;
+  };
+  // A scripted answer; its words go out as the login's message (the other pages carry none).
+  auto render = [&](const ScriptedAnswer& answer, const HttpStandin::Reply* handled) {
+    verdict.scripted = true;
+    if (answer.kind != ScriptedAnswer::Kind::Envelope) return commonScriptedReply(answer, handled);
+    HttpStandin::Reply reply;
+    reply.contentType = "text/xml; charset=utf-8";
+    reply.body = loginReply("", "", answer.errMsg.value_or(""));
+    return reply;
+  };
+  HttpStandin::Reply reply = answerAsScripted(http(), scripts_.take(page, request.header(kCallMarkHeader)), handle, render);
   verdicts_.add(std::move(verdict));
   return reply;
 }

@@ -14,8 +14,8 @@
 // "solutionMoney" (2 yuan a bet times the multiple; 0 when refused).
 //
 // Each page is named by its file without ".ashx" ("GetLandInfor", "GetIssueInfor", "WebSitAndMobile"):
-// a script refuses the next request of a page (refuseNext), and every request answered leaves its
-// verdict.
+// a script answers the next requests of a page otherwise (script), and every request answered
+// leaves its verdict.
 #pragma once
 #include <map>
 #include <mutex>
@@ -24,7 +24,8 @@
 #include <vector>
 
 #include "standin/HttpStandin.h"
-#include "standin/RefusalAnswer.h"
+#include "standin/RequestVerdict.h"
+#include "standin/ScriptedAnswer.h"
 #include "standin/TestCertificates.h"
 
 namespace standin {
@@ -50,7 +51,7 @@ class LotteryOlderStandin final : public StandinServer {
   explicit LotteryOlderStandin(const std::optional<TestCertificates>& tls = std::nullopt);
   LotteryOlderStandin(const std::optional<TestCertificates>& tls, Account account);
   ~LotteryOlderStandin() override;
-  // Forgets the logins, queries, orders, answers set and refusals: the state the account gives.
+  // Forgets the logins, queries, orders, answers set and scripts: the state the account gives.
   bool reset() override;
 
   void setLoginAnswer(LoginAnswer answer);
@@ -89,15 +90,16 @@ class LotteryOlderStandin final : public StandinServer {
   // The page names, and the page of a request's path ("" for none).
   static const std::vector<std::string>& pageNames();
   static std::string pageOf(std::string_view path);
-  // The next request of the page gets the refusal (standin/ServiceRefusals.h names them); those
-  // after it are answered as before. A text is the login's message (the other pages carry none).
-  void refuseNext(std::string page, RefusalAnswer refusal);
+  // The next `times` requests of the page (every later one when times < 0) get the answer, in
+  // place of what was set for it before (standin/ServiceRefusals.h names the service's refusals).
+  // An error's words are the login's message (the other pages carry none).
+  void script(std::string page, ScriptedAnswer answer, int times = -1);
   // The verdict on every request answered, by its page: whether a refusal went out in place of the
   // answer, whether an order was accepted.
   const VerdictLog& verdicts() const { return verdicts_; }
 
  private:
-  // Answers a request of the page by its handler, or by the refusal set up for it.
+  // Answers a request of the page by its handler, or as a script says.
   HttpStandin::Reply serve(const std::string& page, const HttpStandin::Request& request,
                            HttpStandin::Reply (LotteryOlderStandin::*handler)(const HttpStandin::Request&));
   HttpStandin::Reply login(const HttpStandin::Request& request);
@@ -113,7 +115,7 @@ class LotteryOlderStandin final : public StandinServer {
   std::string issueId_ = std::string(kFirstIssueId);
   size_t issueQueries_ = 0;
   std::vector<Order> orders_;
-  std::map<std::string, RefusalAnswer, std::less<>> refusals_;
+  ScriptBook scripts_;
   VerdictLog verdicts_;
 };
 

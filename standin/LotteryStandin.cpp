@@ -176,13 +176,6 @@ HttpStandin::Reply binary(std::string body) {
   return r;
 }
 
-// An HTML page with a status, as a gateway or a failing server sends it.
-HttpStandin::Reply errorPage(int status) {
-  HttpStandin::Reply r = HttpStandin::Reply::text("<html><body><h1>" + std::to_string(status) + "</h1></body></html>", status);
-  r.contentType = "text/html; charset=utf-8";
-  return r;
-}
-
 // One chunk of a chunked body, then the connection closes without the closing chunk.
 HttpStandin::Reply dropped(const std::string& body) {
   const std::string partial = body.substr(0, body.size() / 2 + 1);
@@ -205,8 +198,8 @@ std::string lying(std::string body) {
 struct LotteryStandin::State {
   mutable std::mutex mutex;
   Script script;
-  std::map<int, Fault> faults;
-  std::map<int, RefusalAnswer> refusals;
+  // What messages answer besides their handlers' replies, by the message's code.
+  ScriptBook faults;
   VerdictLog verdicts;
   std::vector<Message> messages;
   std::vector<RepeatBuy> repeatBuys;
@@ -308,9 +301,8 @@ LotteryStandin::Script LotteryStandin::currentScript() const {
   return state_->script;
 }
 
-void LotteryStandin::setFault(int code, Fault fault) {
-  std::lock_guard<std::mutex> lock(state_->mutex);
-  state_->faults[code] = fault;
+void LotteryStandin::setFault(int code, ScriptedAnswer answer, int times) {
+  state_->faults.set(std::to_string(code), std::move(answer), times);
 }
 
 std::vector<LotteryStandin::HallGame> LotteryStandin::defaultHallGames(int64_t nowMs) {
@@ -520,82 +512,50 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
 }
 
 HttpStandin::Reply LotteryStandin::respond(const Message& m, RequestVerdict& verdict) {
-  Script script;
-  Fault fault = Fault::None;
-  std::optional<RefusalAnswer> refusal;
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    script = state_->script;
-    if (auto r = state_->refusals.find(m.code); r != state_->refusals.end() && r->second.takenBy(m.callMark)) {
-      refusal = std::move(r->second);
-      state_->refusals.erase(r);
-    } else if (auto f = state_->faults.find(m.code); f != state_->faults.end()) {
-      fault = f->second;
+  auto handle = [&] {
+    Script script = currentScript();
+    // What the script leaves open follows the server's clock.
+    if (script.hallGames.empty()) {
+      const int64_t now = lottery::lotteryNowMs(script);
+      script.hallGames = script.fixedPeriods ? defaultHallGames(now) : lottery::hallGamesAt(now);
     }
-  }
-  verdict.scripted = refusal || fault != Fault::None;
-  if (refusal) {
-    switch (refusal->kind) {
-      case RefusalAnswer::Kind::Text: return binary(lottery::refusedReply(refusal->text));
-      case RefusalAnswer::Kind::Page: return errorPage(refusal->status);
-      case RefusalAnswer::Kind::Drop: return dropped("");
-      case RefusalAnswer::Kind::Lost: fault = Fault::Drop; break;  // handled, then its reply broken
+    if (!script.drawRows) script.drawRows = lottery::drawRowsAt(lottery::lotteryNowMs(script));
+    // Outside the stand-in's lock: a shared wallet answers under the main API's.
+    script = lottery::withBookings(std::move(script));
+    const auto& handlers = lottery::lotteryHandlers();
+    auto handler = handlers.find(m.code);
+    const size_t ordersBefore = script.betOrderBook ? script.betOrderBook->orders().size() : 0;
+    const size_t withdrawalsBefore = script.withdrawalBook ? script.withdrawalBook->withdrawals().size() : 0;
+    std::string body = handler == handlers.end() ? lottery::refusedReply("not served")
+                                                 : handler->second(m, script, settings_.key);
+    verdict.code = body.size() < 2 ? std::string()
+                                   : std::to_string((static_cast<unsigned char>(body[0]) << 8) |
+                                                    static_cast<unsigned char>(body[1]));
+    if (script.betOrderBook) {
+      const auto orders = script.betOrderBook->orders();
+      verdict.booked = orders.size() > ordersBefore && orders.back().verdict == "ok";
     }
-  }
-  // What the script leaves open follows the server's clock.
-  if (script.hallGames.empty()) {
-    const int64_t now = lottery::lotteryNowMs(script);
-    script.hallGames = script.fixedPeriods ? defaultHallGames(now) : lottery::hallGamesAt(now);
-  }
-  if (!script.drawRows) script.drawRows = lottery::drawRowsAt(lottery::lotteryNowMs(script));
-  // Outside the stand-in's lock: a shared wallet answers under the main API's.
-  script = lottery::withBookings(std::move(script));
-  switch (fault) {
-    case Fault::Empty: return binary("");
-    case Fault::Refused: return binary(lottery::refusedReply("请求被拒绝"));
-    case Fault::ErrorPage500: return errorPage(500);
-    case Fault::GatewayTimeout: return errorPage(504);
-    case Fault::BadGateway: return errorPage(502);
-    case Fault::Slow: (void)http().holdUntilStopped(slowDelay); break;
-    case Fault::Held:
-      if (http().holdUntilLetGo() == HttpStandin::HoldEnd::Dropped) return dropped("");
-      break;
-    case Fault::HeldThenDrop:
-      if (http().holdUntilLetGo() == HttpStandin::HoldEnd::Dropped) return dropped("");
-      break;
-    default: break;
-  }
-  const auto& handlers = lottery::lotteryHandlers();
-  auto handler = handlers.find(m.code);
-  const size_t ordersBefore = script.betOrderBook ? script.betOrderBook->orders().size() : 0;
-  const size_t withdrawalsBefore = script.withdrawalBook ? script.withdrawalBook->withdrawals().size() : 0;
-  std::string body = handler == handlers.end() ? lottery::refusedReply("not served")
-                                               : handler->second(m, script, settings_.key);
-  verdict.code = body.size() < 2 ? std::string()
-                                 : std::to_string((static_cast<unsigned char>(body[0]) << 8) |
-                                                  static_cast<unsigned char>(body[1]));
-  if (script.betOrderBook) {
-    const auto orders = script.betOrderBook->orders();
-    verdict.booked = orders.size() > ordersBefore && orders.back().verdict == "ok";
-  }
-  if (script.withdrawalBook && !verdict.booked) {
-    const auto withdrawals = script.withdrawalBook->withdrawals();
-    verdict.booked = withdrawals.size() > withdrawalsBefore && withdrawals.back().result == 1;
-  }
-  switch (fault) {
-    case Fault::Cut: return binary(body.substr(0, body.size() / 2));
-    case Fault::LyingLength: return binary(lying(std::move(body)));
-    case Fault::Drop:
-    case Fault::HeldThenDrop: return dropped(body);
-    case Fault::SlowProcessed: (void)http().holdUntilStopped(slowDelay); return binary(std::move(body));
-    case Fault::HeldProcessed: (void)http().holdUntilReleased(); return binary(std::move(body));
-    default: return binary(std::move(body));
-  }
-}
-
-void LotteryStandin::refuseNext(int code, RefusalAnswer refusal) {
-  std::lock_guard<std::mutex> lock(state_->mutex);
-  state_->refusals[code] = std::move(refusal);
+    if (script.withdrawalBook && !verdict.booked) {
+      const auto withdrawals = script.withdrawalBook->withdrawals();
+      verdict.booked = withdrawals.size() > withdrawalsBefore && withdrawals.back().result == 1;
+    }
+    return binary(std::move(body));
+  };
+  // A scripted answer in the server's binary framing.
+  auto render = [&](const ScriptedAnswer& answer, const HttpStandin::Reply* handled) {
+    verdict.scripted = true;
+    switch (answer.kind) {
+      case ScriptedAnswer::Kind::Envelope:
+        return binary(lottery::refusedReply(answer.errMsg.value_or(std::string(kRefusedText))));
+      case ScriptedAnswer::Kind::Drop: return dropped(handled ? handled->body : std::string());
+      case ScriptedAnswer::Kind::LyingLength:
+        if (handled) return binary(lying(handled->body));
+        break;
+      default: break;
+    }
+    return commonScriptedReply(answer, handled);
+  };
+  return answerAsScripted(http(), state_->faults.take(std::to_string(m.code), m.callMark), handle, render);
 }
 
 bool LotteryStandin::readsMessage(int code) { return layouts().count(code) > 0; }

@@ -31,7 +31,8 @@
 
 #include "platform/foundation/Status.h"
 #include "standin/HttpStandin.h"
-#include "standin/RefusalAnswer.h"
+#include "standin/RequestVerdict.h"
+#include "standin/ScriptedAnswer.h"
 #include "standin/SharedWallet.h"
 #include "standin/TestCertificates.h"
 
@@ -54,6 +55,8 @@ class LotteryStandin final : public StandinServer {
   static constexpr std::string_view kHeader = "00001000000";
   static constexpr std::string_view kLotteryPassword = "390857";
   static constexpr int kRefused = 3000;
+  // The words of its refusal when a script gives none.
+  static constexpr std::string_view kRefusedText = "请求被拒绝";
   // The page where a scheme of the user's is bought again (opened in the browser).
   static constexpr std::string_view kRepeatBuyPath = "/360/repeatBuy";
 
@@ -175,25 +178,6 @@ class LotteryStandin final : public StandinServer {
     std::string winNumber;
     std::string passType;
     std::vector<SchemeMatch> matches;
-  };
-
-  // What a message answers besides its normal reply.
-  enum class Fault {
-    None,
-    Empty,          // a 200 reply without a byte
-    Refused,        // the status 3000
-    Cut,            // the normal reply cut off in its middle
-    LyingLength,    // the normal reply with a count or length that claims more than follows
-    ErrorPage500,   // an HTML error page with status 500
-    GatewayTimeout, // an HTML error page with status 504
-    BadGateway,     // an HTML error page with status 502
-    Drop,           // the connection breaks in the middle of the reply
-    Slow,           // the normal reply after slowDelay of real time
-    Held,           // the normal reply once the test calls http().releaseHeld(); http().dropHeld()
-                    // drops the request unhandled (nothing taken) with its connection
-    HeldThenDrop,   // the request handled once the test calls http().releaseHeld(), its reply broken as Drop
-    SlowProcessed,  // the request handled first (an order taken), its normal reply after slowDelay
-    HeldProcessed,  // the request handled first, its normal reply once the test releases it
   };
 
   // A bet order (1524) as the server judged it. verdict: "ok", or why the order was refused
@@ -391,8 +375,7 @@ class LotteryStandin final : public StandinServer {
   LotteryStandin() : LotteryStandin(Settings{}) {}
   explicit LotteryStandin(Settings settings);
   ~LotteryStandin() override;
-  // Forgets every message, order, withdrawal, fault, refusal and script: the state the settings
-  // give.
+  // Forgets every message, order, withdrawal, fault and script: the state the settings give.
   bool reset() override;
 
   // The client's lottery base address: baseUrl().
@@ -422,19 +405,16 @@ class LotteryStandin final : public StandinServer {
   // Changes what the handlers answer (under the stand-in's lock).
   void script(const std::function<void(Script&)>& change);
   Script currentScript() const;
-  // A fault for every later request of this code (Fault::None ends it).
-  void setFault(int code, Fault fault);
-  // The next message of this code the server can read gets the refusal (standin/ServiceRefusals.h
-  // names them) before any fault set for it; the messages after it are answered as before. A
-  // second refusal for the same code before its message replaces the first. A text refusal is the
-  // status 3000 with its words.
-  void refuseNext(int code, RefusalAnswer refusal);
+  // The next `times` messages of this code (every later one when times < 0) get the answer (the
+  // status 3000 with its words for an error, an empty reply, one cut short or with a length that
+  // lies, an error page, a dropped connection, a slow or held reply), in place of what was set for
+  // the code before; ScriptedAnswer::normal() ends it.
+  void setFault(int code, ScriptedAnswer answer, int times = -1);
   // Whether the server reads messages of this code.
   static bool readsMessage(int code);
   // The verdict on every message read ("1524"): the status of the reply its handler wrote, whether
   // a scripted answer went out instead, whether it booked a bet order or a withdrawal.
   const VerdictLog& verdicts() const;
-  std::chrono::milliseconds slowDelay{300};
 
   // A fixed hall for tests that need periods of their own choosing whatever the clock says: the
   // five hall games and "006" with fixed periods ("2024001", "24001", "2024101", "24101", "88"),

@@ -1,4 +1,3 @@
-#include "standin/RefusalAnswer.h"
 #include "standin/MainApiStandin.h"
 
 #include <openssl/crypto.h>
@@ -86,110 +85,6 @@ Json envelope(std::string_view retCode, const std::optional<std::string>& errMsg
 HttpStandin::Reply jsonReply(const Json& body) { return HttpStandin::Reply::json(platform::json::dump(body)); }
 
 }  // namespace
-
-// --- Scripted ---
-
-MainApiStandin::Scripted MainApiStandin::Scripted::error(std::string retCode, std::string errMsg) {
-  Scripted s;
-  s.kind = Kind::Envelope;
-  s.retCode = std::move(retCode);
-  s.errMsg = std::move(errMsg);
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::tokenExpired(std::string retCode) {
-  return error(std::move(retCode), "登录已失效，请重新登录");
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::success(platform::Json retData) {
-  Scripted s;
-  s.kind = Kind::Envelope;
-  s.retCode = std::string(kOk);
-  s.errMsg = "成功";
-  s.retData = std::move(retData);
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::successWithoutData() {
-  Scripted s;
-  s.kind = Kind::Envelope;
-  s.retCode = std::string(kOk);
-  s.errMsg = "成功";
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::rawBody(std::string body, int status, std::string contentType) {
-  Scripted s;
-  s.kind = Kind::Body;
-  s.body = std::move(body);
-  s.status = status;
-  s.contentType = std::move(contentType);
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::redirect(int status, std::string location) {
-  Scripted s = rawBody("moved", status, "text/plain; charset=utf-8");
-  s.headers.emplace_back("Location", std::move(location));
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::htmlErrorPage(int status) {
-  const std::string reason = status == 502   ? "Bad Gateway"
-                             : status == 503 ? "Service Unavailable"
-                             : status == 504 ? "Gateway Time-out"
-                                             : "Internal Server Error";
-  return rawBody("<html><head><title>" + std::to_string(status) + " " + reason + "</title></head><body><h1>" +
-                     reason + "</h1></body></html>",
-                 status, "text/html; charset=utf-8");
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::dropConnection() {
-  Scripted s;
-  s.kind = Kind::DropConnection;
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::slow(std::chrono::milliseconds delay) {
-  Scripted s;
-  s.kind = Kind::Normal;
-  s.delay = delay;
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::heldReply() {
-  Scripted s;
-  s.kind = Kind::Normal;
-  s.held = true;
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::after(std::chrono::milliseconds wait) const {
-  Scripted s = *this;
-  s.delay = wait;
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::heldUntilReleased() const {
-  Scripted s = *this;
-  s.held = true;
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::processingFirst() const {
-  Scripted s = *this;
-  s.processFirst = true;
-  return s;
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::httpStatus(int status) { return htmlErrorPage(status); }
-
-MainApiStandin::Scripted MainApiStandin::Scripted::badJson() {
-  return rawBody("{\"retStatus\":{\"retCode\":\"0000\",\"errMsg\":");
-}
-
-MainApiStandin::Scripted MainApiStandin::Scripted::dropAfterProcessing() {
-  return dropConnection().processingFirst();
-}
 
 // --- Settings ---
 
@@ -409,14 +304,10 @@ void MainApiStandin::setCheckinKeyLists(bool piks, bool macs) {
 }
 
 void MainApiStandin::script(std::string method, Scripted scripted, int times) {
-  std::lock_guard lock(state_->mutex);
-  state_->scripts[std::move(method)] = State::ScriptEntry{std::move(scripted), times};
+  state_->scripts.set(std::move(method), std::move(scripted), times);
 }
 
-void MainApiStandin::clearScripts() {
-  std::lock_guard lock(state_->mutex);
-  state_->scripts.clear();
-}
+void MainApiStandin::clearScripts() { state_->scripts.clear(); }
 
 std::optional<MainApiStandin::IssuedKeys> MainApiStandin::issuedKeys(const std::string& termid) const {
   std::lock_guard lock(state_->mutex);
@@ -640,29 +531,6 @@ std::optional<int64_t> MainApiStandin::RouteContext::amount12(std::string_view t
   return fen;
 }
 
-namespace {
-
-// A scripted answer as it goes out.
-HttpStandin::Reply scriptedReply(const MainApiStandin::Scripted& scripted) {
-  using Kind = MainApiStandin::Scripted::Kind;
-  switch (scripted.kind) {
-    case Kind::Envelope:
-      return jsonReply(envelope(scripted.retCode, scripted.errMsg, scripted.retData));
-    case Kind::Body: {
-      HttpStandin::Reply reply = HttpStandin::Reply::text(scripted.body, scripted.status);
-      reply.contentType = scripted.contentType;
-      reply.headers = scripted.headers;
-      return reply;
-    }
-    case Kind::DropConnection:
-    case Kind::Normal:
-      break;
-  }
-  return HttpStandin::Reply::cutOffJson();
-}
-
-}  // namespace
-
 HttpStandin::Reply MainApiStandin::handle(const HttpStandin::Request& request) {
   // "/iphone/<method>[/<argument>].json"; routes taking a whole folder also answer other endings.
   std::string_view call = std::string_view(request.path).substr(kApiPath.size());
@@ -673,7 +541,6 @@ HttpStandin::Reply MainApiStandin::handle(const HttpStandin::Request& request) {
   if (json) call.remove_suffix(5);
 
   std::optional<State::Route> route;
-  std::optional<Scripted> scripted;
   RouteContext context(*this, request);
   {
     std::lock_guard lock(state_->mutex);
@@ -683,52 +550,37 @@ HttpStandin::Reply MainApiStandin::handle(const HttpStandin::Request& request) {
       if (call.starts_with(prefix) && call.size() > prefix.size()) route = prefixRoute;
     }
     if (!json && !route) return HttpStandin::Reply::text(std::string(kNotFoundPage), 404);
-    if (auto it = state_->scripts.find(context.method());
-        it != state_->scripts.end() && (it->second.scripted.call.empty() ||
-                                        request.header(kCallMarkHeader) == it->second.scripted.call)) {
-      scripted = it->second.scripted;
-      if (it->second.remaining > 0 && --it->second.remaining == 0) state_->scripts.erase(it);
-    }
   }
+  const std::optional<Scripted> scripted = state_->scripts.take(context.method(), request.header(kCallMarkHeader));
   Verdict& verdict = context.verdict();
   auto record = [&] {
     std::lock_guard lock(state_->mutex);
     state_->verdicts.push_back(verdict);
   };
-  const bool replaces = scripted && scripted->kind != Scripted::Kind::Normal;
-
-  if (scripted && !scripted->processFirst) {
-    if (scripted->delay.count() > 0 && http().holdUntilStopped(scripted->delay)) {
-      return HttpStandin::Reply::text("stopped", 503);
+  auto handled = [&] {
+    HttpStandin::Reply reply;
+    if (!route) {
+      platform::log::info(kMainApiTag, "no handling for " + std::string(call));
+      reply = HttpStandin::Reply::text(std::string(kNotFoundPage), 404);
+    } else {
+      std::lock_guard lock(state_->mutex);   // handlers run one at a time
+      auto refused = route->options.identity ? context.identity() : std::nullopt;
+      reply = refused ? std::move(*refused) : route->handler(context);
     }
-    if (scripted->held && http().holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
-    if (replaces) {
-      verdict.retCode = scripted->kind == Scripted::Kind::Envelope ? scripted->retCode : std::string();
+    verdict.scripted = scripted && scripted->replaces();
+    record();
+    return reply;
+  };
+  auto render = [&](const Scripted& answer, const HttpStandin::Reply* handledReply) {
+    if (!handledReply) {
+      // The route never ran: the verdict is the scripted code's.
+      verdict.retCode = answer.kind == Scripted::Kind::Envelope ? answer.retCode : std::string();
       verdict.scripted = true;
       record();
-      return scriptedReply(*scripted);
     }
-  }
-
-  HttpStandin::Reply reply;
-  if (!route) {
-    platform::log::info(kMainApiTag, "no handling for " + std::string(call));
-    reply = HttpStandin::Reply::text(std::string(kNotFoundPage), 404);
-  } else {
-    std::lock_guard lock(state_->mutex);   // handlers run one at a time
-    auto refused = route->options.identity ? context.identity() : std::nullopt;
-    reply = refused ? std::move(*refused) : route->handler(context);
-  }
-  verdict.scripted = replaces;
-  record();
-
-  if (scripted && scripted->processFirst) {
-    if (scripted->delay.count() > 0 && http().holdUntilStopped(scripted->delay)) {
-      return HttpStandin::Reply::text("stopped", 503);
-    }
-    if (scripted->held && http().holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
-    if (replaces) return scriptedReply(*scripted);
-  }
-  return reply;
+    if (answer.kind == Scripted::Kind::Envelope) return jsonReply(envelope(answer.retCode, answer.errMsg, answer.retData));
+    return commonScriptedReply(answer, handledReply);
+  };
+  return answerAsScripted(http(), scripted, handled, render);
 }
 }  // namespace standin

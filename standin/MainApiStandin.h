@@ -35,8 +35,9 @@
 // 3. Handlers run one at a time under the stand-in's lock, so a feature's state needs no lock
 //    of its own inside a handler. Tests set and read it between calls with feature<T>() (or hold
 //    lock() while requests may be in flight).
-// 4. Scripts (script(method, Scripted, times)) apply to every route by its first path segment:
-//    a scripted answer replaces the route's, or follows it with Scripted::processingFirst().
+// 4. Scripts (script(method, Scripted, times); Scripted is standin/ScriptedAnswer.h) apply to
+//    every route by its first path segment: a scripted answer replaces the route's, or follows it
+//    with Scripted::processingFirst().
 // Test users, cards and keys every route shares are in standin/StandinFixture.h.
 #pragma once
 #include <chrono>
@@ -54,6 +55,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Status.h"
 #include "standin/HttpStandin.h"
+#include "standin/ScriptedAnswer.h"
 #include "standin/TestCertificates.h"
 #include "standin/mainapi/RsaKeyPair.h"
 
@@ -75,7 +77,7 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   static constexpr std::string_view kMacRefused = "2002";
   static constexpr std::string_view kNotSignedIn = "2004";
   static constexpr std::string_view kNotFound = "2005";
-  static constexpr std::string_view kTokenExpiredText = "登录已失效，请重新登录";
+  static constexpr std::string_view kTokenExpiredText = ScriptedAnswer::kTokenExpiredText;
   // The description "getBusiDesc" answers for a business without one of its own: a list of one
   // {"aContent"}.
   static constexpr std::string_view kBusiDesc = "<p>业务说明</p>";
@@ -105,65 +107,8 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   // identity uses it).
   static platform::Result<std::string> projectVercodeSalt();
 
-  // A scripted answer for one method, in place of the normal handling.
-  struct Scripted {
-    enum class Kind {
-      Envelope,        // {"retStatus":{retCode, errMsg}} plus "retData" when given
-      Body,            // exactly body, with status and content type
-      DropConnection,  // the connection breaks in the middle of the reply
-      Normal,          // the normal handling (after the delay)
-    };
-    Kind kind = Kind::Normal;
-    // The route handles the request first (a commit is recorded), then this answer goes out in
-    // place of the route's (after the delay, when one is set).
-    bool processFirst = false;
-    std::string retCode;
-    std::optional<std::string> errMsg;
-    std::optional<platform::Json> retData;
-    std::string body;
-    int status = 200;
-    std::string contentType = "application/json; charset=utf-8";
-    std::vector<std::pair<std::string, std::string>> headers;  // Body only
-    // Real time the server waits before answering (a stop of the stand-in cuts it short): before
-    // the handling, or after it with processFirst.
-    std::chrono::milliseconds delay{0};
-    // The server answers only once the test lets it (http().releaseHeld()) or stops.
-    bool held = false;
-    // The mark (kCallMarkHeader) of the one call it is for; "" for every call of its method.
-    std::string call;
-
-    static Scripted error(std::string retCode, std::string errMsg);
-    // "1012" (or another expiry code) with a message.
-    static Scripted tokenExpired(std::string retCode = std::string(kTokenExpired));
-    static Scripted success(platform::Json retData);
-    // "0000" without "retData".
-    static Scripted successWithoutData();
-    static Scripted rawBody(std::string body, int status = 200,
-                            std::string contentType = "application/json; charset=utf-8");
-    // An HTML error page with this status (500, 502, 503, 504 name their reason).
-    static Scripted htmlErrorPage(int status = 500);
-    // The same, for a status given by a test (e.g. 504 from the gateway).
-    static Scripted httpStatus(int status);
-    // A redirect (301-308) to this address.
-    static Scripted redirect(int status, std::string location);
-    // A 200 reply whose body is cut-off JSON.
-    static Scripted badJson();
-    static Scripted dropConnection();
-    // The route processes the request (the commit is recorded), then the connection breaks
-    // before the client has a reply.
-    static Scripted dropAfterProcessing();
-    // The normal answer, after a delay of real time.
-    static Scripted slow(std::chrono::milliseconds delay);
-    // The normal answer, held until the test releases it (http().releaseHeld()): a server that is
-    // slow for as long as the test needs, without waiting a fixed time.
-    static Scripted heldReply();
-    Scripted after(std::chrono::milliseconds wait) const;
-    // The same answer, given only once the test lets it go (http().releaseHeld()): a delay the
-    // test measures on its own clock, e.g. virtual time it advances while the reply waits.
-    Scripted heldUntilReleased() const;
-    // The same answer, given after the route has processed the request.
-    Scripted processingFirst() const;
-  };
+  // An answer for one method besides the normal handling (standin/ScriptedAnswer.h).
+  using Scripted = ScriptedAnswer;
 
   // The clear keys issued to one terminal (hex), for tests to compare with what a client holds.
   struct IssuedKeys {

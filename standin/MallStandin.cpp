@@ -14,12 +14,6 @@ namespace {
 
 using platform::Json;
 
-struct ScriptedError {
-  std::string code;
-  std::string message;
-  int times = 0;
-};
-
 std::optional<std::string> queryValue(const HttpStandin::Request& request, std::string_view key) {
   for (const auto& [k, v] : request.queryFields)
     if (k == key) return v;
@@ -59,19 +53,9 @@ struct MallStandin::State {
   std::map<int, std::vector<Json>> homeLists;
   std::vector<Json> products;
   std::map<std::string, std::string, std::less<>> values;
-  std::map<std::string, ScriptedError, std::less<>> scripted;
-  struct ScriptedStatus {
-    int status = 0;
-    int times = 0;
-    bool processFirst = false;
-  };
-  std::map<std::string, ScriptedStatus, std::less<>> statuses;
-  std::map<std::string, int, std::less<>> holds;
-  // A refusal for the next call of a name (refuseNext).
-  std::map<std::string, RefusalAnswer, std::less<>> refusals;
+  // What calls answer besides their routes' answers, by the call's name.
+  ScriptBook scripts;
   VerdictLog verdicts;
-  std::map<std::string, int, std::less<>> holdsAfter;  // held once processed
-  // Calls answered only a while after their route has processed them (times, then the wait).
   HttpStandin* server = nullptr;
   MallCatalogue catalogue;
   MallOrders orders;
@@ -123,74 +107,21 @@ struct MallStandin::State {
 
   HttpStandin::Reply respond(const HttpStandin::Request& request, std::string_view path, const std::string& name,
                              RequestVerdict& verdict) {
-    bool hold = false;
-    std::optional<RefusalAnswer> refusal;
-    {
+    auto handle = [&] {
       std::lock_guard lock(mutex);
-      if (auto r = refusals.find(name); r != refusals.end() && r->second.takenBy(request.header(kCallMarkHeader))) {
-        refusal = std::move(r->second);
-        refusals.erase(r);
-      } else if (auto h = holds.find(name); h != holds.end() && h->second > 0) {
-        --h->second;
-        hold = true;
-      }
-    }
-    if (refusal) return refused(request, path, name, *refusal, verdict);
-    // A held call waits outside the lock, so that the stand-in answers other calls meanwhile.
-    if (hold && server->holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
-    std::unique_lock lock(mutex);
-    bool processedThenLost = false;
-    int lostStatus = 0;
-    if (auto s = statuses.find(name); s != statuses.end() && s->second.times > 0) {
-      --s->second.times;
+      // The product's two description pages are HTML, not the envelope.
+      if (name == "productBrief" || name == "productDesc") return describe(request, name);
+      const Route* route = routeOf(path, name);
+      if (!route) return HttpStandin::Reply::text("no such call", 404);
+      return envelope(judged(*route, request, verdict));
+    };
+    // A scripted answer in the mall's own reply form.
+    auto render = [&](const ScriptedAnswer& answer, const HttpStandin::Reply* handled) {
       verdict.scripted = true;
-      if (!s->second.processFirst) return gatewayPage(s->second.status);
-      processedThenLost = true;
-      lostStatus = s->second.status;
-    }
-    if (processedThenLost) {
-      if (const Route* route = routeOf(path, name)) (void)judged(*route, request, verdict);
-      if (lostStatus != 0) return gatewayPage(lostStatus);
-      return HttpStandin::Reply::cutOffJson();
-    }
-    if (auto s = scripted.find(name); s != scripted.end() && s->second.times > 0) {
-      --s->second.times;
-      verdict.scripted = true;
-      return envelope(Answer::error(s->second.code, s->second.message));
-    }
-    // The product's two description pages are HTML, not the envelope.
-    if (name == "productBrief" || name == "productDesc") return describe(request, name);
-    const Route* route = routeOf(path, name);
-    if (!route) return HttpStandin::Reply::text("no such call", 404);
-    HttpStandin::Reply reply = envelope(judged(*route, request, verdict));
-    if (auto h = holdsAfter.find(name); h != holdsAfter.end() && h->second > 0) {
-      --h->second;
-      lock.unlock();
-      if (server->holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
-      return reply;
-    }
-    return reply;
-  }
-
-  // The refusal a script set up for the call, in the mall's own reply form.
-  HttpStandin::Reply refused(const HttpStandin::Request& request, std::string_view path, const std::string& name,
-                             const RefusalAnswer& refusal, RequestVerdict& verdict) {
-    verdict.scripted = true;
-    switch (refusal.kind) {
-      case RefusalAnswer::Kind::Text: return envelope(Answer::error(refusal.code, refusal.text));
-      case RefusalAnswer::Kind::Page: return gatewayPage(refusal.status);
-      case RefusalAnswer::Kind::Drop: return HttpStandin::Reply::cutOffJson();
-      case RefusalAnswer::Kind::Lost: {
-        std::lock_guard lock(mutex);
-        if (const Route* route = routeOf(path, name)) (void)judged(*route, request, verdict);
-        return HttpStandin::Reply::cutOffJson();
-      }
-    }
-    return HttpStandin::Reply::cutOffJson();
-  }
-
-  static HttpStandin::Reply gatewayPage(int status) {
-    return HttpStandin::Reply::text("<html><body>Gateway Time-out</body></html>", status);
+      if (answer.kind != ScriptedAnswer::Kind::Envelope) return commonScriptedReply(answer, handled);
+      return envelope(Answer{answer.retCode, answer.errMsg.value_or(""), answer.retData.value_or(nullptr)});
+    };
+    return answerAsScripted(*server, scripts.take(name, request.header(kCallMarkHeader)), handle, render);
   }
 };
 
@@ -282,41 +213,15 @@ void MallStandin::editOrders(const std::function<void(MallOrders&)>& edit) {
   edit(state_->orders);
 }
 
-void MallStandin::scriptHold(std::string name, int times) {
-  std::lock_guard lock(state_->mutex);
-  state_->holds[std::move(name)] = times;
-}
-
-void MallStandin::scriptHoldAfterProcessing(std::string name, int times) {
-  std::lock_guard lock(state_->mutex);
-  state_->holdsAfter[std::move(name)] = times;
-}
-
-void MallStandin::scriptStatus(std::string name, int status, int times) {
-  std::lock_guard lock(state_->mutex);
-  state_->statuses[std::move(name)] = State::ScriptedStatus{status, times};
-}
-
-void MallStandin::scriptStatusAfterProcessing(std::string name, int status, int times) {
-  std::lock_guard lock(state_->mutex);
-  state_->statuses[std::move(name)] = State::ScriptedStatus{status, times, true};
+void MallStandin::script(std::string name, ScriptedAnswer answer, int times) {
+  state_->scripts.set(std::move(name), std::move(answer), times);
 }
 
 void MallStandin::releaseHeld() { http().releaseHeld(); }
 
-void MallStandin::refuseNext(std::string name, RefusalAnswer refusal) {
-  std::lock_guard lock(state_->mutex);
-  state_->refusals[std::move(name)] = std::move(refusal);
-}
-
 const VerdictLog& MallStandin::verdicts() const { return state_->verdicts; }
 
 size_t MallStandin::heldCount() const { return http().heldCount(); }
-
-void MallStandin::scriptError(std::string name, std::string code, std::string message, int times) {
-  std::lock_guard lock(state_->mutex);
-  state_->scripted[std::move(name)] = ScriptedError{std::move(code), std::move(message), times};
-}
 
 Json MallStandin::makeProduct(std::string_view id, std::string_view title, int salePriceFen) {
   return Json::object({{"id", id},

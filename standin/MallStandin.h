@@ -24,7 +24,8 @@
 
 #include "platform/foundation/Json.h"
 #include "standin/HttpStandin.h"
-#include "standin/RefusalAnswer.h"
+#include "standin/RequestVerdict.h"
+#include "standin/ScriptedAnswer.h"
 #include "standin/TestCertificates.h"
 
 namespace standin {
@@ -63,7 +64,7 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   // Plain HTTP, or HTTPS with these certificates.
   explicit MallStandin(const std::optional<TestCertificates>& tls = std::nullopt);
   ~MallStandin() override;
-  // Forgets the catalogue, orders, scripts, refusals and verdicts: the state the constructor made.
+  // Forgets the catalogue, orders, scripts and verdicts: the state the constructor made.
   bool reset() override;
 
   // The client's mall base ("http://127.0.0.1:<port>/websrv/mobileclient/") and the
@@ -83,26 +84,23 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   void editCatalogue(const std::function<void(MallCatalogue&)>& edit);
   // Changes or reads the orders and coupons (mall/OrderRoutes.h) under the stand-in's lock.
   void editOrders(const std::function<void(MallOrders&)>& edit);
+  // The next `times` calls of name (every call when times < 0) get the answer (an error in the
+  // mall's envelope, a gateway's page, a held reply...), in place of what was scripted for it before.
+  void script(std::string name, ScriptedAnswer answer, int times = -1);
   // The next `times` calls of name answer this error instead.
-  void scriptError(std::string name, std::string code, std::string message, int times = 1);
+  void scriptError(std::string name, std::string code, std::string message, int times = 1) {
+    script(std::move(name), ScriptedAnswer::error(std::move(code), std::move(message)), times);
+  }
   // The next `times` calls of name answer this HTTP status with a page that is not the envelope
   // (504: a gateway that gave up).
-  void scriptStatus(std::string name, int status, int times = 1);
-  // The next `times` calls of name are handled (an order is made), then answered with this HTTP
-  // status page instead of the route's answer, or, for status 0, with a connection that breaks in
-  // the middle of the reply.
-  void scriptStatusAfterProcessing(std::string name, int status, int times = 1);
+  void scriptStatus(std::string name, int status, int times = 1) {
+    script(std::move(name), ScriptedAnswer::httpStatus(status), times);
+  }
   // The next `times` calls of name wait until releaseHeld() or the stand-in stops (a slow
   // server); other calls are answered meanwhile. http().dropHeld() drops them unprocessed.
-  void scriptHold(std::string name, int times = 1);
-  // The same, once the call is processed (an order made): its answer waits.
-  void scriptHoldAfterProcessing(std::string name, int times = 1);
+  void scriptHold(std::string name, int times = 1) { script(std::move(name), ScriptedAnswer::heldReply(), times); }
   void releaseHeld();
   size_t heldCount() const;
-  // The next call of name gets the refusal (standin/ServiceRefusals.h names them), before any other
-  // answer scripted for it; the calls after it are answered as before. A second refusal for the
-  // same name before its call replaces the first.
-  void refuseNext(std::string name, RefusalAnswer refusal);
   // The verdict on every call answered, by its name (a call outside both bases is none): what its
   // route answered, whether a scripted answer went out instead, whether it made an order.
   const VerdictLog& verdicts() const;

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/mall/CatalogueRoutes.h"
 #include "standin/ServiceRefusals.h"
 #include "standin/testing/RefusalVerdicts.h"
@@ -198,6 +199,53 @@ TEST(MallStandinTest, ALostOrderIsMadeAndItsReplyNeverComes) {
   EXPECT_FALSE(verdicts[0].booked);
   EXPECT_TRUE(verdicts[1].scripted && verdicts[1].booked) << "the lost order was booked";
   EXPECT_TRUE(!verdicts[2].scripted && verdicts[2].booked);
+}
+
+// A held order goes on only as the test lets it: dropped before the mall had it, it is never made
+// and its connection breaks, as on every stand-in; held once made, it stays made whatever its reply.
+TEST(MallStandinTest, AHeldOrderGoesOnOnlyAsTheTestLetsIt) {
+  MallStandin mall;
+  ASSERT_TRUE(mall.start().isOk());
+  stockShirt(mall);
+  const auto ordersMade = [&] {
+    size_t n = 0;
+    mall.editOrders([&](MallOrders& o) { n = o.orders.size(); });
+    return n;
+  };
+  const struct {
+    const char* name;
+    ScriptedAnswer answer;
+    bool drop;  // the test drops the held request instead of releasing it
+    const char* reply;
+    size_t made;
+  } cases[] = {
+      {"held, then dropped", ScriptedAnswer::heldReply(), true, "(broken)", 0},
+      {"held, then released", ScriptedAnswer::heldReply(), false, "0000", 1},
+      {"made and held, then dropped", ScriptedAnswer::heldReply().processingFirst(), true, "(broken)", 1},
+      {"made and held, then released", ScriptedAnswer::heldReply().processingFirst(), false, "0000", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = ordersMade();
+    mall.script("createorder", c.answer, 1);
+    std::string reply;
+    std::thread caller([&] {
+      auto r = orderShirts(mall, 1);
+      if (r->error()) {
+        reply = "(broken)";
+      } else if (r->statusCode() != 200) {
+        reply = "status " + std::to_string(r->statusCode());
+      } else {
+        const auto body = platform::json::parse(r->responseString()).value_or(platform::Json::object());
+        reply = platform::json::textOnly(body["retStatus"], "retCode").value_or("");
+      }
+    });
+    ASSERT_TRUE(mall.http().awaitHeld(1, platform::testing::kHangGuard));
+    c.drop ? mall.http().dropHeld() : mall.releaseHeld();
+    caller.join();
+    EXPECT_EQ(reply, c.reply);
+    EXPECT_EQ(ordersMade(), before + c.made);
+  }
 }
 
 }  // namespace

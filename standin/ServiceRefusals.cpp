@@ -7,19 +7,27 @@ namespace standin {
 
 namespace {
 
-using RefusalKind = RefusalAnswer::Kind;
-
-RefusalAnswer textRefusal(std::string code, std::string words) {
-  return {RefusalKind::Text, std::move(code), std::move(words), 0, false, {}};
+ServiceRefusal entry(std::string name, RefusalWay way, ScriptedAnswer answer, bool outcomeOpen = false) {
+  return {std::move(name), way, std::move(answer), outcomeOpen};
 }
-RefusalAnswer pageRefusal(int status) { return {RefusalKind::Page, {}, {}, status, true, {}}; }
-RefusalAnswer dropRefusal() { return {RefusalKind::Drop, {}, {}, 0, true, {}}; }
-RefusalAnswer lostRefusal() { return {RefusalKind::Lost, {}, {}, 0, true, {}}; }
+ServiceRefusal textRefusal(std::string name, std::string code, std::string words) {
+  return entry(std::move(name), RefusalWay::Text, ScriptedAnswer::error(std::move(code), std::move(words)));
+}
+ServiceRefusal loginRefusal(std::string code) {
+  return entry(code, RefusalWay::Login, ScriptedAnswer::tokenExpired(code));
+}
 // A text that says the server timed out on the request: it may have been taken all the same.
-RefusalAnswer timedOutRefusal(std::string code, std::string words) {
-  return {RefusalKind::Text, std::move(code), std::move(words), 0, true, {}};
+ServiceRefusal timedOutRefusal(std::string code, std::string words) {
+  return entry(code, RefusalWay::Text, ScriptedAnswer::error(code, std::move(words)), true);
 }
-
+// The ways every server is refused alike: a gateway's 504 page, a connection dropped before the
+// server has the request, and one dropped once it has handled it.
+std::vector<ServiceRefusal> withTransportRefusals(std::vector<ServiceRefusal> refusals) {
+  refusals.push_back(entry("504", RefusalWay::Page, ScriptedAnswer::htmlErrorPage(504), true));
+  refusals.push_back(entry("drop", RefusalWay::Drop, ScriptedAnswer::dropConnection(), true));
+  refusals.push_back(entry("lost", RefusalWay::Lost, ScriptedAnswer::dropAfterProcessing(), true));
+  return refusals;
+}
 
 bool isRefusalCode(std::string_view name) {
   return name.size() >= 2 && name.size() <= 4 &&
@@ -86,40 +94,27 @@ std::optional<RefusalWay> wayNamed(std::string_view name) {
 }
 
 const std::vector<ServiceRefusal>& serviceRefusals(Server server) {
-  using W = RefusalWay;
-  static const std::vector<ServiceRefusal> kMainApi = {
-      {"1012", W::Login, textRefusal("1012", std::string(MainApiStandin::kTokenExpiredText))},
-      {"1023", W::Login, textRefusal("1023", std::string(MainApiStandin::kTokenExpiredText))},
-      {"0055", W::Text, textRefusal("0055", "密码错误")},
-      {"0099", W::Text, textRefusal("0099", "密码格式错误")},
-      {"1030", W::Text, timedOutRefusal("1030", "交易超时")},
-      {"00P4", W::Text, textRefusal("00P4", "转出卡张数超限")},
-      {"00E", W::Text, textRefusal("00E", "单笔转账金额超限")},
-      {"bill", W::Text, textRefusal("3001", "账单不存在")},
-      {"504", W::Page, pageRefusal(504)},
-      {"drop", W::Drop, dropRefusal()},
-      {"lost", W::Lost, lostRefusal()},
-  };
-  static const std::vector<ServiceRefusal> kMall = {
-      {"1012", W::Login, textRefusal("1012", std::string(MainApiStandin::kTokenExpiredText))},
-      {"2003", W::Text, textRefusal("2003", "参数错误")},
-      {"2005", W::Text, textRefusal("2005", "商品不存在")},
-      {"504", W::Page, pageRefusal(504)},
-      {"drop", W::Drop, dropRefusal()},
-      {"lost", W::Lost, lostRefusal()},
-  };
-  static const std::vector<ServiceRefusal> kLottery = {
-      {"3000", W::Text, textRefusal(std::to_string(LotteryStandin::kRefused), "请求被拒绝")},
-      {"504", W::Page, pageRefusal(504)},
-      {"drop", W::Drop, dropRefusal()},
-      {"lost", W::Lost, lostRefusal()},
-  };
-  static const std::vector<ServiceRefusal> kLotteryOlder = {
-      {"msg", W::Text, textRefusal("", "账户已冻结")},
-      {"504", W::Page, pageRefusal(504)},
-      {"drop", W::Drop, dropRefusal()},
-      {"lost", W::Lost, lostRefusal()},
-  };
+  static const std::vector<ServiceRefusal> kMainApi = withTransportRefusals({
+      loginRefusal("1012"),
+      loginRefusal("1023"),
+      textRefusal("0055", "0055", "密码错误"),
+      textRefusal("0099", "0099", "密码格式错误"),
+      timedOutRefusal("1030", "交易超时"),
+      textRefusal("00P4", "00P4", "转出卡张数超限"),
+      textRefusal("00E", "00E", "单笔转账金额超限"),
+      textRefusal("bill", "3001", "账单不存在"),
+  });
+  static const std::vector<ServiceRefusal> kMall = withTransportRefusals({
+      loginRefusal("1012"),
+      textRefusal("2003", "2003", "参数错误"),
+      textRefusal("2005", "2005", "商品不存在"),
+  });
+  static const std::vector<ServiceRefusal> kLottery = withTransportRefusals({
+      textRefusal("3000", std::to_string(LotteryStandin::kRefused), std::string(LotteryStandin::kRefusedText)),
+  });
+  static const std::vector<ServiceRefusal> kLotteryOlder = withTransportRefusals({
+      textRefusal("msg", "", "账户已冻结"),
+  });
   switch (server) {
     case Server::MainApi: return kMainApi;
     case Server::Mall: return kMall;
@@ -140,31 +135,20 @@ const ServiceRefusal* named(Server server, std::string_view name) {
 
 }  // namespace
 
-platform::Result<RefusalAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text) {
+platform::Result<ScriptedAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text) {
   const ServiceRefusal* refusal = named(server, name);
   if (!refusal) {
     if (!takesOtherCodes(server) || !isRefusalCode(name)) return platform::Status::error("no refusal named " + std::string(name));
     if (text.empty()) return platform::Status::error("the code " + std::string(name) + " needs its text");
-    return textRefusal(std::string(name), std::string(text));
+    return ScriptedAnswer::error(std::string(name), std::string(text));
   }
-  RefusalAnswer answer = refusal->answer;
+  ScriptedAnswer answer = refusal->answer;
   if (text.empty()) return answer;
-  if (answer.kind != RefusalKind::Text) return platform::Status::error("the refusal " + std::string(name) + " carries no text");
-  answer.text = std::string(text);
-  return answer;
-}
-
-platform::Result<MainApiStandin::Scripted> serviceRefusal(std::string_view name, std::string_view text) {
-  using Scripted = MainApiStandin::Scripted;
-  auto answer = refusalAnswer(Server::MainApi, name, text);
-  if (!answer.isOk()) return platform::Status::error(answer.error());
-  switch (answer->kind) {
-    case RefusalKind::Text: return Scripted::error(answer->code, answer->text);
-    case RefusalKind::Page: return Scripted::htmlErrorPage(answer->status);
-    case RefusalKind::Drop: return Scripted::dropConnection();
-    case RefusalKind::Lost: return Scripted::dropAfterProcessing();
+  if (answer.kind != ScriptedAnswer::Kind::Envelope) {
+    return platform::Status::error("the refusal " + std::string(name) + " carries no text");
   }
-  return Scripted::dropConnection();
+  answer.errMsg = std::string(text);
+  return answer;
 }
 
 std::optional<RefusalWay> wayOfRefusal(Server server, std::string_view name) {
@@ -175,7 +159,7 @@ std::optional<RefusalWay> wayOfRefusal(Server server, std::string_view name) {
 
 bool leavesOutcomeOpen(Server server, std::string_view name) {
   const ServiceRefusal* refusal = named(server, name);
-  return refusal && refusal->answer.outcomeOpen;
+  return refusal && refusal->outcomeOpen;
 }
 
 bool isLogin(const RequestName& request) {
@@ -212,7 +196,7 @@ std::optional<RequestName> inquiryOf(const RequestName& order) {
 bool codeLeavesOutcomeOpen(Server server, std::string_view code) {
   const auto& all = serviceRefusals(server);
   return !code.empty() && std::any_of(all.begin(), all.end(), [&](const ServiceRefusal& refusal) {
-    return refusal.answer.kind == RefusalKind::Text && refusal.answer.outcomeOpen && refusal.answer.code == code;
+    return refusal.answer.kind == ScriptedAnswer::Kind::Envelope && refusal.outcomeOpen && refusal.answer.retCode == code;
   });
 }
 
@@ -232,7 +216,7 @@ namespace {
 std::optional<std::string> picked(Server server, RefusalWay way, size_t pick, bool outcomeKnown) {
   std::vector<const ServiceRefusal*> ofWay;
   for (const auto& refusal : serviceRefusals(server)) {
-    if (refusal.way == way && !(outcomeKnown && refusal.answer.outcomeOpen)) ofWay.push_back(&refusal);
+    if (refusal.way == way && !(outcomeKnown && refusal.outcomeOpen)) ofWay.push_back(&refusal);
   }
   if (ofWay.empty()) return std::nullopt;
   return ofWay[pick % ofWay.size()]->name;
@@ -303,40 +287,49 @@ platform::Status refusable(const RequestName& request, std::string_view name, st
   return platform::Status::success();
 }
 
+namespace {
+
+// The answer of a refusal a server takes for the request, for the call marked so alone when a mark
+// is given.
+platform::Result<ScriptedAnswer> markedRefusal(const RequestName& request, std::string_view name, std::string_view text,
+                                               std::string call) {
+  if (auto ok = refusable(request, name, text); !ok) return platform::Status::error(ok.message());
+  auto answer = refusalAnswer(request.server, name, text);
+  if (!answer.isOk()) return answer;
+  return answer.value().forCall(std::move(call));
+}
+
+}  // namespace
+
 platform::Status refuseNext(MainApiStandin& server, std::string method, std::string_view name, std::string_view text,
                             std::string call) {
-  if (auto ok = refusable({Server::MainApi, method}, name, text); !ok) return ok;
-  auto answer = serviceRefusal(name, text);
+  auto answer = markedRefusal({Server::MainApi, method}, name, text, std::move(call));
   if (!answer.isOk()) return platform::Status::error(answer.error());
-  answer.value().call = std::move(call);
   server.script(std::move(method), std::move(answer.value()), 1);
   return platform::Status::success();
 }
 
 platform::Status refuseNext(MallStandin& server, std::string call, std::string_view name, std::string_view text,
                             std::string callMark) {
-  if (auto ok = refusable({Server::Mall, call}, name, text); !ok) return ok;
-  auto answer = refusalAnswer(Server::Mall, name, text);
-  answer.value().call = std::move(callMark);
-  server.refuseNext(std::move(call), std::move(answer.value()));
+  auto answer = markedRefusal({Server::Mall, call}, name, text, std::move(callMark));
+  if (!answer.isOk()) return platform::Status::error(answer.error());
+  server.script(std::move(call), std::move(answer.value()), 1);
   return platform::Status::success();
 }
 
 platform::Status refuseNext(LotteryStandin& server, std::string_view message, std::string_view name,
                             std::string_view text, std::string call) {
-  if (auto ok = refusable({Server::Lottery, std::string(message)}, name, text); !ok) return ok;
-  auto answer = refusalAnswer(Server::Lottery, name, text);
-  answer.value().call = std::move(call);
-  server.refuseNext(*lotteryMessage(message), std::move(answer.value()));
+  auto answer = markedRefusal({Server::Lottery, std::string(message)}, name, text, std::move(call));
+  if (!answer.isOk()) return platform::Status::error(answer.error());
+  server.setFault(*lotteryMessage(message), std::move(answer.value()), 1);
   return platform::Status::success();
 }
 
 platform::Status refuseNext(LotteryOlderStandin& server, std::string_view page, std::string_view name,
                             std::string_view text, std::string call) {
-  if (auto ok = refusable({Server::LotteryOlder, std::string(page)}, name, text); !ok) return ok;
-  auto answer = refusalAnswer(Server::LotteryOlder, name, text);
-  answer.value().call = std::move(call);
-  server.refuseNext(std::string(page), std::move(answer.value()));
+  auto answer = markedRefusal({Server::LotteryOlder, std::string(page)}, name, text, std::move(call));
+  if (!answer.isOk()) return platform::Status::error(answer.error());
+  server.script(std::string(page), std::move(answer.value()), 1);
   return platform::Status::success();
 }
 

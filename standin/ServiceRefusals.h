@@ -43,7 +43,7 @@
 #include "standin/LotteryStandin.h"
 #include "standin/MainApiStandin.h"
 #include "standin/MallStandin.h"
-#include "standin/RefusalAnswer.h"
+#include "standin/RequestVerdict.h"
 
 namespace standin {
 
@@ -77,7 +77,12 @@ std::optional<RefusalWay> wayNamed(std::string_view name);
 struct ServiceRefusal {
   std::string name;
   RefusalWay way = RefusalWay::Text;
-  RefusalAnswer answer;
+  // What the server answers: its reply form of a code and words, a gateway's page, a connection
+  // dropped before or after the handling.
+  ScriptedAnswer answer;
+  // The client cannot know whether the server took the request: a page, a drop or a loss, and a
+  // text that says the server timed out on it (the main API's "1030").
+  bool outcomeOpen = false;
 };
 
 // Every named refusal of a server, in the order above.
@@ -87,9 +92,7 @@ const std::vector<ServiceRefusal>& serviceRefusals(Server server = Server::MainA
 // refusal only); an error for a name the server's list does not hold (the main API and the mall
 // also take another code of two to four letters and digits, given with its text), and for a text
 // given to another refusal.
-platform::Result<RefusalAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text = {});
-// The main API's answer of that refusal.
-platform::Result<MainApiStandin::Scripted> serviceRefusal(std::string_view name, std::string_view text = {});
+platform::Result<ScriptedAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text = {});
 // The way of a server's refusal (a code given with its text is a text); nothing for a name the
 // server does not take.
 std::optional<RefusalWay> wayOfRefusal(Server server, std::string_view name);

@@ -261,13 +261,12 @@ TEST(ServiceRefusalWays, WhatLeavesAnOrdersOutcomeOpen) {
   };
   for (const auto& r : refusals) {
     EXPECT_EQ(leavesOutcomeOpen(r.server, r.name), r.open) << serverName(r.server) << " " << r.name;
-    const auto answer = refusalAnswer(r.server, r.name, r.name == std::string_view("3009") ? "账单已过期" : "");
-    if (answer.isOk()) {
-      EXPECT_EQ(answer->outcomeOpen, r.open) << serverName(r.server) << " " << r.name;
-    }
   }
-  // Its own words in place of the service's leave a time-out open still.
-  EXPECT_TRUE(refusalAnswer(Server::MainApi, "1030", "系统超时")->outcomeOpen);
+  // Its own words in place of the service's leave a time-out open still: the reply carries its code.
+  const auto timedOut = refusalAnswer(Server::MainApi, "1030", "系统超时");
+  ASSERT_TRUE(timedOut.isOk());
+  EXPECT_EQ(timedOut->errMsg, "系统超时");
+  EXPECT_TRUE(codeLeavesOutcomeOpen(Server::MainApi, timedOut->retCode));
   const struct {
     const char* request;
     bool books;

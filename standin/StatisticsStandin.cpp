@@ -47,7 +47,7 @@ struct StatisticsStandin::State {
   mutable std::condition_variable changed;
   bool held = false;
   bool stopping = false;
-  std::map<std::string, Scripted, std::less<>> scripts;
+  ScriptBook scripts;
   std::vector<Upload> uploads;
   std::vector<Info> infos;
   std::vector<DeviceToken> tokens;
@@ -55,19 +55,6 @@ struct StatisticsStandin::State {
   std::map<std::string, PushMessage, std::less<>> pushMessages;
   std::vector<std::string> accepted;
 };
-
-StatisticsStandin::Scripted StatisticsStandin::Scripted::error(std::string retCode, std::string errMsg) {
-  Scripted s;
-  s.retCode = std::move(retCode);
-  s.errMsg = std::move(errMsg);
-  return s;
-}
-
-StatisticsStandin::Scripted StatisticsStandin::Scripted::body(std::string raw) {
-  Scripted s;
-  s.rawBody = std::move(raw);
-  return s;
-}
 
 platform::Result<StatisticsStandin::Settings> StatisticsStandin::Settings::fromProjectFiles() {
   auto salt = MainApiStandin::projectVercodeSalt();
@@ -116,14 +103,10 @@ void StatisticsStandin::stop() {
 std::string StatisticsStandin::statisticsBaseAddress() const { return baseUrl() + std::string(kBasePath); }
 
 void StatisticsStandin::script(std::string method, Scripted scripted) {
-  std::lock_guard<std::mutex> lock(state_->mutex);
-  state_->scripts.insert_or_assign(std::move(method), std::move(scripted));
+  state_->scripts.set(std::move(method), std::move(scripted), -1);
 }
 
-void StatisticsStandin::clearScript(std::string method) {
-  std::lock_guard<std::mutex> lock(state_->mutex);
-  state_->scripts.erase(method);
-}
+void StatisticsStandin::clearScript(std::string method) { state_->scripts.set(std::move(method), {}, 0); }
 
 void StatisticsStandin::holdUploads() {
   std::lock_guard<std::mutex> lock(state_->mutex);
@@ -194,20 +177,17 @@ HttpStandin::Reply StatisticsStandin::handle(const HttpStandin::Request& request
   const bool identityOk =
       uid && vercode && !uid->empty() && *vercode == MainApiStandin::vercodeFor(*uid, settings_.vercodeSalt);
 
-  std::optional<Scripted> scripted;
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    if (auto it = state_->scripts.find(method); it != state_->scripts.end()) scripted = it->second;
-  }
+  std::optional<Scripted> scripted = state_->scripts.take(method, std::nullopt);
+  const bool rawBody = scripted && scripted->kind == Scripted::Kind::Body;
   // The code this server answers: a refusal of its own, else the script's, else success.
   auto verdict = [&](bool fieldsOk) -> std::pair<std::string, std::string> {
     if (!identityOk) return {std::string(kIdentityRefused), "非法请求"};
     if (!fieldsOk) return {std::string(kBadRequest), "参数错误"};
-    if (scripted && !scripted->rawBody) return {scripted->retCode, scripted->errMsg};
+    if (scripted && scripted->kind == Scripted::Kind::Envelope) return {scripted->retCode, scripted->errMsg.value_or("")};
     return {std::string(kOk), "成功"};
   };
   auto reply = [&](const std::pair<std::string, std::string>& code, const Json* retData = nullptr) {
-    if (scripted && scripted->rawBody && identityOk) return HttpStandin::Reply::text(*scripted->rawBody);
+    if (rawBody && identityOk) return HttpStandin::Reply::text(scripted->body);
     return HttpStandin::Reply::json(envelope(code.first, code.second, code.first == kOk ? retData : nullptr));
   };
 
@@ -227,7 +207,7 @@ HttpStandin::Reply StatisticsStandin::handle(const HttpStandin::Request& request
     upload.identityOk = identityOk;
     upload.https = request.isHttps;
     const auto code = verdict(file != nullptr && upload.imei && !upload.imei->empty() && upload.ver == "28");
-    upload.retCode = scripted && scripted->rawBody ? std::string() : code.first;
+    upload.retCode = rawBody ? std::string() : code.first;
     {
       std::unique_lock<std::mutex> lock(state_->mutex);
       state_->uploads.push_back(upload);
@@ -247,7 +227,7 @@ HttpStandin::Reply StatisticsStandin::handle(const HttpStandin::Request& request
     info.imei = field("imei");
     info.identityOk = identityOk;
     const auto code = verdict(!info.infoStr.empty() && info.imei && !info.imei->empty());
-    info.retCode = scripted && scripted->rawBody ? std::string() : code.first;
+    info.retCode = rawBody ? std::string() : code.first;
     {
       std::lock_guard<std::mutex> lock(state_->mutex);
       state_->infos.push_back(info);

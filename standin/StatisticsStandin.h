@@ -22,6 +22,7 @@
 
 #include "platform/foundation/Status.h"
 #include "standin/HttpStandin.h"
+#include "standin/ScriptedAnswer.h"
 #include "standin/TestCertificates.h"
 
 namespace standin {
@@ -71,14 +72,10 @@ class StatisticsStandin final : public StandinServer, public ServiceCodes {
     bool identityOk = false;
   };
 
-  // A scripted answer for a method in place of the normal one (kept until cleared).
-  struct Scripted {
-    std::string retCode;
-    std::string errMsg;
-    std::optional<std::string> rawBody;  // sent as is instead of an envelope
-    static Scripted error(std::string retCode, std::string errMsg);
-    static Scripted body(std::string raw);
-  };
+  // A scripted answer for a method (standin/ScriptedAnswer.h), kept until cleared: an error's code
+  // is the one the call is judged and answered with, a raw body is sent as is instead of the
+  // envelope.
+  using Scripted = ScriptedAnswer;
 
   explicit StatisticsStandin(Settings settings);
   ~StatisticsStandin() override;

@@ -93,7 +93,7 @@ TEST_F(StatisticsStandinTest, PostedRecordsDeviceTokensAndScriptedReplies) {
   server_->script("insertStaticesInfo", StatisticsStandin::Scripted::error("3001", "忙"));
   EXPECT_EQ(retCode(*post("insertStaticesInfo", {{"infoStr", "0017,y"}, {"imei", "dev"}, {"uid", uid}, {"vercode", vercode}})),
             "3001");
-  server_->script("insertStaticesInfo", StatisticsStandin::Scripted::body("<html/>"));
+  server_->script("insertStaticesInfo", StatisticsStandin::Scripted::rawBody("<html/>"));
   EXPECT_EQ(post("insertStaticesInfo", {{"infoStr", "0017,z"}, {"imei", "dev"}, {"uid", uid}, {"vercode", vercode}})
                 ->responseString(),
             "<html/>");

@@ -14,7 +14,7 @@
 namespace nvx::lottery {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 class AccountDetailControllerTest : public testing::LotteryScreenFixture {
  protected:
@@ -71,11 +71,11 @@ TEST_F(AccountDetailControllerTest, PagesThenNoMoreAndARefreshReplacesTheRows) {
   EXPECT_EQ(statement->currentPage(), 1);
 
   // A refused or unanswered refresh leaves the rows as they were.
-  for (Fault fault : {Fault::Refused, Fault::Empty}) {
+  for (Fault fault : {Fault::error("3000", "请求被拒绝"), Fault::empty()}) {
     server->setFault(1200, fault);
     statement->loadData(true);
     settle();
-    EXPECT_EQ(alertText(), fault == Fault::Refused ? "请求被拒绝" : "连接超时");
+    EXPECT_EQ(alertText(), fault == Fault::error("3000", "请求被拒绝") ? "请求被拒绝" : "连接超时");
     platform::ui::AlertView::dismissAll();
     EXPECT_EQ(statement->allArray().size(), 15u);
     EXPECT_EQ(statement->currentPage(), 1);
@@ -120,19 +120,19 @@ TEST_F(AccountDetailControllerTest, APullShowsTheRefreshHeaderUntilItsReplyArriv
   const struct {
     Fault fault;
     const char* alert;
-  } pulls[] = {{Fault::Held, "<none>"}, {Fault::Empty, "连接超时"}};
+  } pulls[] = {{Fault::heldReply(), "<none>"}, {Fault::empty(), "连接超时"}};
   for (const auto& pull : pulls) {
     SCOPED_TRACE(pull.alert);
     platform::RunLoop::main().advance(120);   // the header's time moves on with the update
     server->setFault(1200, pull.fault);
     const size_t asked = server->messages(1200).size();
     ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
-    if (pull.fault == Fault::Held) {
+    if (pull.fault == Fault::heldReply()) {
       ASSERT_TRUE(await([&] { return server->messages(1200).size() == asked + 1; }));
       EXPECT_EQ(header->statusLabel()->text(), "加载中...");
       EXPECT_TRUE(statement->reloading());
       EXPECT_EQ(table.contentOffset().y, -RefreshTableHeaderView::kLoadingInset);
-      server->setFault(1200, Fault::None);
+      server->setFault(1200, Fault::normal());
       server->http().releaseHeld();
     }
     ASSERT_TRUE(answered(1200, asked + 1));
@@ -168,7 +168,7 @@ TEST_F(AccountDetailControllerTest, TheBackgroundIsTheLotteryPictureTiled) {
 }
 
 TEST_F(AccountDetailControllerTest, BackCancelsThePageUnderWayAndReturnsToTheFirstScreen) {
-  server->setFault(1200, Fault::Held);
+  server->setFault(1200, Fault::heldReply());
   auto statement = std::dynamic_pointer_cast<AccountDetailController>(
       ScreenRegistry::shared().create(AccountDetailController::kClassName));
   ASSERT_TRUE(statement);

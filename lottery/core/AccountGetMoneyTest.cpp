@@ -205,7 +205,7 @@ TEST_F(AccountGetMoneyTest, ADropAfterBookingShowsOnlyThePendingPageAndIsNotRese
   ASSERT_TRUE(form);
   ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 2; }));  // the notice, then the banks
   settle();
-  server->setFault(1206, LotteryStandin::Fault::Drop);
+  server->setFault(1206, standin::ScriptedAnswer::dropAfterProcessing());
   withdraw("100");
   ASSERT_TRUE(answered(1206, 1));
   settle();
@@ -238,13 +238,13 @@ TEST_F(AccountGetMoneyTest, TheFormShowsAndChecksTheAmountTheAccountHoldsNow) {
   settle();
 
   // The login held: the amount is on its way, and "提交" waits for it.
-  server->setFault(1505, LotteryStandin::Fault::Held);
+  server->setFault(1505, standin::ScriptedAnswer::heldReply());
   form = verifiedForm();
   ASSERT_TRUE(form);
   EXPECT_TRUE(inspector().first<LoadingView>());
   tap("提交");
   settle();
-  server->setFault(1505, LotteryStandin::Fault::None);
+  server->setFault(1505, standin::ScriptedAnswer::normal());
   server->http().releaseHeld();
   ASSERT_TRUE(answered(1505, 2));
   settle();

@@ -12,7 +12,7 @@
 namespace nvx::lottery {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 class RecordingDetailScreen : public testing::NamedLotteryTestScreen, public BettingDetailScreen {
  public:
@@ -80,7 +80,7 @@ TEST_F(BuyRememberViewControllerTest, APullsLoadingHeaderGoesAfterThreeSeconds) 
   auto header = inspector().first<RefreshTableHeaderView>();
   ASSERT_TRUE(header) << inspector().render();
   EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
-  server->setFault(1314, Fault::Held);
+  server->setFault(1314, Fault::heldReply());
   ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
   ASSERT_TRUE(await([&] { return server->messages(1314).size() == 2; }));
   EXPECT_TRUE(records->reloading());
@@ -89,7 +89,7 @@ TEST_F(BuyRememberViewControllerTest, APullsLoadingHeaderGoesAfterThreeSeconds) 
   EXPECT_FALSE(records->reloading());
   EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
   EXPECT_EQ(records->tableView()->contentInset().top, 0);
-  server->setFault(1314, Fault::None);
+  server->setFault(1314, Fault::normal());
   server->http().releaseHeld();
   ASSERT_TRUE(answered(1314, 2));
   settle();
@@ -154,8 +154,10 @@ TEST_F(BuyRememberViewControllerTest, FailuresChangeNothing) {
   struct Case {
     Fault fault;
     const char* alert;
-  } cases[] = {{Fault::Refused, "请求被拒绝"}, {Fault::Empty, "连接超时"}, {Fault::Cut, "连接超时"},
-               {Fault::GatewayTimeout, "连接超时"}};
+  } cases[] = {{Fault::error("3000", "请求被拒绝"), "请求被拒绝"},
+               {Fault::empty(), "连接超时"},
+               {Fault::cut(), "连接超时"},
+               {Fault::httpStatus(504), "连接超时"}};
   size_t sent = 1;
   for (const auto& c : cases) {
     server->setFault(1314, c.fault);
@@ -173,7 +175,7 @@ TEST_F(BuyRememberViewControllerTest, BackCancelsMarksTheAccountAndCloses) {
   auto records = present();
   ASSERT_TRUE(records);
   StaticVariable::shared().setShuaxin(false);
-  server->setFault(1314, Fault::Held);
+  server->setFault(1314, Fault::heldReply());
   tap("查看更多...");
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
   tap("返回");

@@ -12,7 +12,7 @@
 namespace nvx::lottery {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 using HallGame = standin::LotteryStandin::HallGame;
 
 // A game screen that records the hall it was given.
@@ -134,7 +134,7 @@ TEST_F(BuyTicketViewControllerTest, NoticesScrollNumberedAndTheirKeysGoToTheSess
 }
 
 TEST_F(BuyTicketViewControllerTest, WithoutAReplyTheNoticeBarAndTheGamesSayWhy) {
-  server->setFault(1301, Fault::Refused);
+  server->setFault(1301, Fault::error("3000", "请求被拒绝"));
   auto hall = enterHall();
   ASSERT_TRUE(hall);
   EXPECT_FALSE(hall->pushBool());
@@ -270,7 +270,7 @@ TEST_F(BuyTicketViewControllerTest, ALongNoticeRunsThroughItsStrip) {
 TEST_F(BuyTicketViewControllerTest, BackLeavesTheLotteryAndTheHallHearsNoLaterReply) {
   auto hall = enterHall();
   ASSERT_TRUE(hall);
-  server->setFault(1301, Fault::Held);
+  server->setFault(1301, Fault::heldReply());
   hall->loadData();
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
   std::weak_ptr<BuyTicketViewController> weak = hall;

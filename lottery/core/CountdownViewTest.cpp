@@ -13,7 +13,7 @@
 namespace nvx::lottery {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 constexpr int kDoubleColourStyle = 1;
 
 class CountdownViewTest : public testing::LotteryScreenFixture {
@@ -74,7 +74,7 @@ TEST_F(CountdownViewTest, ShowsMinutesAndSecondsOfThePeriodLeft) {
 
 TEST_F(CountdownViewTest, AnEndedPeriodReloadsOnceIn100SecondsAndTheReplyRestartsTheCount) {
   serverHasNextPeriod();
-  server->setFault(1301, Fault::Held);
+  server->setFault(1301, Fault::heldReply());
   periodEndsIn(2000);
   auto view = CountdownView::initWithStyle(kDoubleColourStyle, {0, 0});
   tick(3);
@@ -90,7 +90,7 @@ TEST_F(CountdownViewTest, AnEndedPeriodReloadsOnceIn100SecondsAndTheReplyRestart
   // and a release before the second is held would let only the first go.
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 2; }));
 
-  server->setFault(1301, Fault::None);
+  server->setFault(1301, Fault::normal());
   server->http().releaseHeld();
   settle();
   EXPECT_EQ(doubleColour()->currentPeriod(), "2024002");
@@ -104,9 +104,12 @@ TEST_F(CountdownViewTest, ThrottleSpansViewsAndOnlyAnUnreadableReplyClearsIt) {
   struct Case {
     Fault fault;
     bool cleared;
-  } cases[] = {{Fault::Empty, true}, {Fault::Drop, true}, {Fault::Cut, true}, {Fault::Refused, false}};
+  } cases[] = {{Fault::empty(), true},
+               {Fault::dropAfterProcessing(), true},
+               {Fault::cut(), true},
+               {Fault::error("3000", "请求被拒绝"), false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.fault));
+    SCOPED_TRACE(c.fault);
     StaticVariable::clearAsynchronousWithKey(StaticVariable::kRequestIntervalKey);
     periodEndsIn(-1000);
     server->setFault(1301, c.fault);
@@ -123,7 +126,7 @@ TEST_F(CountdownViewTest, ThrottleSpansViewsAndOnlyAnUnreadableReplyClearsIt) {
       EXPECT_EQ(reloads(), before + 1);
     }
   }
-  server->setFault(1301, Fault::None);
+  server->setFault(1301, Fault::normal());
 }
 
 TEST_F(CountdownViewTest, AReplyOfAnotherStatusIsIgnored) {
@@ -195,11 +198,11 @@ TEST_F(CountdownViewTest, StoppedOrGoneViewsNeitherTickNorHearTheirReply) {
   // Gone while its reload is held: the reply, released later, reaches nobody.
   periodEndsIn(-1000);
   serverHasNextPeriod();
-  server->setFault(1301, Fault::Held);
+  server->setFault(1301, Fault::heldReply());
   auto leaving = CountdownView::initWithStyle(kDoubleColourStyle, {0, 0});
   ASSERT_TRUE(answered(1301, 1));
   leaving.reset();
-  server->setFault(1301, Fault::None);
+  server->setFault(1301, Fault::normal());
   server->http().releaseHeld();
   settle();
   EXPECT_EQ(doubleColour()->currentPeriod(), "2024001");

@@ -162,7 +162,8 @@ TEST_F(GetPhoneNumBerTest, EachResultShowsItsText) {
 
 TEST_F(GetPhoneNumBerTest, NoAnswerIsATimeoutAndALeftScreenTakesItsOverlay) {
   type("11位手机号", "13912345678");
-  for (auto fault : {LotteryStandin::Fault::Empty, LotteryStandin::Fault::Cut, LotteryStandin::Fault::GatewayTimeout}) {
+  for (auto fault :
+       {standin::ScriptedAnswer::empty(), standin::ScriptedAnswer::cut(), standin::ScriptedAnswer::httpStatus(504)}) {
     server->setFault(1117, fault);
     send("获取验证码", 1117);
     EXPECT_EQ(alertText(), "连接超时");
@@ -170,13 +171,13 @@ TEST_F(GetPhoneNumBerTest, NoAnswerIsATimeoutAndALeftScreenTakesItsOverlay) {
     platform::ui::AlertView::dismissAll();
   }
   // The user may try again.
-  server->setFault(1117, LotteryStandin::Fault::None);
+  server->setFault(1117, standin::ScriptedAnswer::normal());
   send("获取验证码", 1117);
   EXPECT_EQ(alertText(), "获取成功");
   platform::ui::AlertView::dismissAll();
 
   // Back while the answer is held: the overlay goes with the screen, and the answer reaches nobody.
-  server->setFault(1118, LotteryStandin::Fault::Held);
+  server->setFault(1118, standin::ScriptedAnswer::heldReply());
   type("输入6位手机验证码", "246810");
   tap("绑定");
   ASSERT_TRUE(overlayShown());

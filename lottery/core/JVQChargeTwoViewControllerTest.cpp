@@ -19,7 +19,7 @@
 namespace nvx::lottery {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 using Scripted = standin::MainApiStandin::Scripted;
 using platform::Strings;
 
@@ -130,7 +130,7 @@ TEST_F(JVQChargeTwoViewControllerTest, DigitsAreSentAsTypedAndTheServerJudgesThe
 TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {
   auto form = open();
   ASSERT_TRUE(form);
-  server->setFault(1208, Fault::Held);
+  server->setFault(1208, Fault::heldReply());
   submit(*form, "50");
   ASSERT_TRUE(await([&] { return server->messages(1208).size() == 1; }));
   EXPECT_TRUE(form->zfbRunning());
@@ -138,7 +138,7 @@ TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {
   server->http().releaseHeld();
   settle();
   EXPECT_EQ(server->messages(1208).size(), 1u) << "the second tap sent nothing";
-  server->setFault(1208, Fault::None);
+  server->setFault(1208, Fault::normal());
 
   struct Case {
     int result;
@@ -154,14 +154,14 @@ TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {
   }
   // The server refuses (3000, no result): nothing was ordered, and any result but 1 and 2 reads
   // "请重试", so the user may try again.
-  server->setFault(1208, Fault::Refused);
+  server->setFault(1208, Fault::error("3000", "请求被拒绝"));
   submit(*form, "20");
   settle();
   EXPECT_EQ(alertText(), "请重试");
   EXPECT_FALSE(form->zfbRunning());
   platform::ui::AlertView::dismissAll();
   // No connection at all: nothing was sent, no pending page, and the form is free again.
-  server->setFault(1208, Fault::None);
+  server->setFault(1208, Fault::normal());
   const size_t sent = server->messages(1208).size();
   {
     testing::NoLotteryServer nobody;
@@ -180,8 +180,8 @@ TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {
 }
 
 TEST_F(JVQChargeTwoViewControllerTest, AnUnknownOutcomeShowsOnlyThePendingPageAndIsNeverResent) {
-  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::Cut}) {
-    SCOPED_TRACE(static_cast<int>(fault));
+  for (Fault fault : {Fault::dropAfterProcessing(), Fault::httpStatus(504), Fault::cut()}) {
+    SCOPED_TRACE(fault);
     auto form = open();
     ASSERT_TRUE(form);
     server->setFault(1208, fault);
@@ -273,7 +273,7 @@ TEST_F(JVQChargeTwoViewControllerTest, APhoneCardOrderIsCheckedByTheServerAndADr
   const auto sent = server->messages(1207).at(0);
   EXPECT_EQ(sent.fields, (std::vector<std::string>{"70001", "1", "1002", "12345678901234567", "123456789012345678", "30.00"}));
 
-  server->setFault(1207, Fault::Drop);
+  server->setFault(1207, Fault::dropAfterProcessing());
   answer.reset();
   stub = LotteryOperations::phoneCardTopUp(order, [&](Reply<LotteryPhoneCardResult> r) { answer = std::move(r); });
   ASSERT_TRUE(await([&] { return answer.has_value(); }));

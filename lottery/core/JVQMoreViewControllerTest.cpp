@@ -221,11 +221,12 @@ TEST_F(PersonalInfoPageTest, ShortIdsShowOnlyStarsAndNamesTheirFirstCharacter) {
 TEST_F(PersonalInfoPageTest, RefusedCutOrEmptyRepliesSayWhyAndChangeNothing) {
   auto profile = openProfile();
   ASSERT_TRUE(profile);
-  using Fault = standin::LotteryStandin::Fault;
+  using Fault = standin::ScriptedAnswer;
   struct Case {
     Fault fault;
     const char* alert;
-  } cases[] = {{Fault::Refused, "请求被拒绝"}, {Fault::Empty, "连接超时"}, {Fault::Cut, "连接超时"}};
+  } cases[] = {
+      {Fault::error("3000", "请求被拒绝"), "请求被拒绝"}, {Fault::empty(), "连接超时"}, {Fault::cut(), "连接超时"}};
   size_t sent = 0;
   for (const auto& c : cases) {
     server->setFault(1110, c.fault);

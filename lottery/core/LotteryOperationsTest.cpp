@@ -15,7 +15,7 @@ namespace nvx::lottery {
 namespace {
 
 using standin::LotteryStandin;
-using Fault = LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 class LotteryOperationsTest : public ::testing::Test {
  protected:
@@ -57,14 +57,17 @@ TEST_F(LotteryOperationsTest, EveryFaultEndsInItsReply) {
     ReplyKind login;
     bool loginAccepted;
   } cases[] = {
-      {"normal", Fault::None, ReplyKind::Ok, ReplyKind::Ok, ReplyKind::Ok, true},
-      {"empty", Fault::Empty, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
-      {"3000", Fault::Refused, ReplyKind::Refused, ReplyKind::Refused, ReplyKind::Refused, false},
+      {"normal", Fault::normal(), ReplyKind::Ok, ReplyKind::Ok, ReplyKind::Ok, true},
+      {"empty", Fault::empty(), ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
+      {"3000", Fault::error("3000", "请求被拒绝"), ReplyKind::Refused, ReplyKind::Refused, ReplyKind::Refused, false},
       // A reply cut short: no page, no hall, no login; a connection that broke, never a refusal.
-      {"cut", Fault::Cut, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
-      {"500 page", Fault::ErrorPage500, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
-      {"504 page", Fault::GatewayTimeout, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
-      {"dropped", Fault::Drop, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
+      {"cut", Fault::cut(), ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
+      {"500 page", Fault::httpStatus(500), ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown,
+       ReplyKind::OutcomeUnknown, false},
+      {"504 page", Fault::httpStatus(504), ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown,
+       ReplyKind::OutcomeUnknown, false},
+      {"dropped", Fault::dropAfterProcessing(), ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown,
+       ReplyKind::OutcomeUnknown, false},
   };
   for (const auto& c : cases) {
     for (int code : {1301, 1314, 1505}) server->setFault(code, c.fault);
@@ -80,7 +83,7 @@ TEST_F(LotteryOperationsTest, EveryFaultEndsInItsReply) {
     if (l->isOk()) {
       EXPECT_EQ(l->data().accepted(), c.loginAccepted) << c.name;
     } else {
-      EXPECT_EQ(l->text(), c.fault == Fault::Refused ? "请求被拒绝" : "连接超时") << c.name;
+      EXPECT_EQ(l->text(), c.fault == Fault::error("3000", "请求被拒绝") ? "请求被拒绝" : "连接超时") << c.name;
     }
   }
 }
@@ -156,9 +159,12 @@ TEST_F(LotteryOperationsTest, BetOrderFaults) {
   struct Case {
     Fault fault;
     ReplyKind kind;
-  } cases[] = {{Fault::None, ReplyKind::Ok},          {Fault::Empty, ReplyKind::OutcomeUnknown},
-               {Fault::Cut, ReplyKind::OutcomeUnknown}, {Fault::GatewayTimeout, ReplyKind::OutcomeUnknown},
-               {Fault::Drop, ReplyKind::OutcomeUnknown}, {Fault::Refused, ReplyKind::Refused}};
+  } cases[] = {{Fault::normal(), ReplyKind::Ok},
+               {Fault::empty(), ReplyKind::OutcomeUnknown},
+               {Fault::cut(), ReplyKind::OutcomeUnknown},
+               {Fault::httpStatus(504), ReplyKind::OutcomeUnknown},
+               {Fault::dropAfterProcessing(), ReplyKind::OutcomeUnknown},
+               {Fault::error("3000", "请求被拒绝"), ReplyKind::Refused}};
   for (const auto& c : cases) {
     server->setFault(1524, c.fault);
     std::optional<Reply<LotteryBetOrderResult>> out;

@@ -31,7 +31,7 @@
 namespace nvx::lottery {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 using lottery::testing::NamedLotteryTestScreen;
 using lottery::testing::expectNoFileHolds;
 using lottery::testing::expectOrderTrace;
@@ -260,12 +260,12 @@ class LotteryOrderJournalRoadTest : public lottery::testing::LotteryScreenFixtur
 
 TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWhenNobodyJudgesIt) {
   // Judged: placed, refused, cut short (unknown: its page shows in this run), not sent at all.
-  for (Fault fault : {Fault::Held, Fault::Refused, Fault::Cut}) {
-    SCOPED_TRACE(static_cast<int>(fault));
+  for (Fault fault : {Fault::heldReply(), Fault::error("3000", "请求被拒绝"), Fault::cut()}) {
+    SCOPED_TRACE(fault);
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
     Sent sent = send();
-    if (fault == Fault::Held) {
+    if (fault == Fault::heldReply()) {
       ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
       ASSERT_NO_FATAL_FAILURE(expectOrderTrace("200", "20131105", 4));
       const std::string time = LotteryOrderJournal::leftBehind().back().record.time;
@@ -288,7 +288,7 @@ TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWh
   }
 
   // An unknown outcome no page told of: the trace stays for the next start.
-  server->setFault(1524, Fault::Cut);
+  server->setFault(1524, Fault::cut());
   Sent untold = send(order(), false);
   ASSERT_TRUE(await([&] { return *untold.answered; }));
   EXPECT_TRUE(lottery::testing::anyOrderTrace());
@@ -296,7 +296,7 @@ TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWh
   EXPECT_FALSE(lottery::testing::anyOrderTrace()) << "its page at the start was left";
 
   // Nobody waits any more (the list went while its order ran): the trace stays for the next start.
-  server->setFault(1524, Fault::Held);
+  server->setFault(1524, Fault::heldReply());
   Sent gone = send();
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
   gone.stub->cancel();
@@ -316,7 +316,7 @@ TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWh
 // Two orders nobody judged in one run keep a record each: the next order, judged, takes only its
 // own, and the next start names both (the server may have taken both payments).
 TEST_F(LotteryOrderJournalRoadTest, TwoOrdersInDoubtInOneRunAreBothNamedAtTheNextStart) {
-  server->setFault(1524, Fault::Held);
+  server->setFault(1524, Fault::heldReply());
   Sent first = send(order("20131105", 4));
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
   first.stub->cancel();
@@ -325,7 +325,7 @@ TEST_F(LotteryOrderJournalRoadTest, TwoOrdersInDoubtInOneRunAreBothNamedAtTheNex
   second.stub->cancel();
   server->http().releaseHeld();
   settle();
-  server->setFault(1524, Fault::None);
+  server->setFault(1524, Fault::normal());
   Sent judged = send(order("20131107", 12));
   ASSERT_TRUE(await([&] { return *judged.answered; }));
   ASSERT_TRUE(judged.reply->has_value() && (*judged.reply)->isOk());
@@ -423,8 +423,9 @@ TEST_F(LotteryOrderJournalRoadTest, TheRecordsAskedForEndWithTheLoginTheyWaitedF
     Fault fault;       // the login's
     bool rootLeaves;   // the root goes while its login is held
   };
-  for (const Case& c : {Case{"the login refused", Fault::Refused, false}, Case{"the login failing", Fault::ErrorPage500, false},
-                        Case{"the root gone during its login", Fault::Held, true}}) {
+  for (const Case& c : {Case{"the login refused", Fault::error("3000", "请求被拒绝"), false},
+                        Case{"the login failing", Fault::httpStatus(500), false},
+                        Case{"the root gone during its login", Fault::heldReply(), true}}) {
     SCOPED_TRACE(c.name);
     StaticVariable::shared().setUid(std::nullopt);
     host->navigation->push(LotteryOrderTimeOut::create(), false);
@@ -451,7 +452,7 @@ TEST_F(LotteryOrderJournalRoadTest, TheRecordsAskedForEndWithTheLoginTheyWaitedF
     platform::ui::AlertView::dismissAll();
     host->navigation->popToRoot(false);
     settle();
-    server->setFault(1505, Fault::None);
+    server->setFault(1505, Fault::normal());
     server->http().releaseHeld();
     settle();
     ASSERT_TRUE(gone.expired());

@@ -98,18 +98,19 @@ TEST_F(LotteryViewControllerTest, AnyFailureSaysConnectionTimeOutAndKeepsThePane
   auto panels = openDraws();
   ASSERT_TRUE(panels);
   const Texts shown = panels->ballTexts("113");
-  using Fault = standin::LotteryStandin::Fault;
+  using Fault = standin::ScriptedAnswer;
   size_t sent = 1;
-  for (Fault fault : {Fault::Refused, Fault::Empty, Fault::Cut, Fault::LyingLength, Fault::ErrorPage500, Fault::Drop}) {
+  for (Fault fault : {Fault::error("3000", "请求被拒绝"), Fault::empty(), Fault::cut(), Fault::lyingLength(),
+                      Fault::httpStatus(500), Fault::dropAfterProcessing()}) {
     server->setFault(1302, fault);
     panels->loadData();
     ASSERT_TRUE(answered(1302, ++sent));
     settle();
-    EXPECT_EQ(alertText(), "连接超时") << static_cast<int>(fault);
+    EXPECT_EQ(alertText(), "连接超时") << fault;
     ASSERT_TRUE(inspector().answerAlert("确定").isOk());
     EXPECT_EQ(panels->ballTexts("113"), shown);
   }
-  server->setFault(1302, Fault::None);
+  server->setFault(1302, Fault::normal());
   draws({{"113", "9", "", "01,02,03,04,05#06,07"}, {"001", "\xff\xfe", "", "01,02,03,04,05,06#07"}});
   panels->loadData();
   ASSERT_TRUE(answered(1302, ++sent));
@@ -167,7 +168,7 @@ TEST_F(LotteryViewControllerTest, TheRefreshHeaderShowsThePullAndTheLastUpdate) 
 TEST_F(LotteryViewControllerTest, BackLeavesTheLotteryAndALateReplyReachesNobody) {
   auto panels = openDraws();
   ASSERT_TRUE(panels);
-  server->setFault(1302, standin::LotteryStandin::Fault::Held);
+  server->setFault(1302, standin::ScriptedAnswer::heldReply());
   panels->loadData();
   ASSERT_TRUE(await([&] { return server->messages(1302).size() == 2; }));
   ASSERT_TRUE(inspector().tap("返回").isOk());

@@ -86,7 +86,7 @@ TEST_F(LotteryWithdrawalTest, IdentityBindingAndVerification) {
   EXPECT_EQ(verified.data().card, "6222020200001234567");
   EXPECT_EQ(identity(true, "李四", "110101199001011234").data().result, 2);
   // A verification reply that ends inside its bank texts cannot be judged.
-  server.setFault(1116, LotteryStandin::Fault::Cut);
+  server.setFault(1116, standin::ScriptedAnswer::cut());
   EXPECT_EQ(identity(true, "张三", "110101199001011234").kind(), ReplyKind::OutcomeUnknown);
 }
 
@@ -115,11 +115,11 @@ TEST_F(LotteryWithdrawalTest, TheServerChecksEachWithdrawalAndRecordsIt) {
 }
 
 TEST_F(LotteryWithdrawalTest, ADropAfterProcessingIsAnUnknownOutcomeWithOneRecord) {
-  server.setFault(1206, LotteryStandin::Fault::Drop);
+  server.setFault(1206, standin::ScriptedAnswer::dropAfterProcessing());
   EXPECT_EQ(withdraw(valid(50)).kind(), ReplyKind::OutcomeUnknown);
-  server.setFault(1206, LotteryStandin::Fault::GatewayTimeout);
+  server.setFault(1206, standin::ScriptedAnswer::httpStatus(504));
   EXPECT_EQ(withdraw(valid(50)).kind(), ReplyKind::OutcomeUnknown);
-  server.setFault(1206, LotteryStandin::Fault::Cut);
+  server.setFault(1206, standin::ScriptedAnswer::cut());
   EXPECT_EQ(withdraw(valid(50)).kind(), ReplyKind::OutcomeUnknown);
   // Each request was booked once; the client sent nothing again by itself.
   EXPECT_EQ(server.withdrawals().size(), 2u);

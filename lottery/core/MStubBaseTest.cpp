@@ -218,13 +218,13 @@ TEST_F(MStubBaseTest, DelegatesHearTheReplyInOrderWithTheStub) {
 TEST_F(MStubBaseTest, AnErrorPageIsAFailedConnectionWithUnknownOutcome) {
   struct Case {
     const char* name;
-    LotteryStandin::Fault fault;
+    standin::ScriptedAnswer fault;
     const char* path;
     int status;
   } cases[] = {
-      {"no such page", LotteryStandin::Fault::None, "/360/elsewhere.ashx?x=1", 404},
-      {"server error", LotteryStandin::Fault::ErrorPage500, "/360/service", 500},
-      {"gateway time-out", LotteryStandin::Fault::GatewayTimeout, "/360/service", 504},
+      {"no such page", standin::ScriptedAnswer::normal(), "/360/elsewhere.ashx?x=1", 404},
+      {"server error", standin::ScriptedAnswer::httpStatus(500), "/360/service", 500},
+      {"gateway time-out", standin::ScriptedAnswer::httpStatus(504), "/360/service", 504},
   };
   for (const auto& c : cases) {
     server->setFault(1505, c.fault);
@@ -246,7 +246,7 @@ TEST_F(MStubBaseTest, AnErrorPageIsAFailedConnectionWithUnknownOutcome) {
 
 // A screen that went cancels its stub: a reply the server still held then reaches nobody.
 TEST_F(MStubBaseTest, AHeldReplyReleasedAfterCancelReachesNobody) {
-  server->setFault(1301, LotteryStandin::Fault::Held);
+  server->setFault(1301, standin::ScriptedAnswer::heldReply());
   auto screen = std::make_shared<RecordingScreen>();
   auto stub = MStubBase::create();
   int completions = 0;

@@ -11,7 +11,7 @@
 namespace nvx::lottery {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 class TabBarControllerTest : public testing::LotteryScreenFixture {
  protected:
@@ -29,7 +29,7 @@ class TabBarControllerTest : public testing::LotteryScreenFixture {
 TEST_F(TabBarControllerTest, TheLoginOfTheHostUserFillsTheSession) {
   auto& session = StaticVariable::shared();
   session.setUid("stale");
-  server->setFault(1505, Fault::Held);
+  server->setFault(1505, Fault::heldReply());
   auto root = enter();
   ASSERT_TRUE(root);
   // A new root asks the account to reload and forgets the lottery user of an earlier visit.
@@ -93,14 +93,14 @@ TEST_F(TabBarControllerTest, AFailedLoginLeadsBackThroughTheHostLogin) {
     const char* alert;
     std::optional<std::string> count;
   } cases[] = {
-      {"refused", Fault::Refused, -1, "请求被拒绝", std::nullopt},
-      {"no reply", Fault::Empty, -1, "连接超时", std::nullopt},
-      {"wrong password", Fault::None, 0, "用户名或密码错误", "0"},
+      {"refused", Fault::error("3000", "请求被拒绝"), -1, "请求被拒绝", std::nullopt},
+      {"no reply", Fault::empty(), -1, "连接超时", std::nullopt},
+      {"wrong password", Fault::normal(), 0, "用户名或密码错误", "0"},
       // A reply cut short is a connection that broke, not a wrong password: nothing of it is stored.
-      {"cut short", Fault::Cut, -1, "连接超时", std::nullopt},
+      {"cut short", Fault::cut(), -1, "连接超时", std::nullopt},
       // An error page is a failed connection, never read as a login.
-      {"error page", Fault::ErrorPage500, -1, "连接超时", std::nullopt},
-      {"gateway", Fault::GatewayTimeout, -1, "连接超时", std::nullopt},
+      {"error page", Fault::httpStatus(500), -1, "连接超时", std::nullopt},
+      {"gateway", Fault::httpStatus(504), -1, "连接超时", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,7 +135,7 @@ TEST_F(TabBarControllerTest, AUidSetMeanwhileIsKeptAndUnreadableAmountsAreZero) 
   account.prize = "\xff\xfe";
   account.frozen = "\xc3";
   server->script([&](standin::LotteryStandin::Script& s) { s.account = account; });
-  server->setFault(1505, Fault::Held);
+  server->setFault(1505, Fault::heldReply());
   auto root = enter();
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
   // The account tab's own login answered first.
@@ -149,7 +149,7 @@ TEST_F(TabBarControllerTest, AUidSetMeanwhileIsKeptAndUnreadableAmountsAreZero) 
 
 // The root that went (the user left while the login ran) hears nothing of the reply.
 TEST_F(TabBarControllerTest, ALoginReplyAfterTheRootWentReachesNobody) {
-  server->setFault(1505, Fault::Held);
+  server->setFault(1505, Fault::heldReply());
   std::weak_ptr<TabBarController> weak;
   {
     auto root = enter();

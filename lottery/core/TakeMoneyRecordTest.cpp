@@ -13,7 +13,7 @@
 namespace nvx::lottery {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 using WithdrawalRecord = standin::LotteryStandin::WithdrawalRecord;
 
 std::vector<WithdrawalRecord> withdrawals(size_t count) {
@@ -135,7 +135,7 @@ TEST_F(TakeMoneyRecordTest, NoRecordsShowOnlyTheLoadMoreRow) {
 }
 
 TEST_F(TakeMoneyRecordTest, BackWaitsForTheReplyAndFailuresKeepTheList) {
-  server->setFault(1202, Fault::Held);
+  server->setFault(1202, Fault::heldReply());
   auto list = open(0);
   ASSERT_TRUE(list);
   ASSERT_TRUE(await([&] { return server->messages(1202).size() == 1; }));
@@ -153,7 +153,8 @@ TEST_F(TakeMoneyRecordTest, BackWaitsForTheReplyAndFailuresKeepTheList) {
     Fault fault;
     const char* alert;
   };
-  for (const Case& c : {Case{Fault::Refused, "请求被拒绝"}, Case{Fault::Empty, "连接超时"}, Case{Fault::Cut, "连接超时"}}) {
+  for (const Case& c : {Case{Fault::error("3000", "请求被拒绝"), "请求被拒绝"}, Case{Fault::empty(), "连接超时"},
+                        Case{Fault::cut(), "连接超时"}}) {
     server->setFault(1202, c.fault);
     ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
     settle();

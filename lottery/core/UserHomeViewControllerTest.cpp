@@ -11,7 +11,7 @@
 namespace nvx::lottery {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 // The wallet's top-up as the account opens it: the class it returns to is recorded.
 class RecordingRecharge : public testing::NamedLotteryTestScreen, public WalletRechargeScreen {
@@ -80,7 +80,7 @@ TEST_F(UserHomeViewControllerTest, AnAppearanceAskingForARefreshLogsInOnceAndSho
 TEST_F(UserHomeViewControllerTest, RefreshIsInertWhileALoginRunsAndSoIsAnAppearance) {
   auto account = openAccount();
   ASSERT_TRUE(account);
-  server->setFault(1505, Fault::Held);
+  server->setFault(1505, Fault::heldReply());
   ASSERT_TRUE(inspector().tap("刷新").isOk());
   ASSERT_TRUE(await([&] { return server->messages(1505).size() == 3; }));
   EXPECT_TRUE(account->isRefreshing());
@@ -91,7 +91,7 @@ TEST_F(UserHomeViewControllerTest, RefreshIsInertWhileALoginRunsAndSoIsAnAppeara
   account->viewWillAppear(false);
   settle();
   EXPECT_EQ(server->messages(1505).size(), 3u);
-  server->setFault(1505, Fault::None);
+  server->setFault(1505, Fault::normal());
   server->http().releaseHeld();
   ASSERT_TRUE(await([&] { return !account->isRefreshing(); }));
   settle();
@@ -104,7 +104,10 @@ TEST_F(UserHomeViewControllerTest, RefusedOrUnansweredRefreshesLeaveThroughTheHo
   struct Case {
     Fault fault;
     const char* alert;
-  } cases[] = {{Fault::Refused, "请重新登录"}, {Fault::Empty, "连接超时"}, {Fault::Drop, "连接超时"}, {Fault::Cut, "连接超时"}};
+  } cases[] = {{Fault::error("3000", "请求被拒绝"), "请重新登录"},
+               {Fault::empty(), "连接超时"},
+               {Fault::dropAfterProcessing(), "连接超时"},
+               {Fault::cut(), "连接超时"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.alert);
     auto account = openAccount();
@@ -122,7 +125,7 @@ TEST_F(UserHomeViewControllerTest, RefusedOrUnansweredRefreshesLeaveThroughTheHo
     EXPECT_EQ(host->businessCodes.back(), "B00013");
     EXPECT_EQ(top(), host->home);
     EXPECT_FALSE(User::currentUser().isLogined());
-    server->setFault(1505, Fault::None);
+    server->setFault(1505, Fault::normal());
     User::currentUser().setUserToken("host-token");
     server->stop();
     server = std::make_unique<standin::LotteryStandin>(settings());

@@ -21,7 +21,7 @@
 namespace nvx::lottery::dlt {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 std::vector<std::string> daLeTouFirstBalls(int n) {
   std::vector<std::string> out;
@@ -390,7 +390,7 @@ TEST_F(DaLeTouScreensTest, ARefusedOrderIsOnlyTold) {
   auto screen = openPicker();
   ASSERT_TRUE(screen);
   auto list = addBet(*screen, {1, 2, 3, 4, 5}, {1, 2});
-  server->setFault(1524, Fault::Refused);
+  server->setFault(1524, Fault::error("3000", "请求被拒绝"));
   buyAndPay(*list, "000001");
   EXPECT_EQ(alertText(), "请求被拒绝");
   ASSERT_TRUE(inspector().answerAlert("确定").isOk());
@@ -401,7 +401,7 @@ TEST_F(DaLeTouScreensTest, ARefusedOrderIsOnlyTold) {
   EXPECT_TRUE(StaticVariable::shared().uid());
 
   // Another result than 1: "订单失败".
-  server->setFault(1524, Fault::None);
+  server->setFault(1524, Fault::normal());
   server->script([](standin::LotteryStandin::Script& s) { s.daLeTouOrderResult = 0; });
   buyAndPay(*list, "000002");
   EXPECT_EQ(alertText(), "订单失败");
@@ -414,7 +414,7 @@ TEST_F(DaLeTouScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent) {
   ASSERT_TRUE(screen);
   auto list = addBet(*screen, {1, 2, 3, 4, 5}, {1, 2});
   int series = 1;
-  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::Cut}) {
+  for (Fault fault : {Fault::dropAfterProcessing(), Fault::httpStatus(504), Fault::cut()}) {
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
     // After the first, the same bets again only once the user confirms the question.

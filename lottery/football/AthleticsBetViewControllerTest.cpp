@@ -23,7 +23,7 @@
 namespace nvx::lottery::football {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 using lottery::testing::RecordingLotteryPayScreen;
 using lottery::testing::expectOrderTrace;
 using lottery::testing::lotteryOrderPageAtNextStart;
@@ -309,7 +309,7 @@ TEST_F(AthleticsBetViewControllerTest, RefusedAndFailedOrders) {
   EXPECT_EQ(top(), list);
 
   // 3000: the lottery is left through the host's login.
-  server->setFault(1524, Fault::Refused);
+  server->setFault(1524, Fault::error("3000", "请求被拒绝"));
   buyAndPay("000002");
   EXPECT_EQ(alertText(), "登录已超时");
   ASSERT_TRUE(inspector().answerAlert("确定").isOk());
@@ -332,10 +332,10 @@ TEST_F(AthleticsBetViewControllerTest, AFailedLoginBeforeTheOrderOrdersNothing) 
     const char* alert;
   };
   int series = 0;
-  for (const Case& c : {Case{"empty reply", Fault::Empty, -1, "连接超时"},
-                        Case{"reply cut short", Fault::Cut, -1, "连接超时"},
-                        Case{"password refused", Fault::None, 0, "用户名或密码错误"},
-                        Case{"3000", Fault::Refused, -1, "登录已超时"}}) {
+  for (const Case& c : {Case{"empty reply", Fault::empty(), -1, "连接超时"},
+                        Case{"reply cut short", Fault::cut(), -1, "连接超时"},
+                        Case{"password refused", Fault::normal(), 0, "用户名或密码错误"},
+                        Case{"3000", Fault::error("3000", "请求被拒绝"), -1, "登录已超时"}}) {
     SCOPED_TRACE(c.name);
     server->setFault(1505, c.fault);
     server->script([&](standin::LotteryStandin::Script& s) { s.loginResult = c.loginResult; });
@@ -346,7 +346,7 @@ TEST_F(AthleticsBetViewControllerTest, AFailedLoginBeforeTheOrderOrdersNothing) 
     list->loadData();
     settle();
     EXPECT_TRUE(server->messages(1524).empty());
-    if (c.fault == Fault::Refused) break;
+    if (c.fault == Fault::error("3000", "请求被拒绝")) break;
     platform::ui::AlertView::dismissAll();
     EXPECT_EQ(top(), list);
   }
@@ -362,13 +362,13 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderNeverSentIsToldAndTheListStays) {
   auto list = openTwoOneThree();
   ASSERT_TRUE(list);
   tapPassType(*list, 0);
-  server->setFault(1505, Fault::Held);
+  server->setFault(1505, Fault::heldReply());
   tap("立即投注");
   settle();
   ASSERT_EQ(payScreens.size(), 1u);
   payScreens[0]->pay("000001");
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
-  server->setFault(1505, Fault::None);
+  server->setFault(1505, Fault::normal());
   {
     lottery::testing::NoLotteryServer nobody;
     server->http().releaseHeld();
@@ -387,13 +387,13 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailed
   ASSERT_TRUE(list);
   tapPassType(*list, 0);
   int series = 0;
-  for (Fault fault : {Fault::Drop, Fault::Empty, Fault::GatewayTimeout, Fault::ErrorPage500, Fault::Cut,
-                      Fault::LyingLength}) {
+  for (Fault fault : {Fault::dropAfterProcessing(), Fault::empty(), Fault::httpStatus(504), Fault::httpStatus(500),
+                      Fault::cut(), Fault::lyingLength()}) {
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
     buyAndPay("00000" + std::to_string(++series));
     EXPECT_EQ(server->messages(1524).size(), before + 1);
-    EXPECT_EQ(alertText(), "<none>") << static_cast<int>(fault);
+    EXPECT_EQ(alertText(), "<none>") << fault;
     ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
     // The hand-back went with that order: nothing more is sent.
     list->loadData();
@@ -413,7 +413,7 @@ TEST_F(AthleticsBetViewControllerTest, AListLeftWhileItsOrderRunsLeavesNothingBe
   auto list = openTwoOneThree();
   ASSERT_TRUE(list);
   tapPassType(*list, 0);
-  server->setFault(1524, Fault::Held);
+  server->setFault(1524, Fault::heldReply());
   tap("立即投注");
   settle();
   ASSERT_EQ(payScreens.size(), 1u);
@@ -448,7 +448,7 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
   tapPassType(*list, 0);
   // Held at the server: the trace names the game, the order's period (the last row's day) and the
   // total of 11 bets.
-  server->setFault(1524, Fault::Held);
+  server->setFault(1524, Fault::heldReply());
   buyAndPay("000001");
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
   ASSERT_NO_FATAL_FAILURE(expectOrderTrace("200", "20131106", 22));
@@ -460,7 +460,7 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
 
   // Refused ("支付失败"): judged, no trace. Of unknown outcome: the time-out page in this run, which
   // keeps the trace until it is left.
-  server->setFault(1524, Fault::None);
+  server->setFault(1524, Fault::normal());
   list = openTwoOneThree();
   ASSERT_TRUE(list);
   tapPassType(*list, 0);
@@ -469,7 +469,7 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
   EXPECT_EQ(alertText(), "支付失败");
   platform::ui::AlertView::dismissAll();
   EXPECT_FALSE(lotteryOrderPageAtNextStart());
-  server->setFault(1524, Fault::Drop);
+  server->setFault(1524, Fault::dropAfterProcessing());
   buyAndPay("000003");
   ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
   EXPECT_TRUE(lottery::testing::anyOrderTrace()) << "its page is up: a run that ended now shows it again";
@@ -479,7 +479,7 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
   EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "one order, one page, once it is left";
 
   // The list goes while the server holds its order: no reply is seen, the next start tells, once.
-  server->setFault(1524, Fault::Held);
+  server->setFault(1524, Fault::heldReply());
   buyAndPay("000004");
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
   std::weak_ptr<AthleticsBetViewController> gone = list;
@@ -501,7 +501,7 @@ TEST_F(AthleticsBetViewControllerTest, TheTimeOutPageNamesTheOrderAndItsSerialAs
   auto list = openTwoOneThree();
   ASSERT_TRUE(list);
   tapPassType(*list, 0);
-  server->setFault(1524, Fault::Drop);
+  server->setFault(1524, Fault::dropAfterProcessing());
   buyAndPay("000007");
   auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(top());
   ASSERT_TRUE(page) << top()->className();

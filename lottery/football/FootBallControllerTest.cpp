@@ -89,7 +89,7 @@ TEST_F(FootBallControllerTest, TheNoticeLineRunsThroughItsBarAPassEveryWidthOver
 TEST_F(FootBallControllerTest, RefreshIsUsableAgainAfterEveryReply) {
   auto screen = open();
   // Before the reply: the line is empty, the days are gone and "刷新" is off.
-  server->setFault(1350, LotteryStandin::Fault::Held);
+  server->setFault(1350, standin::ScriptedAnswer::heldReply());
   tap("刷新");
   EXPECT_TRUE(await([&] { return server->messages(1350).size() == 2; }));
   EXPECT_EQ(screen->showNews()->text(), "");
@@ -101,9 +101,10 @@ TEST_F(FootBallControllerTest, RefreshIsUsableAgainAfterEveryReply) {
   EXPECT_TRUE(screen->rightBtn()->isEnabled());
 
   struct Case {
-    LotteryStandin::Fault fault;
+    standin::ScriptedAnswer fault;
     const char* alert;
-  } cases[] = {{LotteryStandin::Fault::Refused, "请求被拒绝"}, {LotteryStandin::Fault::Empty, "连接超时，请检查网络"}};
+  } cases[] = {{standin::ScriptedAnswer::error("3000", "请求被拒绝"), "请求被拒绝"},
+               {standin::ScriptedAnswer::empty(), "连接超时，请检查网络"}};
   size_t asked = 2;
   for (const auto& c : cases) {
     server->setFault(1350, c.fault);
@@ -158,7 +159,7 @@ TEST_F(FootBallControllerTest, NoDaysOffersNoPlay) {
 }
 
 TEST_F(FootBallControllerTest, LeavingWhileTheDaysAreAskedForTakesTheOverlayAndTheReplyAway) {
-  server->setFault(1350, LotteryStandin::Fault::Held);
+  server->setFault(1350, standin::ScriptedAnswer::heldReply());
   auto screen = std::dynamic_pointer_cast<FootBallController>(ScreenRegistry::shared().create("FootBallController"));
   host->navigation->presentModal(lotteryNavigation(screen), false);
   ASSERT_TRUE(await([&] { return server->messages(1350).size() == 1; }));
@@ -168,7 +169,7 @@ TEST_F(FootBallControllerTest, LeavingWhileTheDaysAreAskedForTakesTheOverlayAndT
   screen.reset();
   settle();
   EXPECT_TRUE(inspector().byKind("LoadingView").empty());
-  server->setFault(1350, LotteryStandin::Fault::None);
+  server->setFault(1350, standin::ScriptedAnswer::normal());
   server->http().releaseHeld();
   settle();
   EXPECT_FALSE(weak.lock());

@@ -237,12 +237,12 @@ TEST_F(FootballOperationsTest, DaysAndMatchesOfTheStandIn) {
 
 TEST_F(FootballOperationsTest, FaultsEndInTheirReply) {
   struct Case {
-    LotteryStandin::Fault fault;
+    standin::ScriptedAnswer fault;
     ReplyKind kind;
-  } cases[] = {{LotteryStandin::Fault::Refused, ReplyKind::Refused},
-               {LotteryStandin::Fault::Empty, ReplyKind::OutcomeUnknown},
-               {LotteryStandin::Fault::Cut, ReplyKind::OutcomeUnknown},
-               {LotteryStandin::Fault::LyingLength, ReplyKind::OutcomeUnknown}};
+  } cases[] = {{standin::ScriptedAnswer::error("3000", "请求被拒绝"), ReplyKind::Refused},
+               {standin::ScriptedAnswer::empty(), ReplyKind::OutcomeUnknown},
+               {standin::ScriptedAnswer::cut(), ReplyKind::OutcomeUnknown},
+               {standin::ScriptedAnswer::lyingLength(), ReplyKind::OutcomeUnknown}};
   for (const auto& c : cases) {
     server->setFault(1350, c.fault);
     server->setFault(1351, c.fault);
@@ -254,7 +254,7 @@ TEST_F(FootballOperationsTest, FaultsEndInTheirReply) {
     EXPECT_EQ(list->kind(), c.kind) << replyKindName(list->kind());
   }
   // Another day's rows are read as that day's.
-  server->setFault(1351, LotteryStandin::Fault::None);
+  server->setFault(1351, standin::ScriptedAnswer::normal());
   server->script([](LotteryStandin::Script& s) { s.sports.replyDay = "20131106"; });
   auto other = matches("20131105", 0, false);
   ASSERT_TRUE(other && other->isOk());

@@ -194,7 +194,7 @@ TEST_F(WinViewControllerTest, BackAsksWithChoicesAndTellsTheDaysWithout) {
 }
 
 TEST_F(WinViewControllerTest, ARefusedDayLeavesTheScreen) {
-  server->setFault(1351, LotteryStandin::Fault::Refused);
+  server->setFault(1351, standin::ScriptedAnswer::error("3000", "请求被拒绝"));
   auto screen = open(FootBallModel::kWinOrFail);
   EXPECT_EQ(alertText(), "服务器繁忙,请稍后再试");
   EXPECT_EQ(platform::ui::AlertView::top()->tag(), kLeaveLotteryAlertTag);
@@ -206,7 +206,7 @@ TEST_F(WinViewControllerTest, ARefusedDayLeavesTheScreen) {
 
 TEST_F(WinViewControllerTest, RepliesThatFitNoSectionOrNoReply) {
   // No reply bytes: the network alert; the day stays unloaded and asks again on its header.
-  server->setFault(1351, LotteryStandin::Fault::Empty);
+  server->setFault(1351, standin::ScriptedAnswer::empty());
   auto screen = open(FootBallModel::kWinOrFail);
   EXPECT_EQ(alertText(), "连接超时，请检查网络");
   platform::ui::AlertView::dismissAll();
@@ -214,7 +214,7 @@ TEST_F(WinViewControllerTest, RepliesThatFitNoSectionOrNoReply) {
   EXPECT_FALSE(screen->loadingView());
 
   // Rows of a day the screen has no section for are dropped.
-  server->setFault(1351, LotteryStandin::Fault::None);
+  server->setFault(1351, standin::ScriptedAnswer::normal());
   server->script([](LotteryStandin::Script& s) { s.sports.replyDay = "20991231"; });
   tapHeader(*screen, 1);
   ASSERT_TRUE(loaded(*screen, 2));
@@ -250,7 +250,7 @@ TEST_F(WinViewControllerTest, DaysOpenedOneAfterAnotherEachGetTheirMatches) {
   auto screen = open(FootBallModel::kWinOrFail, {"20131101:12", "20131102:3", "20131103:5"});
   tapHeader(*screen, 0);   // closed, so that every header is in view
   settle();
-  server->setFault(1351, LotteryStandin::Fault::Held);
+  server->setFault(1351, standin::ScriptedAnswer::heldReply());
   tapHeader(*screen, 1);
   ASSERT_TRUE(await([&] { return server->messages(1351).size() == 2; }));
   // The overlay covers the middle of the screen; the header's left end is still within reach.
@@ -260,7 +260,7 @@ TEST_F(WinViewControllerTest, DaysOpenedOneAfterAnotherEachGetTheirMatches) {
   ASSERT_TRUE(inspector().tapAt({box.x + 20, box.midY()}).isOk()) << inspector().render();
   ASSERT_TRUE(await([&] { return server->messages(1351).size() == 3; }));
   EXPECT_EQ(inspector().byKind("LoadingView").size(), 1u);
-  server->setFault(1351, LotteryStandin::Fault::None);
+  server->setFault(1351, standin::ScriptedAnswer::normal());
   server->http().releaseHeld();
   ASSERT_TRUE(await([&] { return screen->sectionInfoArray()[1].requestFinished() && screen->sectionInfoArray()[2].requestFinished(); }));
   settle();
@@ -272,7 +272,7 @@ TEST_F(WinViewControllerTest, DaysOpenedOneAfterAnotherEachGetTheirMatches) {
 }
 
 TEST_F(WinViewControllerTest, LeavingWhileADayIsAskedForTakesTheOverlayAndTheReplyAway) {
-  server->setFault(1351, LotteryStandin::Fault::Held);
+  server->setFault(1351, standin::ScriptedAnswer::heldReply());
   auto screen = open(FootBallModel::kWinOrFail, {"20131101:12"}, false);
   ASSERT_TRUE(await([&] { return server->messages(1351).size() == 1; }));
   EXPECT_EQ(inspector().byKind("LoadingView").size(), 1u);
@@ -282,7 +282,7 @@ TEST_F(WinViewControllerTest, LeavingWhileADayIsAskedForTakesTheOverlayAndTheRep
   settle();
   EXPECT_FALSE(weak.lock());
   EXPECT_TRUE(inspector().byKind("LoadingView").empty());
-  server->setFault(1351, LotteryStandin::Fault::None);
+  server->setFault(1351, standin::ScriptedAnswer::normal());
   server->http().releaseHeld();
   settle();
   EXPECT_EQ(alertText(), "<none>");

@@ -17,7 +17,7 @@
 namespace nvx::lottery::highfreq {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 using PayScreen = lottery::testing::RecordingLotteryPayScreen;
 
 // The picking screen's side: what the list asked of it.
@@ -294,12 +294,12 @@ TEST_F(DigitalLotteryBetViewControllerTest, RefusedAndFailedOrders) {
   auto list = openList({"1#2-01-1"});
   ASSERT_TRUE(list);
   giveHighFreqPeriod("88");
-  server->setFault(1524, Fault::Refused);
+  server->setFault(1524, Fault::error("3000", "请求被拒绝"));
   buyAndPay("000001");
   EXPECT_EQ(alertText(), "请求被拒绝");
   platform::ui::AlertView::dismissAll();
   EXPECT_EQ(top(), list);
-  server->setFault(1524, Fault::None);
+  server->setFault(1524, Fault::normal());
 
   server->script([](standin::LotteryStandin::Script& s) { s.highFreqOrderResult = 0; });
   buyAndPay("000002");
@@ -316,8 +316,8 @@ TEST_F(DigitalLotteryBetViewControllerTest, AnOrderOfUnknownOutcomeIsNeverShownF
   ASSERT_TRUE(list);
   giveHighFreqPeriod("88");
   int series = 0;
-  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::Cut}) {
-    SCOPED_TRACE(static_cast<int>(fault));
+  for (Fault fault : {Fault::dropAfterProcessing(), Fault::httpStatus(504), Fault::cut()}) {
+    SCOPED_TRACE(fault);
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
     // After the first, the same bets again only once the user confirms the question.

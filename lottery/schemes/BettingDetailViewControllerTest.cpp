@@ -22,7 +22,7 @@
 namespace nvx::lottery::schemes {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 using platform::net::PostField;
 using platform::ui::Rect;
 
@@ -203,18 +203,22 @@ TEST_F(BettingDetailTest, FailuresShowTheirAlertAndNothingElse) {
   struct Case {
     Fault fault;
     const char* alert;
-  } cases[] = {{Fault::Empty, "连接超时"}, {Fault::Refused, "请求被拒绝"}, {Fault::Cut, "连接超时"},
-               {Fault::LyingLength, "连接超时"}, {Fault::ErrorPage500, "连接超时"}};
+  } cases[] = {{Fault::empty(), "连接超时"},
+               {Fault::error("3000", "请求被拒绝"), "请求被拒绝"},
+               {Fault::cut(), "连接超时"},
+               {Fault::lyingLength(), "连接超时"},
+               {Fault::httpStatus(500), "连接超时"}};
   size_t asked = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.alert + std::to_string(static_cast<int>(c.fault)));
+    SCOPED_TRACE(::testing::Message() << c.alert << " " << c.fault);
     server->setFault(1318, c.fault);
     auto detail = open("P1000", false);
     ASSERT_TRUE(answered(1318, ++asked));
     EXPECT_EQ(alertText(), c.alert);
     auto alert = platform::ui::AlertView::top();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->tag(), c.fault == Fault::Refused ? BettingDetailViewController::kRefusedAlertTag : 0);
+    EXPECT_EQ(alert->tag(),
+              c.fault == Fault::error("3000", "请求被拒绝") ? BettingDetailViewController::kRefusedAlertTag : 0);
     EXPECT_TRUE(detail->buyAgainBtn()->isHidden());
     EXPECT_EQ(detail->programAmountLabel()->text(), "");
     EXPECT_EQ(detail->title(), "");
@@ -230,7 +234,7 @@ TEST_F(BettingDetailTest, FailuresShowTheirAlertAndNothingElse) {
 // Leaving while the scheme loads: the request is cancelled, the overlay goes, and the reply,
 // released later, shows nothing.
 TEST_F(BettingDetailTest, BackWhileLoadingShowsNoAlertAfterwards) {
-  server->setFault(1318, Fault::Held);
+  server->setFault(1318, Fault::heldReply());
   auto detail = open("P1000", false);
   ASSERT_TRUE(await([&] { return server->messages(1318).size() == 1; }));
   EXPECT_TRUE(inspector().containingText("加载中"));

@@ -12,7 +12,7 @@
 namespace nvx::lottery::schemes {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 class BroadCastViewControllerTest : public testing::ChaseScreenFixture {
  protected:
@@ -158,7 +158,7 @@ TEST_F(BroadCastViewControllerTest, TheServersNoticesOpenTheirPagesFromTheWorld)
 }
 
 TEST_F(BroadCastViewControllerTest, WithoutAnAnswerTheRowsSayTheConnectionTimedOut) {
-  const Fault faults[] = {Fault::Refused, Fault::Empty, Fault::Cut, Fault::LyingLength};
+  const Fault faults[] = {Fault::error("3000", "请求被拒绝"), Fault::empty(), Fault::cut(), Fault::lyingLength()};
   size_t sent = 0;
   for (Fault fault : faults) {
     server->setFault(1402, fault);
@@ -178,7 +178,7 @@ TEST_F(BroadCastViewControllerTest, WithoutAnAnswerTheRowsSayTheConnectionTimedO
     settle();
   }
   // No announcement is still an answer: the rows can be opened from then on.
-  server->setFault(1402, Fault::None);
+  server->setFault(1402, Fault::normal());
   announce({});
   auto list = open();
   ASSERT_TRUE(answered(1402, ++sent));
@@ -188,7 +188,7 @@ TEST_F(BroadCastViewControllerTest, WithoutAnAnswerTheRowsSayTheConnectionTimedO
 }
 
 TEST_F(BroadCastViewControllerTest, ClosedBeforeTheAnswerHearsNothing) {
-  server->setFault(1402, Fault::Held);
+  server->setFault(1402, Fault::heldReply());
   std::weak_ptr<BroadCastViewController> weak;
   {
     auto list = open();

@@ -13,7 +13,7 @@
 namespace nvx::lottery::schemes {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 class CatchNumDetailViewControllerTest : public testing::ChaseScreenFixture {
  protected:
@@ -158,7 +158,7 @@ TEST_F(CatchNumDetailViewControllerTest, AnUnknownChaseStateZeroIssuesAndSeeAllB
   plans[0].chaseState = "5";
   plans[0].issues.clear();
   book().setPlans(plans);
-  server->setFault(1317, Fault::Held);
+  server->setFault(1317, Fault::heldReply());
   auto detail = openPlan();
   ASSERT_TRUE(detail);
   ASSERT_TRUE(await([&] { return server->messages(1317).size() == 1; }));
@@ -166,7 +166,7 @@ TEST_F(CatchNumDetailViewControllerTest, AnUnknownChaseStateZeroIssuesAndSeeAllB
   seeAll(CatchNumDetailViewController::kIssuesTag);
   seeAll(CatchNumDetailViewController::kBetsTag);
   EXPECT_EQ(top(), detail) << "nothing opens before the plan is read";
-  server->setFault(1317, Fault::None);
+  server->setFault(1317, Fault::normal());
   server->http().releaseHeld();
   ASSERT_TRUE(await([&] { return detail->whichColorSeed().has_value(); }));
   settle();
@@ -183,7 +183,9 @@ TEST_F(CatchNumDetailViewControllerTest, FailuresAlertAndKeepThePlan) {
   struct Case {
     Fault fault;
     const char* message;
-  } cases[] = {{Fault::Refused, "请求被拒绝"}, {Fault::Empty, "连接超时,请检查网络"}, {Fault::Cut, "连接超时,请检查网络"}};
+  } cases[] = {{Fault::error("3000", "请求被拒绝"), "请求被拒绝"},
+               {Fault::empty(), "连接超时,请检查网络"},
+               {Fault::cut(), "连接超时,请检查网络"}};
   size_t sent = 1;
   for (const auto& c : cases) {
     server->setFault(1317, c.fault);
@@ -249,7 +251,7 @@ TEST_F(CatchNumDetailViewControllerTest, ACancelWithoutAnAnswerDoesNotReadThePla
   struct Case {
     Fault fault;
     const char* message;
-  } cases[] = {{Fault::Refused, "请求被拒绝"}, {Fault::Empty, "连接超时,请检查网络"}};
+  } cases[] = {{Fault::error("3000", "请求被拒绝"), "请求被拒绝"}, {Fault::empty(), "连接超时,请检查网络"}};
   size_t sent = 0;
   for (const auto& c : cases) {
     server->setFault(1335, c.fault);
@@ -294,7 +296,7 @@ TEST_F(CatchNumDetailViewControllerTest, RowsFollowTheListsTheyShare) {
 TEST_F(CatchNumDetailViewControllerTest, LeavingWhileACancelRunsTakesTheOverlayAndReadsThePlan) {
   auto detail = plan();
   ASSERT_TRUE(detail);
-  server->setFault(1335, Fault::Held);
+  server->setFault(1335, Fault::heldReply());
   std::weak_ptr<CatchNumDetailSeeAllViewController> weak;
   {
     auto all = allIssues();
@@ -323,7 +325,7 @@ TEST_F(CatchNumDetailViewControllerTest, LeavingWhileACancelRunsTakesTheOverlayA
 }
 
 TEST_F(CatchNumDetailViewControllerTest, BackWhileThePlanLoadsHearsNothing) {
-  server->setFault(1317, Fault::Held);
+  server->setFault(1317, Fault::heldReply());
   std::weak_ptr<CatchNumDetailViewController> weak;
   {
     auto detail = openPlan();

@@ -11,7 +11,7 @@
 namespace nvx::lottery::schemes {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 class CatchNumViewControllerTest : public testing::ChaseScreenFixture {
  protected:
@@ -122,14 +122,14 @@ TEST_F(CatchNumViewControllerTest, OnlyAPullPastItsThresholdRefreshes) {
 TEST_F(CatchNumViewControllerTest, APullDuringLoadMoreWaitsForThePageOnItsWay) {
   auto list = present();
   ASSERT_TRUE(list);
-  server->setFault(1315, Fault::Held);
+  server->setFault(1315, Fault::heldReply());
   tap("查看更多...");
   ASSERT_TRUE(await([&] { return server->messages(1315).size() == 2; }));
   ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
   tap("查看更多...");
   settle();
   EXPECT_EQ(server->messages(1315).size(), 2u) << "no second load while one runs";
-  server->setFault(1315, Fault::None);
+  server->setFault(1315, Fault::normal());
   server->http().releaseHeld();
   ASSERT_TRUE(await([&] { return !list->isLoading(); }));
   settle();
@@ -147,11 +147,11 @@ TEST_F(CatchNumViewControllerTest, FailuresAlertAndKeepTheRows) {
   struct Case {
     Fault fault;
     const char* alert;
-  } cases[] = {{Fault::Refused, "请求被拒绝"},
-               {Fault::Empty, "连接超时，请检查网络"},
-               {Fault::Cut, "连接超时，请检查网络"},
-               {Fault::LyingLength, "连接超时，请检查网络"},
-               {Fault::ErrorPage500, "连接超时，请检查网络"}};
+  } cases[] = {{Fault::error("3000", "请求被拒绝"), "请求被拒绝"},
+               {Fault::empty(), "连接超时，请检查网络"},
+               {Fault::cut(), "连接超时，请检查网络"},
+               {Fault::lyingLength(), "连接超时，请检查网络"},
+               {Fault::httpStatus(500), "连接超时，请检查网络"}};
   size_t sent = 1;
   for (const auto& c : cases) {
     server->setFault(1315, c.fault);
@@ -182,7 +182,7 @@ TEST_F(CatchNumViewControllerTest, AnEmptyFirstPageAndLoadMoreBeforeAnyReply) {
 }
 
 TEST_F(CatchNumViewControllerTest, BackWhileAPageIsOnItsWayLeavesNothingBehind) {
-  server->setFault(1315, Fault::Held);
+  server->setFault(1315, Fault::heldReply());
   std::weak_ptr<CatchNumViewController> weak;
   {
     auto list = open();

@@ -17,7 +17,7 @@
 namespace nvx::lottery::ssq {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 using lottery::testing::expectNoFileHolds;
 using lottery::testing::expectOrderTrace;
 using lottery::testing::lotteryOrderPageAtNextStart;
@@ -31,7 +31,7 @@ class ColorBallOrderJournalTest
   }
   // "确认购买" and the payment, up to the order held by the server (held with that fault); when the
   // list's last order is in doubt, the user confirms that the same bets are to be bought again.
-  void payIntoAHeldOrder(ColorBallBuyController& list, bool again = false, Fault held = Fault::Held) {
+  void payIntoAHeldOrder(ColorBallBuyController& list, bool again = false, Fault held = Fault::heldReply()) {
     server->setFault(1524, held);
     const size_t logins = server->messages(1505).size();
     const size_t pays = payScreens.size();
@@ -56,7 +56,7 @@ class ColorBallOrderJournalTest
   std::shared_ptr<ColorBallBuyController> listWithAnOrderInDoubt(ColorBallViewController& screen) {
     auto list = addBet(screen, {1, 2, 3, 4, 5, 6}, {7});
     if (!list) return nullptr;
-    server->setFault(1524, Fault::Drop);
+    server->setFault(1524, Fault::dropAfterProcessing());
     buyAndPay(*list, "000001");
     if (!std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) {
       ADD_FAILURE() << "no time-out page: " << top()->className();
@@ -139,7 +139,7 @@ TEST_F(ColorBallOrderJournalTest, OneOrderOnePageWhetherTheRunSawTheUnknownReply
   ASSERT_TRUE(screen);
   list = addBet(*screen, {2, 3, 4, 5, 6, 7}, {8});
   ASSERT_TRUE(list);
-  server->setFault(1524, Fault::None);
+  server->setFault(1524, Fault::normal());
   buyAndPay(*list, "000003");
   ASSERT_TRUE(await([&] { return !platform::UrlOpener::shared().opened().empty(); }));
   settle();
@@ -191,7 +191,7 @@ TEST_F(ColorBallOrderJournalTest, TheListAfterTheTimeOutPageAsksBeforeOrderingTh
   ASSERT_TRUE(list);
   const std::string period = list->makeBetDic().issue;
   EXPECT_FALSE(inspector().byText(BetListController::kInDoubtNote)) << "no order yet";
-  server->setFault(1524, Fault::Drop);
+  server->setFault(1524, Fault::dropAfterProcessing());
   buyAndPay(*list, "000001");
   auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(top());
   ASSERT_TRUE(page) << top()->className();
@@ -213,7 +213,7 @@ TEST_F(ColorBallOrderJournalTest, TheListAfterTheTimeOutPageAsksBeforeOrderingTh
   EXPECT_EQ(payScreens.size(), pays) << "nothing to pay";
   EXPECT_EQ(server->messages(1524).size(), 1u);
 
-  server->setFault(1524, Fault::None);
+  server->setFault(1524, Fault::normal());
   ASSERT_NO_FATAL_FAILURE(tapBuy());
   ASSERT_EQ(alertText(), BetListController::kRepeatOrderTitle);
   ASSERT_TRUE(inspector().answerAlert(BetListController::kRepeatOrderButton).isOk());
@@ -256,7 +256,8 @@ TEST_F(ColorBallOrderJournalTest, LeavingTheListWhileItsOrderIsHeldTakesItsOverl
     Fault fault;
     bool inDoubt;
   };
-  for (const Case& c : {Case{"placed", Fault::Held, false}, Case{"in doubt", Fault::HeldThenDrop, true}}) {
+  for (const Case& c : {Case{"placed", Fault::heldReply(), false},
+                        Case{"in doubt", Fault::dropAfterProcessing().heldUntilReleased(), true}}) {
     SCOPED_TRACE(c.name);
     const size_t orders = server->betOrders().size();
     auto screen = openPicker();
@@ -294,7 +295,7 @@ TEST_F(ColorBallOrderJournalTest, LeavingTheListWhileItsOrderIsHeldTakesItsOverl
     }
     EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "once, or none for an order placed";
     EXPECT_FALSE(lottery::testing::anyOrderTrace());
-    server->setFault(1524, Fault::None);
+    server->setFault(1524, Fault::normal());
   }
 }
 
@@ -305,7 +306,7 @@ TEST_F(ColorBallOrderJournalTest, LeavingTheListWhileItsLoginRunsOrdersNothing) 
   ASSERT_TRUE(screen);
   auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
   ASSERT_TRUE(list);
-  server->setFault(1505, Fault::Held);
+  server->setFault(1505, Fault::heldReply());
   const size_t logins = server->messages(1505).size();
   list->addRedBlue();
   settle();
@@ -318,7 +319,7 @@ TEST_F(ColorBallOrderJournalTest, LeavingTheListWhileItsLoginRunsOrdersNothing) 
   settle();
   EXPECT_FALSE(inspector().byText("加载中...")) << inspector().render();
   EXPECT_FALSE(list->orderInFlight());
-  server->setFault(1505, Fault::None);
+  server->setFault(1505, Fault::normal());
   server->http().releaseHeld();
   ASSERT_TRUE(answered(1505, logins + 1));
   settle();

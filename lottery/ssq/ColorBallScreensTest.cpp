@@ -25,7 +25,7 @@
 namespace nvx::lottery::ssq {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 class ColorBallScreensTest
     : public lottery::testing::TwoZoneScreenFixture<ColorBallViewController, ColorBallBuyController, 1> {
@@ -74,13 +74,13 @@ TEST_F(ColorBallScreensTest, ChasePeriodsReplies) {
     Fault fault;
     int32_t zhuiQiShu;
     const char* alert;
-  } cases[] = {{"12", Fault::None, 13, "<none>"},
-               {"x", Fault::None, 1, "<none>"},
-               {"-3", Fault::None, 1, "<none>"},
-               {"99999999999", Fault::None, 1, "<none>"},
-               {"12", Fault::Refused, 0, "登录已超时"},
-               {"12", Fault::Empty, 0, "连接超时"},
-               {"12", Fault::Cut, 0, "连接超时"}};
+  } cases[] = {{"12", Fault::normal(), 13, "<none>"},
+               {"x", Fault::normal(), 1, "<none>"},
+               {"-3", Fault::normal(), 1, "<none>"},
+               {"99999999999", Fault::normal(), 1, "<none>"},
+               {"12", Fault::error("3000", "请求被拒绝"), 0, "登录已超时"},
+               {"12", Fault::empty(), 0, "连接超时"},
+               {"12", Fault::cut(), 0, "连接超时"}};
   root = enter();
   ASSERT_TRUE(answered(1505, 1));
   ASSERT_TRUE(answered(1301, 1));
@@ -289,7 +289,7 @@ TEST_F(ColorBallScreensTest, AnEmptiedListAsksForTheAgreementAndPaysNothing) {
 
 // Before the chaseable periods are known (or when there are none) the chase column has one row.
 TEST_F(ColorBallScreensTest, NoChasePeriodsGiveOneZeroRow) {
-  server->setFault(1336, Fault::Empty);
+  server->setFault(1336, Fault::empty());
   auto screen = openPicker();
   ASSERT_TRUE(screen);
   platform::ui::AlertView::dismissAll();
@@ -358,7 +358,8 @@ TEST_F(ColorBallScreensTest, TheAccountShowsTheBalanceAfterABetWithoutARefreshTa
     Fault fault;
     const char* before;
     const char* after;
-  } cases[] = {{"placed", Fault::None, "¥ 120.50", "¥ 118.50"}, {"reply lost", Fault::Drop, "¥ 118.50", "¥ 116.50"}};
+  } cases[] = {{"placed", Fault::normal(), "¥ 120.50", "¥ 118.50"},
+               {"reply lost", Fault::dropAfterProcessing(), "¥ 118.50", "¥ 116.50"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (!root) {
@@ -380,8 +381,8 @@ TEST_F(ColorBallScreensTest, TheAccountShowsTheBalanceAfterABetWithoutARefreshTa
     ASSERT_TRUE(screen);
     auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
     server->setFault(1524, c.fault);
-    buyAndPay(*list, std::string("00000") + (c.fault == Fault::None ? "1" : "2"));
-    server->setFault(1524, Fault::None);
+    buyAndPay(*list, std::string("00000") + (c.fault == Fault::normal() ? "1" : "2"));
+    server->setFault(1524, Fault::normal());
     if (top() != root) {
       top()->dismissModal(false);   // the time-out page over the game
       settle();
@@ -423,7 +424,7 @@ TEST_F(ColorBallScreensTest, RefusedAndFailedOrders) {
   EXPECT_EQ(top(), list);
 
   // 3000: the lottery is left through the host's login.
-  server->setFault(1524, Fault::Refused);
+  server->setFault(1524, Fault::error("3000", "请求被拒绝"));
   buyAndPay(*list, "000002");
   EXPECT_EQ(alertText(), "登录已超时");
   ASSERT_TRUE(inspector().answerAlert("确定").isOk());
@@ -439,11 +440,14 @@ TEST_F(ColorBallScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent)
   ASSERT_TRUE(screen);
   auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
   bool inDoubt = false;
-  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::ErrorPage500, Fault::Cut, Fault::LyingLength}) {
+  int payment = 0;
+  for (Fault fault : {Fault::dropAfterProcessing(), Fault::httpStatus(504), Fault::httpStatus(500), Fault::cut(),
+                      Fault::lyingLength()}) {
+    SCOPED_TRACE(fault);
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
     // After the first, the same bets again only once the user confirms the question.
-    buyAndPay(*list, "00000" + std::to_string(static_cast<int>(fault)), inDoubt);
+    buyAndPay(*list, "00000" + std::to_string(++payment), inDoubt);
     inDoubt = true;
     EXPECT_EQ(server->messages(1524).size(), before + 1);
     EXPECT_EQ(alertText(), "<none>");
@@ -499,8 +503,8 @@ TEST_F(ColorBallScreensTest, AFailedLoginSendsNoOrder) {
   struct Case {
     Fault fault;
     const char* alert;
-  } cases[] = {{Fault::Empty, "连接超时"}, {Fault::Cut, "连接超时"}, {Fault::ErrorPage500, "连接超时"},
-               {Fault::Drop, "连接超时"}};
+  } cases[] = {{Fault::empty(), "连接超时"}, {Fault::cut(), "连接超时"}, {Fault::httpStatus(500), "连接超时"},
+               {Fault::dropAfterProcessing(), "连接超时"}};
   size_t logins = server->messages(1505).size();
   for (const auto& c : cases) {
     server->setFault(1505, c.fault);
@@ -510,11 +514,11 @@ TEST_F(ColorBallScreensTest, AFailedLoginSendsNoOrder) {
     payScreens.back()->pay("000001");
     ASSERT_TRUE(answered(1505, ++logins));
     settle();
-    EXPECT_EQ(alertText(), c.alert) << static_cast<int>(c.fault);
+    EXPECT_EQ(alertText(), c.alert) << c.fault;
     platform::ui::AlertView::dismissAll();
     list->buy();
     settle();
-    EXPECT_TRUE(server->messages(1524).empty()) << static_cast<int>(c.fault);
+    EXPECT_TRUE(server->messages(1524).empty()) << c.fault;
   }
 }
 
@@ -544,7 +548,7 @@ TEST_F(ColorBallScreensTest, ALateChaseReplyReachesNobody) {
   root = enter();
   ASSERT_TRUE(answered(1505, 1));
   ASSERT_TRUE(answered(1301, 1));
-  server->setFault(1336, Fault::Held);
+  server->setFault(1336, Fault::heldReply());
   root->buyTicketController()->pushLotteryViewControllerWithLotteryStyle(1);
   ASSERT_TRUE(await([&] { return server->messages(1336).size() == 1; }));
   settle();

@@ -18,7 +18,7 @@
 namespace nvx::lottery::threed {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 using PayScreen = lottery::testing::RecordingLotteryPayScreen;
 
 constexpr int kThreeDStyle = 6;
@@ -388,7 +388,7 @@ TEST_F(ThreeDBuyControllerTest, ChecksAgreementAndTheSettingsReset) {
 // Before the chaseable periods are known (or when the query failed) the chase column has the one
 // row "0期".
 TEST_F(ThreeDBuyControllerTest, NoChasePeriodsOfferZeroAlone) {
-  server->setFault(1336, Fault::Empty);
+  server->setFault(1336, Fault::empty());
   auto screen = openPicker();
   ASSERT_TRUE(screen);
   platform::ui::AlertView::dismissAll();
@@ -411,9 +411,9 @@ TEST_F(ThreeDBuyControllerTest, RefusedOrdersAndFailedLogins) {
     int code;
     Fault fault;
     const char* alert;
-  } cases[] = {{1505, Fault::Empty, "连接超时"},
-               {1505, Fault::Cut, "连接超时"},
-               {1505, Fault::ErrorPage500, "连接超时"}};
+  } cases[] = {{1505, Fault::empty(), "连接超时"},
+               {1505, Fault::cut(), "连接超时"},
+               {1505, Fault::httpStatus(500), "连接超时"}};
   int series = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.alert);
@@ -426,7 +426,7 @@ TEST_F(ThreeDBuyControllerTest, RefusedOrdersAndFailedLogins) {
     list->buy();
     settle();
     EXPECT_TRUE(server->messages(1524).empty());
-    server->setFault(c.code, Fault::None);
+    server->setFault(c.code, Fault::normal());
   }
 
   server->script([](standin::LotteryStandin::Script& s) { s.threeDOrderResult = 0; });
@@ -437,7 +437,7 @@ TEST_F(ThreeDBuyControllerTest, RefusedOrdersAndFailedLogins) {
   EXPECT_EQ(screen->bets().size(), 1u);
 
   // 3000 on the order: the lottery is left through the host's login.
-  server->setFault(1524, Fault::Refused);
+  server->setFault(1524, Fault::error("3000", "请求被拒绝"));
   buyAndPay("000011");
   EXPECT_EQ(alertText(), "登录已超时");
   ASSERT_TRUE(inspector().answerAlert("确定").isOk());
@@ -451,7 +451,7 @@ TEST_F(ThreeDBuyControllerTest, OneHandBackMakesOneOrder) {
   auto screen = openPicker();
   ASSERT_TRUE(screen);
   ASSERT_TRUE(addRow(*screen, "直 选", {{1}, {2}, {3}}));
-  server->setFault(1505, Fault::Held);
+  server->setFault(1505, Fault::heldReply());
   buyButton();
   settle();
   ASSERT_EQ(payScreens.size(), 1u);
@@ -459,7 +459,7 @@ TEST_F(ThreeDBuyControllerTest, OneHandBackMakesOneOrder) {
   ASSERT_TRUE(await([&] { return server->messages(1505).size() == 2; }));
   payScreens[0]->pay("000002");
   settle();
-  server->setFault(1505, Fault::None);
+  server->setFault(1505, Fault::normal());
   server->http().releaseHeld();
   ASSERT_TRUE(answered(1524, 1));
   settle();
@@ -477,13 +477,13 @@ TEST_F(ThreeDBuyControllerTest, AnOrderNeverSentIsToldAndTheListStays) {
   ASSERT_TRUE(screen);
   auto list = addRow(*screen, "直 选", {{1}, {2}, {3}});
   ASSERT_TRUE(list);
-  server->setFault(1505, Fault::Held);
+  server->setFault(1505, Fault::heldReply());
   buyButton();
   settle();
   ASSERT_EQ(payScreens.size(), 1u);
   payScreens[0]->pay("000001");
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
-  server->setFault(1505, Fault::None);
+  server->setFault(1505, Fault::normal());
   {
     lottery::testing::NoLotteryServer nobody;  // the login's reply still comes; the order finds nobody
     server->http().releaseHeld();
@@ -505,7 +505,7 @@ TEST_F(ThreeDBuyControllerTest, ARefusedLoginSendsNoOrder) {
   auto screen = openPicker();
   ASSERT_TRUE(screen);
   ASSERT_TRUE(addRow(*screen, "直 选", {{1}, {2}, {3}}));
-  server->setFault(1505, Fault::Refused);
+  server->setFault(1505, Fault::error("3000", "请求被拒绝"));
   buyAndPay("000001", false);
   EXPECT_EQ(alertText(), "登录已超时");
   EXPECT_FALSE(overlayShown());
@@ -524,8 +524,9 @@ TEST_F(ThreeDBuyControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorRese
   platform::log::Capture log;
   platform::log::setMinimumLevel(platform::log::Level::Debug);
   int series = 0;
-  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::BadGateway, Fault::Cut, Fault::LyingLength}) {
-    SCOPED_TRACE(static_cast<int>(fault));
+  for (Fault fault : {Fault::dropAfterProcessing(), Fault::httpStatus(504), Fault::httpStatus(502), Fault::cut(),
+                      Fault::lyingLength()}) {
+    SCOPED_TRACE(fault);
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
     // After the first, the same bets again only once the user confirms the question.
@@ -552,7 +553,7 @@ TEST_F(ThreeDBuyControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorRese
 // The game closed while the order runs: the overlay goes with the list, and the reply, released
 // later, reaches nobody.
 TEST_F(ThreeDBuyControllerTest, AListClosedWhileItsOrderRunsRemovesTheOverlay) {
-  server->setFault(1524, Fault::Held);
+  server->setFault(1524, Fault::heldReply());
   {
     auto screen = openPicker();
     ASSERT_TRUE(screen);

@@ -14,7 +14,7 @@
 namespace nvx::lottery::threed {
 namespace {
 
-using Fault = standin::LotteryStandin::Fault;
+using Fault = standin::ScriptedAnswer;
 
 // A bet list standing in for "ThreeDBuyController": what it tells the picker is set by the test.
 class FakeBetList : public lottery::testing::NamedLotteryTestScreen, public ThreeDBetList {
@@ -161,7 +161,7 @@ TEST_F(ThreeDScreensTest, PeriodQueryFailuresOnlyAlert) {
     Fault fault;
     std::string alert;
     int tag;
-  } cases[] = {{Fault::Refused, "登录已超时", 999}, {Fault::Empty, "连接超时", 0}};
+  } cases[] = {{Fault::error("3000", "请求被拒绝"), "登录已超时", 999}, {Fault::empty(), "连接超时", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.alert);
     server->setFault(1336, c.fault);
@@ -187,7 +187,7 @@ TEST_F(ThreeDScreensTest, PeriodQueryFailuresOnlyAlert) {
 // A screen closed while its query runs takes the overlay with it; the reply released later
 // reaches nobody.
 TEST_F(ThreeDScreensTest, LeavingWhileThePeriodQueryRunsRemovesTheOverlay) {
-  server->setFault(1336, Fault::Held);
+  server->setFault(1336, Fault::heldReply());
   std::weak_ptr<ThreeDViewController> weak;
   {
     auto screen = openPicker(6, false);

@@ -19,10 +19,6 @@ struct MainApiStandin::State {
     std::string token;
     bool expired = false;
   };
-  struct ScriptEntry {
-    Scripted scripted;
-    int remaining = -1;
-  };
   struct Route {
     Handler handler;
     RouteOptions options;
@@ -41,7 +37,7 @@ struct MainApiStandin::State {
 
   std::map<std::string, Session, std::less<>> sessions;
   std::map<std::string, IssuedKeys, std::less<>> keys;
-  std::map<std::string, ScriptEntry, std::less<>> scripts;
+  ScriptBook scripts;
   std::vector<Verdict> verdicts;
 
   // The built-in methods' data.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "standin/RefusalAnswer.h"
+#include "standin/RequestVerdict.h"
 
 namespace standin {
 
