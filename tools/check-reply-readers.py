@@ -84,6 +84,8 @@ EXEMPT_DATA_READERS = {
                               "(camera_picture_fuzzer)",
     "home/ThemeRefresh.cpp": "reads the unpacked theme's pictures only to hand them to the picture decoder "
                              "(camera_picture_fuzzer)",
+    "platform/net/HttpClient.cpp": "reads the CA file only to compare and digest its bytes, and copies them into "
+                                   "tmp for the TLS library, which parses them",
 }
 SKIPPED_FOLDERS = ("net/", "standin/", "fuzz/", "build/")
 # The folders whose reads of a Reply<Json> are not the client's: net/'s sources are (a helper

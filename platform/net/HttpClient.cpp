@@ -2,6 +2,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
 
 #include <cerrno>
 #include <deque>
@@ -12,8 +13,9 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
-#include "platform/net/HostTable.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/net/HostTable.h"
 
 namespace platform::net {
 
@@ -97,6 +99,59 @@ class SessionShare {
 
   CURLSH* share_ = nullptr;
   std::recursive_mutex mutex_;
+};
+
+// The CA file as the library is given it: a copy of the file's bytes named by their digest.
+// The library keys all it keeps about trust on the CA file's name: the certificate store it
+// parsed (the HTTP thread's handle keeps it, so that a connection does not read and parse the
+// file again), the connections it may reuse and the TLS sessions it may resume. A name that stands
+// for one content makes all three follow the file: written anew, in place or by another file
+// taking its name, it gets another name and is read, parsed and checked afresh; unchanged, its
+// store is parsed once and its connections and sessions are kept.
+class TrustFiles {
+ public:
+  // The name to hand the library for the CA file as it reads now; nothing when the file cannot be
+  // read or no copy can be written (the file is then handed over itself, read for each connection).
+  static std::optional<Path> copyOf(const Path& file) {
+    static TrustFiles& files = *new TrustFiles;  // connections on any thread use it to the end
+    return files.find(file);
+  }
+
+ private:
+  std::optional<Path> find(const Path& file) {
+    std::optional<std::string> bytes = fs::read(file);
+    if (!bytes) return std::nullopt;
+    std::lock_guard<std::mutex> lock(mutex_);
+    Known& known = byFile_[file.string()];
+    // (A copy is looked for each time: a test's reset gives the sandbox a fresh folder.)
+    if (!known.copy.empty() && known.bytes == *bytes && fs::exists(known.copy)) return known.copy;
+    std::optional<std::string> name = digestOf(*bytes);
+    if (!name) return std::nullopt;
+    const Path copy = Sandbox::tmp() / "trust" / (*name + ".pem");
+    if (!fs::exists(copy) && !fs::writeAtomic(copy, *bytes)) return std::nullopt;
+    known = Known{std::move(*bytes), copy};
+    return copy;
+  }
+
+  static std::optional<std::string> digestOf(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) return std::nullopt;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < size; ++i) {
+      out += kHex[digest[i] >> 4];
+      out += kHex[digest[i] & 15];
+    }
+    return out;
+  }
+
+  struct Known {
+    std::string bytes;
+    Path copy;
+  };
+  std::mutex mutex_;
+  std::map<std::string, Known> byFile_;
 };
 
 struct Transfer {
@@ -423,7 +478,14 @@ std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run, s
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   Path ca = HttpRequest::caFile();
   if (!ca.empty()) {
-    curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+    if (std::optional<Path> copy = TrustFiles::copyOf(ca)) {
+      // The store the library parsed for this name is this content's: kept for as long as it likes.
+      curl_easy_setopt(e, CURLOPT_CAINFO, copy->c_str());
+    } else {
+      // Handed over by its own name, which may stand for other contents later: read anew each time.
+      curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+      curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    }
     curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);  // only the chosen CAs, not the system's too
   }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
@@ -465,6 +466,69 @@ TEST_F(HttpRequestTest, HttpsRefusesEveryCertificateThatDoesNotProveTheServer) {
       }
     }
     EXPECT_EQ(tls.requestCount(), c.passes ? 4u : 0u);
+  }
+}
+
+// The CA file is trusted as it reads when a request starts: written anew between two requests, the
+// second is checked against the new contents, whatever the client kept from the first (the store
+// it parsed, the connection, the TLS session), and the server the old contents vouched for is
+// trusted no more. The file is written in place (its times and size may well not tell the two
+// writes apart) and replaced by another file taking its name.
+TEST_F(HttpRequestTest, ACaFileWrittenAnewIsTrustedAsItReadsNow) {
+  auto first = standin::TestCertificates::create(Sandbox::tmp() / "tls", "first");
+  auto second = standin::TestCertificates::create(Sandbox::tmp() / "tls", "second");
+  ASSERT_TRUE(first.isOk()) << first.error();
+  ASSERT_TRUE(second.isOk()) << second.error();
+  const std::optional<std::string> firstCa = fs::read(first->caCertFile);
+  const std::optional<std::string> secondCa = fs::read(second->caCertFile);
+  ASSERT_TRUE(firstCa && secondCa);
+  HttpStandin firstServer(HttpStandin::Options::httpsWith(*first));
+  HttpStandin secondServer(HttpStandin::Options::httpsWith(*second));
+  for (HttpStandin* server : {&firstServer, &secondServer}) {
+    server->route("*", "/secure", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("tls"); });
+    ASSERT_TRUE(server->start().isOk());
+  }
+  const Path trust = Sandbox::tmp() / "tls" / "trusted-ca.pem";
+  auto writeInPlace = [&](const std::string& bytes) {
+    std::ofstream out(trust, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out.flush());
+  };
+  auto replace = [&](const std::string& bytes) { return fs::writeAtomic(trust, bytes); };
+  // What a request to server ends in: empty when it was answered, else its error's code.
+  auto send = [&](const HttpStandin& server, bool async) -> std::optional<HttpErrorCode> {
+    auto request = HttpRequest::make(server.baseUrl() + "/secure");
+    if (!async) {
+      request->startSynchronous();
+      return request->error() ? std::optional(request->error()->code) : std::nullopt;
+    }
+    Outcome out;
+    request->startAsynchronous(out.onDone(), out.onFailed());
+    if (!pumpUntil([&] { return out.calls() > 0; })) return HttpErrorCode::TimedOut;
+    return out.error ? std::optional(out.error->code) : std::nullopt;
+  };
+  struct Case {
+    const char* name;
+    bool async;
+    std::function<bool(const std::string&)> write;
+  };
+  const Case cases[] = {
+      {"asynchronous, written in place", true, writeInPlace},
+      {"asynchronous, replaced", true, replace},
+      {"synchronous, written in place", false, writeInPlace},
+      {"synchronous, replaced", false, replace},
+  };
+  HttpRequest::setCaFile(trust);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t firstSaw = firstServer.requestCount();
+    ASSERT_TRUE(c.write(*firstCa));
+    EXPECT_EQ(send(firstServer, c.async), std::nullopt);
+    EXPECT_EQ(send(firstServer, c.async), std::nullopt) << "asked again under the same trust";
+    ASSERT_TRUE(c.write(*secondCa));
+    EXPECT_EQ(send(secondServer, c.async), std::nullopt) << "checked against the CA the file held before";
+    EXPECT_EQ(send(firstServer, c.async), HttpErrorCode::TlsFailure) << "the old CA still trusted";
+    EXPECT_EQ(firstServer.requestCount(), firstSaw + 2);
   }
 }
 
