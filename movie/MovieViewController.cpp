@@ -38,7 +38,9 @@ void MovieViewController::viewWillAppear(bool animated) {
 void MovieViewController::viewWillDisappear(bool animated) {
   NVXViewController::viewWillDisappear(animated);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, true);
-  HudExt::hide();
+  // Only the page's own spinner: a prompt still telling something (an expired login told as the
+  // way home begins) stays for its time.
+  HudExt::hideSpinners(true);
 }
 
 void MovieViewController::reload() {
@@ -96,19 +98,19 @@ bool MovieViewController::webViewShouldStartLoad(platform::ui::WebView&, const p
 }
 
 void MovieViewController::webViewDidStartLoad(platform::ui::WebView&) {
-  HudExt::hide();
+  HudExt::hideSpinners(true);
   HudExt::show();
 }
 
 void MovieViewController::webViewDidFinishLoad(platform::ui::WebView& webView) {
-  HudExt::hide();
+  HudExt::hideSpinners(true);
   if (MovieWebFlow::isServerErrorPage(webView.pageText())) {
     alertAndLeave(kServerErrorAlertTag, kServerErrorMessage, false);
   }
 }
 
 void MovieViewController::webViewDidFailLoad(platform::ui::WebView& webView, const platform::ui::WebError& error) {
-  HudExt::hide();
+  HudExt::hideSpinners(true);
   // Only a lost network is answered; the site's own links and other failures pass silently.
   if (error.code != platform::ui::WebErrorCode::CannotConnect) return;
   if (webView.canGoBack()) {

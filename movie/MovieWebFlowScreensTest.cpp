@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "app/ui/HudExt.h"
 #include "app/ui/NVXContext.h"
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "movie/MovieInfoViewController.h"
@@ -323,6 +325,43 @@ TEST_F(MovieWebFlowScreensTest, OnlyANotificationWithoutAnswerOffersToKeepTheOrd
     AlertView::dismissAll();
     services->navigation->popToRoot(false);
     settle(3);
+  }
+}
+
+// The page's spinner comes and goes with its loads, but a prompt still telling something (an
+// expired login no screen took over, told as the way home begins) stays for its time: the site's
+// own links keep loading while the user is told, and a finished load took the words down with the
+// spinner, so the user was told nothing.
+TEST_F(MovieWebFlowScreensTest, ThePagesLoadsTakeDownItsSpinnerAndLeaveAPromptStillTellingSomething) {
+  auto site = openSite();
+  ASSERT_TRUE(awaitScreen([&] { return site->webView()->hasPage() && !site->webView()->isLoading(); }));
+  const std::string words = Strings::localized("Error_Token_Effectiveness");
+  const auto spinnerUp = [&] {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() == platform::ui::Hud::Mode::Spinner) return true;
+    }
+    return false;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> event;
+    bool spinnerAfter;
+  };
+  const Case cases[] = {
+      {"a load starts", [&] { site->webViewDidStartLoad(*site->webView()); }, true},
+      {"a load finishes", [&] { site->webViewDidFinishLoad(*site->webView()); }, false},
+      {"a load fails", [&] { site->webViewDidFailLoad(*site->webView(), platform::ui::WebError{}); }, false},
+      {"the page leaves", [&] { site->viewWillDisappear(false); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HudExt::show();
+    HudExt::prompt(words);
+    c.event();
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(prompt(), words);
+    EXPECT_EQ(spinnerUp(), c.spinnerAfter);
+    platform::ui::Hud::hideAll(*services->mainWindow, false);
   }
 }
 
