@@ -413,8 +413,11 @@ struct HttpStandin::Impl : tls::ConnectionKeeper {
     }
   }
 
-  bool awaitNext(int sock, bool buffered) override {
-    const bool closeNow = std::exchange(tCloseAfterReply, false);
+  bool awaitNext(int sock, bool buffered, bool first) override {
+    // A connection that ended before its wait for the next request (the client closed it, or asked
+    // for that) leaves the mark of its last reply on the thread: it never closes the thread's next
+    // connection unserved.
+    const bool closeNow = std::exchange(tCloseAfterReply, false) && !first;
     std::unique_lock<std::mutex> lock(mutex);
     if (closeNow) return false;
     // A stopping or resetting server still serves a request already sent, as it serves the

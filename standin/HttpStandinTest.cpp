@@ -261,9 +261,10 @@ class HandMadeConnection {
   HandMadeConnection(const HandMadeConnection&) = delete;
   HandMadeConnection& operator=(const HandMadeConnection&) = delete;
 
-  // Sends a GET of path and reads its reply's body; nothing when the connection ended first.
-  std::optional<std::string> get(const std::string& path) {
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  // Sends a GET of path (with headers, each line ended by CRLF) and reads its reply's body;
+  // nothing when the connection ended first.
+  std::optional<std::string> get(const std::string& path, const std::string& headers = {}) {
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n";
     if (!connected_ || ::send(sock_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
       return std::nullopt;
     for (;;) {
@@ -342,6 +343,24 @@ TEST(HttpStandinTest, AConnectionIsKeptOpenBetweenRequestsWithinBounds) {
   EXPECT_EQ(server.requestCount(), 1u);
   server.stop();
   EXPECT_TRUE(afterReset.closedByServer()) << "a stop leaves a kept connection open";
+}
+
+// A connection that ends without waiting for its next request (the client asked for the close)
+// after a reply broken on purpose: the connection its server thread takes next is still served.
+TEST(HttpStandinTest, AConnectionEndedAfterABrokenReplyLeavesTheNextOneServed) {
+  HttpStandin server;
+  server.route("GET", "/ok", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("ok"); });
+  server.route("GET", "/cut", [](const HttpStandin::Request&) { return HttpStandin::Reply::cutOffJson(); });
+  ASSERT_TRUE(server.start().isOk());
+  for (int round = 0; round < 3; ++round) {
+    HandMadeConnection cut(server.port());
+    cut.get("/cut", "Connection: close\r\n");
+    EXPECT_TRUE(cut.closedByServer());
+    ASSERT_TRUE(server.awaitSettled(platform::testing::kHangGuard));
+    HandMadeConnection next(server.port());
+    EXPECT_EQ(next.get("/ok"), "ok") << "round " << round << ": a new connection closed unserved";
+  }
+  server.stop();
 }
 
 // A reset lets a held reply go as a stop does and waits for it, then the server on the same port

@@ -250,7 +250,8 @@ class KeptAliveServer : public httplib::Server {
     bool ok = false;
     SSL* ssl = context_ ? accept(sock) : nullptr;
     if (!context_ || ssl) {
-      while (svr_sock_ != INVALID_SOCKET && keeper_.awaitNext(sock, ssl && SSL_pending(ssl) > 0)) {
+      for (bool first = true; svr_sock_ != INVALID_SOCKET && keeper_.awaitNext(sock, ssl && SSL_pending(ssl) > 0, first);
+           first = false) {
         ConnectionStream stream(sock, ssl, span(read_timeout_sec_, read_timeout_usec_),
                                 span(write_timeout_sec_, write_timeout_usec_));
         bool closed = false;

@@ -43,8 +43,9 @@ class ConnectionKeeper {
   virtual ~ConnectionKeeper() = default;
   // On the connection's own thread: true once the next request may be read from sock (its bytes
   // have come, or the peer closed, which the read then finds), at once when buffered says they are
-  // already read; false when the server is to close the connection instead.
-  virtual bool awaitNext(int sock, bool buffered) = 0;
+  // already read; false when the server is to close the connection instead. first: nothing was
+  // served on the connection yet (what the thread's last connection left behind is not its own).
+  virtual bool awaitNext(int sock, bool buffered, bool first) = 0;
 };
 
 // An HTTP server that keeps its connections open by keeper's rules and speaks TLS over context on
