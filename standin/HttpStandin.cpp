@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/foundation/Json.h"
@@ -95,6 +96,17 @@ std::string loggedValue(std::string_view name, const std::string& value) {
 constexpr std::string_view kTag = "HttpStandin";
 constexpr const char* kSettledPath = "/nvx-standin-settled";
 
+// How long a kept-alive connection may wait for its next request before the server closes it:
+// longer than the client keeps an idle connection for reuse (a minute), so that the client never
+// sends a request on a connection the server is closing for idleness.
+constexpr std::chrono::seconds kIdleLimit{75};
+
+// Whether a request's bytes (or the peer's close) wait on sock now.
+bool readableNow(int sock) {
+  pollfd p{sock, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
+}
+
 bool sameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -129,7 +141,9 @@ struct Route {
 // test starts several stand-ins that mostly see a handful of requests, and a fixed pool made and
 // joined dozens of threads per process for nothing. At most `limit` connections are served at
 // once, the same ceiling the fixed pool had; the rest wait their turn.
-// Each job is one connection: counted(+1) as it is queued, counted(-1) once it is closed.
+// Each job is one connection: counted(+1) as it is queued, counted(-1) once it is closed. A
+// connection kept open while it waits for its next request is parked: its worker does not count
+// against the limit meanwhile, so that idle connections never keep a new one from being served.
 class OnDemandWorkers : public httplib::TaskQueue {
  public:
   OnDemandWorkers(size_t limit, std::function<void(int)> counted)
@@ -140,11 +154,19 @@ class OnDemandWorkers : public httplib::TaskQueue {
     counted_(+1);
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(fn));
-    // Idle workers not yet woken may already be spoken for by jobs queued before this one.
-    if (jobs_.size() > idle_ && threads_.size() < limit_) {
-      threads_.emplace_back([this] { work(); });
+    spawnOrWake();
+  }
+
+  // The calling worker's connection waits for its next request from now (true), or no longer.
+  static void parkCurrent(bool parked) {
+    OnDemandWorkers* self = tCurrent;
+    if (!self) return;
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    if (parked) {
+      ++self->parked_;
+      if (!self->jobs_.empty()) self->spawnOrWake();
     } else {
-      ready_.notify_one();
+      --self->parked_;
     }
   }
 
@@ -160,7 +182,18 @@ class OnDemandWorkers : public httplib::TaskQueue {
   }
 
  private:
+  // Under mutex_: a job waits; a worker takes it, a new one when the others are busy.
+  void spawnOrWake() {
+    // Idle workers not yet woken may already be spoken for by jobs queued before this one.
+    if (jobs_.size() > idle_ && threads_.size() - parked_ < limit_) {
+      threads_.emplace_back([this] { work(); });
+    } else {
+      ready_.notify_one();
+    }
+  }
+
   void work() {
+    tCurrent = this;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       if (jobs_.empty()) {
@@ -187,8 +220,12 @@ class OnDemandWorkers : public httplib::TaskQueue {
   std::deque<std::function<void()>> jobs_;
   std::vector<std::thread> threads_;
   size_t idle_ = 0;
+  size_t parked_ = 0;  // workers whose connection waits for its next request
   bool stopping_ = false;
+  static thread_local OnDemandWorkers* tCurrent;  // the workers the calling thread is one of
 };
+
+thread_local OnDemandWorkers* OnDemandWorkers::tCurrent = nullptr;
 
 // The accept loops of a process's stand-ins begin when their first connection arrives: one thread
 // watches every listening socket whose loop has not begun. A simulator starts a dozen stand-ins and
@@ -274,9 +311,11 @@ namespace {
 // The request the calling server thread is handling: its stand-in and its place in arrival order.
 thread_local const HttpStandin::Impl* tServing = nullptr;
 thread_local uint64_t tArrival = 0;
+// The reply the calling server thread just sent leaves its connection to be closed.
+thread_local bool tCloseAfterReply = false;
 }  // namespace
 
-struct HttpStandin::Impl {
+struct HttpStandin::Impl : tls::ConnectionKeeper {
   Options options;
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
@@ -297,7 +336,8 @@ struct HttpStandin::Impl {
   std::condition_variable changed;  // a reply began to wait, or a connection was closed
   bool stopping = false;
   size_t held = 0;         // replies waiting in holdUntilReleased
-  size_t connections = 0;  // accepted and not yet closed
+  size_t connections = 0;  // accepted and not yet closed, but for those kept open idle
+  std::set<int> idle;      // the sockets of connections kept open that wait for their next request
   uint64_t lastDrop = 0;      // the number of the last release that was a drop
   uint64_t droppedUpTo = 0;   // the last arrival before the last dropHeld
   std::function<void()> onHeld;
@@ -346,6 +386,16 @@ struct HttpStandin::Impl {
     tServing = nullptr;
     res.status = reply.status;
     for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+    // A handler that frames its reply itself breaks it on purpose (a reply cut off in the middle):
+    // the connection closes after it, as a server's that broke does, instead of leaving the client
+    // waiting for the rest.
+    const bool framedByHandler = std::any_of(reply.headers.begin(), reply.headers.end(), [](const Field& header) {
+      return sameName(header.first, "Transfer-Encoding") || sameName(header.first, "Content-Length");
+    });
+    if (framedByHandler) {
+      res.set_header("Connection", "close");
+      tCloseAfterReply = true;
+    }
     if (reply.chunked) {
       auto data = std::make_shared<std::string>(std::move(reply.body));
       res.set_chunked_content_provider(reply.contentType, [data](size_t offset, httplib::DataSink& sink) {
@@ -361,6 +411,53 @@ struct HttpStandin::Impl {
       res.body = std::move(reply.body);  // set_content would copy it
       res.set_header("Content-Type", reply.contentType);
     }
+  }
+
+  bool awaitNext(int sock, bool buffered, bool first) override {
+    // A connection that ended before its wait for the next request (the client closed it, or asked
+    // for that) leaves the mark of its last reply on the thread: it never closes the thread's next
+    // connection unserved.
+    const bool closeNow = std::exchange(tCloseAfterReply, false) && !first;
+    std::unique_lock<std::mutex> lock(mutex);
+    if (closeNow) return false;
+    // A stopping or resetting server still serves a request already sent, as it serves the
+    // connections already waiting to be accepted, and closes the others.
+    if (buffered || stopping) return buffered || readableNow(sock);
+    idle.insert(sock);
+    --connections;
+    lock.unlock();
+    changed.notify_all();
+    OnDemandWorkers::parkCurrent(true);
+    const bool ready = waitFor(sock, kIdleLimit);
+    OnDemandWorkers::parkCurrent(false);
+    lock.lock();
+    idle.erase(sock);
+    ++connections;
+    lock.unlock();
+    changed.notify_all();
+    return ready;
+  }
+
+  // Under mutex: no connection kept open has a request waiting to be read.
+  bool idleQuiet() const {
+    return std::none_of(idle.begin(), idle.end(), [](int sock) { return readableNow(sock); });
+  }
+
+  // Under mutex (once stopping is set): the connections kept open with no request waiting close
+  // now; those with one are served first (see awaitNext).
+  void closeIdle() {
+    for (int sock : idle) {
+      if (!readableNow(sock)) ::shutdown(sock, SHUT_RDWR);
+    }
+  }
+
+  static bool waitFor(int sock, std::chrono::milliseconds limit) {
+    pollfd p{sock, POLLIN, 0};
+    int n;
+    do {
+      n = ::poll(&p, 1, static_cast<int>(limit.count()));
+    } while (n < 0 && errno == EINTR);
+    return n > 0;
   }
 
   void serveWithBody(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
@@ -451,11 +548,11 @@ platform::Status HttpStandin::start() {
     const Options& o = impl_->options;
     auto context = tls::serverContext({o.certFile, o.keyFile, o.securityLevel, o.onlyTls12Suites});
     if (!context) return platform::Status::error(context.error());
-    server = tls::makeServer(context.value());
+    server = tls::makeServer(context.value(), *impl_);
   } else {
-    server = std::make_unique<httplib::Server>();
+    server = tls::makeServer(nullptr, *impl_);
   }
-  server->set_keep_alive_max_count(1);
+  server->set_keep_alive_timeout(kIdleLimit.count());  // what its replies' "Keep-Alive" header says
   Impl* impl = impl_.get();
   server->new_task_queue = [impl] {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -534,6 +631,7 @@ void HttpStandin::stop() {
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->stopping = true;
+    impl_->closeIdle();
   }
   impl_->released.notify_all();
   impl_->changed.notify_all();
@@ -588,6 +686,7 @@ bool HttpStandin::reset(std::chrono::milliseconds limit) {
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->stopping = true;
+    impl_->closeIdle();
   }
   impl_->released.notify_all();
   impl_->changed.notify_all();
@@ -599,7 +698,7 @@ bool HttpStandin::reset(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(impl_->mutex);
   const bool idle = impl_->changed.wait_for(lock, limit, [&] {
     const auto queued = acceptQueue(impl_->listeningCopy);
-    return queued && *queued == 0 && impl_->connections == 0 && impl_->held == 0;
+    return queued && *queued == 0 && impl_->connections == 0 && impl_->held == 0 && impl_->idleQuiet();
   });
   if (!idle) return false;
   impl_->stopping = false;
@@ -770,7 +869,7 @@ bool HttpStandin::awaitSettled(std::chrono::milliseconds limit) {
     return false;
   }
   std::unique_lock<std::mutex> lock(impl_->mutex);
-  return impl_->changed.wait_until(lock, end, [&] { return impl_->connections == 0; });
+  return impl_->changed.wait_until(lock, end, [&] { return impl_->connections == 0 && impl_->idleQuiet(); });
 }
 
 size_t HttpStandin::connectionsInFlight() const {

@@ -2,8 +2,11 @@
 // chosen by the system) that runs on threads of its own, answers through routes the stand-in
 // registers and logs every request it receives, decoded, for tests to check.
 //
-// Each connection carries one request: the server answers with "Connection: close", so stopping
-// it never waits for idle keep-alive connections.
+// Connections are kept open between requests, as a phone's HTTP stack expects of a server, within
+// bounds: one that waits for its next request longer than the client keeps it for reuse is closed,
+// and so are those waiting when the server resets or stops, so neither waits for them; a reply
+// its handler framed itself (one broken on purpose, as Reply::cutOffJson) closes its connection.
+// While it waits, a kept connection holds no worker's place: new ones are served meanwhile.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -143,10 +146,12 @@ class HttpStandin {
   bool awaitHeld(size_t count, std::chrono::milliseconds limit);
   // Waits until the server is done with every request sent to it before the call: a fresh
   // connection is accepted and answered (connections are accepted first come, first served, so
-  // every earlier one was accepted before it) and then no connection is being served, at most
-  // limit of real time. A reply still held keeps it waiting. True when done.
+  // every earlier one was accepted before it) and then no connection is being served and none kept
+  // open has a request waiting, at most limit of real time. A reply still held keeps it waiting.
+  // True when done.
   bool awaitSettled(std::chrono::milliseconds limit);
-  // Connections accepted and not yet closed (being served or waiting for a worker).
+  // Connections accepted and not yet closed, being served or waiting for a worker (not those kept
+  // open between requests).
   size_t connectionsInFlight() const;
   // The replies every stand-in of the process keeps back on purpose now (in holdUntilReleased,
   // holdUntilStopped or a hold of the stand-in's own, such as a held page): a test that waits for

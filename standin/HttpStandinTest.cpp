@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,10 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
@@ -237,6 +241,126 @@ TEST(HttpStandinTest, AHeldRequestReleasedIsHandledOneDroppedIsNotAndTheServerTh
     server.stop();
     EXPECT_FALSE(server.awaitHeld(1, platform::testing::kHangGuard)) << "a stopped server holds nothing";
   }
+}
+
+// A connection to a stand-in made by hand: requests written on it, replies read back whole. Every
+// read waits at most the hang guard, so a server that keeps the connection when it should close it
+// (or closes it when it should keep it) fails the test instead of hanging it.
+class HandMadeConnection {
+ public:
+  explicit HandMadeConnection(uint16_t port) : sock_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = sock_ >= 0 && ::connect(sock_, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
+  }
+  ~HandMadeConnection() {
+    if (sock_ >= 0) ::close(sock_);
+  }
+  HandMadeConnection(const HandMadeConnection&) = delete;
+  HandMadeConnection& operator=(const HandMadeConnection&) = delete;
+
+  // Sends a GET of path (with headers, each line ended by CRLF) and reads its reply's body;
+  // nothing when the connection ended first.
+  std::optional<std::string> get(const std::string& path, const std::string& headers = {}) {
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n";
+    if (!connected_ || ::send(sock_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+      return std::nullopt;
+    for (;;) {
+      if (const size_t end = buffer_.find("\r\n\r\n"); end != std::string::npos) {
+        const size_t at = buffer_.find("Content-Length: ");
+        const size_t length = at != std::string::npos && at < end ? std::stoul(buffer_.substr(at + 16)) : 0;
+        if (buffer_.size() >= end + 4 + length) {
+          std::string body = buffer_.substr(end + 4, length);
+          buffer_.erase(0, end + 4 + length);
+          return body;
+        }
+      }
+      if (!readMore()) return std::nullopt;
+    }
+  }
+  // Whether the server closes the connection: what it still sends is read past until the end.
+  bool closedByServer() {
+    while (readMore()) {
+    }
+    return ended_;
+  }
+
+ private:
+  bool readMore() {
+    pollfd p{sock_, POLLIN, 0};
+    const auto guard = std::chrono::duration_cast<std::chrono::milliseconds>(platform::testing::kHangGuard);
+    if (!connected_ || ::poll(&p, 1, static_cast<int>(guard.count())) <= 0) return false;
+    char chunk[4096];
+    const ssize_t n = ::recv(sock_, chunk, sizeof chunk, 0);
+    if (n <= 0) {
+      ended_ = true;
+      return false;
+    }
+    buffer_.append(chunk, static_cast<size_t>(n));
+    return true;
+  }
+
+  int sock_;
+  bool connected_ = false;
+  bool ended_ = false;
+  std::string buffer_;
+};
+
+// A connection is kept open between requests, within bounds: a reply broken on purpose closes it,
+// a reset or a stop closes it while it waits for its next request (neither waits for it), and the
+// kept connections waiting hold no worker's place, however many there are.
+TEST(HttpStandinTest, AConnectionIsKeptOpenBetweenRequestsWithinBounds) {
+  HttpStandin server;
+  server.route("GET", "/ok", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("ok"); });
+  server.route("GET", "/cut", [](const HttpStandin::Request&) { return HttpStandin::Reply::cutOffJson(); });
+  ASSERT_TRUE(server.start().isOk());
+
+  HandMadeConnection kept(server.port());
+  EXPECT_EQ(kept.get("/ok"), "ok");
+  EXPECT_EQ(kept.get("/ok"), "ok") << "the second request on the connection is not answered";
+  EXPECT_TRUE(server.awaitSettled(platform::testing::kHangGuard)) << "a kept connection taken for one served";
+  EXPECT_EQ(server.connectionsInFlight(), 0u);
+
+  HandMadeConnection cut(server.port());
+  EXPECT_EQ(cut.get("/ok"), "ok");
+  cut.get("/cut");
+  EXPECT_TRUE(cut.closedByServer()) << "the client is left waiting for the rest of a cut-off reply";
+
+  // More connections waiting than the server ever serves at once: a new one is served all the same.
+  std::vector<std::unique_ptr<HandMadeConnection>> waiting;
+  for (unsigned i = 0; i < std::thread::hardware_concurrency() + 9; ++i) {
+    waiting.push_back(std::make_unique<HandMadeConnection>(server.port()));
+    ASSERT_EQ(waiting.back()->get("/ok"), "ok") << "connection " << i;
+  }
+
+  EXPECT_TRUE(server.reset(platform::testing::kHangGuard));
+  EXPECT_TRUE(kept.closedByServer()) << "a reset leaves a kept connection open";
+  for (const auto& connection : waiting) EXPECT_TRUE(connection->closedByServer());
+  HandMadeConnection afterReset(server.port());
+  EXPECT_EQ(afterReset.get("/ok"), "ok");
+  EXPECT_EQ(server.requestCount(), 1u);
+  server.stop();
+  EXPECT_TRUE(afterReset.closedByServer()) << "a stop leaves a kept connection open";
+}
+
+// A connection that ends without waiting for its next request (the client asked for the close)
+// after a reply broken on purpose: the connection its server thread takes next is still served.
+TEST(HttpStandinTest, AConnectionEndedAfterABrokenReplyLeavesTheNextOneServed) {
+  HttpStandin server;
+  server.route("GET", "/ok", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("ok"); });
+  server.route("GET", "/cut", [](const HttpStandin::Request&) { return HttpStandin::Reply::cutOffJson(); });
+  ASSERT_TRUE(server.start().isOk());
+  for (int round = 0; round < 3; ++round) {
+    HandMadeConnection cut(server.port());
+    cut.get("/cut", "Connection: close\r\n");
+    EXPECT_TRUE(cut.closedByServer());
+    ASSERT_TRUE(server.awaitSettled(platform::testing::kHangGuard));
+    HandMadeConnection next(server.port());
+    EXPECT_EQ(next.get("/ok"), "ok") << "round " << round << ": a new connection closed unserved";
+  }
+  server.stop();
 }
 
 // A reset lets a held reply go as a stop does and waits for it, then the server on the same port

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -145,14 +146,15 @@ void addressOf(int sock, bool peer, std::string& ip, int& port) {
   ip = text;
 }
 
-// One accepted connection after its handshake, read and written as the library's own TLS
-// stream does: a blocking socket, each read and write waiting at most its time-out, a record that
-// carries no data (a ticket, a key update) read past instead of blocking on it.
-class TlsStream : public httplib::Stream {
+// One accepted connection (after its handshake when it speaks TLS), read and written as the
+// library's own streams do: a blocking socket, each read and write waiting at most its time-out,
+// a TLS record that carries no data (a ticket, a key update) read past instead of blocking on it.
+class ConnectionStream : public httplib::Stream {
  public:
-  TlsStream(int sock, SSL* ssl, std::chrono::microseconds readTimeout, std::chrono::microseconds writeTimeout)
+  // ssl: nothing for a plain connection.
+  ConnectionStream(int sock, SSL* ssl, std::chrono::microseconds readTimeout, std::chrono::microseconds writeTimeout)
       : sock_(sock), ssl_(ssl), readTimeout_(readTimeout), writeTimeout_(writeTimeout) {
-    SSL_clear_mode(ssl, SSL_MODE_AUTO_RETRY);
+    if (ssl) SSL_clear_mode(ssl, SSL_MODE_AUTO_RETRY);
   }
 
   bool is_readable() const override { return waitFor(sock_, POLLIN, readTimeout_); }
@@ -166,6 +168,14 @@ class TlsStream : public httplib::Stream {
   }
 
   ssize_t read(char* ptr, size_t size) override {
+    if (!ssl_) {
+      if (!is_readable()) return -1;
+      ssize_t got;
+      do {
+        got = ::recv(sock_, ptr, size, 0);
+      } while (got < 0 && errno == EINTR);
+      return got;
+    }
     const int n = static_cast<int>(std::min<size_t>(size, INT_MAX));
     for (int tries = 0; tries < 1000; ++tries) {
       if (SSL_pending(ssl_) <= 0 && !is_readable()) return -1;
@@ -176,6 +186,14 @@ class TlsStream : public httplib::Stream {
   }
 
   ssize_t write(const char* ptr, size_t size) override {
+    if (!ssl_) {
+      if (!is_writable()) return -1;
+      ssize_t put;
+      do {
+        put = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+      } while (put < 0 && errno == EINTR);
+      return put;
+    }
     const int n = static_cast<int>(std::min<size_t>(size, INT_MAX));
     for (int tries = 0; tries < 1000; ++tries) {
       if (!is_writable()) return -1;
@@ -196,11 +214,13 @@ class TlsStream : public httplib::Stream {
   std::chrono::microseconds writeTimeout_;
 };
 
-// The library's HTTPS server makes a context of its own; this one serves with the one it is given.
-class SharedContextServer : public httplib::Server {
+// The stand-ins' server, plain or over TLS. The library's HTTPS server makes a context of its own;
+// this one serves with the one it is given. Its connections are kept open between requests (as a
+// phone's HTTP stack expects of a server), each wait for a connection's next request, its first
+// included, being the keeper's to decide.
+class KeptAliveServer : public httplib::Server {
  public:
-  explicit SharedContextServer(Context context) : context_(std::move(context)) {}
-  bool is_valid() const override { return context_ != nullptr; }
+  KeptAliveServer(Context context, ConnectionKeeper& keeper) : context_(std::move(context)), keeper_(keeper) {}
 
  private:
   // The handshake on a non-blocking socket, waiting at most the read time-out for each step.
@@ -223,16 +243,23 @@ class SharedContextServer : public httplib::Server {
   }
 
   bool process_and_close_socket(socket_t sock) override {
+    // A reply goes out in several writes (its head, then its body): on a connection kept open,
+    // each small write after the first would wait for the client's delayed acknowledgement.
+    const int noDelay = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     bool ok = false;
-    if (SSL* ssl = accept(sock)) {
-      for (size_t left = keep_alive_max_count_; svr_sock_ != INVALID_SOCKET && left > 0; --left) {
-        if (SSL_pending(ssl) <= 0 && !waitFor(sock, POLLIN, std::chrono::seconds(keep_alive_timeout_sec_))) break;
-        TlsStream stream(sock, ssl, span(read_timeout_sec_, read_timeout_usec_),
-                         span(write_timeout_sec_, write_timeout_usec_));
+    SSL* ssl = context_ ? accept(sock) : nullptr;
+    if (!context_ || ssl) {
+      for (bool first = true; svr_sock_ != INVALID_SOCKET && keeper_.awaitNext(sock, ssl && SSL_pending(ssl) > 0, first);
+           first = false) {
+        ConnectionStream stream(sock, ssl, span(read_timeout_sec_, read_timeout_usec_),
+                                span(write_timeout_sec_, write_timeout_usec_));
         bool closed = false;
-        ok = process_request(stream, left == 1, closed, [ssl](httplib::Request& req) { req.ssl = ssl; });
+        ok = process_request(stream, false, closed, [ssl](httplib::Request& req) { req.ssl = ssl; });
         if (!ok || closed) break;
       }
+    }
+    if (ssl) {
       // A clean close after a request served; a connection that broke is only dropped.
       if (ok) SSL_shutdown(ssl);
       SSL_free(ssl);
@@ -244,6 +271,7 @@ class SharedContextServer : public httplib::Server {
   }
 
   Context context_;
+  ConnectionKeeper& keeper_;
 };
 
 }  // namespace
@@ -288,8 +316,8 @@ platform::Result<Context> serverContext(const ServerSettings& settings) {
   return made;
 }
 
-std::unique_ptr<httplib::Server> makeServer(Context context) {
-  return std::make_unique<SharedContextServer>(std::move(context));
+std::unique_ptr<httplib::Server> makeServer(Context context, ConnectionKeeper& keeper) {
+  return std::make_unique<KeptAliveServer>(std::move(context), keeper);
 }
 
 }  // namespace standin::tls

@@ -1,4 +1,4 @@
-// The HTTPS stand-ins' side of TLS. A process that starts several stand-ins on one test
+// The stand-ins' server and its side of TLS. A process that starts several stand-ins on one test
 // certificate (the simulator starts eight) gives them one server context instead of one each:
 // making a context costs OpenSSL 3 over a million instructions (it fetches every cipher, digest
 // and group its providers have), and parsing a PEM key several million (its decoder search). A
@@ -36,7 +36,20 @@ using Context = std::shared_ptr<SSL_CTX>;
 // already uses for the same, else a new one (kept while any server uses it).
 platform::Result<Context> serverContext(const ServerSettings& settings);
 
-// An HTTP server that speaks TLS over context on every connection it accepts.
-std::unique_ptr<httplib::Server> makeServer(Context context);
+// How a server's connections wait for their requests: each connection is kept open after a reply,
+// and before each request (its first included) the server asks the keeper.
+class ConnectionKeeper {
+ public:
+  virtual ~ConnectionKeeper() = default;
+  // On the connection's own thread: true once the next request may be read from sock (its bytes
+  // have come, or the peer closed, which the read then finds), at once when buffered says they are
+  // already read; false when the server is to close the connection instead. first: nothing was
+  // served on the connection yet (what the thread's last connection left behind is not its own).
+  virtual bool awaitNext(int sock, bool buffered, bool first) = 0;
+};
+
+// An HTTP server that keeps its connections open by keeper's rules and speaks TLS over context on
+// every connection it accepts, or plain HTTP when context is empty.
+std::unique_ptr<httplib::Server> makeServer(Context context, ConnectionKeeper& keeper);
 
 }  // namespace standin::tls
