@@ -283,8 +283,9 @@ void JVQChargeTwoViewController::removeLoading() {
 void TopUpPendingController::viewDidLoad() {
   addLotteryBackground(*view());
   setTitle(Strings::localized("充值结果未知"));
+  // The page's own words say the outcome is unknown: its title shows only where a bar does.
   auto text = platform::ui::Label::create(
-      Rect{15, 30, 290, 90}, Strings::localized("充值请求已发出，结果暂未返回，请勿重复提交。请稍后在充值记录中查看处理结果。"));
+      Rect{15, 30, 290, 90}, Strings::localized("充值请求已发出，结果未知，请勿重复提交。请稍后在充值记录中查看处理结果。"));
   text->setNumberOfLines(0);
   text->setBackgroundColor(platform::ui::Color::clear());
   view()->addSubview(text);
@@ -295,6 +296,13 @@ void TopUpPendingController::viewDidLoad() {
     if (auto navigation = self ? self->navigationController() : nullptr) navigation->popToRoot(true);
   });
   navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back));
+}
+
+void TopUpPendingController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  // Pushed on the host's stack, whose bar the home screen hides, the page would have neither its
+  // title nor its way back.
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
 }
 
 }  // namespace nvx::lottery

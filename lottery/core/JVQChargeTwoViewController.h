@@ -95,6 +95,7 @@ class TopUpPendingController : public platform::ui::ViewController {
   static constexpr const char* kClassName = "TopUpPendingController";
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
 };
 
 }  // namespace nvx::lottery

@@ -13,6 +13,7 @@
 #include "net/ServerConfig.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Label.h"
 #include "standin/MainApiStandin.h"
 #include "standin/mainapi/LotteryNotices.h"
 
@@ -179,9 +180,14 @@ TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {
   EXPECT_EQ(alertText(), "<none>");
 }
 
+// A connection dropped once the order went out, before or after the server took it, looks the same
+// to the client. The page says in its own words that the outcome is unknown, and where the form
+// was reached on the host's stack, whose bar the home screen hides, it shows its title and its way
+// back all the same.
 TEST_F(JVQChargeTwoViewControllerTest, AnUnknownOutcomeShowsOnlyThePendingPageAndIsNeverResent) {
-  for (Fault fault : {Fault::dropAfterProcessing(), Fault::httpStatus(504), Fault::cut()}) {
+  for (Fault fault : {Fault::dropConnection(), Fault::dropAfterProcessing(), Fault::httpStatus(504), Fault::cut()}) {
     SCOPED_TRACE(fault);
+    host->navigation->setNavigationBarHidden(true, false);
     auto form = open();
     ASSERT_TRUE(form);
     server->setFault(1208, fault);
@@ -189,8 +195,18 @@ TEST_F(JVQChargeTwoViewControllerTest, AnUnknownOutcomeShowsOnlyThePendingPageAn
     submit(*form, "100");
     ASSERT_TRUE(await([&] { return server->messages(1208).size() == before + 1; }));
     settle();
-    EXPECT_EQ(top()->className(), TopUpPendingController::kClassName);
+    auto page = top();
+    ASSERT_EQ(page->className(), TopUpPendingController::kClassName);
     EXPECT_EQ(alertText(), "<none>") << "never shown as failed";
+    const auto pageSays = [&](std::string_view words) {
+      return inspector().find([&](const platform::ui::View& view) {
+        const auto* label = dynamic_cast<const platform::ui::Label*>(&view);
+        return label && view.isDescendantOf(*page->view()) && label->text().find(words) != std::string::npos;
+      }) != nullptr;
+    };
+    EXPECT_TRUE(pageSays("结果未知")) << inspector().render();
+    EXPECT_TRUE(inspector().byText("充值结果未知")) << inspector().render();
+    EXPECT_TRUE(inspector().byText("返回")) << inspector().render();
     host->navigation->pop(false);
     settle();
     tap("提交信息");
@@ -199,7 +215,8 @@ TEST_F(JVQChargeTwoViewControllerTest, AnUnknownOutcomeShowsOnlyThePendingPageAn
     host->navigation->popToRoot(false);
     settle();
   }
-  EXPECT_EQ(orders(), 2u) << "the drop and the cut reply were booked; the gateway answered for the server";
+  EXPECT_EQ(orders(), 2u) << "the drop after processing and the cut reply were booked; the drop before it and the "
+                             "gateway's page booked nothing";
 }
 
 TEST_F(JVQChargeTwoViewControllerTest, PhoneCardModesSendNothingAndARefusedNoticeIsTold) {
