@@ -167,11 +167,13 @@ void NVXMapViewController::getMoreStores(const std::string& city, int page) {
   getOutletsInfos(asked, centre.longitude, centre.latitude, false, true);
 }
 
-void NVXMapViewController::getAllCities() {
+void NVXMapViewController::getAllCities(ReplyCallback<Json> then) {
   auto weak = platform::weakSelf(this);
-  OutletOperations::getMapCityList([weak](Reply<Json> reply) {
+  auto after = std::make_shared<ReplyCallback<Json>>(std::move(then));
+  OutletOperations::getMapCityList([weak, after](Reply<Json> reply) {
     auto self = weak.lock();
-    if (self && reply.isOk()) self->allCitiesDic_ = std::move(reply).data();
+    if (self && reply.isOk()) self->allCitiesDic_ = reply.data();
+    if (*after) std::move(*after)(std::move(reply));
   });
 }
 
@@ -342,6 +344,22 @@ void NVXMapViewController::chooseCity() {
 }
 
 void NVXMapViewController::moreCitiesViewController(MoreCitiesViewController&, const std::string& city) {
+  // The table asked for as the map opened may have failed unsaid (or not have come yet): a city it
+  // lacks would be looked for at the last city's centre, or at (0, 0), and shown with none of its
+  // outlets. It is asked for again first; a table that fails again is told, the map left as it was.
+  if (outlet_cities::find(allCitiesDic_, city)) return showCity(city);
+  showWaitingAnimationAsyn();
+  auto weak = platform::weakSelf(this);
+  getAllCities([weak, city](Reply<Json> reply) {
+    auto s = weak.lock();
+    if (!s) return;
+    s->hideWaiting(false);
+    if (reply.isOk()) return s->showCity(city);
+    if (reply.shouldPrompt()) s->showPrompt(reply.text());
+  });
+}
+
+void NVXMapViewController::showCity(const std::string& city) {
   const Coordinate centre = centreOf(city);
   const Location location(centre);
   NVXMap_->setCurrentLocation(location);

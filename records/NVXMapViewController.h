@@ -56,7 +56,8 @@ class NVXMapViewController : public NVXViewController,
   void getOutletsInfos(int pageStart, double lon, double lat, bool isRefresh = false, bool isToList = false);
   // A page around a city's centre with the city-sized rectangle.
   void getMoreStores(const std::string& city, int page);
-  void getAllCities();
+  // The city table; `then` (if any) hears its reply once the table holds what came.
+  void getAllCities(ReplyCallback<platform::Json> then = {});
   void chooseCity();
   void changeMode();
   std::shared_ptr<platform::ui::View> buildNavTitleView();
@@ -98,6 +99,7 @@ class NVXMapViewController : public NVXViewController,
   void hideOwnSpinners();
   void setCityTitle(const std::string& city);
   platform::Coordinate centreOf(const std::string& city);
+  void showCity(const std::string& city);
   platform::Coordinate here();
   double contentHeight() const;
 

@@ -168,6 +168,46 @@ TEST_F(OutletMapTest, AnotherCityFromTheTitle) {
   EXPECT_EQ(caption(), "1-3个");
 }
 
+// The map's own city table fails unsaid as the map opens. A city picked then is not looked for at
+// (0, 0), where none of its outlets are: the table is asked for again, and a table that fails again
+// is told, the map left on the city it showed.
+TEST_F(OutletMapTest, ACityPickedAfterTheCityTableFailedAsksForTheTableAgain) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  server->script("getMapCityList", Scripted::httpStatus(504), 1);
+  LocationSimulator::fix({39.9, 116.4});
+  open();
+  pages(1);
+  EXPECT_FALSE(prompt());
+  // The city list asks for its own cities; the map's table asked again as the city is picked gets
+  // `again` when given.
+  const auto pickShanghai = [&](size_t tablesBefore, std::optional<Scripted> again) {
+    ASSERT_TRUE(inspector().tapTag(NVXMapViewController::kCityTitleTag).isOk());
+    settle();
+    ASSERT_TRUE(pump([&] { return calls("getMapCityList") >= tablesBefore + 1; }, 5));
+    settle();
+    if (again) server->script("getMapCityList", std::move(*again), 1);
+    ASSERT_TRUE(inspector().tapCellWithText("上海").isOk());
+  };
+
+  ASSERT_NO_FATAL_FAILURE(pickShanghai(1, Scripted::dropConnection()));
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return calls("getMapCityList") >= 3 && prompt(); },
+                                                     platform::testing::kHangGuard));
+  EXPECT_EQ(prompt(), platform::Strings::localized("NetworkConnectionFailed"));
+  settle();
+  EXPECT_EQ(screen->titleLabel()->text(), "网点地图-北京");
+  EXPECT_EQ(calls("getStoreInfos"), 1u);
+  EXPECT_EQ(spinners(), 0u);
+
+  ASSERT_NO_FATAL_FAILURE(pickShanghai(3, std::nullopt));
+  pages(2);
+  EXPECT_EQ(calls("getMapCityList"), 5u);
+  EXPECT_EQ(screen->titleLabel()->text(), "网点地图-上海");
+  EXPECT_EQ(lastQuery("centx"), "121.480003");
+  EXPECT_EQ(pins(), 3u);
+  EXPECT_EQ(caption(), "1-3个");
+  EXPECT_EQ(spinners(), 0u);
+}
+
 TEST_F(OutletMapTest, DeniedLocationOpensTheCityListWithItsLine) {
   LocationSimulator::setDenied(true);
   open();
