@@ -643,7 +643,7 @@ EXEMPT_REPLY_READS = {
     "records/MoreCitiesViewController.cpp": ("keeps the outlet cities for its table",
                                              ("MoreCitiesViewController::getCityList: self->setCities(std::move(reply).data());",)),
     "records/NVXMapViewController.cpp": ("keeps the map's city list",
-                                         ("NVXMapViewController::getAllCities: if (self && reply.isOk()) self->allCitiesDic_ = std::move(reply).data();",)),
+                                         ("NVXMapViewController::getAllCities: if (self && reply.isOk()) self->allCitiesDic_ = reply.data();",)),
     "repay/InstalmentViewController.cpp": ("keeps the instalment records for its list",
                                            ("InstalmentViewController::getInstalmentList: self->instalmentInfo_ = std::move(reply).data();",)),
     "repay/LoanLoadingViewController.cpp": ("keeps the loan banks (BankCenter::setBanks) for the loan pages",
