@@ -23,6 +23,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <locale>
 #include <map>
 #include <mutex>
 #include <set>
@@ -541,8 +542,25 @@ HttpStandin::HttpStandin(Options options) : impl_(std::make_unique<Impl>()) {
 
 HttpStandin::~HttpStandin() { stop(); }
 
+namespace {
+
+// The character facet fills its narrowing cache on first use of each character, a plain write
+// with no lock; every regular expression compiled reads it, and the server's threads (and the
+// routes they run) compile theirs side by side. Filled once before any of them starts, the
+// cache is only read after.
+void fillNarrowingCache() {
+  static std::once_flag filled;
+  std::call_once(filled, [] {
+    const auto& ctype = std::use_facet<std::ctype<char>>(std::locale());
+    for (int c = 1; c < 256; ++c) ctype.narrow(static_cast<char>(c), '\0');
+  });
+}
+
+}  // namespace
+
 platform::Status HttpStandin::start() {
   if (impl_->server) return platform::Status::error("the stand-in is already running");
+  fillNarrowingCache();
   std::unique_ptr<httplib::Server> server;
   if (impl_->options.https) {
     const Options& o = impl_->options;
