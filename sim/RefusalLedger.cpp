@@ -355,6 +355,10 @@ std::vector<std::string> listFaults(const RoadRequests& list, const std::vector<
   }
   for (const auto& [key, why] : reasons) {
     if (rules.count(key) || formNames.count(key) || screens.count(key) || keys.count(key)) continue;
+    // A request of the list sent at a screen no road goes through (a page opened from more than one
+    // screen, one of them off every road): the screen must still be one the client has.
+    const auto space = key.find(' ');
+    if (space != std::string::npos && screens.count(key.substr(0, space)) && keys.count(key.substr(space + 1))) continue;
     faults.push_back("sim/refusals-unrefusable.txt: \"" + key +
                      "\" names no rule, money form, screen nor request of a road's list");
   }

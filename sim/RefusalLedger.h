@@ -138,7 +138,7 @@ class RefusalTally {
 // What is wrong with the list as a whole, each naming what: a road it does not hold, a road it
 // holds that sim/explorer-roads does not have, a money form of commits/money-forms.txt no
 // road's list completes with no reason given, a reason that names no rule, request, road, form
-// nor screen. roads: (name, form) of every road ("" for one that ends on no money form); screens: the
+// nor screen (a request of the list at a registered screen no road passes is named). roads: (name, form) of every road ("" for one that ends on no money form); screens: the
 // registered screens.
 std::vector<std::string> listFaults(const RoadRequests& list,
                                     const std::vector<std::pair<std::string, std::string>>& roads,

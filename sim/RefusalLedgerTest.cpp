@@ -90,7 +90,10 @@ TEST(RefusalWays, TheSilentListNamesRequestsOfTheListEachWithItsReason) {
   const auto silent = silentRefusals();
   EXPECT_FALSE(silent.empty());
   for (const auto& [key, why] : silent) {
-    EXPECT_TRUE(keys.count(key)) << key << ": names no request of sim/road-requests.txt";
+    // At a screen no road sends it from, the method is still one the list holds.
+    const auto space = key.find(' ');
+    EXPECT_TRUE(keys.count(key) || (space != std::string::npos && keys.count(key.substr(space + 1))))
+        << key << ": names no request of sim/road-requests.txt";
     EXPECT_FALSE(why.empty()) << key;
     // The rule that lets it pass, by its title, and the line of it quoted.
     EXPECT_TRUE(std::regex_search(why, std::regex(R"re( — by "[^"]+": ".+"$)re")))
@@ -441,6 +444,8 @@ TEST(RoadRequests, TheListAsAWholeAndTheReasonsNameWhatExists) {
   reasons["LoginViewController commitTransaction"] = "stale";
   reasons["SwipeViewController login text"] = "a request of the list, one way";
   reasons["SwipeViewController"] = "a screen";
+  reasons["HomeViewController commitTransaction drop"] = "a request of the list at a screen no road sends it from";
+  reasons["NoScreen commitTransaction"] = "stale";
   const auto faults = listFaults(list, roads, reasons, {"SwipeViewController", "HomeViewController"});
   EXPECT_EQ(faults,
             (std::vector<std::string>{
@@ -453,6 +458,8 @@ TEST(RoadRequests, TheListAsAWholeAndTheReasonsNameWhatExists) {
                 "commit), and sim/refusals-unrefusable.txt gives no reason",
                 "sim/refusals-unrefusable.txt: \"LoginViewController commitTransaction\" names no rule, money form, "
                 "screen nor request of a road's list",
+                "sim/refusals-unrefusable.txt: \"NoScreen commitTransaction\" names no rule, money form, screen nor "
+                "request of a road's list",
                 "sim/refusals-unrefusable.txt: \"NoSuchMethod\" names no rule, money form, screen nor request of a "
                 "road's list"}))
       << ::testing::PrintToString(faults);
