@@ -41,60 +41,65 @@ void noteMissing(std::string_view key) {
   gMissing.emplace(key);
 }
 
-// The last table file parsed in this process, kept across the resets of the tests and the
+// The last table file read in this process, kept across the resets of the tests and the
 // simulator's walks: each new run of the client would parse the same file again (a few
 // milliseconds, every walk). It is taken again only while the file is the same one: same folder
-// entry, inode, size and change time, and a change time older than the parse by more than the
+// entry, inode, size and change time, and a change time older than the read by more than the
 // file system's clock step, so that a file rewritten in the same tick it was read in is read anew.
+// A file that could not be read as a table is kept so too (a null table), so that a broken table
+// is not parsed again at every lookup while it stays as it is.
 struct ParsedTable {
   Path file;
   struct ::stat identity {};
   std::chrono::system_clock::time_point parsedAt;
   std::shared_ptr<const Json> table;
+  std::string failure;   // why the file is no table; empty for a table
 };
 std::mutex gParsedMutex;
 ParsedTable* gParsed = new ParsedTable;   // outlives the process resets
 
 // The table parsed from file: the one parsed before when the file is unchanged since, else read
-// now; null for a file that cannot be read or is no JSON object (warned).
-std::shared_ptr<const Json> parsedTable(const Path& file) {
+// now; null for a file that cannot be read or is no JSON object, with the reason in failure.
+std::shared_ptr<const Json> parsedTable(const Path& file, std::string& failure) {
   struct ::stat before {};
   const bool known = ::stat(file.c_str(), &before) == 0;
   {
     std::lock_guard<std::mutex> lock(gParsedMutex);
-    if (known && gParsed->table && gParsed->file == file && sameStamp(gParsed->identity, before) &&
-        changedAt(before) + kFileClockStep < gParsed->parsedAt) {
+    if (known && (gParsed->table || !gParsed->failure.empty()) && gParsed->file == file &&
+        sameStamp(gParsed->identity, before) && changedAt(before) + kFileClockStep < gParsed->parsedAt) {
+      failure = gParsed->failure;
       return gParsed->table;
     }
   }
   const auto parsedAt = std::chrono::system_clock::now();
-  auto bytes = fs::read(file);
-  if (!bytes) {
-    log::warning("Strings", "no string table at " + file.string());
-    return nullptr;
+  std::shared_ptr<const Json> table;
+  failure.clear();
+  if (auto bytes = fs::read(file); !bytes) {
+    failure = "no string table at " + file.string();
+  } else if (auto j = json::parse(*bytes); !j || !j->is_object()) {
+    failure = "string table is not a JSON object: " + file.string();
+  } else {
+    table = std::make_shared<const Json>(std::move(*j));
   }
-  auto j = json::parse(*bytes);
-  if (!j || !j->is_object()) {
-    log::warning("Strings", "string table is not a JSON object: " + file.string());
-    return nullptr;
-  }
-  auto table = std::make_shared<const Json>(std::move(*j));
   struct ::stat after {};
   // Kept only when the file did not change while it was read.
   if (known && ::stat(file.c_str(), &after) == 0 && sameStamp(before, after)) {
     std::lock_guard<std::mutex> lock(gParsedMutex);
-    *gParsed = ParsedTable{file, before, parsedAt, table};
+    *gParsed = ParsedTable{file, before, parsedAt, table, failure};
   }
   return table;
 }
 
-// The table, read from the bundle on first use in this run.
+// The table, read from the bundle on first use in this run. A table file that cannot be read is
+// looked for again at the next lookup rather than kept as an empty table for the run: a table
+// being replaced (a checkout updated under a running client) is whole again a moment later, and
+// one read at that moment must not leave every text of the run shown as its key.
 class StringTable {
  public:
   std::optional<std::string> lookup(std::string_view key) {
     std::lock_guard<std::mutex> lock(mutex_);
     Path bundle = Sandbox::bundle();
-    if (!loaded_ || bundle != loadedFrom_) load(bundle);
+    if (!settled_ || bundle != loadedFrom_) load(bundle);
     auto it = table_->find(key);
     if (it == table_->end() || !it->is_string()) {
       if (!table_->empty() && looksLikeKey(key)) noteMissing(key);
@@ -105,15 +110,26 @@ class StringTable {
 
  private:
   void load(const Path& bundle) {
-    loaded_ = true;
+    if (bundle != loadedFrom_) warned_.clear();
     loadedFrom_ = bundle;
     table_ = empty();
     if (bundle.empty()) {
       // Without a bundle the texts are their keys; a table in the working folder is none.
+      settled_ = true;
       log::warning("Strings", "no resources folder: texts are shown as their keys");
       return;
     }
-    if (auto parsed = parsedTable(bundle / kTableFile)) table_ = std::move(parsed);
+    std::string failure;
+    if (auto parsed = parsedTable(bundle / kTableFile, failure)) {
+      table_ = std::move(parsed);
+      settled_ = true;
+      warned_.clear();
+      return;
+    }
+    // Told once for each new reason, not at every lookup that tries again.
+    settled_ = false;
+    if (failure != warned_) log::warning("Strings", failure);
+    warned_ = std::move(failure);
   }
   static std::shared_ptr<const Json> empty() {
     static const auto* none = new std::shared_ptr<const Json>(std::make_shared<const Json>(Json::object()));
@@ -121,8 +137,9 @@ class StringTable {
   }
 
   std::mutex mutex_;
-  bool loaded_ = false;
+  bool settled_ = false;   // the table was read, or there is no bundle to read it from
   Path loadedFrom_;
+  std::string warned_;     // the last failure told, while the table cannot be read
   std::shared_ptr<const Json> table_ = empty();
 };
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +62,43 @@ TEST(Strings, BrokenTableGivesKeys) {
   log::Capture capture;
   EXPECT_EQ(Strings::localized("Cancel"), "Cancel");
   EXPECT_TRUE(capture.contains("zh-Hans.strings.json"));
+  Sandbox::setBundle(previous);
+}
+
+// The table is read at the first lookup of a run. A table that cannot be read at that moment (one
+// being replaced under the running client: gone for an instant, or not yet whole) is read again
+// at a later lookup once it is whole, rather than every text of the run staying its key; why it
+// could not be read is told once, not at every lookup that tries again.
+TEST(Strings, ATableUnreadableAtFirstIsReadOnceWhole) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> first;   // none: no file yet
+  };
+  const std::string whole = "{\"Cancel\": \"取消\", \"Ok\": \"确定\"}";
+  const Case cases[] = {
+      {"no file yet", std::nullopt},
+      {"an empty file", ""},
+      {"half written", whole.substr(0, whole.size() / 2)},
+  };
+  const Path previous = Sandbox::bundle();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Path folder = Sandbox::tmp() / ("replaced-" + std::to_string(n++));
+    ASSERT_TRUE(fs::mkdirs(folder));
+    if (c.first) {
+      ASSERT_TRUE(fs::writeAtomic(folder / "zh-Hans.strings.json", *c.first));
+    }
+    Sandbox::setBundle(folder);
+    log::Capture capture;
+    EXPECT_EQ(Strings::localized("Cancel"), "Cancel");
+    EXPECT_EQ(Strings::localized("Ok"), "Ok");
+    ASSERT_TRUE(fs::writeAtomic(folder / "zh-Hans.strings.json", whole));
+    EXPECT_EQ(Strings::localized("Cancel"), "取消");
+    EXPECT_EQ(Strings::localized("Ok"), "确定");
+    const auto lines = capture.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Strings:"); }), 1);
+  }
   Sandbox::setBundle(previous);
 }
 
