@@ -123,17 +123,21 @@ std::optional<Path> Bundle::resource(std::string_view name, std::string_view typ
   return std::nullopt;
 }
 
+// An info file that cannot be read answers no key and is looked for again at the next question,
+// not kept empty for the run: a bundle being replaced under a running client is whole a moment later.
 std::optional<std::string> Bundle::info(std::string_view key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   Path bundle = root();
   if (!info_ || infoRoot_ != bundle) {
+    const bool warnedHere = infoRoot_ == bundle;
     infoRoot_ = bundle;
     Path file = bundle / kInfoFile;
     auto bytes = fs::read(file);
     auto parsed = bytes ? json::parse(*bytes) : std::nullopt;
     if (!parsed || !parsed->is_object()) {
-      log::warning("Bundle", "no readable info file at " + file.string());
-      parsed = Json::object();
+      if (!warnedHere) log::warning("Bundle", "no readable info file at " + file.string());
+      info_.reset();   // nothing of another bundle's file answers for this one
+      return std::nullopt;
     }
     info_ = std::move(*parsed);
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -86,6 +88,30 @@ TEST_F(BundleFolder, MissingInfoFileGivesNoKeys) {
   log::Capture capture;
   EXPECT_EQ(Bundle::main().info("CFBundleVersion"), std::nullopt);
   EXPECT_TRUE(capture.contains("Info.json"));
+}
+
+// An info file missing, empty or half written when first asked (a bundle being replaced) answers
+// no key then, and its keys once it is whole: the first failed read is not kept for the run.
+TEST_F(BundleFolder, AnInfoFileUnreadableAtFirstIsReadOnceWhole) {
+  const std::string whole = R"({"CFBundleVersion": "3.1.5.0"})";
+  const std::vector<std::optional<std::string>> firsts = {std::nullopt, std::string(), whole.substr(0, 12)};
+  for (size_t i = 0; i < firsts.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Path folder = Sandbox::tmp() / ("bundle-" + std::to_string(i));
+    std::filesystem::create_directories(folder);
+    Sandbox::setBundle(folder);
+    if (firsts[i]) {
+      ASSERT_TRUE(fs::writeAtomic(folder / "Info.json", *firsts[i]));
+    }
+    log::Capture capture;
+    EXPECT_EQ(Bundle::main().info("CFBundleVersion"), std::nullopt);
+    EXPECT_EQ(Bundle::main().info("CFBundleVersion"), std::nullopt);
+    ASSERT_TRUE(fs::writeAtomic(folder / "Info.json", whole));
+    EXPECT_EQ(Bundle::main().info("CFBundleVersion"), "3.1.5.0");
+    const auto lines = capture.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Info.json") != std::string::npos; }), 1)
+        << "told once, not at every question";
+  }
 }
 
 TEST(BundleInfo, ReadsTheProjectsVersionKeys) {
