@@ -210,14 +210,14 @@ class Supervisor {
         std::cout << ", the walk's process ended with status " << end.code << std::endl;
         continue;
       }
-      foundIn(*finding, lines, seed, at != job.at ? std::optional<uint64_t>(first) : std::nullopt, folder);
+      foundIn(*finding, lines, seed, at != job.at ? std::optional<uint64_t>(first) : std::nullopt, folder, end.err);
     }
   }
 
   // A finding of the walk of seed (firstOfChild: the first seed of its child, when it was not the
   // first walk there): counted, and unless known, cut to its shortest script and saved.
   void foundIn(const Finding& finding, const std::vector<std::string>& lines, uint64_t seed,
-               std::optional<uint64_t> firstOfChild, const fs::path& folder) {
+               std::optional<uint64_t> firstOfChild, const fs::path& folder, const std::string& err) {
     ++tally_.byKind[finding.kind];
     std::cout << ", found " << finding.kind << " on " << finding.screen << ": " << finding.detail;
     if (auto it = known_.find(finding.signature()); it != known_.end()) {
@@ -234,6 +234,8 @@ class Supervisor {
     if (!foundAlone && firstOfChild) {
       std::cout << "  " << alone << " (the walk came after seeds " << *firstOfChild << " to " << seed - 1
                 << " in its process); not saved" << std::endl;
+      // No script keeps it: the sanitizer's own report (its stacks) is all there is to chase it by.
+      if (finding.kind == "sanitizer") printReport(err, finding.detail);
       return;
     }
     std::error_code ec;
@@ -245,6 +247,16 @@ class Supervisor {
                     " lines in " + std::to_string(runs) + " replays",
                 reachesEnd);
     std::cout << "  written to " << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
+  }
+
+  // The report that begins with first, as the child wrote it, indented, at most a screenful of it.
+  static void printReport(const std::string& err, const std::string& first) {
+    const auto at = err.find(first);
+    if (at == std::string::npos) return;
+    std::istringstream in(err.substr(at));
+    int count = 0;
+    for (std::string line; std::getline(in, line) && count < 80; ++count) std::cout << "    " << line << "\n";
+    std::cout << std::flush;
   }
 
   const ExploreOptions& options_;
