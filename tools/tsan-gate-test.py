@@ -148,6 +148,9 @@ def make_tree(tmp, files):
     bin_dir = os.path.join(tmp, "bin")
     executable(os.path.join(bin_dir, "cmake"), "#!/bin/sh\nexit 0\n")
     executable(os.path.join(bin_dir, "ctest"), CTEST)
+    # The gate's own Python steps run this interpreter: a version manager's shim found first on the
+    # PATH would cost each of the gate's runs more than everything else the case does.
+    os.symlink(sys.executable, os.path.join(bin_dir, "python3"))
     os.makedirs(os.path.join(tmp, "args"))
 
 
