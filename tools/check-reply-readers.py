@@ -55,6 +55,7 @@ Exits non-zero and names each file that breaks one of those rules. Readers that 
 net/'s generic readers of the server's bytes (reply_envelope_fuzzer), and files listed in EXEMPT and
 EXEMPT_DATA_READERS with their reason.
 """
+import functools
 import glob
 import os
 import re
@@ -284,6 +285,9 @@ def lottery_problems(root):
     return problems
 
 
+# The same file's text is read by several of the checks below (and, blanked, read again as code):
+# each text is blanked and parsed once. Their results are only read, never changed.
+@functools.lru_cache(maxsize=None)
 def code_only(text):
     """The text with comments, preprocessor lines, string and character literals blanked (a string
     left as its quotes; every length kept, so that places in it are places in the text)."""
@@ -325,9 +329,10 @@ class Definition:
         return [parts[:i] for i in range(len(parts), -1, -1)]
 
 
+@functools.lru_cache(maxsize=None)
 def scoped_definitions(text):
-    """The functions a source file defines, as Definitions. Namespaces, classes and extern blocks are
-    looked into."""
+    """The functions a source file defines, as Definitions (a tuple: the result is shared). Namespaces,
+    classes and extern blocks are looked into."""
     code = code_only(text)
     found = []
     # For each open brace: (whether it opens a block that holds definitions, the scope names it
@@ -370,7 +375,7 @@ def scoped_definitions(text):
                 stack.pop()
             head_start = i + 1
         i += 1
-    return found
+    return tuple(found)
 
 
 def definition_spans(text):
@@ -446,7 +451,8 @@ def named_functions(mention, member, caller, index):
 
 def calls(body, name):
     """Whether the body calls the function NAME ("Class::name" or "name"), not as another object's member."""
-    return re.search(r"(?<![\w.>:])" + re.escape(name) + r"\s*\(", body) is not None
+    # Most bodies name the function nowhere: a plain search rules those out before the pattern's.
+    return name in body and re.search(r"(?<![\w.>:])" + re.escape(name) + r"\s*\(", body) is not None
 
 
 def path_helpers(files):
