@@ -43,7 +43,9 @@ ROOT = os.path.dirname(HERE)
 # after the program, any other at TSAN_OPTIONS' log_path, the sanitizer adding the id and truncating
 # the file it opens.
 PROGRAM = r"""#!/usr/bin/env bash
-log=$(sed -n 's/.*log_path=\([^ ]*\).*/\1/p' <<<"$TSAN_OPTIONS")
+# Bash's own words only, no program started: the gate runs this program twice in each of its runs.
+log=
+[[ $TSAN_OPTIONS =~ log_path=([^ ]*) ]] && log=${BASH_REMATCH[1]}
 id=4242
 report() {  # the program (x_tests, nvx-sim, or unplaced: one that places none), then the racing accesses' frames
   local program=$1 prefix=$log text
@@ -51,8 +53,8 @@ report() {  # the program (x_tests, nvx-sim, or unplaced: one that places none),
   if [ "$program" != unplaced ] && [ -n "${NVX_TSAN_REPORT_DIR:-}" ]; then
     prefix=$(mktemp -d "$NVX_TSAN_REPORT_DIR/$program-XXXXXX")/tsan
   fi
-  text=$(printf '%s\n' "WARNING: ThreadSanitizer: data race (pid=$id)" "$@" "==================")
-  if [ -n "$prefix" ]; then printf '%s\n' "$text" >"$prefix.$id"; else printf '%s\n' "$text" >&2; fi
+  printf -v text '%s\n' "WARNING: ThreadSanitizer: data race (pid=$id)" "$@" "=================="
+  if [ -n "$prefix" ]; then printf '%s' "$text" >"$prefix.$id"; else printf '%s' "$text" >&2; fi
 }
 own=("  Write of size 4 at 0x1 by thread T1:" "    #0 plantRaceIfAsked ../../platform/testing/TestMain.cpp:125 (x_tests+0x1)")
 if [ -n "${NVX_TSAN_PLANTED_RACE:-}" ]; then
@@ -60,10 +62,12 @@ if [ -n "${NVX_TSAN_PLANTED_RACE:-}" ]; then
   [ "${STANDIN_PLANT:-1}" = 0 ] || report x_tests "${own[@]}"
 else
   kind=tests
-  for _ in $(seq "${STANDIN_RACES:-0}"); do report x_tests "${own[@]}"; done
-  for _ in $(seq "${STANDIN_OTHER_RACES:-0}"); do report nvx-sim "${own[@]}"; done
+  for ((i = 0; i < ${STANDIN_RACES:-0}; i++)); do report x_tests "${own[@]}"; done
+  for ((i = 0; i < ${STANDIN_OTHER_RACES:-0}; i++)); do report nvx-sim "${own[@]}"; done
   if [ -n "${STANDIN_LIBRARY_RACE:-}" ]; then
-    report "$([ -n "${STANDIN_UNPLACED:-}" ] && echo unplaced || echo x_tests)" \
+    writer=x_tests
+    [ -z "${STANDIN_UNPLACED:-}" ] || writer=unplaced
+    report "$writer" \
       "  Read of size 1 at 0x2 by thread T2:" \
       "    #0 memcmp sanitizer_common_interceptors.inc:891 (libtsan.so.2+0x63d04)" \
       "    #1 <null> <null> (libcpp-httplib.so.0.11+0x6ead2)" \
@@ -74,12 +78,12 @@ else
       "    #2 operator() ../../platform/testing/TestMain.cpp:137 (x_tests+0x2)"
   fi
 fi
-printf '%s\n' "$@" >"$ARGS_DIR/$(basename "$0").$kind"
+printf '%s\n' "$@" >"$ARGS_DIR/${0##*/}.$kind"
 [ "$kind" = planted ] || exit "${STANDIN_FAIL:-0}"
 """
 
 CTEST = r"""#!/usr/bin/env bash
-program=$(pwd)/build/tsan/x/x_tests
+program=$PWD/build/tsan/x/x_tests
 if [ "$*" = "--test-dir build/tsan --show-only=json-v1" ]; then
   printf '{"tests": [{"name": "Suite", "command": ["%s", "--gtest_filter=Suite.*"]},
     {"name": "Check", "command": ["%s", "tools/check.py"]}]}' "$program" "$(command -v python3)"
