@@ -108,9 +108,12 @@ CASES = {
 }
 
 
+# What a gate with nothing to find says: every case of CASES, named programs and the whole suite,
+# is such a gate, and is checked for it (a run of its own would be the same gate again).
+ALL_CLEAN = ["the planted race seen in 1 of 1 program(s)", "0 report(s) with project frames"]
+
 OUTCOMES = {
     # name: (the stand-in program's behaviour, the gate's exit status, words its output must hold)
-    "all clean": ({}, 0, ["the planted race seen in 1 of 1 program(s)", "0 report(s) with project frames"]),
     "failing tests": ({"STANDIN_FAIL": "1"}, 1, []),
     # Ids wrap: a later process of the same id must not overwrite an earlier one's report.
     "project races from two processes of one id": ({"STANDIN_RACES": "2"}, 1, ["2 report(s) with project frames"]),
@@ -180,6 +183,9 @@ def check_arguments(tmp, name, programs, flags, expected):
     tests = seen["tests"] and [a for a in seen["tests"] if a]
     if gate.returncode != 0:
         failures.append(f"{name}: the gate failed (exit {gate.returncode}):\n{gate.stderr[-600:]}")
+    for w in ALL_CLEAN:
+        if w not in gate.stdout + gate.stderr:
+            failures.append(f"{name}: the gate's output lacks {w!r}:\n{(gate.stdout + gate.stderr)[-600:]}")
     if seen["planted"] != ["--gtest_filter=-*"]:
         failures.append(f"{name}: the planted pass ran with {seen['planted']}, not with every test filtered out")
     if tests != expected:
