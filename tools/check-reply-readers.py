@@ -300,6 +300,11 @@ def code_only(text):
                   blank, text, flags=re.S | re.M)
 
 
+# The marks a file's scopes are read by: a statement's end, a block's start and end.
+SCOPE_MARK = re.compile(r"[;{}]")
+BRACE = re.compile(r"[{}]")
+
+
 # The head of a namespace ("namespace nvx::wallet", "namespace" alone for a file's own) and of a
 # class, before their brace: the scope of the functions defined inside.
 NAMESPACE_HEAD = re.compile(r"^\s*(?:inline\s+)?namespace\b\s*((?:\w+\s*::\s*)*\w+)?\s*$")
@@ -340,9 +345,12 @@ def scoped_definitions(text):
     stack = []
     head_start = 0
     i = 0
-    while i < len(code):
+    # Only the marks of a statement's or a block's end or start matter: the scan goes from one to
+    # the next.
+    while (mark := SCOPE_MARK.search(code, i)) is not None:
+        i = mark.start()
         c = code[i]
-        if c in ";":
+        if c == ";":
             head_start = i + 1
         elif c == "{":
             head = code[head_start:i]
@@ -350,10 +358,12 @@ def scoped_definitions(text):
             if holds and not TRANSPARENT.match(head) and "=" not in head.split("(")[0]:
                 call = CALLED.search(head)
                 if call and ")" in head[call.end():] + ")":
-                    depth, j = 1, i + 1
-                    while j < len(code) and depth:
-                        depth += {"{": 1, "}": -1}.get(code[j], 0)
-                        j += 1
+                    depth, j = 0, len(code)
+                    for brace in BRACE.finditer(code, i):
+                        depth += 1 if brace.group() == "{" else -1
+                        if not depth:
+                            j = brace.end()
+                            break
                     scope = [name for entry in stack for name in entry[1]]
                     member = "::" in call.group(1) or any(entry[2] == "class" for entry in stack)
                     local = any(entry[2] == "local" for entry in stack)
