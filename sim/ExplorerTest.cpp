@@ -1456,7 +1456,14 @@ TEST(ExplorerFindings, ACrashOfTheReplayIsPrintedAsItsFinding) {
   const fs::path script = platform::Sandbox::root() / "endless.txt";
   std::ofstream(script) << "wait for guide\nguide\nwait 100000000\n";
   const fs::path out = platform::Sandbox::root() / "crash-out.txt";
-  const std::string command = "ulimit -c 0; ulimit -t 3; exec " + simulatorProgram().string() + " --check " +
+  // The endless wait burns the whole allowance: a second is four times what the replay's start and
+  // guide take; a sanitizer's build, several times slower, keeps three.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  const std::string seconds = "3";
+#else
+  const std::string seconds = "1";
+#endif
+  const std::string command = "ulimit -c 0; ulimit -t " + seconds + "; exec " + simulatorProgram().string() + " --check " +
                               script.string() + " > " + out.string() + " 2>/dev/null";
   const int status = std::system(("sh -c '" + command + "'").c_str());
   std::ifstream in(out);

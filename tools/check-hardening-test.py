@@ -5,8 +5,11 @@ naming that protection and no other.
 
 Usage: check-hardening-test.py [C compiler [link flag...]]   (default: cc)
 """
+import contextlib
+import io
 import os
 import platform
+import runpy
 import subprocess
 import sys
 import tempfile
@@ -116,6 +119,27 @@ def run(cmd):
     return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False)
 
 
+CHECK_MAIN = runpy.run_path(CHECK)["main"]
+
+
+def check(*args):
+    """The check run on ARGS as its command line would run it, in this process: its output (the
+    standard error's lines among the standard output's, as run() gives them) and exit status.
+    Twenty interpreters started for it cost more than the rest of the test."""
+    output = io.StringIO()
+    argv = sys.argv
+    sys.argv = [CHECK, *args]
+    try:
+        with contextlib.redirect_stdout(output), contextlib.redirect_stderr(output):
+            try:
+                status = CHECK_MAIN()
+            except SystemExit as stop:
+                status = stop.code if isinstance(stop.code, int) else 1
+    finally:
+        sys.argv = argv
+    return subprocess.CompletedProcess(args, status, output.getvalue())
+
+
 objects = {}  # (unit, flags) to its object file: the cases share most of theirs
 
 
@@ -151,7 +175,7 @@ with tempfile.TemporaryDirectory() as folder:
         sys.exit("check-hardening-test: cannot compile the unmarked input")
     for name, (main_flags, helper_flags, link_flags, options, expected) in CASES.items():
         program = build(folder, name, main_flags, helper_flags, link_flags)
-        result = run([sys.executable, CHECK, *options, program])
+        result = check(*options, program)
         found = lacking(result.stdout, program)
         if name in FROM_RECORDS and not RECORDS:
             expected = set()
@@ -174,10 +198,10 @@ with tempfile.TemporaryDirectory() as folder:
     helper = os.path.join(folder, "helper.c")
     if run([CC, *COMPILE, "-fPIC", "-shared", "-Wl,-z,relro", "-Wl,-z,now", *LINK_EXTRA, helper, "-o", library]).returncode != 0:
         sys.exit("check-hardening-test: cannot link the shared library")
-    result = run([sys.executable, CHECK, library])
+    result = check(library)
     if lacking(result.stdout, library) != {"PIE"} or result.returncode != 1:
         failures.append(f"shared library: expected PIE missing, the check said:\n{result.stdout}")
-    result = run([sys.executable, CHECK, helper])
+    result = check(helper)
     if result.returncode != 2 or "not an ELF file" not in result.stdout:
         failures.append(f"a C source: expected an error, the check said (exit {result.returncode}):\n{result.stdout}")
 

@@ -146,12 +146,21 @@ class Elf:
         """The compile records (DW_AT_producer) kept in the debug strings: the GNU compilers' and
         the number of others' (which do not record the options)."""
         strings = self.section(".debug_str") or b""
+        # A program's debug strings run to tens of megabytes, a few hundred of them records: each
+        # record is found where its words are, not among every string split out.
         gnu, others = set(), set()
-        for text in strings.split(b"\0"):
-            if text.startswith(b"GNU C"):
-                gnu.add(text.decode("utf-8", "replace"))
-            elif b"clang version" in text:
-                others.add(text.decode("utf-8", "replace"))
+        for words in (b"GNU C", b"clang version"):
+            at = strings.find(words)
+            while at >= 0:
+                begin = strings.rfind(b"\0", 0, at) + 1
+                end = strings.find(b"\0", at)
+                end = len(strings) if end < 0 else end
+                text = strings[begin:end]
+                if text.startswith(b"GNU C"):
+                    gnu.add(text.decode("utf-8", "replace"))
+                elif b"clang version" in text:
+                    others.add(text.decode("utf-8", "replace"))
+                at = strings.find(words, end)
         return gnu, others
 
 

@@ -55,6 +55,7 @@ Exits non-zero and names each file that breaks one of those rules. Readers that 
 net/'s generic readers of the server's bytes (reply_envelope_fuzzer), and files listed in EXEMPT and
 EXEMPT_DATA_READERS with their reason.
 """
+import functools
 import glob
 import os
 import re
@@ -284,6 +285,9 @@ def lottery_problems(root):
     return problems
 
 
+# The same file's text is read by several of the checks below (and, blanked, read again as code):
+# each text is blanked and parsed once. Their results are only read, never changed.
+@functools.lru_cache(maxsize=None)
 def code_only(text):
     """The text with comments, preprocessor lines, string and character literals blanked (a string
     left as its quotes; every length kept, so that places in it are places in the text)."""
@@ -294,6 +298,11 @@ def code_only(text):
         return re.sub(r"[^\n]", " ", kept)
     return re.sub(r'//[^\n]*|/\*.*?\*/|^[ \t]*#[^\n]*|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
                   blank, text, flags=re.S | re.M)
+
+
+# The marks a file's scopes are read by: a statement's end, a block's start and end.
+SCOPE_MARK = re.compile(r"[;{}]")
+BRACE = re.compile(r"[{}]")
 
 
 # The head of a namespace ("namespace nvx::wallet", "namespace" alone for a file's own) and of a
@@ -325,9 +334,10 @@ class Definition:
         return [parts[:i] for i in range(len(parts), -1, -1)]
 
 
+@functools.lru_cache(maxsize=None)
 def scoped_definitions(text):
-    """The functions a source file defines, as Definitions. Namespaces, classes and extern blocks are
-    looked into."""
+    """The functions a source file defines, as Definitions (a tuple: the result is shared). Namespaces,
+    classes and extern blocks are looked into."""
     code = code_only(text)
     found = []
     # For each open brace: (whether it opens a block that holds definitions, the scope names it
@@ -335,9 +345,12 @@ def scoped_definitions(text):
     stack = []
     head_start = 0
     i = 0
-    while i < len(code):
+    # Only the marks of a statement's or a block's end or start matter: the scan goes from one to
+    # the next.
+    while (mark := SCOPE_MARK.search(code, i)) is not None:
+        i = mark.start()
         c = code[i]
-        if c in ";":
+        if c == ";":
             head_start = i + 1
         elif c == "{":
             head = code[head_start:i]
@@ -345,10 +358,12 @@ def scoped_definitions(text):
             if holds and not TRANSPARENT.match(head) and "=" not in head.split("(")[0]:
                 call = CALLED.search(head)
                 if call and ")" in head[call.end():] + ")":
-                    depth, j = 1, i + 1
-                    while j < len(code) and depth:
-                        depth += {"{": 1, "}": -1}.get(code[j], 0)
-                        j += 1
+                    depth, j = 0, len(code)
+                    for brace in BRACE.finditer(code, i):
+                        depth += 1 if brace.group() == "{" else -1
+                        if not depth:
+                            j = brace.end()
+                            break
                     scope = [name for entry in stack for name in entry[1]]
                     member = "::" in call.group(1) or any(entry[2] == "class" for entry in stack)
                     local = any(entry[2] == "local" for entry in stack)
@@ -370,7 +385,7 @@ def scoped_definitions(text):
                 stack.pop()
             head_start = i + 1
         i += 1
-    return found
+    return tuple(found)
 
 
 def definition_spans(text):
@@ -446,7 +461,8 @@ def named_functions(mention, member, caller, index):
 
 def calls(body, name):
     """Whether the body calls the function NAME ("Class::name" or "name"), not as another object's member."""
-    return re.search(r"(?<![\w.>:])" + re.escape(name) + r"\s*\(", body) is not None
+    # Most bodies name the function nowhere: a plain search rules those out before the pattern's.
+    return name in body and re.search(r"(?<![\w.>:])" + re.escape(name) + r"\s*\(", body) is not None
 
 
 def path_helpers(files):

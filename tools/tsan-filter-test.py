@@ -4,13 +4,26 @@ tree fails it whichever form the path has; a report wholly inside the system's l
 meets the tree only where a thread was started or a block allocated, is ignored; a report whose
 racing accesses are all made inside the uninstrumented HTTP library is ignored even with the
 stand-in's worker loop below them, and fails as soon as one access is made anywhere else."""
+import contextlib
+import io
 import os
 import re
+import runpy
 import subprocess
 import sys
 import tempfile
 
 FILTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tsan-filter.py")
+FILTER_MAIN = runpy.run_path(FILTER)["main"]
+
+
+def run_filter(*args):
+    """The filter run on ARGS as its command line would run it, in this process (an interpreter
+    started for each of the cases cost more than the cases): its standard output and exit status."""
+    out, err = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+        status = FILTER_MAIN([FILTER, *args])
+    return subprocess.CompletedProcess(args, status, out.getvalue(), err.getvalue())
 
 TREE = ["standin/mainapi/RecordsRoutes.cpp", "records/ManageReminderTest.cpp", "net/Http.cpp", "standin/HttpStandin.cpp"]
 
@@ -137,23 +150,20 @@ def main():
             text = report(own.format(path))
             with open(os.path.join(tmp, "x_tests.1"), "w") as f:
                 f.write(text)
-            rc = subprocess.run([sys.executable, FILTER, root, os.path.join(tmp, "x_tests.1")],
-                                capture_output=True, text=True).returncode
+            rc = run_filter(root, os.path.join(tmp, "x_tests.1")).returncode
             if rc != (1 if fails else 0):
                 failures.append(f"{name}: exit {rc}, expected {'a failure' if fails else 'a pass'}")
         # A project frame where the racing thread was started is not a project race.
         started = report("", origin="    #1 standin::HttpStandin::start() ../../standin/mainapi/RecordsRoutes.cpp:9 (x_tests+0x1)")
         with open(os.path.join(tmp, "x_tests.2"), "w") as f:
             f.write(started)
-        rc = subprocess.run([sys.executable, FILTER, root, os.path.join(tmp, "x_tests.2")],
-                            capture_output=True, text=True).returncode
+        rc = run_filter(root, os.path.join(tmp, "x_tests.2")).returncode
         if rc != 0:
             failures.append(f"project frame only where the thread started: exit {rc}, expected a pass")
         for name, (texts, fails) in RECORDED.items():
             with open(os.path.join(tmp, "recorded.1"), "w") as f:
                 f.write("".join(texts))
-            out = subprocess.run([sys.executable, FILTER, root, os.path.join(tmp, "recorded.1")],
-                                 capture_output=True, text=True)
+            out = run_filter(root, os.path.join(tmp, "recorded.1"))
             if out.returncode != (1 if fails else 0):
                 failures.append(f"recorded, {name}: exit {out.returncode}, expected {'a failure' if fails else 'a pass'}"
                                 f"\n{out.stdout[-400:]}")
@@ -161,10 +171,13 @@ def main():
                                              out.stdout):
                 failures.append(f"recorded, {name}: not counted as the library's:\n{out.stdout[-400:]}")
         os.remove(os.path.join(tmp, "recorded.1"))
-        # Several report files, one failing: the gate fails and counts each.
-        out = subprocess.run([sys.executable, FILTER, root, tmp], capture_output=True, text=True)
-        if out.returncode != 1 or "0 report(s) with project frames" in out.stdout:
-            failures.append(f"a folder of reports with a project race passed:\n{out.stdout[-300:]}")
+        # Several report files, one failing, beside a folder (the tree's): the gate fails and counts
+        # each file.
+        with open(os.path.join(tmp, "x_tests.3"), "w") as f:
+            f.write(report(own.format("../../standin/mainapi/RecordsRoutes.cpp:153")))
+        out = run_filter(root, tmp)
+        if out.returncode != 1 or "1 report(s) with project frames" not in out.stdout or "(3 report file(s))" not in out.stdout:
+            failures.append(f"a folder of reports with a project race: exit {out.returncode}:\n{out.stdout[-300:]}")
     for f in failures:
         print("tsan-filter-test:", f)
     return 1 if failures else 0

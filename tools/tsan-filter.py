@@ -144,7 +144,8 @@ def main(argv):
     files = []
     for arg in argv[2:]:
         if os.path.isdir(arg):
-            files += [os.path.join(arg, f) for f in sorted(os.listdir(arg))]
+            # The reports a folder holds; a folder inside it (a program's own) is named by itself.
+            files += [os.path.join(arg, f) for f in sorted(os.listdir(arg)) if os.path.isfile(os.path.join(arg, f))]
         elif os.path.exists(arg):
             files.append(arg)
     failing, ignored = 0, 0

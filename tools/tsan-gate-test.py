@@ -43,7 +43,9 @@ ROOT = os.path.dirname(HERE)
 # after the program, any other at TSAN_OPTIONS' log_path, the sanitizer adding the id and truncating
 # the file it opens.
 PROGRAM = r"""#!/usr/bin/env bash
-log=$(sed -n 's/.*log_path=\([^ ]*\).*/\1/p' <<<"$TSAN_OPTIONS")
+# Bash's own words only, no program started: the gate runs this program twice in each of its runs.
+log=
+[[ $TSAN_OPTIONS =~ log_path=([^ ]*) ]] && log=${BASH_REMATCH[1]}
 id=4242
 report() {  # the program (x_tests, nvx-sim, or unplaced: one that places none), then the racing accesses' frames
   local program=$1 prefix=$log text
@@ -51,8 +53,8 @@ report() {  # the program (x_tests, nvx-sim, or unplaced: one that places none),
   if [ "$program" != unplaced ] && [ -n "${NVX_TSAN_REPORT_DIR:-}" ]; then
     prefix=$(mktemp -d "$NVX_TSAN_REPORT_DIR/$program-XXXXXX")/tsan
   fi
-  text=$(printf '%s\n' "WARNING: ThreadSanitizer: data race (pid=$id)" "$@" "==================")
-  if [ -n "$prefix" ]; then printf '%s\n' "$text" >"$prefix.$id"; else printf '%s\n' "$text" >&2; fi
+  printf -v text '%s\n' "WARNING: ThreadSanitizer: data race (pid=$id)" "$@" "=================="
+  if [ -n "$prefix" ]; then printf '%s' "$text" >"$prefix.$id"; else printf '%s' "$text" >&2; fi
 }
 own=("  Write of size 4 at 0x1 by thread T1:" "    #0 plantRaceIfAsked ../../platform/testing/TestMain.cpp:125 (x_tests+0x1)")
 if [ -n "${NVX_TSAN_PLANTED_RACE:-}" ]; then
@@ -60,10 +62,12 @@ if [ -n "${NVX_TSAN_PLANTED_RACE:-}" ]; then
   [ "${STANDIN_PLANT:-1}" = 0 ] || report x_tests "${own[@]}"
 else
   kind=tests
-  for _ in $(seq "${STANDIN_RACES:-0}"); do report x_tests "${own[@]}"; done
-  for _ in $(seq "${STANDIN_OTHER_RACES:-0}"); do report nvx-sim "${own[@]}"; done
+  for ((i = 0; i < ${STANDIN_RACES:-0}; i++)); do report x_tests "${own[@]}"; done
+  for ((i = 0; i < ${STANDIN_OTHER_RACES:-0}; i++)); do report nvx-sim "${own[@]}"; done
   if [ -n "${STANDIN_LIBRARY_RACE:-}" ]; then
-    report "$([ -n "${STANDIN_UNPLACED:-}" ] && echo unplaced || echo x_tests)" \
+    writer=x_tests
+    [ -z "${STANDIN_UNPLACED:-}" ] || writer=unplaced
+    report "$writer" \
       "  Read of size 1 at 0x2 by thread T2:" \
       "    #0 memcmp sanitizer_common_interceptors.inc:891 (libtsan.so.2+0x63d04)" \
       "    #1 <null> <null> (libcpp-httplib.so.0.11+0x6ead2)" \
@@ -74,12 +78,12 @@ else
       "    #2 operator() ../../platform/testing/TestMain.cpp:137 (x_tests+0x2)"
   fi
 fi
-printf '%s\n' "$@" >"$ARGS_DIR/$(basename "$0").$kind"
+printf '%s\n' "$@" >"$ARGS_DIR/${0##*/}.$kind"
 [ "$kind" = planted ] || exit "${STANDIN_FAIL:-0}"
 """
 
 CTEST = r"""#!/usr/bin/env bash
-program=$(pwd)/build/tsan/x/x_tests
+program=$PWD/build/tsan/x/x_tests
 if [ "$*" = "--test-dir build/tsan --show-only=json-v1" ]; then
   printf '{"tests": [{"name": "Suite", "command": ["%s", "--gtest_filter=Suite.*"]},
     {"name": "Check", "command": ["%s", "tools/check.py"]}]}' "$program" "$(command -v python3)"
@@ -104,9 +108,12 @@ CASES = {
 }
 
 
+# What a gate with nothing to find says: every case of CASES, named programs and the whole suite,
+# is such a gate, and is checked for it (a run of its own would be the same gate again).
+ALL_CLEAN = ["the planted race seen in 1 of 1 program(s)", "0 report(s) with project frames"]
+
 OUTCOMES = {
     # name: (the stand-in program's behaviour, the gate's exit status, words its output must hold)
-    "all clean": ({}, 0, ["the planted race seen in 1 of 1 program(s)", "0 report(s) with project frames"]),
     "failing tests": ({"STANDIN_FAIL": "1"}, 1, []),
     # Ids wrap: a later process of the same id must not overwrite an earlier one's report.
     "project races from two processes of one id": ({"STANDIN_RACES": "2"}, 1, ["2 report(s) with project frames"]),
@@ -148,6 +155,9 @@ def make_tree(tmp, files):
     bin_dir = os.path.join(tmp, "bin")
     executable(os.path.join(bin_dir, "cmake"), "#!/bin/sh\nexit 0\n")
     executable(os.path.join(bin_dir, "ctest"), CTEST)
+    # The gate's own Python steps run this interpreter: a version manager's shim found first on the
+    # PATH would cost each of the gate's runs more than everything else the case does.
+    os.symlink(sys.executable, os.path.join(bin_dir, "python3"))
     os.makedirs(os.path.join(tmp, "args"))
 
 
@@ -173,6 +183,9 @@ def check_arguments(tmp, name, programs, flags, expected):
     tests = seen["tests"] and [a for a in seen["tests"] if a]
     if gate.returncode != 0:
         failures.append(f"{name}: the gate failed (exit {gate.returncode}):\n{gate.stderr[-600:]}")
+    for w in ALL_CLEAN:
+        if w not in gate.stdout + gate.stderr:
+            failures.append(f"{name}: the gate's output lacks {w!r}:\n{(gate.stdout + gate.stderr)[-600:]}")
     if seen["planted"] != ["--gtest_filter=-*"]:
         failures.append(f"{name}: the planted pass ran with {seen['planted']}, not with every test filtered out")
     if tests != expected:

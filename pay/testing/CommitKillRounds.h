@@ -170,7 +170,11 @@ inline std::string stacksOf(pid_t pid, const platform::Path& folder) {
   const platform::Path out = folder / "stacks.txt";
   const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (file >= 0) {
-    const pid_t gdb = spawn({"gdb", "-batch", "-nx", "-p", std::to_string(pid), "-ex", "thread apply all bt"},
+    // The debugger's index of the program's symbols is kept for the process's next hang: reading
+    // them again is most of a debugger's time, and the program is the same.
+    const platform::Path index = platform::Sandbox::tmp() / "debugger-index";
+    const pid_t gdb = spawn({"gdb", "-batch", "-nx", "-iex", "set index-cache directory " + index.string(), "-iex",
+                             "set index-cache enabled on", "-p", std::to_string(pid), "-ex", "thread apply all bt"},
                             {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")}, -1,
                             file, -1, /*searchPath=*/true);
     ::close(file);
