@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ThreadRegistry.h"
 #include "platform/testing/HangGuard.h"
@@ -71,6 +73,32 @@ TEST(ThreadActivityTest, LiveCountFollowsDetachedThreadsAndAResetLeavesNone) {
   testing::restart();  // joins them both
   EXPECT_EQ(ThreadActivity::liveCount(), 0);
   EXPECT_TRUE(testing::noThreadLeft());
+}
+
+// A body started after the last one ended runs on the thread that one ran on, kept rather than
+// ended (making a thread per statistics record or per walk was a good part of a walk's cost), and
+// finds the thread as a new one: tracked, holding only the busy unit it was started with, and a
+// reset still waits for its body to end.
+TEST(ThreadActivityTest, ABodyAfterAResetRunsOnAKeptThreadThatStartsClean) {
+  std::atomic<pid_t> firstTid{0}, secondTid{0};
+  std::atomic<bool> secondTracked{false}, secondEnded{false};
+  std::atomic<uint64_t> secondBusy{1};
+  Thread::detach("kept-first", [&] { firstTid = ::gettid(); });
+  testing::restart();
+  ASSERT_NE(firstTid.load(), 0);
+  ThreadRegistry::start("kept-second", [&] {
+    secondTid = ::gettid();
+    secondTracked = ThreadRegistry::currentIsTracked();
+    secondBusy = ThreadRegistry::currentBusy();
+    while (!Thread::stopping()) std::this_thread::yield();  // until the reset
+    secondEnded = true;
+  }, false);
+  testing::restart();
+  EXPECT_TRUE(secondEnded);  // the reset waited for the body
+  EXPECT_EQ(secondTid.load(), firstTid.load());
+  EXPECT_TRUE(secondTracked);
+  EXPECT_EQ(secondBusy.load(), 0u);
+  EXPECT_EQ(ThreadActivity::liveCount(), 0);
 }
 
 }  // namespace

@@ -34,19 +34,76 @@ struct Shown {
   std::atomic<uint64_t> busy{0};  // its busy unit's epoch, 0 while it holds none
 };
 
+// One body run on a kept thread. `done` turns true (and is notified) once the body has returned and
+// its captures are gone; the thread then waits for its next body.
 struct Tracked {
-  std::thread thread;
   std::shared_ptr<std::atomic<bool>> done;
   std::shared_ptr<Shown> shown;
 };
+
+// Threads whose body ended wait here for the next one instead of ending: a walk of the simulator
+// resets its process dozens of times and its client starts a thread for every statistics record,
+// every HTTP client and every audio session; making and ending each OS thread cost more than the
+// work most of them do. A kept thread holds no busy unit and counts as no live thread while it
+// waits. Never destroyed, as the threads waiting on it outlive every static.
+struct Spare {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::function<void()> run;  // the next body, handed over by start()
+};
+constexpr size_t kMaxSpares = 32;
+std::mutex gSparesMutex;
+std::vector<Spare*>& gSpares = *new std::vector<Spare*>;
+
+// The loop of a kept thread: runs what it is handed, then offers itself for the next body (or
+// ends when enough threads are already waiting).
+void keptThread(Spare* self, std::function<void()> first) {
+  std::function<void()> run = std::move(first);
+  for (;;) {
+    run();
+    run = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(gSparesMutex);
+      if (gSpares.size() >= kMaxSpares) {
+        delete self;
+        return;
+      }
+      gSpares.push_back(self);
+    }
+    std::unique_lock<std::mutex> lock(self->mutex);
+    self->wake.wait(lock, [self] { return self->run != nullptr; });
+    run = std::move(self->run);
+    self->run = nullptr;
+  }
+}
+
+// Runs body on a kept thread that waits for one, else on a new thread.
+void runOnThread(std::function<void()> body) {
+  Spare* spare = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(gSparesMutex);
+    if (!gSpares.empty()) {
+      spare = gSpares.back();
+      gSpares.pop_back();
+    }
+  }
+  if (spare) {
+    {
+      std::lock_guard<std::mutex> lock(spare->mutex);
+      spare->run = std::move(body);
+    }
+    spare->wake.notify_one();
+    return;
+  }
+  auto* fresh = new Spare;
+  std::thread(keptThread, fresh, std::move(body)).detach();
+}
 std::mutex gThreadsMutex;
-// Never destroyed: a std::thread still joinable when its vector is destroyed at exit ends the
-// process with std::terminate. At exit the threads are stopped and joined when they end soon,
-// else detached (see exitCleanly), and the list itself outlives them.
+// Never destroyed: the threads may still run at exit (see exitCleanly), and the list outlives them.
 std::vector<Tracked>& gThreads = *new std::vector<Tracked>;
 
-// At exit: ask every tracked thread to stop, join those that end within a short grace period and
-// detach the rest (one blocked in the kernel cannot be joined, and the process is ending anyway).
+// At exit: ask every tracked thread to stop and wait a short grace period for their bodies to end
+// (one blocked in the kernel cannot be waited for, and the process is ending anyway).
 void exitCleanly() {
   gStopping.store(true, std::memory_order_release);
   { std::lock_guard<std::mutex> lock(gHandoffMutex); }
@@ -62,12 +119,6 @@ void exitCleanly() {
   for (auto& t : threads) {
     while (!t.done->load() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!t.thread.joinable()) continue;
-    if (t.done->load()) {
-      t.thread.join();
-    } else {
-      t.thread.detach();
     }
   }
 }
@@ -90,7 +141,6 @@ void ThreadRegistry::start(std::string name, std::function<void()> body, bool bu
   auto done = std::make_shared<std::atomic<bool>>(false);
   auto shown = std::make_shared<Shown>();
   shown->name = name;
-  std::vector<std::thread> finished;
   {
     std::lock_guard<std::mutex> lock(gThreadsMutex);
     // The unit is the thread's from its start, not from when the thread first runs, and it begins
@@ -98,16 +148,9 @@ void ThreadRegistry::start(std::string name, std::function<void()> body, bool bu
     // names the thread even while it waits to be scheduled, never counts it as a queued job.
     const uint64_t unit = busy ? beginBusy() : 0;
     shown->busy.store(unit, std::memory_order_relaxed);
-    // Reap threads that already ended so a long run does not pile them up.
-    for (auto it = gThreads.begin(); it != gThreads.end();) {
-      if (it->done->load()) {
-        finished.push_back(std::move(it->thread));
-        it = gThreads.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    std::thread t([name = std::move(name), body = std::move(body), unit, done, shown]() mutable {
+    // Forget bodies that already ended so a long run does not pile them up.
+    std::erase_if(gThreads, [](const Tracked& t) { return t.done->load(); });
+    runOnThread([name = std::move(name), body = std::move(body), unit, done, shown]() mutable {
       std::string shortName = name.substr(0, 15);  // the kernel keeps 15 characters
       pthread_setname_np(pthread_self(), shortName.c_str());
       shown->tid.store(::gettid(), std::memory_order_relaxed);
@@ -119,11 +162,12 @@ void ThreadRegistry::start(std::string name, std::function<void()> body, bool bu
       if (tBusy) endBusy(tBusy);
       setBusy(0);
       tShown = nullptr;
+      tTracked = false;
       done->store(true);
+      done->notify_all();
     });
-    gThreads.push_back(Tracked{std::move(t), done, std::move(shown)});
+    gThreads.push_back(Tracked{done, std::move(shown)});
   }
-  for (auto& t : finished) t.join();
 }
 
 uint64_t ThreadRegistry::beginBusy() {
@@ -262,9 +306,7 @@ void ThreadRegistry::stopAndJoin() {
       threads.swap(gThreads);
     }
     if (threads.empty()) break;
-    for (auto& t : threads) {
-      if (t.thread.joinable()) t.thread.join();
-    }
+    for (auto& t : threads) t.done->wait(false);
   }
   gStopping.store(false, std::memory_order_release);
 }

@@ -90,7 +90,11 @@ struct AudioEngine::Impl {
   }
 
   static void run(const std::shared_ptr<Impl>& self) {
-    tOnEngine = true;
+    // The thread may run other bodies after this one (platform threads are kept for reuse).
+    struct OnEngine {
+      OnEngine() { tOnEngine = true; }
+      ~OnEngine() { tOnEngine = false; }
+    } onEngine;
     if (clockid_t cpu{}; ::pthread_getcpuclockid(::pthread_self(), &cpu) == 0) {
       self->threadClock = cpu;
       self->threadClockSet = true;
