@@ -1,5 +1,5 @@
 // Internal to platform/foundation: the threads the process tracks (worker pool, operation queue,
-// detached threads) and which of them are busy, so that a reset can join them and the virtual-time
+// detached threads) and which of them are busy, so that a reset can wait for them and the virtual-time
 // driver (RunLoop::advance / runUntil) can wait until woken workers have done their step.
 //
 // "Busy" units: a queued or running pool task, a running detached thread, an operation. A tracked
@@ -20,8 +20,10 @@ namespace platform {
 
 class ThreadRegistry {
  public:
-  // Starts a tracked std::thread running body. With busy, the thread holds a busy unit from now
-  // until body returns (detached threads); pool workers start idle and take their tasks' units.
+  // Runs body on a tracked thread: one kept from an earlier body that ended, else a new one (a
+  // thread whose body ended waits for the next rather than ending). With busy, the thread holds a
+  // busy unit from now until body returns (detached threads); pool workers start idle and take
+  // their tasks' units.
   static void start(std::string name, std::function<void()> body, bool busy);
 
   // --- busy accounting ---
@@ -64,7 +66,8 @@ class ThreadRegistry {
 
   // --- shutdown (Process::reset) ---
   static bool stopping();
-  // Sets stopping, wakes every sleeper and waiter, joins every tracked thread, clears stopping.
+  // Sets stopping, wakes every sleeper and waiter, waits until every tracked body has returned (its
+  // captures gone), clears stopping.
   static void stopAndJoin();
   static int liveThreads();
 };
