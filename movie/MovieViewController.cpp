@@ -68,8 +68,10 @@ void MovieViewController::getToken() {
       screen->token_ = reply.data();
       return screen->loadHome();
     }
+    if (!reply.shouldPrompt()) return;  // cancelled: nobody waits for the page
+    // The operation words every failure: the partner's refusal, or what its answer lacked.
     const std::string message =
-        reply.isRefused() ? reply.text() : platform::Strings::localized("NetworkConnectionFailed");
+        reply.text().empty() ? platform::Strings::localized("NetworkConnectionFailed") : reply.text();
     screen->alertAndLeave(kLeaveAlertTag, message, false);
   });
 }
