@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/ui/HudExt.h"
 #include "app/ui/NVXContext.h"
@@ -391,25 +392,32 @@ TEST_F(MovieWebFlowScreensTest, ThePagesLoadsTakeDownItsSpinnerAndLeaveAPromptSt
     }
     return false;
   };
+  // A load's end takes the spinner down at once, without a fade.
   struct Case {
     const char* name;
     std::function<void()> event;
     bool spinnerAfter;
+    std::optional<bool> fadedOut;
   };
   const Case cases[] = {
-      {"a load starts", [&] { site->webViewDidStartLoad(*site->webView()); }, true},
-      {"a load finishes", [&] { site->webViewDidFinishLoad(*site->webView()); }, false},
-      {"a load fails", [&] { site->webViewDidFailLoad(*site->webView(), platform::ui::WebError{}); }, false},
-      {"the page leaves", [&] { site->viewWillDisappear(false); }, false},
+      {"a load starts", [&] { site->webViewDidStartLoad(*site->webView()); }, true, std::nullopt},
+      {"a load finishes", [&] { site->webViewDidFinishLoad(*site->webView()); }, false, false},
+      {"a load fails", [&] { site->webViewDidFailLoad(*site->webView(), platform::ui::WebError{}); }, false, false},
+      {"the page leaves", [&] { site->viewWillDisappear(false); }, false, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HudExt::show();
+    auto spinner = HudExt::show();
+    ASSERT_TRUE(spinner);
     HudExt::prompt(words);
     c.event();
     platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(prompt(), words);
     EXPECT_EQ(spinnerUp(), c.spinnerAfter);
+    EXPECT_FALSE(spinner->isShown());
+    if (c.fadedOut) {
+      EXPECT_EQ(spinner->lastHideAnimated(), *c.fadedOut);
+    }
     platform::ui::Hud::hideAll(*services->mainWindow, false);
   }
 }
