@@ -90,6 +90,38 @@ std::optional<std::string> readSeatPageUrl(const ServerReply& reply) {
   return url;
 }
 
+// The partner's answer to the token request, in its own form rather than the main API's envelope:
+// {"status":{"respCode","respMsg"},"content":{"token"}}. The partner answered, so an answer the page
+// cannot use is told in the words the request layer gives a main-API reply of that kind: one that
+// is not this object (a gateway's page, a body that is not JSON) as data that cannot be read, a
+// "0000" without a token as a success without data, a refusal without words as an unknown error.
+// Only an exchange that brought no whole reply is the network's failure.
+Reply<std::string> readPartnerToken(const ServerReply& reply) {
+  using Token = Reply<std::string>;
+  const std::string connectionFailed = platform::Strings::localized("NetworkConnectionFailed");
+  // The request layer's judgement of the exchange: a transport failure, or no body at all.
+  if (reply.body.empty() || reply.message() == connectionFailed) {
+    return Token::notSent(connectionFailed, reply.kind == FailureKind::Cancelled);
+  }
+  auto body = platform::json::parseDroppingNulls(reply.body);
+  const Json* status = body ? platform::json::member(*body, "status") : nullptr;
+  const auto code = status ? platform::json::textOnly(*status, "respCode") : std::nullopt;
+  if (!code) return Token::outcomeUnknown(unreadableDataText());
+  if (*code != "0000") {
+    const auto words = platform::json::textOnly(*status, "respMsg");
+    const bool said = words && words->find_first_not_of(" \t\r\n") != std::string::npos;
+    return Token::refused(*code, said ? *words : platform::Strings::localized("Error_Unknown"));
+  }
+  const Json* content = platform::json::member(*body, "content");
+  if (content && !content->is_object()) return Token::outcomeUnknown(unreadableDataText());
+  const bool sent = content && platform::json::member(*content, "token");
+  const auto token = content ? platform::json::textOnly(*content, "token") : std::nullopt;
+  if (sent && !token) return Token::outcomeUnknown(unreadableDataText());
+  // A success without a token opens no page: the site would be loaded as nobody's.
+  if (!token || token->empty()) return Token::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil"));
+  return Token::ok(*token);
+}
+
 std::string payLinkText(const Json& link, const char* key) { return platform::json::textOnly(link, key).value_or(""); }
 
 MainApiRequest moviePost(std::string path) {
@@ -240,26 +272,8 @@ void MovieOperations::partnerToken(const std::string& partnerBase, double nowSec
       .query("sign", MovieWebFlow::tokenSign(request.session().loginName, timestamp))
       .spinner();
   auto finish = std::make_shared<ReplyCallback<std::string>>(std::move(done));
-  request.start(OnceCompletion<void(ServerReply)>([finish](ServerReply reply) {
-    // The partner answers in its own form, not the main API's envelope.
-    auto body = platform::json::parse(reply.body);
-    const Json* status = body ? platform::json::member(*body, "status") : nullptr;
-    if (!status || !status->is_object()) {
-      return std::move(*finish)(Reply<std::string>::notSent(platform::Strings::localized("NetworkConnectionFailed")));
-    }
-    const std::string code = platform::json::textOnly(*status, "respCode").value_or("");
-    if (code != "0000") {
-      return std::move(*finish)(
-          Reply<std::string>::refused(code, platform::json::textOnly(*status, "respMsg").value_or("")));
-    }
-    const Json* content = platform::json::member(*body, "content");
-    auto token = content ? platform::json::textOnly(*content, "token") : std::nullopt;
-    // A success without a token opens no page: the site would be loaded as nobody's.
-    if (!token || token->empty()) {
-      return std::move(*finish)(Reply<std::string>::outcomeUnknown(platform::Strings::localized("Error_Data")));
-    }
-    std::move(*finish)(Reply<std::string>::ok(*token));
-  }));
+  request.start(OnceCompletion<void(ServerReply)>(
+      [finish](ServerReply reply) { std::move(*finish)(readPartnerToken(reply)); }));
 }
 
 std::string MovieOperations::partnerHomeAddress(const std::string& partnerBase, const std::string& token) {

@@ -92,8 +92,10 @@ class MovieOperations {
   // --- the partner's older web flow ---
   // The partner's access token: "<partner folder>token.json?mobile=<login>&timestamp=&sign=" on the
   // partner's server. Its answer {"status":{"respCode","respMsg"},"content":{"token"}}: the token
-  // ("0000"), else a refusal with "respMsg"; no answer, or one that is not such an object, cannot be
-  // used. NotSent when the partner's site is not an HTTPS address.
+  // ("0000"), else a refusal with "respMsg" ("Error_Unknown" without one). An answer that is not
+  // such an object cannot be used ("Error_Data"), nor a "0000" without a token ("ReturnDataIsNil");
+  // no whole answer is NotSent ("NetworkConnectionFailed"). NotSent when the partner's site is not
+  // an HTTPS address.
   static void partnerToken(const std::string& partnerBase, double nowSeconds, ReplyCallback<std::string> done);
   // The partner's movie home page for the login name and the token.
   static std::string partnerHomeAddress(const std::string& partnerBase, const std::string& token);

@@ -68,8 +68,10 @@ void MovieViewController::getToken() {
       screen->token_ = reply.data();
       return screen->loadHome();
     }
+    if (!reply.shouldPrompt()) return;  // cancelled: nobody waits for the page
+    // The operation words every failure: the partner's refusal, or what its answer lacked.
     const std::string message =
-        reply.isRefused() ? reply.text() : platform::Strings::localized("NetworkConnectionFailed");
+        reply.text().empty() ? platform::Strings::localized("NetworkConnectionFailed") : reply.text();
     screen->alertAndLeave(kLeaveAlertTag, message, false);
   });
 }
@@ -102,15 +104,16 @@ void MovieViewController::webViewDidStartLoad(platform::ui::WebView&) {
   HudExt::show();
 }
 
+// A load that ended takes its spinner down at once, without a fade.
 void MovieViewController::webViewDidFinishLoad(platform::ui::WebView& webView) {
-  HudExt::hideSpinners(true);
+  HudExt::hideSpinners(false);
   if (MovieWebFlow::isServerErrorPage(webView.pageText())) {
     alertAndLeave(kServerErrorAlertTag, kServerErrorMessage, false);
   }
 }
 
 void MovieViewController::webViewDidFailLoad(platform::ui::WebView& webView, const platform::ui::WebError& error) {
-  HudExt::hideSpinners(true);
+  HudExt::hideSpinners(false);
   // Only a lost network is answered; the site's own links and other failures pass silently.
   if (error.code != platform::ui::WebErrorCode::CannotConnect) return;
   if (webView.canGoBack()) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/ui/HudExt.h"
 #include "app/ui/NVXContext.h"
@@ -104,6 +105,55 @@ TEST_F(MovieWebFlowScreensTest, TheSiteOpensWithASignedTokenAndItsPayLinkOpensTh
   EXPECT_EQ(AlertView::top()->message(), "签名错误");
   ASSERT_TRUE(inspector().answerAlert("确定").isOk());
   EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
+// The partner answered, so a token reply the page cannot use is told in the words of the reply
+// parser, not as a lost network: a success without a token as "ReturnDataIsNil", an answer that is
+// not the partner's JSON (a gateway's page among them) as "Error_Data", a refusal without words as
+// "Error_Unknown". Only a reply that never came whole is the network's failure. Each leads home.
+TEST_F(MovieWebFlowScreensTest, ATokenReplyThePageCannotUseIsToldInTheParsersWords) {
+  using Reply = standin::HttpStandin::Reply;
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"0000 without content", Reply::json(R"({"status":{"respCode":"0000","respMsg":"成功"}})"),
+       Strings::localized("ReturnDataIsNil")},
+      {"0000 without a token", Reply::json(R"({"status":{"respCode":"0000"},"content":{}})"),
+       Strings::localized("ReturnDataIsNil")},
+      {"0000 with a null token", Reply::json(R"({"status":{"respCode":"0000"},"content":{"token":null}})"),
+       Strings::localized("ReturnDataIsNil")},
+      {"0000 with an empty token", Reply::json(R"({"status":{"respCode":"0000"},"content":{"token":""}})"),
+       Strings::localized("ReturnDataIsNil")},
+      {"a token that is no text", Reply::json(R"({"status":{"respCode":"0000"},"content":{"token":7}})"),
+       Strings::localized("Error_Data")},
+      {"content that is no object", Reply::json(R"({"status":{"respCode":"0000"},"content":"t"})"),
+       Strings::localized("Error_Data")},
+      {"a body that is not JSON", Reply::text("token=abc"), Strings::localized("Error_Data")},
+      {"a list", Reply::json("[]"), Strings::localized("Error_Data")},
+      {"a status without a code", Reply::json(R"({"status":{"respMsg":"签名错误"}})"),
+       Strings::localized("Error_Data")},
+      {"a gateway's page", standin::PageStandin::html("<html><body><h1>504 Gateway Time-out</h1></body></html>", 504),
+       Strings::localized("Error_Data")},
+      {"a refusal without words", Reply::json(R"({"status":{"respCode":"1001","respMsg":" "}})"),
+       Strings::localized("Error_Unknown")},
+      {"a reply cut short", Reply::cutOffJson(), Strings::localized("NetworkConnectionFailed")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    partnerSite->setPageHandler(std::string(Partner::kOlderFolder) + "token.json",
+                                [reply = c.reply](const auto&) { return reply; });
+    auto site = openSite();
+    ASSERT_TRUE(awaitScreen([&] { return alertTagged(MovieViewController::kLeaveAlertTag) != nullptr; }));
+    EXPECT_EQ(AlertView::top()->title(), "提示");
+    EXPECT_EQ(AlertView::top()->message(), c.words);
+    EXPECT_TRUE(site->token().empty());
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    EXPECT_EQ(services->navigation->stack().size(), 1u);
+    AlertView::dismissAll();
+  }
 }
 
 TEST_F(MovieWebFlowScreensTest, ServerErrorPagesAndALostNetworkLeadHome) {
@@ -342,25 +392,32 @@ TEST_F(MovieWebFlowScreensTest, ThePagesLoadsTakeDownItsSpinnerAndLeaveAPromptSt
     }
     return false;
   };
+  // A load's end takes the spinner down at once, without a fade.
   struct Case {
     const char* name;
     std::function<void()> event;
     bool spinnerAfter;
+    std::optional<bool> fadedOut;
   };
   const Case cases[] = {
-      {"a load starts", [&] { site->webViewDidStartLoad(*site->webView()); }, true},
-      {"a load finishes", [&] { site->webViewDidFinishLoad(*site->webView()); }, false},
-      {"a load fails", [&] { site->webViewDidFailLoad(*site->webView(), platform::ui::WebError{}); }, false},
-      {"the page leaves", [&] { site->viewWillDisappear(false); }, false},
+      {"a load starts", [&] { site->webViewDidStartLoad(*site->webView()); }, true, std::nullopt},
+      {"a load finishes", [&] { site->webViewDidFinishLoad(*site->webView()); }, false, false},
+      {"a load fails", [&] { site->webViewDidFailLoad(*site->webView(), platform::ui::WebError{}); }, false, false},
+      {"the page leaves", [&] { site->viewWillDisappear(false); }, false, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HudExt::show();
+    auto spinner = HudExt::show();
+    ASSERT_TRUE(spinner);
     HudExt::prompt(words);
     c.event();
     platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(prompt(), words);
     EXPECT_EQ(spinnerUp(), c.spinnerAfter);
+    EXPECT_FALSE(spinner->isShown());
+    if (c.fadedOut) {
+      EXPECT_EQ(spinner->lastHideAnimated(), *c.fadedOut);
+    }
     platform::ui::Hud::hideAll(*services->mainWindow, false);
   }
 }

@@ -102,7 +102,10 @@ std::string BuyRememberTableCell::stateText(const std::string& state) {
 void BuyRememberTableCell::fill(const LotteryBetRecord& record) {
   setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   setBackgroundColor(platform::ui::Color::clear());
-  auto panel = platform::ui::ImageView::create(platform::ui::Image::named("Buy0.png"));
+  // The picture is taller than the row's panel: stretched around its corners, as the account
+  // statement's rows are.
+  auto picture = platform::ui::Image::named("Buy0.png");
+  auto panel = platform::ui::ImageView::create(picture ? std::optional(picture->stretchable(10, 10)) : std::nullopt);
   panel->setFrame({8, 2, 304, 60});
   contentView()->addSubview(panel);
   nameLabel_ = betRecordsLabel({14, 6, 80, 20}, lotteryName(record.lotteryId), record.lotteryId == "402" ? 13 : 14);

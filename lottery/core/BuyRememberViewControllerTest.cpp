@@ -8,6 +8,7 @@
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/RefreshTableHeaderView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
+#include "platform/ui/ImageView.h"
 
 namespace nvx::lottery {
 namespace {
@@ -111,6 +112,14 @@ TEST_F(BuyRememberViewControllerTest, RowsNameTheirGamesStatesAndWins) {
     // Only the won bet is red.
     const bool red = cell->stateLabel()->textColor() == platform::ui::Color::rgb255(255, 0, 0);
     EXPECT_EQ(red, all[i].state == "1") << id;
+    // The row lies on "Buy0.png" stretched around its corners to the row's panel (the picture is
+    // taller than the panel), as the account statement's rows do.
+    auto panel = std::dynamic_pointer_cast<platform::ui::ImageView>(cell->contentView()->subviews().front());
+    ASSERT_TRUE(panel && panel->image()) << id;
+    EXPECT_EQ(panel->image()->name, "Buy0.png");
+    EXPECT_EQ(panel->frame(), (platform::ui::Rect{8, 2, 304, 60}));
+    EXPECT_EQ(panel->image()->capInsets.left, 10) << id;
+    EXPECT_EQ(panel->image()->capInsets.top, 10) << id;
   }
   EXPECT_EQ(row(*records, 0)->stateLabel()->text(), "已中奖");
   EXPECT_EQ(row(*records, 0)->bonusLabel()->text(), "¥1000.00");

@@ -11,6 +11,7 @@
 #include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
+#include "lottery/core/MakeInterface.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/schemes/AllSchemeViewController.h"
 #include "lottery/schemes/FormerAwardCell.h"
@@ -48,11 +49,16 @@ std::shared_ptr<platform::ui::Label> detailLabel(platform::ui::View& parent, Rec
   return label;
 }
 
-// A caption and the empty value label beside it.
+// A row of the cards: a caption and the empty value label beside it, both the factory's bet-detail
+// labels.
 std::shared_ptr<platform::ui::Label> captioned(platform::ui::View& parent, double x, double y, const char* caption,
                                                double captionWidth, double valueWidth) {
-  detailLabel(parent, Rect{x, y, captionWidth, 20}, Strings::localized(caption));
-  return detailLabel(parent, Rect{x + captionWidth, y, valueWidth, 20});
+  auto label = MakeInterface::labelOrderDetailWithFrame(Rect{x, y, captionWidth, 20});
+  label->setText(Strings::localized(caption));
+  parent.addSubview(label);
+  auto value = MakeInterface::labelOrderDetailWithFrame(Rect{x + captionWidth, y, valueWidth, 20});
+  parent.addSubview(value);
+  return value;
 }
 
 std::shared_ptr<platform::ui::ImageView> picture(platform::ui::View& parent, const char* name, Rect frame,

@@ -143,6 +143,36 @@ TEST_F(BettingDetailTest, ANumberGameSchemeShowsItsFieldsItsFirstBetAndTheDraw) 
   EXPECT_EQ(server->messages(1318).size(), 1u) << "asked for once";
 }
 
+// Every caption and value of the cards is the factory's bet-detail label: 15 points, black,
+// left-aligned, on a clear background, as on the other lottery screens that show bet details.
+TEST_F(BettingDetailTest, TheCardsRowsAreTheFactorysBetDetailLabels) {
+  auto detail = open("P1000");
+  ASSERT_TRUE(detail);
+  std::vector<std::pair<std::string, std::shared_ptr<platform::ui::Label>>> rows;
+  for (const char* caption : {"发起人:", "中奖金额:", "中奖次数:", "方案金额:", "玩法:", "　　注数:", "倍数:",
+                              "购买方式:", "方案编号:", "下注时间:", "方案状态:", "中奖情况:", "总奖金(税后):",
+                              "方案内容:"}) {
+    rows.emplace_back(caption, std::dynamic_pointer_cast<platform::ui::Label>(inspector().byText(caption)));
+  }
+  const std::pair<const char*, std::shared_ptr<platform::ui::Label>> values[] = {
+      {"initiator", detail->userLabel()},          {"winnings", detail->bonusTotalLabel()},
+      {"wins", detail->bonusCountLabel()},         {"amount", detail->programAmountLabel()},
+      {"play", detail->playTypeLabel()},           {"bets", detail->itemLabel()},
+      {"multiple", detail->multipleLabel()},       {"purchase", detail->buyTypeLabel()},
+      {"scheme", detail->programIdLabel()},        {"time", detail->createTimeLabel()},
+      {"order state", detail->orderStatusLabel()}, {"prize state", detail->bonusStatusLabel()},
+      {"prize", detail->bonusAmountLabel()},       {"content", detail->programContentLabel()}};
+  for (const auto& [name, label] : values) rows.emplace_back(name, label);
+  for (const auto& [name, label] : rows) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->font().size, 15);
+    EXPECT_EQ(label->textColor(), platform::ui::Color::black());
+    EXPECT_EQ(label->textAlignment(), platform::ui::TextAlignment::Left);
+    EXPECT_EQ(label->backgroundColor(), platform::ui::Color::clear());
+  }
+}
+
 TEST_F(BettingDetailTest, AnUndrawnSchemeWithoutBuyAgain) {
   // The high-frequency game: no buying again, one bet, not drawn yet.
   auto detail = open("P1003");

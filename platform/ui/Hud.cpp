@@ -100,8 +100,9 @@ std::vector<std::shared_ptr<Hud>> Hud::within(const View& root) {
   return out;
 }
 
-void Hud::hide(bool) {
+void Hud::hide(bool animated) {
   assertMainThread();
+  lastHideAnimated_ = animated;
   removeFromSuperview();
 }
 

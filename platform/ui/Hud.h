@@ -49,6 +49,8 @@ class Hud : public View {
   // The same after delaySeconds on the main run loop.
   void hide(bool animated, double delaySeconds);
   bool isShown() const { return superview() != nullptr; }
+  // Whether the last hide asked for a fade (not modelled, but what the caller asked for).
+  bool lastHideAnimated() const { return lastHideAnimated_; }
 
   std::string kind() const override { return "Hud"; }
   std::optional<std::string> displayText() const override;
@@ -61,6 +63,7 @@ class Hud : public View {
   std::string label_;
   std::string detail_;
   double yOffset_ = 0;
+  bool lastHideAnimated_ = false;
 };
 
 }  // namespace platform::ui
