@@ -1,7 +1,9 @@
 // Fuzzes the reader of the traffic fines' self-service forms (a city's cells, amount choices and
 // limits, read from a reply without a status) and the fines' record readers on the same bytes.
 // Whatever the bytes: no crash, no hang, and a form that is read has one or four cells, four
-// cells come with at least four amounts, and every amount is the exact fen of its text.
+// cells come with at least four amounts, and every amount is the exact fen of its text; an order's
+// amount is exact fen or none, and a listed order's amount, however written, shows as yuan with
+// one decimal.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "platform/foundation/Json.h"
 #include "traffic/TrafficModels.h"
+#include "traffic/TrafficMoney.h"
 #include "fuzz/FuzzInput.h"
 
 namespace {
@@ -41,8 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const platform::Json& records = json->contains("retData") ? (*json)["retData"] : *json;
   (void)nvx::trafficmodel::violations(records);
-  (void)nvx::trafficmodel::orders(records);
-  (void)nvx::trafficmodel::orderDetail(records);
+  if (auto orders = nvx::trafficmodel::orders(records)) {
+    for (const auto& order : *orders) {
+      const std::string shown = nvx::TrafficMoney::yuanOneDecimal(order.amount);
+      const size_t point = shown.find('.');
+      check(point != std::string::npos && point > 0 && point + 2 == shown.size(), "an amount shown without one decimal");
+      check(shown.find_first_not_of("-0123456789.") == std::string::npos, "an amount shown with other characters");
+    }
+  }
+  if (auto detail = nvx::trafficmodel::orderDetail(records)) {
+    check(detail->amountFen == nvx::trafficmodel::fenFromYuanText(detail->amount), "an order's amount read inexactly");
+  }
+  if (auto quote = nvx::trafficmodel::orderQuote(records)) check(!quote->sid.empty(), "an order's quote without a serial");
   (void)nvx::trafficmodel::cities(records);
   (void)nvx::trafficmodel::serviceCities(records);
   if (auto fees = nvx::trafficmodel::fees(records)) check(fees->postageFen <= fees->totalFen, "postage above the total");

@@ -6,6 +6,7 @@
 #include "core/text/DateFormats.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
+#include "standin/ServiceRefusals.h"
 #include "traffic/TVMyOrdersViewController.h"
 #include "traffic/TVOrderDetailViewController.h"
 #include "traffic/TVQueryCitySelectViewController.h"
@@ -38,7 +39,173 @@ class TVMyOrdersTest : public testing::TrafficTestFixture {
     return detail;
   }
 
+  // The user's tap on the tab control's paid half.
+  void tapPaidTab() {
+    auto status = inspector().tapTag(TVSegmentControl::kRightTag);
+    ASSERT_TRUE(status.isOk()) << status.message() << inspector().render();
+  }
+  // The list, loaded with its tabs.
+  std::shared_ptr<TVMyOrdersViewController> loadedOrders() {
+    auto orders = show(std::make_shared<TVMyOrdersViewController>());
+    if (!await([&] {
+          settle(0.5);
+          return orders->segControl() != nullptr;
+        })) {
+      return nullptr;
+    }
+    return orders;
+  }
+  // The order a tap on the row showing orderId opens, once loaded; empty when none opens.
+  std::string openRowOf(const std::string& orderId) {
+    EXPECT_TRUE(inspector().tapCellWithText(orderId).isOk()) << inspector().render();
+    auto detail = awaitTop<TVOrderDetailViewController>();
+    if (!detail || !await([&] {
+          settle(0.5);
+          return detail->detailDic().has_value();
+        })) {
+      return {};
+    }
+    return detail->detailDic()->violateOrderID;
+  }
+  // The amount the row showing orderId shows ("…元"); empty when there is no such row.
+  std::string rowAmount(const std::string& orderId) {
+    auto view = inspector().byText(orderId);
+    while (view && view->kind() != "TableViewCell") view = view->superview();
+    if (!view) return {};
+    std::function<std::string(const platform::ui::View&)> amountIn = [&](const platform::ui::View& v) {
+      auto text = v.displayText();
+      if (text && text->size() > 3 && text->ends_with("元")) return *text;
+      for (const auto& sub : v.subviews()) {
+        if (auto found = amountIn(*sub); !found.empty()) return found;
+      }
+      return std::string();
+    };
+    return amountIn(*view);
+  }
+  static Json unpaidRecord(const std::string& id, const Json& amount) {
+    Json order = Json::object({{"orderId", id}, {"carNum", "粤A12345"}, {"createTime", "1764633600000"},
+                               {"errors", "0"}, {"state", "0"}, {"orderState", "1"}, {"cityid", "440100"},
+                               {"custID", "C"}, {"orderTime", "20261202"}, {"postage", "0"},
+                               {"violations", Json::array()}});
+    if (!amount.is_discarded()) order["amount"] = amount;
+    return order;
+  }
 };
+
+// A tab's rows come with its list: a switch whose list does not come (the connection dropped, or
+// the service's refusal) leaves the rows, and a tap on one opens the order it shows; the tab
+// control goes back to the rows' tab, so the paid tab can be asked again.
+TEST_F(TVMyOrdersTest, ATapAfterARefusedSwitchOfTabOpensTheOrderItsRowShows) {
+  const struct {
+    const char* refusal;
+    const char* text;
+  } kCases[] = {{"drop", ""}, {"9999", "查询失败"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.refusal);
+    auto orders = loadedOrders();
+    ASSERT_TRUE(orders) << callLog();
+    ASSERT_EQ(orders->unpayArray().size(), 2u);
+    const std::string unpaid = orders->unpayArray()[0].orderId;
+    const std::string paid = orders->payedArray()[0].orderId;
+    ASSERT_TRUE(inspector().byText(unpaid));
+    ASSERT_TRUE(standin::refuseNext(*server, "getMyJFOrderInfo", c.refusal, c.text).isOk());
+    tapPaidTab();
+    ASSERT_TRUE(await([&] {
+      settle(0.2);
+      return prompt().has_value();
+    })) << callLog() << inspector().render();
+    settle(3);
+    EXPECT_TRUE(inspector().byText(unpaid)) << inspector().render();
+    EXPECT_FALSE(inspector().byText(paid)) << inspector().render();
+    EXPECT_EQ(orders->segControl()->currentIndex(), 0);
+    EXPECT_EQ(openRowOf(unpaid), unpaid) << callLog();
+    auto detail = std::dynamic_pointer_cast<TVOrderDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->payButton()) << "an unpaid order opens with its pay button";
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
+  // Asked again, the paid tab comes with its list, and its row opens the paid order.
+  auto orders = loadedOrders();
+  ASSERT_TRUE(orders) << callLog();
+  const std::string paid = orders->payedArray()[0].orderId;
+  tapPaidTab();
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return inspector().byText(paid) != nullptr;
+  })) << callLog();
+  EXPECT_EQ(openRowOf(paid), paid);
+  auto detail = std::dynamic_pointer_cast<TVOrderDetailViewController>(top());
+  ASSERT_TRUE(detail);
+  EXPECT_FALSE(detail->payButton());
+}
+
+// An amount is only shown on the list: written with one decimal, rounded half up on the figure as
+// the server wrote it, and one the client cannot read as money hides nothing else.
+TEST_F(TVMyOrdersTest, ListedAmountsAreShownRoundedHalfUpAndNeverHideTheList) {
+  const Json kMissing(Json::value_t::discarded);
+  const struct {
+    Json amount;
+    const char* shown;
+  } kCases[] = {
+      {"12.345", "12.3元"}, {"", "0.0元"},        {kMissing, "0.0元"}, {Json(), "0.0元"},
+      {12.35, "12.4元"},    {"12.35", "12.4元"},  {0.30000000000000004, "0.3元"},
+      {215, "215.0元"},     {"215", "215.0元"},   {"0.05", "0.1元"},   {0.25, "0.3元"},
+      {"9.96", "10.0元"},   {"1.25e1", "12.5元"}, {"abc", "0.0元"},    {" 7.75元", "7.8元"},
+      {Json::array(), "0.0元"},  {-5, "-5.0元"},       {"十元", "0.0元"},
+  };
+  Json list = Json::array();
+  for (size_t i = 0; i < std::size(kCases); ++i) list.push_back(unpaidRecord("JFA" + std::to_string(i), kCases[i].amount));
+  server->script("getMyJFOrderInfo", standin::MainApiStandin::Scripted::success(list), 1);
+  auto orders = loadedOrders();
+  ASSERT_TRUE(orders) << callLog() << inspector().render();
+  ASSERT_EQ(orders->unpayArray().size(), std::size(kCases));
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    EXPECT_EQ(rowAmount("JFA" + std::to_string(i)), kCases[i].shown) << kCases[i].amount.dump();
+  }
+}
+
+// The order screen shows the order's amount as the server wrote it, even one that is not money of
+// whole fen; such an order is never paid: its pay button says the data cannot be read, before any
+// inquiry.
+TEST_F(TVMyOrdersTest, AnOrderWhoseAmountIsNotWholeFenIsShownAsWrittenAndNotPaid) {
+  signInReader();
+  withTraffic([&](standin::TrafficState& state) {
+    Json order = unpaidRecord("JFC1", "215.125");
+    order["violations"] = Json::array(
+        {Json::object({{"shopSign", "粤A12345"}, {"regulationName", "违反禁止标线指示"}, {"fineAmount", "200"}})});
+    state.orders[std::string(kLogin)] = Json::array({order});
+  });
+  auto detail = std::make_shared<TVOrderDetailViewController>();
+  detail->setOrderId("JFC1");
+  show(detail);
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return detail->detailDic().has_value();
+  })) << callLog() << inspector().render();
+  EXPECT_TRUE(inspector().byText("总计：215.125元")) << inspector().render();
+  tap(traffic::localized(TVOrderDetailViewController::kPay));
+  EXPECT_TRUE(prompted(platform::Strings::localized("Error_Data")));
+  settle(3);
+  EXPECT_EQ(calls("queryTrans"), 0u);
+  EXPECT_EQ(top(), detail);
+}
+
+// The order's commit charges the order's own amount and names the inquiry's serial: an inquiry
+// that answers the serial without a price opens the pay screen all the same.
+TEST_F(TVMyOrdersTest, AnOrdersInquiryNeedsItsSerialAlone) {
+  signInReader();
+  server->script("queryTrans", standin::MainApiStandin::Scripted::success(Json::object({{"sid", "Q77"}})), 1);
+  auto detail = unpaidOrder();
+  ASSERT_TRUE(detail) << callLog();
+  tap(traffic::localized(TVOrderDetailViewController::kPay));
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe) << callLog();
+  EXPECT_EQ(swipe->paymentOrder()->commitField("srcsid"), "Q77");
+  EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "215");
+  EXPECT_EQ(swipe->paymentOrder()->amountFen, 21500);
+}
+
 
 TEST_F(TVMyOrdersTest, TheCityPickerFilesCitiesByLetterAndFindsThemByNameOrInitials) {
   auto picker = show(TVQueryCitySelectViewController::initRequest(TVQueryCitySelectViewController::Cities::Query));

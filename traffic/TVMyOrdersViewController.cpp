@@ -44,7 +44,7 @@ std::string TVMyOrdersViewController::stateText(const FineOrderSummary& order) {
 }
 
 std::string TVMyOrdersViewController::amountText(const FineOrderSummary& order) {
-  return TrafficMoney::yuanOneDecimal(order.amountFen) + "元";
+  return TrafficMoney::yuanOneDecimal(order.amount) + "元";
 }
 
 void TVMyOrdersViewController::viewDidLoad() {
@@ -60,24 +60,25 @@ void TVMyOrdersViewController::viewDidLoad() {
   getMyOrders();
 }
 
-void TVMyOrdersViewController::getMyOrders() {
+void TVMyOrdersViewController::getMyOrders() { fetchOrders(hasPay_); }
+
+void TVMyOrdersViewController::leftSelected() { fetchOrders(false); }
+
+void TVMyOrdersViewController::rightSelected() { fetchOrders(true); }
+
+void TVMyOrdersViewController::fetchOrders(bool paid) {
+  // The tab asked for becomes the shown one with its list, not before: until then the rows, and
+  // what a tap on them opens, are the shown tab's.
   auto weak = platform::weakSelf(this);
-  TrafficOperations::getMyJFOrderInfo([weak](Reply<std::vector<FineOrderSummary>> reply) {
-    if (auto screen = weak.lock()) screen->ordersReplied(reply);
+  TrafficOperations::getMyJFOrderInfo([weak, paid](Reply<std::vector<FineOrderSummary>> reply) {
+    if (auto screen = weak.lock()) screen->ordersReplied(reply, paid);
   });
 }
 
-void TVMyOrdersViewController::leftSelected() {
-  hasPay_ = false;
-  getMyOrders();
-}
-
-void TVMyOrdersViewController::rightSelected() {
-  hasPay_ = true;
-  getMyOrders();
-}
-
-void TVMyOrdersViewController::ordersReplied(const Reply<std::vector<FineOrderSummary>>& reply) {
+void TVMyOrdersViewController::ordersReplied(const Reply<std::vector<FineOrderSummary>>& reply, bool paid) {
+  // No list: the tab control goes back to the tab the rows belong to, so that the tab asked for
+  // can be asked again.
+  if (!reply.isOk() && segControl_) segControl_->setSelectedIndex(hasPay_ ? 1 : 0);
   if (!reply.shouldPrompt() && !reply.isOk()) return;
   // A reply that came without orders (a refusal, none at all, or none to read) says there are
   // none and then why; a request that never got an answer only says so.
@@ -107,6 +108,8 @@ void TVMyOrdersViewController::ordersReplied(const Reply<std::vector<FineOrderSu
         traffic::localized("待支付"), traffic::localized("已支付"));
     view()->addSubview(segControl_);
   }
+  hasPay_ = paid;
+  if (segControl_) segControl_->setSelectedIndex(paid ? 1 : 0);
   unpayArray_.clear();
   payedArray_.clear();
   for (const FineOrderSummary& order : orders) {

@@ -1,6 +1,8 @@
 // The user's fine orders in two tabs, unpaid and paid ("state" 0 and 1; an unpaid order whose
 // processing was cancelled, "orderState" 4, and any other state are listed nowhere). The list is
-// fetched when the screen loads and again at each switch of tab; a row opens the order.
+// fetched when the screen loads and again at each switch of tab; a row opens the order. The table
+// and a row's tap read one list, the shown tab's, which changes only when a list arrives: a switch
+// whose fetch fails leaves the rows, the tab they belong to and the tab control as they were.
 #pragma once
 #include <memory>
 #include <string>
@@ -25,10 +27,13 @@ class TVMyOrdersViewController : public NVXViewController,
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
+  // Fetches the list for the shown tab.
   void getMyOrders();
+  // The tab control's actions: fetch the list for that tab.
   void leftSelected();
   void rightSelected();
 
+  // The tab the table shows: the paid one.
   bool hasPay() const { return hasPay_; }
   const std::vector<FineOrderSummary>& unpayArray() const { return unpayArray_; }
   const std::vector<FineOrderSummary>& payedArray() const { return payedArray_; }
@@ -47,7 +52,8 @@ class TVMyOrdersViewController : public NVXViewController,
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
  private:
-  void ordersReplied(const Reply<std::vector<FineOrderSummary>>& reply);
+  void fetchOrders(bool paid);
+  void ordersReplied(const Reply<std::vector<FineOrderSummary>>& reply, bool paid);
 
   bool hasPay_ = false;
   std::vector<FineOrderSummary> unpayArray_;

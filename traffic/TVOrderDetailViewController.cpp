@@ -120,26 +120,30 @@ std::optional<double> TVOrderDetailViewController::heightForRow(platform::ui::Ta
 // --- the payment ---------------------------------------------------------------------------------------
 
 std::vector<FormCheck> TVOrderDetailViewController::formChecks() const {
-  // An order not loaded yet, or without violations (the plate is its first violation's), is not paid.
-  return {{.prompt = kEmptyOrder, .passes = [this] { return holdsViolations(); }}};
+  // An order not loaded yet, or without violations (the plate is its first violation's), is not paid;
+  // nor is one whose amount the client cannot read as exact fen (the inquiry and the commit send
+  // it, and the card would be charged a figure the pay screen cannot state).
+  return {{.prompt = kEmptyOrder, .passes = [this] { return holdsViolations(); }},
+          {.prompt = localized("Error_Data"), .passes = [this] { return detailDic_->amountFen.has_value(); }}};
 }
 
-void TVOrderDetailViewController::sendInquiry(ReplyCallback<FineQuote> done) {
+void TVOrderDetailViewController::sendInquiry(ReplyCallback<FineOrderQuote> done) {
   TrafficOperations::queryOrder(*detailDic_, std::move(done));
 }
 
-PaymentOrder TVOrderDetailViewController::paymentOrder(const FineQuote& quote) {
+PaymentOrder TVOrderDetailViewController::paymentOrder(const FineOrderQuote& quote) {
   const FineOrderDetail& order = *detailDic_;
   const std::string plate = order.violations.front().shopSign;
+  const int64_t amountFen = order.amountFen.value_or(0);  // the checks passed only with one
   PaymentOrder payment(TrafficOperations::orderCommit(order, quote, orderCityId_));
-  payment.amountFen = order.amountFen;
+  payment.amountFen = amountFen;
   using Row = TransactionInfoLabelSource;
   payment.summary = {
       Row::sourceWithLeftValue("车牌号码", traffic::plateDisplay(plate)),
       Row::sourceWithLeftValue("罚单数量", std::to_string(order.violations.size()) + "张"),
       Row::sourceWithLeftValue("支付单号", order.violateOrderID),
-      Row::sourceWithLeftValue(localized("PaymentAmount"), order.amountFen),
-      Row::sourceWithLeftValue(localized("PayCardAmount"), order.amountFen, true),
+      Row::sourceWithLeftValue(localized("PaymentAmount"), amountFen),
+      Row::sourceWithLeftValue(localized("PayCardAmount"), amountFen, true),
   };
   payment.texts = TrafficReceipts::payTexts("付款银行卡及密码", localized("OkPayment_R"));
   payment.traits.businessType = kBusinessType;

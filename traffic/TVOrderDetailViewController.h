@@ -1,7 +1,9 @@
 // One fine order: its violations, the plate and the totals; an unpaid order's pay button runs the
 // reader gate, inquires the order's bill behind the spinner and opens the card pay screen with the
 // order's commit (business type 25). An inquiry without the serial the commit needs stops with the
-// data-error prompt: no pay screen opens without it.
+// data-error prompt: no pay screen opens without it. An order whose amount is not money of whole
+// fen is shown as the server wrote it and not paid: the pay button prompts the data-error text and
+// sends nothing.
 #pragma once
 #include <memory>
 #include <optional>
@@ -13,7 +15,7 @@
 
 namespace nvx {
 
-class TVOrderDetailViewController : public PaymentForm<FineQuote> {
+class TVOrderDetailViewController : public PaymentForm<FineOrderQuote> {
  public:
   static constexpr const char* kClassName = "TVOrderDetailViewController";
   static constexpr const char* kTitle = "订单详情";
@@ -46,8 +48,8 @@ class TVOrderDetailViewController : public PaymentForm<FineQuote> {
   std::vector<FormSection> formSections() override { return {}; }
   std::vector<FormCheck> formChecks() const override;
   void promptUser(const std::string& text) override { showPrompt(text, kFollowSeconds); }
-  void sendInquiry(ReplyCallback<FineQuote> done) override;
-  PaymentOrder paymentOrder(const FineQuote& quote) override;
+  void sendInquiry(ReplyCallback<FineOrderQuote> done) override;
+  PaymentOrder paymentOrder(const FineOrderQuote& quote) override;
 
  private:
   void getOrderDetail();

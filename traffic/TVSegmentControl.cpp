@@ -40,6 +40,7 @@ std::shared_ptr<TVSegmentControl> TVSegmentControl::initwithTarget(std::function
 
 void TVSegmentControl::setSelectedIndex(int index) {
   if (index != 0 && index != 1) return;
+  currentIndex_ = index;
   const bool left = index == 0;
   left_->setBackgroundImage(platform::ui::Image::named(left ? "TV_seg_left_down.png" : "TV_seg_left_plain.png"));
   right_->setBackgroundImage(platform::ui::Image::named(left ? "TV_seg_right_plain.png" : "TV_seg_right_down.png"));
@@ -49,9 +50,9 @@ void TVSegmentControl::setSelectedIndex(int index) {
 
 void TVSegmentControl::buttonClicked(int tag) {
   const int index = tag == kLeftTag ? 0 : 1;
+  const bool changed = currentIndex_ != index;
   setSelectedIndex(index);
-  if (currentIndex_ == index) return;
-  currentIndex_ = index;
+  if (!changed) return;
   const auto& action = index == 0 ? leftAction_ : rightAction_;
   if (action) action();
 }

@@ -23,7 +23,8 @@ class TVSegmentControl : public platform::ui::View {
                                                          std::function<void()> rightAction,
                                                          const std::string& leftText, const std::string& rightText);
 
-  // 0 or 1; any other index changes nothing. Runs no action.
+  // 0 or 1, shown and current (a tap on it then does nothing); any other index changes nothing.
+  // Runs no action.
   void setSelectedIndex(int index);
   int currentIndex() const { return currentIndex_; }
   void buttonClicked(int tag);

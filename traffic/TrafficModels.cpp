@@ -207,6 +207,13 @@ std::optional<FineQuote> quote(const Json& data) {
   return quote;
 }
 
+std::optional<FineOrderQuote> orderQuote(const Json& data) {
+  if (!data.is_object()) return std::nullopt;
+  FineOrderQuote quote{text(data, "sid")};
+  if (quote.sid.empty()) return std::nullopt;
+  return quote;
+}
+
 std::optional<std::vector<MailAddress>> addresses(const Json& data) {
   return listOf<MailAddress>(data, [](const Json& r) {
     return std::optional(MailAddress{text(r, "id"), text(r, "receiver"), text(r, "mobile"), text(r, "cityCode"),
@@ -222,10 +229,7 @@ std::optional<std::vector<FineOrderSummary>> orders(const Json& data) {
     order.carNum = text(r, "carNum");
     order.createTime = text(r, "createTime");
     order.errors = text(r, "errors");
-    const Json* amount = platform::json::member(r, "amount");
-    auto fen = amount ? fenFromYuan(*amount) : std::nullopt;
-    if (!fen) return std::nullopt;
-    order.amountFen = *fen;
+    order.amount = text(r, "amount");
     order.orderState = text(r, "orderState");
     order.state = text(r, "state");
     order.cityid = text(r, "cityid");
@@ -241,9 +245,8 @@ std::optional<FineOrderDetail> orderDetail(const Json& data) {
   detail.amount = text(data, "amount");
   detail.custID = text(data, "custID");
   detail.postage = text(data, "postage");
-  auto fen = fenFromYuanText(detail.amount);
-  if (detail.violateOrderID.empty() || !fen) return std::nullopt;
-  detail.amountFen = *fen;
+  if (detail.violateOrderID.empty()) return std::nullopt;
+  detail.amountFen = fenFromYuanText(detail.amount);
   const Json* list = platform::json::member(data, "orderList");
   const Json* inner = list ? listMember(*list, "violationOrderInfoList") : nullptr;
   if (!inner) return std::nullopt;

@@ -1,8 +1,10 @@
 // The records the traffic-fine screens pass between each other, read once from the server's
 // replies by TrafficOperations. Ids and texts stay texts (the server sends some as numbers: they
-// are kept in their text form); money is whole fen, read exactly from the server's yuan or fen
-// and never through binary floating point. A list whose entries are not records is refused
-// whole: the screens then show the data-error prompt instead of a part of the list.
+// are kept in their text form); money that is charged or compared is whole fen, read exactly
+// from the server's yuan or fen and never through binary floating point, and an amount that is
+// only shown stays as the server wrote it, for the screen to write as it shows it. A list whose
+// entries are not records is refused whole: the screens then show the data-error prompt instead
+// of a part of the list.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -126,6 +128,13 @@ struct FineQuote {
   int64_t commitFen() const { return priceFen - feeFen; }
 };
 
+// The inquiry's answer for an existing order: the serial its commit names. The order's own amount
+// is what is charged and shown (its commit sends the order's "amount"), so the quote's price and
+// fee are not read.
+struct FineOrderQuote {
+  std::string sid;
+};
+
 // A mailing address for receipts and invoices.
 struct MailAddress {
   std::string id;
@@ -147,7 +156,7 @@ struct FineOrderSummary {
   std::string carNum;
   std::string createTime;  // milliseconds since 1970, as text
   std::string errors;
-  int64_t amountFen = 0;
+  std::string amount;      // yuan as the server wrote it (empty when none): shown only
   std::string state;       // "0" unpaid, "1" paid
   std::string orderState;  // how far the fine's handling has come
   std::string cityid;
@@ -170,8 +179,10 @@ struct FineOrderViolation {
 struct FineOrderDetail {
   std::string violateOrderID;
   std::string orderTime;
-  std::string amount;  // as the server wrote it; the inquiry and the commit send it back
-  int64_t amountFen = 0;
+  std::string amount;  // as the server wrote it: shown, and the inquiry and the commit send it back
+  // The amount in exact fen; none when it is not money of whole fen ("215.125", ""): such an order
+  // is shown, never paid.
+  std::optional<int64_t> amountFen;
   std::string custID;
   std::string postage;
   std::vector<FineOrderViolation> violations;
@@ -234,6 +245,8 @@ std::optional<ViolationFees> fees(const platform::Json& data);
 std::optional<SavedFineBill> savedBill(const platform::Json& data);
 // A price and a fee that are amounts of fen, the fee below the price, and a serial.
 std::optional<FineQuote> quote(const platform::Json& data);
+// A serial: nothing else of the quote is read for an existing order.
+std::optional<FineOrderQuote> orderQuote(const platform::Json& data);
 std::optional<std::vector<MailAddress>> addresses(const platform::Json& data);
 std::optional<std::vector<FineOrderSummary>> orders(const platform::Json& data);
 std::optional<FineOrderDetail> orderDetail(const platform::Json& data);

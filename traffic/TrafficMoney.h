@@ -1,7 +1,8 @@
-// The fines' amounts written as the screens show them, from whole fen (read exactly by the models).
+// The fines' amounts written as the screens show them. What is charged or compared is whole fen,
+// read exactly by the models; an amount that is only shown is read as the screen writes it.
 #pragma once
-#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace nvx {
 
@@ -9,8 +10,11 @@ class TrafficMoney {
  public:
   TrafficMoney() = delete;
 
-  // Yuan with one decimal as "%0.1f" writes the yuan figure ("215.0", "215.5"; 12.35 as "12.3").
-  static std::string yuanOneDecimal(int64_t fen);
+  // A yuan figure only shown, with one decimal: the figure as the server wrote it (a text, or a
+  // number in its shortest decimal form), read as the platform reads a number from a text
+  // (leading blanks, a sign, digits, a point, an exponent; no number at all is 0), rounded half
+  // away from zero on its decimal digits: "215" "215.0", "12.345" "12.3", "12.35" "12.4", "" "0.0".
+  static std::string yuanOneDecimal(std::string_view written);
 };
 
 }  // namespace nvx

@@ -424,7 +424,7 @@ Started TrafficOperations::getOrderListInfo(const std::string& orderId, ReplyCal
       .call<FineOrderDetail>(dataAs(trafficmodel::orderDetail), std::move(done));
 }
 
-Started TrafficOperations::queryOrder(const FineOrderDetail& order, ReplyCallback<FineQuote> done) {
+Started TrafficOperations::queryOrder(const FineOrderDetail& order, ReplyCallback<FineOrderQuote> done) {
   if (order.violations.empty()) {
     refuseUnsent(done, "an order without violations");
     return nullptr;
@@ -439,10 +439,10 @@ Started TrafficOperations::queryOrder(const FineOrderDetail& order, ReplyCallbac
       .timeout(kInquiryTimeout)
       .keepAlive(false)
       .spinner()
-      .call<FineQuote>(dataAs(trafficmodel::quote), std::move(done));
+      .call<FineOrderQuote>(dataAs(trafficmodel::orderQuote), std::move(done));
 }
 
-MainApiRequest TrafficOperations::orderCommit(const FineOrderDetail& order, const FineQuote& quote,
+MainApiRequest TrafficOperations::orderCommit(const FineOrderDetail& order, const FineOrderQuote& quote,
                                               const std::string& cityId) {
   auto request = MainApiRequest::postForm(kCommitTransaction, TrafficIdentityShapes::openCommit());
   request.openAddress()
@@ -488,6 +488,7 @@ void TrafficOperations::registerReplyReaders() {
   ReplyReaders::add<ViolationFees>("traffic.fees", dataAs(trafficmodel::fees));
   ReplyReaders::add<SavedFineBill>("traffic.savedBill", dataAs(trafficmodel::savedBill));
   ReplyReaders::add<FineQuote>("traffic.quote", dataAs(trafficmodel::quote));
+  ReplyReaders::add<FineOrderQuote>("traffic.orderQuote", dataAs(trafficmodel::orderQuote));
   ReplyReaders::add<std::vector<MailAddress>>("traffic.addresses", dataAs(trafficmodel::addresses));
   ReplyReaders::add<std::vector<FineOrderSummary>>("traffic.orders", readOrders);
   ReplyReaders::add<FineOrderDetail>("traffic.orderDetail", dataAs(trafficmodel::orderDetail));

@@ -136,10 +136,12 @@ class TrafficOperations {
   static Started getMyJFOrderInfo(ReplyCallback<std::vector<FineOrderSummary>> done);
   static Started getOrderListInfo(const std::string& orderId, ReplyCallback<FineOrderDetail> done);
   // The order's inquiry behind the window's spinner: 20 s. An order without violations is
-  // refused unsent (the data-error text).
-  static Started queryOrder(const FineOrderDetail& order, ReplyCallback<FineQuote> done);
-  // The order's prepared commit ("M80004", open form); cityId is the order's city.
-  static MainApiRequest orderCommit(const FineOrderDetail& order, const FineQuote& quote, const std::string& cityId);
+  // refused unsent (the data-error text). Its answer is read for the serial alone.
+  static Started queryOrder(const FineOrderDetail& order, ReplyCallback<FineOrderQuote> done);
+  // The order's prepared commit ("M80004", open form): the order's amount as the server wrote it;
+  // cityId is the order's city.
+  static MainApiRequest orderCommit(const FineOrderDetail& order, const FineOrderQuote& quote,
+                                    const std::string& cityId);
 
   // --- text pages ---
   // The business's description ("172"), 20 s, and the rules of a fine order ("J172"): the first

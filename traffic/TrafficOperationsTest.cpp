@@ -182,7 +182,7 @@ TEST_F(TrafficOperationsTest, EachCallHasItsMethodAddressFieldOrderAndTimeout) {
        "getMyJFOrderInfo/" + login + ".json", token + "&" + id, {}, 30},
       {"25 order detail", [&](auto& r) { return Ops::getOrderListInfo("JFU1", once(FineOrderDetail{}, r)); }, "GET",
        "getOrderListInfo.json", "orderId=JFU1&" + id, {}, 10},
-      {"26 order inquired", [&](auto& r) { return Ops::queryOrder(unpaid, once(FineQuote{}, r)); }, "POST",
+      {"26 order inquired", [&](auto& r) { return Ops::queryOrder(unpaid, once(FineOrderQuote{}, r)); }, "POST",
        "queryTrans.json", id,
        {"uid", "vercode", "busid", "termid", "mobile", "userToken", "subbusid", "billno", "carno", "jfdate", "amount"},
        20, false},
@@ -264,7 +264,7 @@ TEST_F(TrafficOperationsTest, EachCallHasItsMethodAddressFieldOrderAndTimeout) {
        Ops::decisionCommit({"JF3301", "440100000000000001", "\xF0\xA0\x80\x80" "A12345", "2", std::nullopt, std::nullopt},
                            quote),
        "?", openTail({"subbusid", "carno", "pztype"}), {{"carno", "A12345"}}},
-      {"27 existing order", Ops::orderCommit(unpaid, quote, "440100"), "?",
+      {"27 existing order", Ops::orderCommit(unpaid, FineOrderQuote{quote.sid}, "440100"), "?",
        openTail({"subbusid", "custID", "carno", "pztype", "productid", "cityid"}),
        {{"busid", "M80004"}, {"amount", "215"}, {"carno", "粤A12345"}, {"pztype", "1"}, {"cityid", "440100"}}},
   };
@@ -383,8 +383,6 @@ TEST_F(TrafficOperationsTest, DataOfTheWrongKindIsRefusedWhole) {
       {"violations not a list", "getViolationsInfo", Json::parse(R"({"violationList":{"regulations":{"a":1}}})")},
       {"a violation not a record", "getViolationsInfo", Json::parse(R"({"violationList":{"regulations":[1]}})")},
       {"cities not a list", "getViolationsServiceCity", Json::parse(R"({"cityName":"广州"})")},
-      {"an order amount that is not money", "getMyJFOrderInfo", Json::parse(R"([{"orderId":"1","amount":"十元"}])")},
-      {"a negative order amount", "getMyJFOrderInfo", Json::parse(R"([{"orderId":"1","amount":-5}])")},
       {"an order list of texts", "getMyJFOrderInfo", Json::parse(R"(["JF1"])")},
   };
   for (const auto& c : cases) {
@@ -412,6 +410,11 @@ TEST_F(TrafficOperationsTest, DataOfTheWrongKindIsRefusedWhole) {
     SCOPED_TRACE(quote);
     EXPECT_FALSE(trafficmodel::quote(Json::parse(quote)));
   }
+  // An existing order's quote is read for its serial alone: the order's own amount is charged.
+  EXPECT_EQ(trafficmodel::orderQuote(Json::parse(R"({"sid":"Q"})"))->sid, "Q");
+  EXPECT_EQ(trafficmodel::orderQuote(Json::parse(R"({"sid":"Q","price":"x","fee":"50"})"))->sid, "Q");
+  EXPECT_FALSE(trafficmodel::orderQuote(Json::parse(R"({"price":"100","fee":"0"})")));
+  EXPECT_FALSE(trafficmodel::orderQuote(Json::parse(R"(["Q"])")));
 
   // Fewer priced lines than violations, and an order without violations: nothing is sent.
   Ops::FineOrder unpriced = order(false);
@@ -423,7 +426,7 @@ TEST_F(TrafficOperationsTest, DataOfTheWrongKindIsRefusedWhole) {
   FineOrderDetail noViolations;
   noViolations.violateOrderID = "JFU1";
   noViolations.amount = "215";
-  auto quoted = run<FineQuote>([&](auto done) { EXPECT_FALSE(Ops::queryOrder(noViolations, std::move(done))); });
+  auto quoted = run<FineOrderQuote>([&](auto done) { EXPECT_FALSE(Ops::queryOrder(noViolations, std::move(done))); });
   EXPECT_TRUE(quoted->reply->isNotSent());
   EXPECT_EQ(server->http().requests().size(), before);
 }

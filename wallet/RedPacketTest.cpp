@@ -227,5 +227,42 @@ TEST_F(RedPacketTest, TheListAsksForTheNextPageOnlyAfterAFullOneAndTheChooserNev
   EXPECT_EQ(calls("queryTrans"), before + 1);
 }
 
+// A next page that does not come is asked for again by the next pull, not skipped, and its
+// loading footer goes with the failure.
+TEST_F(RedPacketTest, ANextPageThatDoesNotComeIsAskedForAgain) {
+  signInVirtual();
+  {
+    auto lock = server->lock();
+    auto& packets = server->feature<standin::MultiPayState>().redPackets;
+    for (int i = 0; i < 12; ++i) packets.push_back({"GIFT" + std::to_string(1000 + i), 100, "红包"});
+  }
+  std::vector<RedPacketItemEntity> first;
+  for (int i = 0; i < 10; ++i) first.push_back(packet("GIFT" + std::to_string(1000 + i), 100, 1, true));
+  auto list = RedPageInfoViewController::create();
+  list->setRedPageArray(first);
+  show(list);
+  auto pull = [&] {
+    ASSERT_TRUE(list->redTableView()->scrollTo(list->redTableView()->maxContentOffset()));
+    list->redTableView()->setContentOffset({0, list->redTableView()->maxContentOffset().y + 60});
+    list->scrollViewDidEndDragging();
+  };
+  server->script("queryTrans", standin::MainApiStandin::Scripted::error("9999", "查询失败"), 1);
+  const size_t before = calls("queryTrans");
+  pull();
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return calls("queryTrans") == before + 1 && !list->redTableView()->tableFooterView();
+  })) << callLog();
+  EXPECT_EQ(list->page(), 1);
+  EXPECT_EQ(list->redPageArray().size(), 10u);
+  pull();
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return list->redPageArray().size() == 12;
+  })) << callLog();
+  EXPECT_EQ(server->http().lastRequest()->formValue("giftrowno"), "2");
+  EXPECT_EQ(list->page(), 2);
+}
+
 }  // namespace
 }  // namespace nvx

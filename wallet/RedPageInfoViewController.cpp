@@ -113,22 +113,26 @@ void RedPageInfoViewController::scrollViewDidEndDragging() {
   loading->setFrame(Rect{0, 0, 320, 20});
   loading->startAnimating();
   redTableView_->setTableFooterView(loading);
-  ++page_;
   getMoreRedPageInfo();
 }
 
 void RedPageInfoViewController::getMoreRedPageInfo() {
   loadingMore_ = true;
+  // The page number moves on when the page arrives: one that does not come is asked for again by
+  // the next pull, never skipped.
+  const int page = page_ + 1;
   auto weak = platform::weakSelf(this);
-  WalletAccountOperations::getGifMessageType(std::nullopt, std::to_string(page_), true,
-                                             [weak](Reply<RedPagerEntity> reply) {
+  WalletAccountOperations::getGifMessageType(std::nullopt, std::to_string(page), true,
+                                             [weak, page](Reply<RedPagerEntity> reply) {
                                                auto self = weak.lock();
                                                if (!self) return;
                                                self->loadingMore_ = false;
                                                if (!reply.isOk()) {
+                                                 if (self->redTableView_) self->redTableView_->setTableFooterView(nullptr);
                                                  if (reply.shouldPrompt()) HudExt::prompt(reply.text());
                                                  return;
                                                }
+                                               self->page_ = page;
                                                self->redPageEntity_ = reply.data();
                                                const auto& more = reply.data().items();
                                                self->refreshCount_ = static_cast<int>(more.size());

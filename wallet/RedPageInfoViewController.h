@@ -44,6 +44,7 @@ class RedPageInfoViewController : public NVXViewController,
   int refreshCount() const { return refreshCount_; }
 
   void giftUseRules();
+  // Asks for the page after page(), which moves on to it only when it arrives.
   void getMoreRedPageInfo();
   // The drag events of the table.
   void scrollViewWillBeginDragging();

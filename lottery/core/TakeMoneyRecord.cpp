@@ -129,24 +129,27 @@ platform::Result<Bytes> TakeMoneyRecord::tikuanData() const {
   return LotteryOperations::withdrawalRecordsRequest(StaticVariable::shared().uid(), pageNum_);
 }
 
-void TakeMoneyRecord::loadData() {
+void TakeMoneyRecord::loadData() { loadPage(pageNum_); }
+
+void TakeMoneyRecord::loadPage(int page) {
   // One request at a time: a second would leave the first one's overlay behind.
   if (stub_) return;
   if (back_) back_->setUserInteractionEnabled(false);
   if (auto window = AppServices::current().window()) loadingView_ = LoadingView::loadingViewInView4(*window, "加载中...");
   const std::weak_ptr<TakeMoneyRecord> weak = platform::weakSelf(this);
-  stub_ = LotteryOperations::withdrawalRecords(StaticVariable::shared().uid(), pageNum_,
-                                               [weak](Reply<LotteryWithdrawalRecordsPage> reply) {
-                                                 if (auto self = weak.lock()) self->requestFinishedNew(std::move(reply));
+  stub_ = LotteryOperations::withdrawalRecords(StaticVariable::shared().uid(), page,
+                                               [weak, page](Reply<LotteryWithdrawalRecordsPage> reply) {
+                                                 if (auto self = weak.lock()) self->requestFinishedNew(std::move(reply), page);
                                                });
 }
 
-void TakeMoneyRecord::requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> reply) {
+void TakeMoneyRecord::requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> reply, int page) {
   if (reply.wasCancelled()) return;
   stub_.reset();
   if (back_) back_->setUserInteractionEnabled(true);
   // The pull header's loading display ends on its own timer, not with the reply.
   if (!endPageWait(reply, loadingView_)) return;
+  pageNum_ = page;
   allPage_ = reply.data().allPage;
   fanhui_ = static_cast<int>(reply.data().records.size());
   for (const auto& record : reply.data().records) records_.push_back(record);
@@ -176,7 +179,6 @@ void TakeMoneyRecord::didSelectRow(platform::ui::TableView& table, platform::ui:
   if (stub_) {
     // The page asked for is still on its way.
   } else if (pageNum_ < allPage_) {
-    ++pageNum_;
     appendTableWith();
   } else {
     showLotteryAlert("已经没有更多了...");
@@ -184,7 +186,7 @@ void TakeMoneyRecord::didSelectRow(platform::ui::TableView& table, platform::ui:
   table.deselectRow(path, true);
 }
 
-void TakeMoneyRecord::appendTableWith() { loadData(); }
+void TakeMoneyRecord::appendTableWith() { loadPage(pageNum_ + 1); }
 
 void TakeMoneyRecord::refreshTableHeaderDidTriggerRefresh() {
   reloading_ = true;

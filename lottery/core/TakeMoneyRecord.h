@@ -86,7 +86,8 @@ class TakeMoneyRecord : public platform::ui::ViewController,
   void viewDidLoad() override;
   // Asks for the page in pageNum; nothing while a request runs.
   void loadData();
-  // The next page, once pageNum has moved on to it.
+  // Asks for the page after pageNum, which moves on to it only when it arrives: a page that does
+  // not come is asked for again by the next tap, never skipped.
   void appendTableWith();
   void cancelOne();
   platform::Result<Bytes> tikuanData() const;
@@ -113,7 +114,8 @@ class TakeMoneyRecord : public platform::ui::ViewController,
   const std::shared_ptr<RefreshTableHeaderView>& refreshHeaderView() const { return list_.header; }
 
  private:
-  void requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> reply);
+  void loadPage(int page);
+  void requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> reply, int page);
 
   int pageNum_ = 1;
   int allPage_ = 0;

@@ -96,6 +96,29 @@ TEST_F(TakeMoneyRecordTest, PagesOfFifteenThenNoMoreAndAPullAsksForTheSamePage) 
   EXPECT_EQ(list->tableView()->numberOfRows(0), 18);
 }
 
+// A next page that does not come leaves the rows and the page in hand: the next tap asks for that
+// page again, and its records follow the first page's, none skipped.
+TEST_F(TakeMoneyRecordTest, ANextPageThatDoesNotComeIsAskedForAgain) {
+  server->script([](auto& s) { s.withdrawalRecords = withdrawals(17); });
+  auto list = open();
+  ASSERT_TRUE(list);
+  server->setFault(1202, Fault::error("3000", "请求被拒绝"), 1);
+  tapLast(*list->tableView());
+  ASSERT_TRUE(answered(1202, 2));
+  settle();
+  EXPECT_EQ(alertText(), "请求被拒绝");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(list->pageNum(), 1);
+  ASSERT_EQ(list->tableView()->numberOfRows(0), 16);
+  tapLast(*list->tableView());
+  ASSERT_TRUE(answered(1202, 3));
+  EXPECT_EQ(server->messages(1202)[2].fields[3], "2");
+  EXPECT_EQ(list->pageNum(), 2);
+  ASSERT_EQ(list->tableView()->numberOfRows(0), 18);
+  EXPECT_EQ(row(*list, 15).stateLabel()->text(), "备注15");
+  EXPECT_EQ(row(*list, 16).stateLabel()->text(), "备注16");
+}
+
 // The lottery's refresh header sits above the rows, as high as the list. A pull beyond 65 points
 // asks for the page in hand again; the header shows "加载中..." for 3 seconds whatever the reply,
 // then rests with the time of the update.
