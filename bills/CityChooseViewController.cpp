@@ -15,9 +15,9 @@ namespace nvx {
 using platform::Json;
 using platform::ui::Rect;
 
-namespace {
-std::string textOf(const Json& entry) { return entry.is_object() ? entry.value("text", std::string()) : std::string(); }
-}  // namespace
+std::string CityChooseViewController::textOf(const Json& entry) {
+  return platform::json::textOnly(entry, "text").value_or("");
+}
 
 std::shared_ptr<CityChooseViewController> CityChooseViewController::initWithItems(std::vector<Json> items) {
   auto screen = std::make_shared<CityChooseViewController>();

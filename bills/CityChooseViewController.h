@@ -24,6 +24,10 @@ class CityChooseViewController : public NVXViewController,
   using SelectAction = std::function<void(const platform::Json&)>;
 
   static std::shared_ptr<CityChooseViewController> initWithItems(std::vector<platform::Json> items);
+  // An entry's name: its "text" when that is a text, else "" (a name of another type, an entry that
+  // is no object). The list is the server's: a retyped field names no area rather than stopping the
+  // client.
+  static std::string textOf(const platform::Json& entry);
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 

@@ -120,7 +120,7 @@ void PublicServiceViewController::viewDidLoad() {
   cityNameLabel_ = createTextFieldAlignmentRight();
   cityNameLabel_->setUserInteractionEnabled(false);
   cityNameLabel_->setPlaceHolder(Strings::localized("SelectArea"));
-  if (selectedCity_) cityNameLabel_->setText(selectedCity_->value("text", std::string()));
+  if (selectedCity_) cityNameLabel_->setText(CityChooseViewController::textOf(*selectedCity_));
   if (!cityList_) getCityList();
   updateForm();
   reload();
@@ -143,7 +143,7 @@ void PublicServiceViewController::getCityList() {
     if (!me->selectedCity_ && !me->cityList_->empty()) {
       const Json* chosen = &me->cityList_->front();
       for (const Json& entry : *me->cityList_) {
-        if (entry.value("text", std::string()) == "北京") {
+        if (CityChooseViewController::textOf(entry) == "北京") {
           chosen = &entry;
           break;
         }
@@ -157,10 +157,12 @@ void PublicServiceViewController::getCityList() {
 void PublicServiceViewController::setSelectedCity(const Json& entry) {
   if (!selectedCity_ || *selectedCity_ != entry) {
     selectedCity_ = entry;
-    const Json& value = entry.contains("value") ? entry["value"] : Json();
-    getInfoForCity(value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : std::string());
+    // The area's code, a text or a number; anything else names no area.
+    const Json* value = platform::json::member(entry, "value");
+    const bool named = value && (value->is_string() || value->is_number());
+    getInfoForCity(named ? platform::json::asText(*value).value_or("") : "");
   }
-  if (cityNameLabel_) cityNameLabel_->setText(entry.value("text", std::string()));
+  if (cityNameLabel_) cityNameLabel_->setText(CityChooseViewController::textOf(entry));
 }
 
 void PublicServiceViewController::getInfoForCity(const std::string& area) {
@@ -413,12 +415,12 @@ void PublicServiceViewController::didSelectRow(platform::ui::TableView&, IndexPa
 void PublicServiceViewController::openCityChooser() {
   std::vector<Json> items(cityList_->begin(), cityList_->end());
   auto chooser = CityChooseViewController::initWithItems(std::move(items));
-  chooser->setTitleGeter([](const Json& entry) { return entry.value("text", std::string()); });
+  chooser->setTitleGeter(&CityChooseViewController::textOf);
   std::weak_ptr<PublicServiceViewController> weak = self();
   chooser->setSelectAction([weak](const Json& entry) {
     auto screen = weak.lock();
     if (!screen) return;
-    if (screen->cityNameLabel_) screen->cityNameLabel_->setText(entry.value("text", std::string()));
+    if (screen->cityNameLabel_) screen->cityNameLabel_->setText(CityChooseViewController::textOf(entry));
     screen->setSelectedCity(entry);
   });
   chooser->setSelectedItem(selectedCity_);
@@ -465,7 +467,9 @@ UtilityFormInput PublicServiceViewController::formInput() const {
   UtilityFormInput input;
   input.state = &state_;
   input.areaChosen = selectedCity_.has_value();
-  input.areaName = cityNameLabel_ ? cityNameLabel_->text() : selectedCity_ ? selectedCity_->value("text", "") : "";
+  input.areaName = cityNameLabel_   ? cityNameLabel_->text()
+                   : selectedCity_ ? CityChooseViewController::textOf(*selectedCity_)
+                                   : "";
   input.title = title();
   return input;
 }
@@ -482,8 +486,10 @@ std::vector<FormCheck> PublicServiceViewController::formChecks() const {
 }
 
 void PublicServiceViewController::sendInquiry(ReplyCallback<UtilityBill> done) {
-  // The checks passed: the form is whole.
-  Json form = std::get<Json>(nvx::finalForm(formInput()));
+  // The checks passed on this same state, so the form is whole; were it not, its prompt ends the road.
+  auto whole = nvx::finalForm(formInput());
+  if (auto* prompt = std::get_if<std::string>(&whole)) return std::move(done)(Reply<UtilityBill>::refused({}, *prompt));
+  Json form = std::move(*std::get_if<Json>(&whole));
   if (!form.contains("queryTrans")) return std::move(done)(Reply<UtilityBill>::ok({std::move(form), std::nullopt}));
   auto callback = std::make_shared<ReplyCallback<UtilityBill>>(std::move(done));
   UtilityOperations::queryTrans(form, [callback, form](Reply<Json> reply) mutable {

@@ -299,6 +299,82 @@ TEST_F(UtilityBillsTest, ASuccessfulPaymentRemembersTheAreaForTheNextScreen) {
   EXPECT_FALSE(platform::UserDefaults::standard().contains("dianfeiCityName"));
 }
 
+// The area list and a remembered area are the server's and the disk's: an entry whose fields come
+// retyped names no area and stops nothing. The list is drawn, the entry chosen in the chooser loads
+// its area's form, and the road to the pay screen goes on from it.
+TEST_F(UtilityBillsTest, AnAreaOfAnotherShapeNamesNoAreaAndTheChooserStaysUsable) {
+  const Json shanghaiCode = Json{{"value", "310000"}};
+  auto named = [&](Json text) {
+    Json entry = shanghaiCode;
+    entry["text"] = std::move(text);
+    return entry;
+  };
+  const Json beijing = area("北京", "110000");
+  struct Case {
+    const char* what;
+    Json cities;
+    std::optional<Json> remembered;
+    std::vector<std::string> rows;   // the chooser's rows; none: no list came
+    Json chosen;                     // the area chosen when the list came
+  };
+  const Case cases[] = {
+      {"a name that is a number", Json::array({named(12), beijing}), std::nullopt, {"", "北京"}, beijing},
+      {"a name that is a real", Json::array({named(1.5), beijing}), std::nullopt, {"", "北京"}, beijing},
+      {"a name that is null", Json::array({named(nullptr), beijing}), std::nullopt, {"", "北京"}, beijing},
+      {"a name that is a list", Json::array({named(Json::array({"上海"})), beijing}), std::nullopt, {"", "北京"},
+       beijing},
+      {"a name that is an object", Json::array({named(Json::object({{"zh", "上海"}})), beijing}), std::nullopt,
+       {"", "北京"}, beijing},
+      {"no name", Json::array({shanghaiCode, beijing}), std::nullopt, {"", "北京"}, beijing},
+      {"entries that are no objects", Json::array({5, named("上海"), "北京"}), std::nullopt, {"上海"}, named("上海")},
+      {"a remembered area named by a number", Json::array({named(12), beijing}), named(12), {"", "北京"}, named(12)},
+      {"a list that is an object", beijing, std::nullopt, {}, Json()},
+  };
+  signInVirtualTerminal();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      auto lock = server->lock();
+      server->feature<standin::UtilityState>().cities["shuifei"] = c.cities;
+    }
+    if (c.remembered) platform::UserDefaults::standard().set("shuifeiCityName", *c.remembered);
+    auto screen = openWater();
+    ASSERT_TRUE(awaitReply([&] { return screen->cityList().has_value() || prompt().has_value(); }));
+    if (c.rows.empty()) {
+      EXPECT_EQ(prompt(), Strings::localized("Error_Data"));
+      EXPECT_FALSE(screen->cityList().has_value());
+    } else {
+      ASSERT_TRUE(screen->selectedCity().has_value());
+      EXPECT_EQ(*screen->selectedCity(), c.chosen);
+      settle();
+      ASSERT_TRUE(inspector().tapCell(*screen->paymentTableView(), platform::ui::IndexPath{0, 0}).isOk());
+      RunLoop::main().advance(1);
+      auto chooser = std::dynamic_pointer_cast<CityChooseViewController>(top());
+      ASSERT_NE(chooser, nullptr);
+      (void)inspector().render();
+      std::vector<std::string> rows;
+      for (const auto& cell : chooser->citiListView()->visibleCells()) rows.push_back(cell->textLabel()->text());
+      std::vector<std::string> expected;
+      for (const auto& row : c.rows) expected.push_back("      " + row);
+      EXPECT_EQ(rows, expected);
+      // The first entry, Shanghai's code whatever its name: its form comes, and the road goes on from
+      // it to the pay screen.
+      ASSERT_TRUE(inspector().tapCell(*chooser->citiListView(), platform::ui::IndexPath{0, 0}).isOk());
+      RunLoop::main().advance(1);
+      EXPECT_EQ(top(), screen);
+      EXPECT_EQ(screen->cityNameLabel()->text(), c.rows.front());
+      ASSERT_TRUE(pump([&] { return screen->formState().subbid == "SHWATER"; }));
+      typeRow(*screen, 0, "0571000001");
+      screen->theNextStep();
+      ASSERT_TRUE(pump([&] { return !multPays.empty(); })) << prompt().value_or("");
+      multPays.clear();
+    }
+    platform::UserDefaults::standard().remove("shuifeiCityName");
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 TEST_F(UtilityBillsTest, TheBillMenuAsksForALoginAndOpensTheRowAfterIt) {
   User::currentUser().setUserToken("");
   auto menu = open<PayBusinessViewController>();

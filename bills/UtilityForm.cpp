@@ -430,11 +430,27 @@ bool beyond(const DecimalText& v, const std::string& boundText, int side) {
   return !bound || v.compare(*bound) * side > 0;
 }
 
+enum class Bound { Lower, Upper };
+
+// The text of a row's or the amount step's bound ("minValue", "maxValue"), blanks around it
+// dropped; `absent` when the item gives none, or one that is neither a text nor a number. An empty
+// lower bound is 0, as the bound's number reads. An empty upper bound counts as none given: read as
+// 0 it would refuse every amount, leaving a form no one can pay, with a prompt that names no bound.
+std::optional<std::string> boundOf(const UtilityFormItem* item, Bound which, std::optional<std::string> absent) {
+  std::optional<std::string> text = item ? item->get(which == Bound::Upper ? "maxValue" : "minValue") : std::nullopt;
+  if (!text) return absent;
+  const size_t first = text->find_first_not_of(" \t\n\r\f\v");
+  if (first == std::string::npos) return which == Bound::Lower ? std::optional<std::string>("0") : absent;
+  return text->substr(first, text->find_last_not_of(" \t\n\r\f\v") - first + 1);
+}
+
 std::optional<std::string> checkRow(const UtilityFormItem& item, const std::string& v, const Json& form) {
   const std::string t = item.str("title");
   const bool amount = item.str("key") == kAmountKey;
-  std::optional<std::string> maxValue = item.get("maxValue");
-  std::optional<std::string> minValue = item.get("minValue");
+  // An amount has bounds whether or not the row gives them.
+  using Text = std::optional<std::string>;
+  const Text maxValue = boundOf(&item, Bound::Upper, amount ? Text("100000.0") : std::nullopt);
+  const Text minValue = boundOf(&item, Bound::Lower, amount ? Text("0.01") : std::nullopt);
   std::optional<DecimalText> number = DecimalText::parse(v);
   if (amount) {
     if (v.empty()) return "缴费金额不能为空";
@@ -442,8 +458,6 @@ std::optional<std::string> checkRow(const UtilityFormItem& item, const std::stri
     if (number->compare(*DecimalText::parse("0.01")) < 0) return Strings::localized("AmountTooSmall");
     // An amount is charged in whole fen: a finer one is not what would be paid.
     if (!number->fen()) return localizedWith("MatchTip", {t});
-    if (!minValue) minValue = "0.01";
-    if (!maxValue) maxValue = "100000.0";
   }
   if (item.isFalse("allowEmpty") && v.empty()) return localizedWith("EmptyTip", {t});
   // The numeric rules judge a value; an empty optional row has none.
@@ -519,9 +533,9 @@ std::optional<std::string> checkAmountStep(const Json& form, const UtilityFormIt
       return promptOr(*item, fillFormat("输入金额应该%@欠费金额", {word}));
     }
   }
-  const std::string maxValue = item && item->has("maxValue") ? item->str("maxValue") : "100000.0";
+  const std::string maxValue = *boundOf(item, Bound::Upper, "100000.0");
   if (beyond(*number, maxValue, 1)) return fillFormat("输入金额不能大于%@元", {maxValue});
-  const std::string minValue = item && item->has("minValue") ? item->str("minValue") : "0.01";
+  const std::string minValue = *boundOf(item, Bound::Lower, "0.01");
   if (beyond(*number, minValue, -1)) return fillFormat("输入金额不能小于%@元", {minValue});
   if (item && item->has("multiple")) {
     const std::string m = item->str("multiple");

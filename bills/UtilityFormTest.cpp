@@ -173,6 +173,14 @@ TEST(UtilityChecksTest, RowsAreCheckedExactlyInTheirOrder) {
       {amount + ", multiple:'0'}", "5", fill("MultipleTip", {"金额", "0"})},
       {amount + ", minValue:'10', maxValue:'20'}", "9.99", fill("TooSmall", {"金额", "10"})},
       {amount + ", minValue:'10', maxValue:'20'}", "20.00", "<passes>"},
+      // An empty lower bound reads as 0; an empty upper one as none given (an amount's default).
+      {amount + ", minValue:''}", "50", "<passes>"},
+      {amount + ", minValue:' ', maxValue:''}", "50", "<passes>"},
+      {amount + ", maxValue:''}", "100000.01", fill("TooBig", {"金额", "100000.0"})},
+      {amount + ", minValue:null, maxValue:null}", "0.01", "<passes>"},
+      {amount + ", minValue:' 10 '}", "9.99", fill("TooSmall", {"金额", "10"})},
+      {"{type:'text', key:'n', title:'号', minValue:'', maxValue:''}", "123456", "<passes>"},
+      {"{type:'text', key:'n', title:'号', minValue:''}", "-1", fill("TooSmall", {"号", "0"})},
       {"{type:'text', key:'n', title:'号', allowEmpty:false}", "", fill("EmptyTip", {"号"})},
       {"{type:'text', key:'n', title:'号', allowEmpty:true, minValue:'5'}", "", "<passes>"},
       {"{type:'text', key:'n', title:'号', regular:'[0-9]{3}'}", "1234", fill("MatchTip", {"号"})},
@@ -245,6 +253,36 @@ TEST(UtilityAmountStepTest, ChecksTheAmountAgainstTheBillInFen) {
   EXPECT_EQ(checkAmountStep({{"amount", "9.9"}}, bounded.get()).value_or(""), "输入金额不能小于10元");
   EXPECT_EQ(checkAmountStep({{"amount", "10.3"}}, bounded.get()).value_or(""), "");
   EXPECT_EQ(checkAmountStep({{"amount", "10.35"}}, bounded.get()).value_or(""), fill("MultipleTip", {"金额", "0.1"}));
+}
+
+// The step's bounds as its item gives them: an empty lower bound is 0, so it refuses no amount; an
+// empty upper bound is taken as none given (read as 0 it would refuse every amount, in a prompt
+// naming no bound); a bound that is no text or number is none given.
+TEST(UtilityAmountStepTest, EmptyOrAbsentBoundsRefuseNoAmountTheOtherRulesAllow) {
+  struct Case {
+    Json bounds;
+    std::string amount;
+    std::string prompt;   // "" passes
+  } cases[] = {
+      {{{"minValue", ""}}, "50", ""},
+      {{{"minValue", ""}}, "0.01", ""},
+      {{{"minValue", "  "}, {"maxValue", ""}}, "50", ""},
+      {{{"maxValue", ""}}, "100000.00", ""},
+      {{{"maxValue", ""}}, "100000.01", "输入金额不能大于100000.0元"},
+      {{{"minValue", nullptr}, {"maxValue", Json::array()}}, "50", ""},
+      {{{"minValue", Json::object()}}, "100000.01", "输入金额不能大于100000.0元"},
+      // Bounds given are kept exactly, as texts or numbers, blanks around them aside.
+      {{{"minValue", " 10 "}}, "9.99", "输入金额不能小于10元"},
+      {{{"minValue", 10}, {"maxValue", 20.5}}, "20.51", "输入金额不能大于20.5元"},
+      {{{"minValue", 10}, {"maxValue", 20.5}}, "20.50", ""},
+      {{{"minValue", "abc"}}, "50", "输入金额不能小于abc元"},
+  };
+  for (const Case& c : cases) {
+    UtilityFormItem item;
+    item.fields = c.bounds;
+    EXPECT_EQ(checkAmountStep({{"price", "0"}, {"amount", c.amount}}, &item).value_or(""), c.prompt)
+        << c.bounds.dump() << " " << c.amount;
+  }
 }
 
 TEST(UtilityAmountStepTest, PayAmountReadsFenAfterAnInquiryAndYuanWithout) {

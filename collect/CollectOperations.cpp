@@ -261,8 +261,11 @@ std::optional<ReceivableItemList> CollectOperations::readGroups(const ServerRepl
     ReceivableItem item;
     item.iid = ktwText(element, "groupId");
     item.name = ktwText(element, "groupName");
+    // The group's total is shown (and stands as the group screen's starting total, which the user's
+    // item amounts then change): read to the fen it is shown at, so a server's sum of binary
+    // fractions lists as its amount rather than failing the list.
     const Json* total = platform::json::member(element, "totalAmount");
-    auto fen = total && !total->is_null() ? collect_money::fenOfYuan(*total) : std::optional<int64_t>(0);
+    auto fen = total && !total->is_null() ? collect_money::shownFenOfYuan(*total) : std::optional<int64_t>(0);
     if (!fen) return std::nullopt;
     item.amountFen = *fen;
     auto count = platform::json::integer(element, "currItems");

@@ -1,6 +1,8 @@
 #include "collect/ReceivableModels.h"
 
 #include <cctype>
+#include <charconv>
+#include <system_error>
 
 #include "core/text/DateFormats.h"
 #include "pay/PayMoney.h"
@@ -67,6 +69,29 @@ std::optional<int64_t> fenOfYuanText(std::string_view text) {
 std::optional<int64_t> fenOfYuan(const Json& value) {
   auto text = moneyTextOf(value);
   return text ? fenOfYuanText(*text) : std::nullopt;
+}
+
+std::optional<int64_t> shownFenOfYuan(const Json& value) {
+  std::optional<std::string> text;
+  if (value.is_number_float()) {
+    // The shortest decimal that reads back as the number, never in exponent form (1e-07).
+    char digits[400];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value.get<double>(), std::chars_format::fixed);
+    if (ec == std::errc()) text = std::string(digits, end);
+  } else {
+    text = moneyTextOf(value);
+  }
+  if (!text) return std::nullopt;
+  std::string plain = plainMoneyText(*text);
+  const size_t point = plain.find('.');
+  if (point == std::string::npos || plain.size() <= point + 3) return fenOfYuanText(plain);
+  const std::string_view beyond = std::string_view(plain).substr(point + 3);
+  if (beyond.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const bool halfUp = beyond.front() >= '5';
+  plain.resize(point + 3);
+  auto fen = fenOfYuanText(plain);
+  if (!fen || !halfUp) return fen;
+  return *fen + 1 <= PayMoney::kMaxFen ? std::optional<int64_t>(*fen + 1) : std::nullopt;
 }
 
 bool namesFractionOfFen(const Json& value) {

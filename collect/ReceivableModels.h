@@ -2,7 +2,8 @@
 // a group (ReceivableEntry). The server keeps them; the screens hold copies read from its replies.
 // Every amount is whole fen: a reply amount that is not money (a negative, a fraction of a fen, a
 // text that is no number, more than the 12-digit signed form holds) makes the reply unreadable
-// rather than a wrong amount.
+// rather than a wrong amount. An amount that is only shown is read to the fen as it is shown
+// (shownFenOfYuan).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,12 @@ namespace collect_money {
 // other than zeros) or a JSON number; nothing for anything else, a negative or too large an amount.
 std::optional<int64_t> fenOfYuan(const platform::Json& value);
 std::optional<int64_t> fenOfYuanText(std::string_view text);
+// A money value of a reply that is only shown, in fen as the screen writes it (to the fen): a yuan
+// text (grouping commas allowed) or a JSON number, a fraction of a fen rounded half up ("1.005" is
+// 101 fen; the sum 0.1 + 0.2, sent as 0.30000000000000004, is 30); nothing for anything else, a
+// negative or too large an amount. Never for money that is committed or compared: that is exact
+// (fenOfYuan).
+std::optional<int64_t> shownFenOfYuan(const platform::Json& value);
 // Whether a money value of a reply is a yuan amount with a fraction of a fen ("1.005", 1.005):
 // money that no whole number of fen holds.
 bool namesFractionOfFen(const platform::Json& value);

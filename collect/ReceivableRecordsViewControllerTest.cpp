@@ -67,6 +67,55 @@ TEST_F(ReceivableRecordsViewControllerTest, EachListIsReadOnceAndAGroupWithoutAT
   EXPECT_TRUE(inspector().byText("50.50元/2人"));
 }
 
+// A group's total is shown here as the list writes it, to the fen: a total the server summed in
+// binary fractions, or sent with more decimals, is listed rounded half up to the fen; a total that
+// is no amount still fails the list as damaged.
+TEST_F(ReceivableRecordsViewControllerTest, AGroupTotalIsListedToTheFenItIsShownAt) {
+  struct Case {
+    Json total;
+    std::optional<std::string> shown;   // nothing: the list fails
+  };
+  const Case cases[] = {
+      {0.1 + 0.2, "0.30元/1人"},
+      {"0.30000000000000004", "0.30元/1人"},
+      {"1,234.505", "1234.51元/1人"},
+      {"0.005", "0.01元/1人"},
+      {1.004999, "1.00元/1人"},
+      {1e-7, "0.00元/1人"},
+      {"12.3400", "12.34元/1人"},
+      {50, "50.00元/1人"},
+      {"-0.001", std::nullopt},
+      {"1.00.5", std::nullopt},
+      {"abc", std::nullopt},
+      {true, std::nullopt},
+      {1e300, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total.dump());
+    server->script("getKTWGroupList",
+                   Scripted::success(Json::object({{"groupInfo", Json::array({Json::object(
+                                                                      {{"groupId", "G1"}, {"groupName", "聚餐"},
+                                                                       {"totalAmount", c.total}, {"currItems", 1}})})}})),
+                   1);
+    const size_t lists = calls("getKTWGroupList");
+    auto history = ReceivableRecordsViewController::create();
+    push(history);
+    awaitReply([&] { return calls("getKTWGroupList") > lists && !spinnerShown(); });
+    if (!c.shown) {
+      EXPECT_EQ(prompt(), L("Error_Data"));
+      EXPECT_FALSE(history->finished());
+    } else {
+      ASSERT_TRUE(history->finished());
+      ASSERT_EQ(history->finished()->size(), 1u);
+      EXPECT_EQ(history->rowTexts(history->finished()->front(), false)[2], *c.shown);
+      EXPECT_TRUE(inspector().byText(*c.shown));
+      EXPECT_FALSE(prompt());
+    }
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 TEST_F(ReceivableRecordsViewControllerTest, AWaitingGroupCollectedInFullMovesToTheFinishedList) {
   const auto done = makeGroup({1000, 2000}, {1, 0});
   const auto other = makeGroup({500});

@@ -2,6 +2,8 @@
 // cancellation, against the mall stand-in's record of the user's orders.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "mall/MallCartManagement.h"
 #include "mall/MallCoupons.h"
 #include "mall/MallOrderJournal.h"
@@ -133,14 +135,45 @@ TEST_F(MallMyOrdersTest, EveryRowButTheCartNeedsALoginAndTheEntryOpensAfterIt) {
   EXPECT_EQ(page->badgeText(), "1");
 }
 
-TEST_F(MallMyOrdersTest, RefusedFetchesAreToldOnTheListAsAGreyLabelAndOnThePersonalPageAsAPrompt) {
-  giveOrders({});
-  auto page = openMyMall();
-  ASSERT_TRUE(inspector().tapCellWithText(mall_order::kToPayTitle).isOk());
-  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
-  EXPECT_EQ(prompt(), "没有订单");
-  EXPECT_EQ(top(), page);
+// The personal page's order fetch refused by the mall ends the tap without a word and leaves the
+// page as it was, a second tap fetching again; a fetch that got no answer is told.
+TEST_F(MallMyOrdersTest, ARefusedOrderFetchLeavesThePersonalPageSilentAndAFailedOneIsTold) {
+  giveOrders({order("1", 2, 9990)});
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    std::optional<std::string> told;
+  };
+  const Case cases[] = {
+      {"no orders", [&] { giveOrders({}); }, std::nullopt},
+      {"a refusal", [&] { mall->scriptError("customerOrders", "2003", "参数错误"); }, std::nullopt},
+      {"a refusal of no words", [&] { mall->scriptError("customerOrders", "2003", ""); }, std::nullopt},
+      {"a dropped connection", [&] { mall->script("customerOrders", standin::ScriptedAnswer::dropConnection(), 1); },
+       Strings::localized("NetworkConnectionFailed")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto page = openMyMall();
+    c.script();
+    const size_t before = mallCalls("customerOrders");
+    ASSERT_TRUE(inspector().tapCellWithText(mall_order::kToPayTitle).isOk());
+    ASSERT_TRUE(awaitReply([&] { return mallCalls("customerOrders") > before && !spinnerShown(); }));
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(prompt(), c.told);
+    EXPECT_EQ(top(), page);
+    // The next tap fetches again and opens the list.
+    giveOrders({order("1", 2, 9990)});
+    settle();
+    ASSERT_TRUE(inspector().tapCellWithText(mall_order::kToPayTitle).isOk());
+    auto list = awaitTop<MallOrdersViewController>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->showArray().size(), 1u);
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
 
+TEST_F(MallMyOrdersTest, RefusedFetchesAreToldOnTheListAsAGreyLabel) {
   struct Case {
     std::string refusal;
     std::string shown;
@@ -157,7 +190,7 @@ TEST_F(MallMyOrdersTest, RefusedFetchesAreToldOnTheListAsAGreyLabelAndOnThePerso
   }
 
   // The coupon row: a refusal prompts and opens nothing.
-  page = openMyMall();
+  auto page = openMyMall();
   mall->scriptError("showCoupon", "2003", "券服务暂停");
   ASSERT_TRUE(inspector().tapCellWithText("优惠券").isOk());
   ASSERT_TRUE(awaitReply([&] { return prompt() == std::optional<std::string>("券服务暂停"); }));

@@ -164,8 +164,9 @@ void MallPersonalViewController::getOrderList() {
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk()) return self->openOrders(reply.data());
-    // A refused fetch is told, "没有订单" too: the user waited behind the spinner for a list, and
-    // a page that stays without a word would leave them guessing whether the tap was taken.
+    // The mall's refusal of the list ("没有订单" among them) ends the tap in silence: the page stays,
+    // and the row may be tapped again. Only a fetch that got no answer to judge is told.
+    if (reply.isRefused()) return;
     if (reply.shouldPrompt()) self->showPrompt(reply.text());
   });
 }

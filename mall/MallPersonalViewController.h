@@ -1,7 +1,7 @@
 // The user's own corner of the mall: the cart (with its item count in a badge), the three order
 // lists, the delivery addresses and the coupons, one row each. Every row but the cart needs a
 // logged-in user; after a login the row's screen opens. The order rows fetch the user's orders
-// first and open the list of the row tapped.
+// first and open the list of the row tapped; a fetch the mall refuses opens nothing and says nothing.
 #pragma once
 #include <memory>
 #include <string>
