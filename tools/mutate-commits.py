@@ -724,9 +724,9 @@ FINES_BUILDERS = {
                 [fines_table("M80004")]),
     ]),
     "fines' saved order shown (M80004)": ("traffic", "traffic/TVOrderDetailViewController.cpp", [
-        shown_higher("amount", FINE_ORDER_SHOWN, ('localized("PaymentAmount")', "order.amountFen"),
+        shown_higher("amount", FINE_ORDER_SHOWN, ('localized("PaymentAmount")', "amountFen"),
                      [fines_table("M80004")]),
-        shown_higher("card amount", FINE_ORDER_SHOWN, ('localized("PayCardAmount")', "order.amountFen"),
+        shown_higher("card amount", FINE_ORDER_SHOWN, ('localized("PayCardAmount")', "amountFen"),
                      [fines_table("M80004")]),
     ]),
     "scanned bill (M20013)": ("collect", "collect/CollectOperations.cpp", [
