@@ -90,6 +90,48 @@ TEST_F(TrafficCarTest, TheListDrawsEachCarsPlateAndHandsTheTappedCarBack) {
   EXPECT_EQ(top()->className(), "Caller");
 }
 
+// A list that did not come is told in the words of what came in its place: the server's refusal,
+// a connection that broke as the network's failure, a success without data as such, and a reply
+// that cannot be read (a gateway's page) or data that is no list as data that cannot be read; never
+// as an unknown error, nor as a lost network when the server answered.
+TEST_F(TrafficCarTest, AListThatDidNotComeIsToldInTheWordsOfWhatCame) {
+  const struct {
+    const char* method;
+    std::function<std::shared_ptr<platform::ui::ViewController>()> open;
+  } lists[] = {
+      {"getMyCarInfo", [] { return std::make_shared<TVCarSelectViewController>(); }},
+      {"getViolationsRulesForPro", [] { return TVCarNumInputViewController::initWithCardNumber(std::nullopt); }},
+      {"getViolationsVoitureType", [] { return TVCarTypeSelectViewController::initWithCarType(std::nullopt); }},
+  };
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+  } ways[] = {
+      {"a gateway's page", Scripted::htmlErrorPage(504), Strings::localized("Error_Data")},
+      {"a page in place of the reply", Scripted::rawBody("<html>维护中</html>", 200, "text/html"),
+       Strings::localized("Error_Data")},
+      {"0000 without data", Scripted::successWithoutData(), Strings::localized("ReturnDataIsNil")},
+      {"data that is no list", Scripted::success(Json::object({{"plateNo", "粤A11111"}})),
+       Strings::localized("Error_Data")},
+      {"a refusal", Scripted::error("3001", "暂无数据"), "暂无数据"},
+      {"no reply", Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
+  };
+  show(std::make_shared<testing::NamedTestScreen>("Caller"));
+  for (const auto& list : lists) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(list.method) + ": " + way.name);
+      server->script(list.method, way.reply, 1);
+      auto screen = list.open();
+      show(screen);
+      EXPECT_TRUE(prompted(way.prompt)) << prompt().value_or("no prompt") << "\n" << callLog();
+      EXPECT_FALSE(spinnerShown());
+      services->navigation->pop(false);
+      settle(3);
+    }
+  }
+}
+
 TEST_F(TrafficCarTest, ASixthCarIsRefusedInBothModes) {
   seedCars(5);
   auto list = openList();

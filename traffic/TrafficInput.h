@@ -23,14 +23,16 @@ InsertionVerdict digitsOrLetters(std::string_view text, platform::Range16 range,
 std::string capitals(std::string_view text);
 
 // What a failed list or write of the cars and addresses shows: the server's text for a refusal
-// (and an expiry's own words), "Error_Unknown" for a reply of the wrong kind, "NetWord_Failed"
-// when the exchange failed.
+// (and an expiry's own words), "NetWord_Failed" when the exchange failed, and otherwise the request
+// layer's words for what came: "Error_Data" for a reply that cannot be read (a gateway's page in
+// its place), "ReturnDataIsNil" for a success without data. Data that is no list reaches here in
+// the same words as a gateway's page, so it is told as data that cannot be read rather than as an
+// unknown error: that would tell every gateway's page so.
 template <class T>
 std::string listFailureText(const Reply<T>& reply) {
   if (reply.isRefused() || reply.isExpired()) return reply.text();
-  if (reply.isOutcomeUnknown() && reply.text() == unreadableDataText()) {
-    return platform::Strings::localized("Error_Unknown");
-  }
+  const std::string connectionFailed = platform::Strings::localized("NetworkConnectionFailed");
+  if (reply.isOutcomeUnknown() && !reply.text().empty() && reply.text() != connectionFailed) return reply.text();
   return platform::Strings::localized("NetWord_Failed");
 }
 
