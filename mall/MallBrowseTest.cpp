@@ -372,6 +372,36 @@ TEST_F(MallBrowseTest, AProductAnsweredWithoutAnObjectLeavesTheHomeAsItWas) {
   }
 }
 
+// A listed product of another kind than a record (a list, a text, a number) shows as an empty row
+// and opens nothing: no product is asked for, and the rows of records still open their products.
+TEST_F(MallBrowseTest, AListedProductThatIsNoRecordOpensNothing) {
+  stockTwelveProducts();
+  const Json rows = Json::array({Json::array({Json::object({{"id", "300"}})}), "300", 300,
+                                 standin::MallStandin::makeProduct("301", "商品", 101)});
+  mall->addRoute("productList", [rows](const standin::HttpStandin::Request&) {
+    return standin::MallStandin::Answer::ok(rows);
+  });
+  // Any product asked for is answered, an id left empty too.
+  mall->addRoute("product", [](const standin::HttpStandin::Request&) {
+    return standin::MallStandin::Answer::ok(standin::MallStandin::makeProduct("301", "商品", 101));
+  });
+  auto home = show(MallIndexViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 4u && !spinnerShown(); }));
+  const size_t asked = mallCalls("product");
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    home->didSelectRow(*home->mallTableView(), {0, row});
+    // Whatever was asked for has been answered and its answer handled.
+    ASSERT_TRUE(awaitReply([&] { return !spinnerShown(); }));
+    settle();
+    EXPECT_EQ(top(), home);
+  }
+  home->didSelectRow(*home->mallTableView(), {0, 3});
+  ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<MallProductDetailViewController>(top()) != nullptr; }));
+  EXPECT_EQ(mallCalls("product"), asked + 1) << "only the record's product is asked for";
+  EXPECT_EQ(std::dynamic_pointer_cast<MallProductDetailViewController>(top())->cartDic()["salePrice"], 101);
+}
+
 // A page of products that does not arrive is asked for again by the next pull, not passed over:
 // its products would otherwise never show while the user stays in the mall.
 TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {

@@ -223,7 +223,11 @@ std::shared_ptr<platform::ui::TableViewCell> MallIndexViewController::cellForRow
 
 void MallIndexViewController::didSelectRow(platform::ui::TableView&, platform::ui::IndexPath path) {
   if (path.row < 0 || static_cast<size_t>(path.row) >= productArray_.size()) return;
-  cartDic_ = productArray_[static_cast<size_t>(path.row)];
+  // A listed product that is no record (a list, a text, a number) names no product to open, and
+  // its detail's prices could not be written into it.
+  const Json& product = productArray_[static_cast<size_t>(path.row)];
+  if (!product.is_object()) return;
+  cartDic_ = product;
   auto& cart = MallCartManagement::shareCart();
   cart.setMallSourceId(std::string(kRowSource));
   const std::string id = mall::textOf(cartDic_, "id");

@@ -180,6 +180,31 @@ TEST_F(TradingQueryTest, APageOfThePreviousFilterIsDroppedAndTheNewOneAsked) {
   EXPECT_EQ(shown.front().dealTypeCode, "U16");
 }
 
+// A trade's time that no clock time can hold (beyond 2262 or before 1677, as a number or as a
+// text) shows no date in its row rather than a date the conversion made up; the other rows
+// show theirs.
+TEST_F(TradingQueryTest, ATradeTimeBeyondTheClockShowsNoDate) {
+  const char* const times[] = {"1370052000000", "1e300", R"("99999999999999999")", R"("-1e20")"};
+  std::string details;
+  for (const char* time : times) {
+    if (!details.empty()) details += ",";
+    details += R"({"dealTypeCode": "U26", "dealTypeName": "收款", "dealAmount": 15000, "dealStartDateTime": )" +
+               std::string(time) + "}";
+  }
+  server->script("getTradeHisList",
+                 Scripted::rawBody(R"({"retStatus": {"retCode": "0000", "errMsg": "OK"}, "retData": {"pageResult": )"
+                                   R"({"pageSize": 10, "pageStart": 0, "pageNo": 1, "totalCount": 4, "totalPage": 1}, )"
+                                   R"("dealDetails": [)" + details + "]}}"),
+                 1);
+  auto list = openList();
+  ASSERT_EQ(list->list()->tradingRecordArray().size(), 4u);
+  const auto dates = inspector().findAll([](const platform::ui::View& v) {
+    auto* label = dynamic_cast<const platform::ui::Label*>(&v);
+    return label && label->text().find("年") != std::string::npos;
+  });
+  EXPECT_EQ(dates.size(), 1u) << inspector().render();
+}
+
 TEST_F(TradingQueryTest, ARowOpensItsTradeDetail) {
   auto list = openList();
   ASSERT_TRUE(inspector().tapCell(0, 2).isOk());

@@ -76,14 +76,7 @@ UDate toUDate(platform::WallTime t) {
       std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count()) / 1000.0;
 }
 
-// Nothing for a date the clock cannot hold (before 1677 or after 2262): the conversion would
-// overflow.
-std::optional<platform::WallTime> fromUDate(UDate d) {
-  const std::chrono::duration<double, std::milli> millis(std::floor(d));
-  using Limit = std::chrono::duration<double, std::milli>;
-  if (!(millis >= Limit(platform::Duration::min()) && millis < Limit(platform::Duration::max()))) return std::nullopt;
-  return platform::WallTime(std::chrono::duration_cast<platform::Duration>(millis));
-}
+std::optional<platform::WallTime> fromUDate(UDate d) { return timeOfMilliseconds(std::floor(d)); }
 
 // The local date and time of a numeric pattern's fields.
 struct LocalFields {
@@ -261,6 +254,13 @@ std::string formatDate(platform::WallTime time, std::string_view pattern, std::s
     out.toUTF8String(utf8);
     return utf8;
   });
+}
+
+std::optional<platform::WallTime> timeOfMilliseconds(double milliseconds) {
+  using Millis = std::chrono::duration<double, std::milli>;
+  const Millis since(milliseconds);
+  if (!(since >= Millis(platform::Duration::min()) && since < Millis(platform::Duration::max()))) return std::nullopt;
+  return platform::WallTime(std::chrono::duration_cast<platform::Duration>(since));
 }
 
 std::optional<platform::WallTime> parseDate(std::string_view text, std::string_view pattern,

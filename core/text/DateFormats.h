@@ -26,6 +26,9 @@ std::string formatDate(platform::WallTime time, std::string_view pattern,
 // A text read with a pattern; nothing when it does not follow the pattern to its end.
 std::optional<platform::WallTime> parseDate(std::string_view text, std::string_view pattern,
                                             std::string_view locale = "zh_CN");
+// Milliseconds since 1970 as a time; nothing for a value the clock cannot hold (before 1677 or
+// after 2262, an infinity, not a number), which no conversion may be asked to take.
+std::optional<platform::WallTime> timeOfMilliseconds(double milliseconds);
 
 namespace text {
 // The text read as a date with the first pattern and written with the second; nothing when it

@@ -563,10 +563,9 @@ std::string StringsTool::getTradeHisStatus(std::string_view status) {
 
 std::optional<std::string> StringsTool::dateTransformation(std::string_view milliseconds,
                                                            bool displaySecond) {
-  double ms = text::doubleValue(milliseconds);
-  auto time = platform::WallTime(std::chrono::duration_cast<platform::Duration>(
-      std::chrono::duration<double, std::milli>(ms)));
-  return formatDate(time, displaySecond ? "yyyy年MM月dd日 HH:mm:ss" : "yyyy年MM月dd日 HH:mm");
+  const auto time = timeOfMilliseconds(text::doubleValue(milliseconds));
+  if (!time) return std::nullopt;
+  return formatDate(*time, displaySecond ? "yyyy年MM月dd日 HH:mm:ss" : "yyyy年MM月dd日 HH:mm");
 }
 
 std::optional<std::string> StringsTool::timeHHMMSS(std::string_view text) {

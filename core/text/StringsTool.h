@@ -146,7 +146,8 @@ class StringsTool {
   static float getTextFont(const std::optional<std::string>& text);
   // "SUCCESS" 成功, "FAILURE" 失败, "ACCEPT" 已接收, "PROCESSING" 处理中, else " ".
   static std::string getTradeHisStatus(std::string_view status);
-  // Milliseconds since 1970 as local "yyyy年MM月dd日 HH:mm[:ss]".
+  // Milliseconds since 1970 as local "yyyy年MM月dd日 HH:mm[:ss]"; nothing for a moment the clock
+  // cannot hold (timeOfMilliseconds).
   static std::optional<std::string> dateTransformation(std::string_view milliseconds,
                                                        bool displaySecond);
   // "HHmmss" as "HH:mm:ss"; nothing when the text is not such a time.

@@ -351,6 +351,10 @@ class StringsToolTimeTest : public ::testing::Test {
 TEST_F(StringsToolTimeTest, DatesAndTimes) {
   EXPECT_EQ(StringsTool::dateTransformation("1370052000000", true), "2013年06月01日 10:00:00");
   EXPECT_EQ(StringsTool::dateTransformation("1370052005999", false), "2013年06月01日 10:00");
+  // A moment the clock cannot hold is no date (the conversion of one would overflow).
+  for (const char* beyond : {"99999999999999999", "1e300", "-1e20", "1e999"}) {
+    EXPECT_EQ(StringsTool::dateTransformation(beyond, true), std::nullopt) << beyond;
+  }
   EXPECT_EQ(StringsTool::timeHHMMSS("093005"), "09:30:05");
   EXPECT_EQ(StringsTool::timeHHMMSS("9305"), std::nullopt);
   EXPECT_EQ(StringsTool::timeHHMMSS("256000"), std::nullopt);

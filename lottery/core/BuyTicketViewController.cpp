@@ -1,6 +1,8 @@
 #include "lottery/core/BuyTicketViewController.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,9 +44,16 @@ const char* gameClassOfStyle(int style) {
   }
 }
 
+// A number of the hall's reply; 0 for a text that is none, an infinity or not a number.
 double hallNumber(const std::optional<std::string>& text) {
-  return text ? std::strtod(text->c_str(), nullptr) : 0;
+  if (!text) return 0;
+  const double value = std::strtod(text->c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
 }
+
+// The longest the hall waits for the next high-frequency period (whose periods last minutes): a
+// remaining time beyond it is no such period's, and the hall asks again after a day.
+constexpr double kLongestPeriodMs = 86'400'000;
 
 // As printf's "%f" writes it (six decimals).
 std::string sixDecimals(double value) {
@@ -190,7 +199,7 @@ void BuyTicketViewController::requestFinishedNew(Reply<LotteryHallData> reply) {
         stopTimer(nextPeriodTimer_);
       } else {
         stopTimer(nextPeriodTimer_);
-        const int64_t seconds = static_cast<int64_t>(remaining) / 1000 + 10;
+        const int64_t seconds = static_cast<int64_t>(std::min(remaining, kLongestPeriodMs)) / 1000 + 10;
         nextPeriodDue_ = platform::clock().now() + platform::secs(static_cast<double>(seconds));
         nextPeriodTimer_ = platform::RunLoop::main().after(platform::secs(static_cast<double>(seconds)), reload);
         stopTimer(minuteTimer_);

@@ -101,6 +101,29 @@ TEST_F(BuyTicketViewControllerTest, TheHighFrequencyPeriodDrivesTheReRequests) {
   EXPECT_FALSE(hall->minuteTimerSeconds());
 }
 
+// A high-frequency period whose remaining time is no number the hall can wait for (an infinity,
+// not a number, one beyond any period) asks again after ten seconds or at most a day: never at
+// once and on and on, never never.
+TEST_F(BuyTicketViewControllerTest, AnUnusableRemainingTimeAsksAgainWithinADay) {
+  const struct {
+    const char* remaining;
+    double seconds;
+  } cases[] = {{"inf", 10}, {"nan", 10}, {"1e300", 86410}, {"99999999999999999999", 86410}};
+  hallAnswers({{"001", "2024001", at(7200000), "7200000"}}, {});
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  size_t asked = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remaining);
+    hallAnswers({{"001", "2024001", at(7200000), "7200000"}, {"006", "88", at(1000), c.remaining}}, {});
+    hall->loadData();
+    ASSERT_TRUE(answered(1301, ++asked));
+    ASSERT_TRUE(hall->nextPeriodTimerSeconds());
+    EXPECT_NEAR(*hall->nextPeriodTimerSeconds(), c.seconds, 1.0);
+    EXPECT_FALSE(hall->minuteTimerSeconds());
+  }
+}
+
 TEST_F(BuyTicketViewControllerTest, AClosedHighFrequencyPeriodIsStoredAsTheNextOne) {
   hallAnswers({{"006", "88", at(1000), "-5000"}}, {});
   auto hall = enterHall();

@@ -1,5 +1,6 @@
 #include "lottery/core/StaticVariable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,6 +21,9 @@ double millisecondsOf(const std::optional<std::string>& text) {
   if (end == begin || !std::isfinite(value)) return 0;
   return value;
 }
+
+// The longest time either way a count-down tells (about 317 years).
+constexpr double kLongestSeconds = 1e10;
 
 double deviceNowMs() {
   using namespace std::chrono;
@@ -58,8 +62,10 @@ void StaticVariable::saveServerTime(const std::string& serverNowMs) {
 
 RemainingTime StaticVariable::remainingTimeWithEndString(const std::optional<std::string>& endMs) const {
   const double serverNow = deviceNowMs() + timeDifference_;
-  // Whole seconds between the two moments, the fraction dropped.
-  const auto total = static_cast<int64_t>(std::trunc((millisecondsOf(endMs) - serverNow) / 1000.0));
+  // Whole seconds between the two moments, the fraction dropped; an end or a server clock beyond
+  // any period counts from the longest time shown, either way.
+  const double seconds = std::trunc((millisecondsOf(endMs) - serverNow) / 1000.0);
+  const auto total = static_cast<int64_t>(std::clamp(seconds, -kLongestSeconds, kLongestSeconds));
   RemainingTime left;
   left.days = total / 86400;
   left.hours = total % 86400 / 3600;

@@ -53,6 +53,20 @@ TEST(StaticVariableTest, TimeLeftIsCountedOnTheServersClock) {
   EXPECT_LT(session.remainingTimeWithEndString(std::nullopt).days, 0);
 }
 
+// An end or a server clock beyond any period (near the largest number a double holds) counts
+// from the longest time a count-down tells, on its side of now: the whole seconds between them
+// would not fit.
+TEST(StaticVariableTest, ATimeBeyondAnyPeriodCountsFromTheLongest) {
+  auto& session = StaticVariable::shared();
+  constexpr int64_t kLongestDays = 115740;   // 1e10 seconds
+  session.saveServerTime(deviceNowPlus(0));
+  EXPECT_EQ(session.remainingTimeWithEndString(std::string("1e300")).days, kLongestDays);
+  EXPECT_EQ(session.remainingTimeWithEndString(std::string("-1e300")).days, -kLongestDays);
+  session.saveServerTime("-1e300");
+  EXPECT_EQ(session.remainingTimeWithEndString(deviceNowPlus(0)).days, kLongestDays);
+  session.saveServerTime(deviceNowPlus(0));
+}
+
 TEST(StaticVariableTest, TheCatalogueKnowsItsGamesAndNoOthers) {
   using Name = std::optional<std::string>;
   struct Row {
