@@ -37,9 +37,9 @@ struct NetUiHooks {
   std::function<bool(const std::shared_ptr<platform::ui::ViewController>& screen)> handleExpiredLogin;
   // The synchronous road's expired login, on the screen that sent the request: code "1012"
   // pushes the login screen at once (with the delegate), "1023" shows the re-login alert with the
-  // message; nothing more while the re-login is asked for already (its alert up, or a login
-  // screen on top). A screen on no navigation stack leaves it to the asynchronous road's handling.
-  // false: nothing was done because the re-login is asked for already.
+  // message; nothing more while the re-login alert is up, and no second login screen over one on
+  // top. A screen on no navigation stack leaves it to the asynchronous road's handling.
+  // false: nothing was done because the re-login alert is up.
   std::function<bool(std::string_view code, const std::string& message,
                      const std::shared_ptr<platform::ui::ViewController>& screen,
                      std::weak_ptr<LoginViewControllerDelegate> delegate)>

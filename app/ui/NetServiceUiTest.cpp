@@ -448,8 +448,9 @@ TEST_F(NetServiceUiTest, AnExpiredLoginOfTheSynchronousRoadComesOverTheScreenTha
   }
 }
 
-// While the re-login is asked for already (its alert is up, or a login screen is on top), a second
-// expired reply on either road shows nothing more: one alert, one login screen.
+// While the re-login is asked for already, a second expired reply adds nothing: with its alert up,
+// no login screen under it and no second alert, on either road; over a login screen already on
+// top, no second login screen.
 TEST_F(NetServiceUiTest, ASecondExpiryWhileTheReloginIsAskedForShowsNothingMore) {
   installRuntimeHooks();
   auto sender = std::make_shared<PlainScreen>();
@@ -477,7 +478,6 @@ TEST_F(NetServiceUiTest, ASecondExpiryWhileTheReloginIsAskedForShowsNothingMore)
   ASSERT_TRUE(std::dynamic_pointer_cast<NetUiLoginScreen>(nav_->topViewController()));
   const size_t depth = nav_->stack().size();
   expire("1012", true);
-  expire("1023", true);
   EXPECT_EQ(nav_->stack().size(), depth) << "one login screen";
   EXPECT_TRUE(reloginAlerts().empty());
 }

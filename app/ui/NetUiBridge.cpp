@@ -86,32 +86,29 @@ bool standsOnStack(const std::shared_ptr<ViewController>& screen) {
   return false;
 }
 
-// A re-login is already asked for: the alert is up, or a login screen is on top of the stack.
-bool reloginUnderWay(const std::shared_ptr<platform::ui::NavigationController>& navigation) {
-  if (NVXResponseErrorHandler::isReloginAlertShown()) return true;
-  return navigation && std::dynamic_pointer_cast<LoginScreen>(navigation->topViewController()) != nullptr;
-}
-
 // "1012": the login screen at once on the screen's navigation stack, with the expiry's words: a
 // login screen alone tells no reason, and right after a login (a sign-in that follows it) it looks
-// like the login itself failed in silence. A second expiry while the re-login is asked for already
-// adds nothing: one login screen, one alert.
+// like the login itself failed in silence. While the re-login alert asks already, nothing more;
+// over a login screen already on top (a second expiry, or the sign-in that follows a login), the
+// words alone: one login screen.
 void pushLoginScreen(const std::string& message, const std::shared_ptr<ViewController>& screen,
                      std::weak_ptr<LoginViewControllerDelegate> delegate) {
   auto navigation = screen->navigationController();
   NVXResponseErrorHandler::hideSpinnersForRelogin(screen);
-  if (reloginUnderWay(navigation)) return;
-  if (auto login = LoginScreen::create()) {
-    if (auto configurable = std::dynamic_pointer_cast<LoginScreen>(login)) configurable->setDelegate(delegate);
-    navigation->push(login, true);
+  if (NVXResponseErrorHandler::isReloginAlertShown()) return;
+  const bool loginOnTop = std::dynamic_pointer_cast<LoginScreen>(navigation->topViewController()) != nullptr;
+  if (!loginOnTop) {
+    if (auto login = LoginScreen::create()) {
+      if (auto configurable = std::dynamic_pointer_cast<LoginScreen>(login)) configurable->setDelegate(delegate);
+      navigation->push(login, true);
+    }
   }
   promptExpiredLogin(message);
 }
 
-// "1023": the re-login alert (one at a time, and none over a login screen already on top),
-// answered by the screen when it listens to alerts.
+// "1023": the re-login alert (one at a time), answered by the screen when it listens to alerts.
 bool showReloginAlert(const std::string& message, const std::shared_ptr<ViewController>& screen) {
-  if (reloginUnderWay(screen->navigationController())) return false;
+  if (NVXResponseErrorHandler::isReloginAlertShown()) return false;
   NVXResponseErrorHandler::hideSpinnersForRelogin(screen);
   auto alert = NVXResponseErrorHandler::makeReloginAlert(message);
   if (auto alertDelegate = std::dynamic_pointer_cast<platform::ui::AlertViewDelegate>(screen)) {
