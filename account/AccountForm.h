@@ -79,12 +79,13 @@ void requestSmsCode(NVXViewController& screen, const std::string& phone, std::st
 // An expired login on an account screen: unless the request layer's re-login alert has taken it
 // over, the login screen is pushed over the screen at once (on the application's stack when the
 // screen is on none); an expiry that asks the user ("1023"), and any expiry of a screen on no
-// stack, comes with its text. true when the reply was one.
+// stack, comes with its text. true when the reply was one. An expiry the request's road showed
+// (the login screen, or the re-login alert) is left as it is.
 void loginAgain(NVXViewController& screen, std::string_view code);
 template <class T>
 bool loginAgainIfExpired(NVXViewController& screen, const Reply<T>& reply) {
   if (!reply.isExpired()) return false;
-  loginAgain(screen, reply.code());
+  if (!reply.wasClaimed()) loginAgain(screen, reply.code());
   return true;
 }
 

@@ -155,11 +155,14 @@ void AccountOperations::getMobileVerifyCode(std::string_view phone, std::string_
                                             ReplyCallback<std::string> done) {
   codeCheck("getMobileVerifyCode/" + segment(phone), IdentityShape::plainAfterFields())
       .query("smsType", smsType)
+      .expiryOnSender()
       .call<std::string>(readVerifyCodeToken, std::move(done));
 }
 
 void AccountOperations::getMobileVerifyState(std::string_view token, std::string_view code, ReplyCallback<Done> done) {
-  codeCheck("getMobileVerifyState/" + segment(token) + "/" + segment(code)).call<Done>(readDone, std::move(done));
+  codeCheck("getMobileVerifyState/" + segment(token) + "/" + segment(code))
+      .expiryOnSender()
+      .call<Done>(readDone, std::move(done));
 }
 
 void AccountOperations::getVerCodeImg(NVXViewController& screen, std::string_view token,
@@ -181,13 +184,16 @@ void AccountOperations::getVerCodeImg(NVXViewController& screen, std::string_vie
 
 void AccountOperations::getImgVerCodeVerifyResult(std::string_view token, std::string_view code,
                                                   ReplyCallback<Done> done) {
-  codeCheck("getImgVerCodeVerifyResult/" + segment(token) + "/" + segment(code)).call<Done>(readDone, std::move(done));
+  codeCheck("getImgVerCodeVerifyResult/" + segment(token) + "/" + segment(code))
+      .expiryOnSender()
+      .call<Done>(readDone, std::move(done));
 }
 
 void AccountOperations::resetUserPassword(std::string_view phone, std::string_view password,
                                           std::string_view pwdSecLevel, std::string_view token,
                                           ReplyCallback<Done> done) {
   MainApiRequest::putForm("resetUserPassword/" + segment(phone), Identity::Plain)
+      .expiryOnSender()
       .field("password", std::string(password))
       .field("pwdSecLevel", std::string(pwdSecLevel))
       .field("token", std::string(token))
@@ -199,6 +205,7 @@ void AccountOperations::updateUserPwd(std::string_view loginName, std::string_vi
                                       std::string_view newPassword, std::string_view pwdSecLevel,
                                       ReplyCallback<Done> done) {
   auto request = MainApiRequest::putForm("updateUserPwd/" + segment(loginName), AccountIdentityShapes::passwordChange());
+  request.expiryOnSender();
   request.field("password", std::string(password))
       .field("newPassword", std::string(newPassword))
       .field("pwdSecLevel", std::string(pwdSecLevel))
@@ -230,10 +237,12 @@ void AccountOperations::insertRegisterRecord(std::string_view infoStr, ReplyCall
   StatisticsOperations::insertStaticesInfo(std::string(infoStr), std::move(done));
 }
 
-void AccountOperations::getUserInfo(std::string_view loginName, ReplyCallback<account::UserIdentityInfo> done) {
+void AccountOperations::getUserInfo(std::string_view loginName, ReplyCallback<account::UserIdentityInfo> done,
+                                    bool readOnScreen) {
   MainApiRequest::get("getUserInfo/" + segment(loginName), IdentityShape::tokenBeforeFields())
       .query("verifyType", "1")
       .spinner()
+      .expiryOnSender(readOnScreen)
       .call<account::UserIdentityInfo>(readUserIdentity, std::move(done));
 }
 
@@ -277,6 +286,7 @@ void AccountOperations::getUserIdCardImages(NVXViewController& screen, std::stri
 void AccountOperations::bindPsamCardToUser(const ReaderBinding& binding, ReplyCallback<Done> done) {
   const IdentityData& id = binding.identity;
   auto request = MainApiRequest::postForm("bindPsamCardToUser", AccountIdentityShapes::readerBinding());
+  request.expiryOnSender();
   request.timeout(std::chrono::seconds(60))
       .field("realName", id.realName)
       .field("idCardType", "ID")
@@ -291,7 +301,7 @@ void AccountOperations::bindPsamCardToUser(const ReaderBinding& binding, ReplyCa
 }
 
 void AccountOperations::updateUserInfo(const IdentityData& data, ReplyCallback<Done> done) {
-  auto request = MainApiRequest::putForm("updateUserInfo/" + segment(data.loginName), Identity::Token);
+  auto request = MainApiRequest::putForm("updateUserInfo/" + segment(data.loginName), Identity::Token).expiryOnSender();
   request.field("realName", data.realName).field("idCardType", "ID").field("idCardId", data.idCardId);
   if (data.email) request.field("email", *data.email);
   request.spinner().call<Done>(readDone, std::move(done));
@@ -299,7 +309,9 @@ void AccountOperations::updateUserInfo(const IdentityData& data, ReplyCallback<D
 
 void AccountOperations::idCardImageUpload(std::string_view loginName, std::optional<std::string> frontJpeg,
                                           std::optional<std::string> backJpeg, ReplyCallback<Done> done) {
-  auto request = MainApiRequest::postForm("idCardImageUpload/" + segment(loginName), Identity::Plain).build();
+  auto request = MainApiRequest::postForm("idCardImageUpload/" + segment(loginName), Identity::Plain)
+      .expiryOnSender()
+      .build();
   const platform::Path folder = uploadFolder();
   const platform::Path front = folder / "positiveImage";
   const platform::Path back = folder / "nagativeImage";

@@ -103,8 +103,11 @@ class AccountOperations {
   // --- identity data, reader binding and service level ---
   // The user's data: GET "getUserInfo/<login name>" with userToken, verifyType "1", then uid and
   // vercode. Ok: the identity data read from the "retData" object (a "0000" with anything else
-  // cannot be read).
-  static void getUserInfo(std::string_view loginName, ReplyCallback<account::UserIdentityInfo> done);
+  // cannot be read). readOnScreen: the reply is read on the synchronous road by the screen in
+  // front (the identity form, the service upgrade); the profile screen reads it on the
+  // asynchronous road.
+  static void getUserInfo(std::string_view loginName, ReplyCallback<account::UserIdentityInfo> done,
+                          bool readOnScreen);
   // The identity-card photos: GET "getUserIdCardImage/<login name>.do" with uid, vercode,
   // userToken and idCardImageName (escaped), one request per name in order (at most two), on a
   // worker behind the window's spinner. Always Ok: one entry per name fetched, the body when it is

@@ -202,9 +202,10 @@ TEST_F(ModifyPasswordTest, AnExpiredLoginOpensTheLoginScreenWithoutAPrompt) {
   tap(Strings::localized("Ok"));
   auto login = awaitTop<LoginViewController>();
   ASSERT_TRUE(login);
-  // The screen opens the login itself; no screen was there to take the expiry over, so the one
-  // word said of it is the expiry's own, never another failure's.
-  EXPECT_EQ(prompt(), Strings::localized("Error_Token_Effectiveness"));
+  // The change is read on the synchronous road: "1012" brings the login screen over the form at
+  // once, no alert, and the one word said of it is the server's own, never another failure's.
+  EXPECT_FALSE(alert());
+  EXPECT_EQ(prompt(), std::string(standin::MainApiStandin::Scripted::kTokenExpiredText));
   EXPECT_EQ(passwordOf(kTestUser), kTestPassword);
 }
 

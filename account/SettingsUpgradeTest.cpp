@@ -93,11 +93,10 @@ TEST_F(SettingsUpgradeTest, TheIdentityStateDecidesBetweenTheAlertAndTheQuery) {
 }
 
 // The login expired and no screen is tracked for the re-login alert (the login screen the user just
-// left was the last one tracked): the entry, on an object that is on no stack, still leads the user
-// to the login screen, on the application's stack, and says why, whichever the expiry: the login
-// comes over whatever the user looks at, just after they logged in, and without a word it reads as
-// a login that failed.
-TEST_F(SettingsUpgradeTest, AnExpiredLoginNobodyTookOverLeadsToTheLoginScreen) {
+// left was the last one tracked): the entry, on an object that is on no stack, reads the user's data
+// on the synchronous road over the screen the user looks at, and says why in the server's words:
+// "1012" the login screen at once, "1023" the re-login alert; the upgrade goes no further.
+TEST_F(SettingsUpgradeTest, AnExpiredLoginOfTheEntryComesOverTheScreenInFront) {
   setStates("PASS", "");
   for (const std::string code : {"1012", "1023"}) {
     SCOPED_TRACE(code);
@@ -105,10 +104,16 @@ TEST_F(SettingsUpgradeTest, AnExpiredLoginNobodyTookOverLeadsToTheLoginScreen) {
     NVXContext::sharedContext().setVisibleViewController(nullptr);
     server->script("getUserInfo", Scripted::tokenExpired(code), 1);
     startUpgrade();
-    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
-    EXPECT_FALSE(alert());
-    EXPECT_EQ(prompt(), Strings::localized("Error_Token_Effectiveness"));
+    if (code == "1012") {
+      EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
+      EXPECT_FALSE(alert());
+      EXPECT_EQ(prompt(), std::string(Scripted::kTokenExpiredText));
+    } else {
+      ASSERT_TRUE(alert());
+      EXPECT_EQ(alert()->message(), std::string(Scripted::kTokenExpiredText));
+    }
     EXPECT_EQ(calls("securityLevelUpQuery"), 0u);
+    AlertView::dismissAll();
     navigation().popToRoot(false);
     settle(3);
   }

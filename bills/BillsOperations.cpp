@@ -26,7 +26,7 @@ MainApiRequest getRequest(std::string path, const std::vector<std::pair<std::str
 
 MainApiRequest BillsOperations::inquiry(IdentityShape shape, std::string busid) {
   auto request = MainApiRequest::postForm(kQueryTrans, std::move(shape));
-  request.busid(std::move(busid)).timeout(kTimeout).keepAlive(false);
+  request.busid(std::move(busid)).timeout(kTimeout).keepAlive(false).expiryOnSender();
   return request;
 }
 
@@ -37,7 +37,7 @@ MainApiRequest BillsOperations::commit(IdentityShape shape, std::string busid) {
 }
 
 void BillsOperations::queryTrans(MainApiRequest inquiry, ReplyCallback<InquiredBill> done) {
-  inquiry.spinner().call<InquiredBill>(readInquiry, std::move(done));
+  inquiry.spinner().expiryOnSender().call<InquiredBill>(readInquiry, std::move(done));
 }
 
 std::optional<InquiredBill> BillsOperations::readInquiry(const ServerReply& reply) {
@@ -68,7 +68,7 @@ std::optional<InquiredBill> BillsOperations::readInquiry(const ServerReply& repl
 
 void BillsOperations::getList(std::string path, std::vector<std::pair<std::string, std::string>> query,
                               ReplyCallback<Json> done) {
-  getRequest(std::move(path), query).spinner().call<Json>(readList, std::move(done));
+  getRequest(std::move(path), query).spinner().expiryOnSender().call<Json>(readList, std::move(done));
 }
 
 std::optional<Json> BillsOperations::readList(const ServerReply& reply) {
@@ -105,12 +105,13 @@ std::optional<std::optional<std::vector<GameCardAmountParse>>> readRechargeAmoun
 void BillsOperations::rechargeAmounts(ReplyCallback<std::optional<std::vector<GameCardAmountParse>>> done) {
   getRequest("getRechargeAmount", {})
       .spinner()
+      .expiryOnSender()
       .call<std::optional<std::vector<GameCardAmountParse>>>(readRechargeAmounts, std::move(done));
 }
 
 void BillsOperations::confirm(std::string path, std::vector<std::pair<std::string, std::string>> query,
                               ReplyCallback<Done> done) {
-  getRequest(std::move(path), query).spinner().call<Done>(readDone, std::move(done));
+  getRequest(std::move(path), query).spinner().expiryOnSender().call<Done>(readDone, std::move(done));
 }
 
 void BillsOperations::registerReplyReaders() {

@@ -15,7 +15,10 @@ namespace {
 using platform::Json;
 
 // Every insurance request names its caller in the address: uid and vercode first.
-MainApiRequest getRequest(std::string path) { return MainApiRequest::get(std::move(path), Identity::Plain); }
+// The insurance screens read every reply themselves, on the synchronous road.
+MainApiRequest getRequest(std::string path) {
+  return MainApiRequest::get(std::move(path), Identity::Plain).expiryOnSender();
+}
 
 std::shared_ptr<NetService> start(const MainApiRequest& request, InsuranceOperations::Completion done) {
   return request.call<Json>(readData, std::move(done));
@@ -24,7 +27,7 @@ std::shared_ptr<NetService> start(const MainApiRequest& request, InsuranceOperat
 // Both policy requests: the identity in the address, the business code, the session's terminal,
 // login name and token, then the insured person.
 MainApiRequest policyForm(const char* path, const char* busid) {
-  auto request = MainApiRequest::postForm(path, IdentityShape::billCommitPlainInAddress());
+  auto request = MainApiRequest::postForm(path, IdentityShape::billCommitPlainInAddress()).expiryOnSender();
   request.busid(busid);
   return request;
 }
@@ -107,7 +110,7 @@ std::shared_ptr<NetService> InsuranceOperations::getUserInfo(ReplyCallback<Insur
   const RequestSession session = RequestSession::capture();
   auto request = MainApiRequest::get("getUserInfo/" + text::encodeURLString(session.loginName),
                                      IdentityShape::tokenBeforeFields(), session);
-  request.query("verifyType", "1");
+  request.query("verifyType", "1").expiryOnSender();
   return request.call<InsuredPerson>(readInsuredPerson, std::move(done));
 }
 

@@ -80,7 +80,10 @@ MainApiRequest LotteryTopUpOperations::createBillRequest(const lottery::TopUpOrd
 
 void LotteryTopUpOperations::createBill(const lottery::TopUpOrder& order,
                                         ReplyCallback<std::optional<CreatedBill>> done) {
-  createBillRequest(order).spinner().call<std::optional<CreatedBill>>(readCreatedBill, std::move(done));
+  createBillRequest(order)
+      .spinner()
+      .expiryOnSender()
+      .call<std::optional<CreatedBill>>(readCreatedBill, std::move(done));
 }
 
 std::optional<std::optional<LotteryTopUpOperations::CreatedBill>> LotteryTopUpOperations::readCreatedBill(const ServerReply& reply) {

@@ -28,7 +28,7 @@ MainApiRequest SwipeVariantOperations::balanceInquiry() {
 
 MainApiRequest SwipeVariantOperations::pointsInquiry(const PointsForm& form) {
   MainApiRequest request = MainApiRequest::postForm(BillsOperations::kQueryTrans, IdentityShape::profilePlainInAddress());
-  request.busid(kPointsInquiryBusid);
+  request.busid(kPointsInquiryBusid).expiryOnSender();
   if (!form.sms || form.smsPhone.empty()) {
     request.field("issms", "0");
   } else {
@@ -45,7 +45,7 @@ MainApiRequest SwipeVariantOperations::pointsInquiry(const PointsForm& form) {
 
 MainApiRequest SwipeVariantOperations::pointsCommit(const std::vector<PostField>& postDatas) {
   MainApiRequest request = MainApiRequest::postForm(BillsOperations::kCommitTransaction, BillsIdentityShapes::pointsCommit());
-  request.busid(kPointsCommitBusid);
+  request.busid(kPointsCommitBusid).expiryOnSender();
   for (const PostField& f : postDatas) request.field(f.key, f.value);
   request.timeout(BillsOperations::kTimeout);
   return request;

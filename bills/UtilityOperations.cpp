@@ -2,6 +2,7 @@
 
 #include "bills/BillsIdentityShapes.h"
 #include "net/MainApiRequest.h"
+#include "net/NetUiHooks.h"
 #include "net/ReplyReaders.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -19,7 +20,7 @@ constexpr const char* kUtilityTag = "utility";
 // already, so the address holds a doubled "/" before the method.
 MainApiRequest descriptionRequest(const std::string& path) {
   auto request = MainApiRequest::get("/" + path, Identity::Plain);
-  request.rawQuery("platType=2").rawQuery("debug=2").timeout(UtilityOperations::kDescriptionTimeout);
+  request.rawQuery("platType=2").rawQuery("debug=2").timeout(UtilityOperations::kDescriptionTimeout).expiryOnSender();
   return request;
 }
 
@@ -59,8 +60,9 @@ Reply<UtilityItems> UtilityOperations::readDescription(const ServerReply& receiv
     return Reply<UtilityItems>::outcomeUnknown(unreadableDataText());
   }
   ServerReply rewritten = ServerReply::judge(received.httpStatus, std::nullopt, std::move(*text), std::nullopt);
-  // Unreadable before the rewrite, so nobody has handled the expired login yet.
-  rewritten.claimExpiredLogin();
+  // Unreadable before the rewrite, so nobody has handled the expired login yet: the description's
+  // road, on the screen in front.
+  rewritten.claimExpiredLoginOn(NetUiHooks::screenInFront());
   return readReply<UtilityItems>(rewritten, items);
 }
 

@@ -70,7 +70,7 @@ using platform::Json;
 // --- templates ---------------------------------------------------------------------------------
 
 MainApiRequest CollectOperations::templateListRequest() {
-  return MainApiRequest::get(userPath("getKTWTemplateList"), IdentityShape::tokenFirstInAddress());
+  return MainApiRequest::get(userPath("getKTWTemplateList"), IdentityShape::tokenFirstInAddress()).expiryOnSender();
 }
 
 void CollectOperations::queryTemplates(ReplyCallback<ReceivableItemList> done) {
@@ -103,6 +103,7 @@ std::optional<ReceivableItemList> CollectOperations::readTemplates(const ServerR
 MainApiRequest CollectOperations::addTemplateRequest(const std::string& name, const std::string& totalAmount,
                                                      const std::string& defaultItems) {
   return form(MainApiRequest::postForm(userPath("addKTWTemplate"), Identity::Token)
+                  .expiryOnSender()
                   .field("groupName", name)
                   .field("totalAmount", totalAmount)
                   .field("defaultItems", defaultItems));
@@ -113,6 +114,7 @@ MainApiRequest CollectOperations::updateTemplateRequest(const std::string& templ
                                                         const std::string& defaultItems) {
   return form(MainApiRequest::putForm(userPath("updateKTWTemplate"),
                                       CollectIdentityShapes::leadingFieldThenToken("templateId", templateId))
+                  .expiryOnSender()
                   .field("groupName", name)
                   .field("totalAmount", totalAmount)
                   .field("defaultItems", defaultItems));
@@ -120,13 +122,14 @@ MainApiRequest CollectOperations::updateTemplateRequest(const std::string& templ
 
 MainApiRequest CollectOperations::deleteTemplateRequest(const std::string& templateId) {
   return form(MainApiRequest::deleteForm(userPath("deleteKTWTemplate"), IdentityShape::tokenInAddress())
+                  .expiryOnSender()
                   .query("templateId", templateId));
 }
 
 // --- the account and the limits ----------------------------------------------------------------
 
 MainApiRequest CollectOperations::accountsRequest() {
-  return MainApiRequest::get(userPath("getKTWAccounts"), IdentityShape::tokenInAddress());
+  return MainApiRequest::get(userPath("getKTWAccounts"), IdentityShape::tokenInAddress()).expiryOnSender();
 }
 
 void CollectOperations::queryAccount(ReplyCallback<std::optional<BankAccount>> done) {
@@ -143,18 +146,20 @@ std::optional<std::optional<BankAccount>> CollectOperations::readAccount(const S
 }
 
 MainApiRequest CollectOperations::addAccountRequest(const BankAccount& account) {
-  auto request = form(MainApiRequest::postForm(userPath("addKTWAccount"), Identity::Token));
+  auto request = form(MainApiRequest::postForm(userPath("addKTWAccount"), Identity::Token).expiryOnSender());
   return accountFields(request, account);
 }
 
 MainApiRequest CollectOperations::updateAccountRequest(const BankAccount& account) {
   auto request = form(MainApiRequest::putForm(userPath("updateKTWAccount"),
-                                              CollectIdentityShapes::leadingFieldThenToken("cardId", orEmpty(account.cardID))));
+                                              CollectIdentityShapes::leadingFieldThenToken("cardId", orEmpty(account.cardID)))
+                                                  .expiryOnSender());
   return accountFields(request, account);
 }
 
 MainApiRequest CollectOperations::bankOfCardRequest(const std::string& cardNo) {
   return MainApiRequest::get("/getbankByCardNo/" + StringsTool::encodeURL(cardNo), Identity::Plain)
+      .expiryOnSender()
       .timeout(std::chrono::seconds(30));
 }
 
@@ -183,6 +188,7 @@ void CollectOperations::queryLimits(ReplyCallback<BusinessLimits> done) {
 MainApiRequest CollectOperations::addGroupRequest(const std::string& name, const std::string& cardId,
                                                   const std::string& totalAmount, const std::string& payers) {
   return form(MainApiRequest::postForm(userPath("addKTWGroup"), Identity::Token)
+                  .expiryOnSender()
                   .field("groupName", name)
                   .field("cardId", cardId)
                   .field("totalAmount", totalAmount)
@@ -227,10 +233,12 @@ std::optional<NewReceivableGroup> CollectOperations::readNewGroup(const ServerRe
 MainApiRequest CollectOperations::groupListRequest(GroupList which) {
   if (which == GroupList::Unfinished) {
     return MainApiRequest::get(userPath("getKTWGroupList"), CollectIdentityShapes::tokenAroundFields({}))
+        .expiryOnSender()
         .query("state", "0")
         .query("orderBy", "2");
   }
   return MainApiRequest::get(userPath("getKTWGroupList"), CollectIdentityShapes::tokenAroundFields({}))
+      .expiryOnSender()
       .query("state", "1")
       .query("orderBy", "1");
 }
@@ -238,6 +246,7 @@ MainApiRequest CollectOperations::groupListRequest(GroupList which) {
 MainApiRequest CollectOperations::oneGroupRequest(const std::string& groupId) {
   return MainApiRequest::get(userPath("getKTWGroupList"),
                              CollectIdentityShapes::tokenAroundFields({{"groupId", StringsTool::encodeURL(groupId)}}))
+      .expiryOnSender()
       .query("state", "0")
       .query("orderBy", "2");
 }
@@ -283,6 +292,7 @@ std::optional<ReceivableItemList> CollectOperations::readGroups(const ServerRepl
 
 MainApiRequest CollectOperations::itemsRequest(const std::string& groupId) {
   return MainApiRequest::get(userPath("getKTWItems"), IdentityShape::tokenFirstInAddress())
+      .expiryOnSender()
       .query("groupId", groupId);
 }
 
@@ -308,6 +318,7 @@ std::optional<std::optional<std::vector<ReceivableEntry>>> CollectOperations::re
 
 MainApiRequest CollectOperations::addItemRequest(const std::string& groupId) {
   return form(MainApiRequest::postForm(userPath("addKTWItem"), Identity::Token)
+                  .expiryOnSender()
                   .field("groupId", groupId)
                   .field("amount", "0.00"));
 }
@@ -333,6 +344,7 @@ MainApiRequest CollectOperations::cardUpdateRequest(const std::string& groupId, 
   if (tranType) after.emplace_back("tranType", *tranType);
   after.emplace_back("billno", billno);
   auto request = MainApiRequest::putForm(userPath("updateKTWItem"), CollectIdentityShapes::itemCardUpdate(std::move(after)))
+                     .expiryOnSender()
                      .busid(kItemBusid)
                      .field("groupId", groupId)
                      .field("itemId", entry.itemId)
@@ -373,6 +385,7 @@ MainApiRequest CollectOperations::messageUpdateRequest(const std::string& groupI
   std::string fen = std::to_string(entry.amountFen);
   fen = std::string(fen.size() < 12 ? 12 - fen.size() : 0, '0') + fen;
   return form(MainApiRequest::postForm(userPath("updateKTWItem"), Identity::Token)
+                  .expiryOnSender()
                   .field("groupId", groupId)
                   .field("itemId", entry.itemId)
                   .field("itemDesc", text)
@@ -386,6 +399,7 @@ MainApiRequest CollectOperations::messageUpdateRequest(const std::string& groupI
 MainApiRequest CollectOperations::collectedUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,
                                                          const std::string& remark) {
   return form(MainApiRequest::postForm(userPath("updateKTWItem"), Identity::Token)
+                  .expiryOnSender()
                   .field("groupId", groupId)
                   .field("itemId", entry.itemId)
                   .field("amount", collect_money::yuan(entry.amountFen))
@@ -397,12 +411,14 @@ MainApiRequest CollectOperations::collectedUpdateRequest(const std::string& grou
 
 MainApiRequest CollectOperations::deleteItemRequest(const std::string& groupId, const std::string& itemId) {
   return form(MainApiRequest::deleteForm(userPath("deleteKTWItem"), IdentityShape::tokenFirstInAddress())
+                  .expiryOnSender()
                   .query("groupId", groupId)
                   .query("itemId", itemId));
 }
 
 MainApiRequest CollectOperations::completeGroupRequest(const std::string& groupId, const ReceivableEntries& entries) {
   auto request = form(MainApiRequest::putForm(userPath("completeKTWGroup"), Identity::Token).field("groupId", groupId));
+  request.expiryOnSender();
   for (size_t i = 0; i < entries.size(); ++i) {
     const ReceivableEntry& entry = *entries[i];
     const std::string prefix = "tabKtwItems[" + std::to_string(i) + "].";
@@ -418,6 +434,7 @@ MainApiRequest CollectOperations::completeGroupRequest(const std::string& groupI
 
 MainApiRequest CollectOperations::deleteGroupRequest(const std::string& groupId) {
   return form(MainApiRequest::deleteForm(userPath("deleteKTWGroup"), IdentityShape::tokenFirstInAddress())
+                  .expiryOnSender()
                   .query("groupId", groupId));
 }
 
@@ -481,7 +498,7 @@ void CollectOperations::openMobilePayAcct(const BankAccount& account, ReplyCallb
 // --- phone receiving, text messages, the amount check --------------------------------------------
 
 MainApiRequest CollectOperations::checkMobilePayAcctRequest() {
-  return MainApiRequest::get(userPath("checkMobilePayAcct"), IdentityShape::tokenInAddress());
+  return MainApiRequest::get(userPath("checkMobilePayAcct"), IdentityShape::tokenInAddress()).expiryOnSender();
 }
 
 MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& account) {
@@ -491,6 +508,7 @@ MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& ac
   auto orCode = [&code](const std::optional<std::string>& own) { return own && !own->empty() ? *own : code; };
   // Each value escaped on its own: an "&" or "=" in a name stays in the name.
   auto request = MainApiRequest::get(userPath("openMobilePayAcct"), IdentityShape::tokenFirstInAddress());
+  request.expiryOnSender();
   for (const auto& [name, value] : std::vector<std::pair<const char*, std::string>>{
            {"accountName", orEmpty(account.accountName)},
            {"bankName", orEmpty(account.bankName)},
@@ -507,6 +525,7 @@ MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& ac
 
 MainApiRequest CollectOperations::smsTemplateRequest(int64_t amountFen) {
   return MainApiRequest::get(userPath("getKTWSMSTemplate"), IdentityShape::tokenBeforeFields())
+      .expiryOnSender()
       .query("amount", collect_money::yuan(amountFen));
 }
 
@@ -596,6 +615,7 @@ void CollectOperations::billPicture(const std::string& data, const std::string& 
 
 MainApiRequest CollectOperations::billInquiryRequest(const std::string& billno, const std::string& amountYuan) {
   auto request = MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry())
+                     .expiryOnSender()
                      .busid(kBillBusid)
                      .field("billno", billno)
                      .field("amount", amountYuan);

@@ -159,9 +159,10 @@ TEST_F(CollectPayRoadTest, TheAmountCheckStopsThePaymentBeforeTheItemIsTouched) 
   }
 }
 
-// The day's amount check answered by an expired login that no screen could take over (the screen
-// the client tracks is gone): the user is told, and the item is not touched.
-TEST_F(CollectPayRoadTest, AnExpiredLoginAtTheAmountCheckNobodyTookOverIsSaid) {
+// The day's amount check answered by an expired login: the group reads it itself, so the login
+// screen comes over it at once (whatever screen the client tracks), with the server's words, and
+// the item is not touched.
+TEST_F(CollectPayRoadTest, AnExpiredLoginAtTheAmountCheckBringsTheLoginOverTheGroup) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   auto group = startGroup("25.00", "2");
   ASSERT_TRUE(group);
@@ -169,10 +170,14 @@ TEST_F(CollectPayRoadTest, AnExpiredLoginAtTheAmountCheckNobodyTookOverIsSaid) {
   server->script("checkAmountLimit", Scripted::tokenExpired(), 1);
   ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
   ASSERT_TRUE(pump([&] { return calls("checkAmountLimit") == 1 && prompt().has_value(); }, 20));
-  EXPECT_EQ(prompt(), L("Error_Token_Effectiveness"));
+  EXPECT_EQ(prompt(), std::string(Scripted::kTokenExpiredText));
   idle();
   EXPECT_EQ(calls("updateKTWItem"), 0u);
-  EXPECT_EQ(top(), group);
+  EXPECT_TRUE(std::dynamic_pointer_cast<testing::TestLoginScreen>(top()));
+  EXPECT_EQ(platform::ui::AlertView::top(), nullptr);
+  const auto stack = services->navigation->stack();
+  ASSERT_GE(stack.size(), 2u);
+  EXPECT_EQ(stack[stack.size() - 2], group);
 }
 
 TEST_F(CollectPayRoadTest, AnItemsOrderWithoutItsSerialNumberOrWithAmountsThatAreNoMoneyIsNeverPaid) {

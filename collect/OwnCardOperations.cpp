@@ -10,7 +10,7 @@ namespace nvx {
 using platform::Json;
 
 MainApiRequest OwnCardOperations::feeRulesRequest(const std::string& type) {
-  auto request = MainApiRequest::get("getFee/0", Identity::Plain);
+  auto request = MainApiRequest::get("getFee/0", Identity::Plain).expiryOnSender();
   request.query("type", type).spinner();
   return request;
 }
@@ -20,7 +20,7 @@ void OwnCardOperations::queryFeeRules(const std::string& type, ReplyCallback<std
 }
 
 MainApiRequest OwnCardOperations::banksRequest(const std::string& busid) {
-  auto request = MainApiRequest::get("getBankListForPay", Identity::Plain);
+  auto request = MainApiRequest::get("getBankListForPay", Identity::Plain).expiryOnSender();
   request.query("busid", busid).spinner();
   return request;
 }
@@ -51,7 +51,7 @@ MainApiRequest OwnCardOperations::inquiryRequest(const Receipt& receipt) {
 }
 
 void OwnCardOperations::queryReceipt(const Receipt& receipt, ReplyCallback<RemitBill> done) {
-  inquiryRequest(receipt).call<RemitBill>(TransferOperations::readBill, std::move(done));
+  inquiryRequest(receipt).expiryOnSender().call<RemitBill>(TransferOperations::readBill, std::move(done));
 }
 
 MainApiRequest OwnCardOperations::commitRequest(const RemitBill& bill, const std::string& amountYuan, CommitKind kind) {

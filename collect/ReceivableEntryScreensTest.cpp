@@ -123,16 +123,20 @@ TEST_F(ReceivableEntryScreensTest, TheMessageNamesTheHolderEverywhereAndAFailedT
   }
 }
 
-// The template answered by an expired login that no screen could take over (the screen the client
-// tracks is gone): the user is told so, not that the template failed, and a tap loads it again.
-TEST_F(ReceivableEntryScreensTest, AnExpiredLoginAtTheTemplateNobodyTookOverIsSaid) {
+// The template answered by an expired login: the screen reads it itself, so the login screen comes
+// over it at once (whatever screen the client tracks) with the server's words, never that the
+// template failed; back on the screen, a tap loads the template.
+TEST_F(ReceivableEntryScreensTest, AnExpiredLoginAtTheTemplateBringsTheLoginOverTheScreen) {
   const auto group = makeGroup({1230});
   NVXContext::sharedContext().setVisibleViewController(nullptr);
   server->script("getKTWSMSTemplate", Scripted::tokenExpired(), 1);
   auto screen = openMessage(group);
-  EXPECT_EQ(prompt(), L("Error_Token_Effectiveness"));
-  EXPECT_EQ(screen->messageView()->text(), L("ReloadSMS"));
+  EXPECT_EQ(prompt(), std::string(Scripted::kTokenExpiredText));
+  ASSERT_TRUE(std::dynamic_pointer_cast<testing::TestLoginScreen>(top()));
+  EXPECT_EQ(platform::ui::AlertView::top(), nullptr);
+  services->navigation->pop(false);
   settle();
+  ASSERT_EQ(top(), screen);
   ASSERT_TRUE(inspector().tapCell(1, 0).isOk());
   idle();
   EXPECT_EQ(screen->messageView()->text(), "您好，张三发起了AA收账，请向张三支付12.30元。");

@@ -224,13 +224,12 @@ TEST_F(ReceivableViewControllerTest, LeavingAFinishedGroupSendsNothingAndAnUnfin
   EXPECT_EQ(history->edited, std::vector<std::string>{open});
 }
 
-// An expired login that no screen could take over (the screen the client tracks is gone) is said,
-// rather than the step ending in silence: asking whether phone receiving is open, and
-// synchronising a group of the history as it is left (which still offers the retry or leaving, so
-// the group is never a screen the user cannot leave). One the re-login alert took over says
-// nothing more.
-TEST_F(ReceivableViewControllerTest, AnExpiredLoginNobodyTookOverIsSaidAndOneTakenOverIsNot) {
-  const std::string expired = L("Error_Token_Effectiveness");
+// The group reads its replies itself: an expired login comes over it whatever screen the client
+// tracks, never as another failure. Asking whether phone receiving is open: "1012", the login
+// screen at once with the server's words. Synchronising a group of the history as it is left:
+// "1023", the re-login alert with the server's words, and no other alert with it; the group stays.
+TEST_F(ReceivableViewControllerTest, AnExpiredLoginOfTheGroupComesOverTheGroup) {
+  const std::string words(Scripted::kTokenExpiredText);
   auto groupId = makeGroup({10000, 20000});
   auto group = openHistory(groupId, 30000, 2, false);
   NVXContext::sharedContext().setVisibleViewController(nullptr);
@@ -239,30 +238,23 @@ TEST_F(ReceivableViewControllerTest, AnExpiredLoginNobodyTookOverIsSaidAndOneTak
   auto detail = detailButton(*group, 0);
   ASSERT_TRUE(detail && detail->tap());
   ASSERT_TRUE(inspector().chooseInSheet(L("SendSMSReceivable")).isOk());
-  EXPECT_EQ(outcome(group), expired);
-  EXPECT_EQ(top(), group);
+  EXPECT_EQ(outcome(group), words);
+  EXPECT_TRUE(std::dynamic_pointer_cast<testing::TestLoginScreen>(top()));
+  EXPECT_EQ(platform::ui::AlertView::top(), nullptr);
+  services->navigation->pop(false);
+  settle();
+  ASSERT_EQ(top(), group);
 
   server->script("completeKTWGroup", Scripted::tokenExpired("1023"), 1);
-  settle();
   ASSERT_NO_FATAL_FAILURE(tapBack(*group));
-  EXPECT_EQ(outcome(group), expired);
-  // The group can still be left: the retry or giving up is offered as after any failed synchronisation.
-  auto retry = platform::ui::AlertView::top();
-  ASSERT_TRUE(retry);
-  EXPECT_EQ(retry->title(), "收账信息同步失败");
-  EXPECT_EQ(top(), group);
-
-  // Taken over: the re-login alert alone.
-  settle();  // the prompt goes
-  NVXContext::sharedContext().setVisibleViewController(group);
-  server->script("completeKTWGroup", Scripted::tokenExpired(), 1);
-  ASSERT_TRUE(inspector().answerAlert("重试").isOk());
   idle();
-  EXPECT_EQ(calls("completeKTWGroup"), 2u);
-  EXPECT_EQ(prompt(), std::nullopt);
+  EXPECT_EQ(calls("completeKTWGroup"), 1u);
   auto alert = platform::ui::AlertView::top();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->tag(), NVXResponseErrorHandler::kReloginAlertTag);
+  EXPECT_EQ(alert->message(), words);
+  EXPECT_EQ(platform::ui::AlertView::visible().size(), 1u);
+  EXPECT_EQ(top(), group);
 }
 
 }  // namespace

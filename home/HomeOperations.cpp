@@ -17,9 +17,10 @@ std::optional<platform::Json> readPromotions(const ServerReply& reply) {
 }  // namespace
 
 void HomeOperations::getPromotion(PromotionCompletion completion) {
-  // An expired login is the expired-login handling's (its alert or login screen); any other
-  // failure or shape gives no tips.
+  // An expired login is shown on the screen in front (the login screen at once, or the re-login
+  // alert with the server's text); any other failure or shape gives no tips.
   MainApiRequest::get("getPromotion", Identity::Plain)
+      .expiryOnSender()
       .call<platform::Json>(
           readPromotions,
           std::move(completion));

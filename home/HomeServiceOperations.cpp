@@ -76,6 +76,7 @@ std::optional<std::string> readPsamOwner(const ServerReply& reply) {
 Reply<std::string> HomeServiceOperations::getMobileByPsamNo(const std::string& psamId, const RequestSession& session) {
   return MainApiRequest::get("getMobileByPsamNo/" + text::encodeURLString(psamId), Identity::Plain, session)
       .timeout(kReaderQueryTimeout)
+      .expiryOnSender()
       .callSynchronously<std::string>(readPsamOwner);
 }
 

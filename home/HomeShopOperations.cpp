@@ -40,8 +40,9 @@ HomeShopOperations::SuggestionOutcome HomeShopOperations::sendSuggestion(const M
     case FailureKind::None:
       return SuggestionOutcome::Taken;
     case FailureKind::Server:
-    case FailureKind::SessionExpired:
       return SuggestionOutcome::Refused;
+    case FailureKind::SessionExpired:
+      return SuggestionOutcome::Expired;
     case FailureKind::BadReply:
       return reply.httpStatus == 200 ? SuggestionOutcome::Unreadable : SuggestionOutcome::Failed;
     default:

@@ -13,6 +13,7 @@
 #include "net/testing/MainApiTestFixture.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/testing/ScriptedWebEngine.h"
 #include "standin/MallStandin.h"
@@ -294,6 +295,25 @@ TEST_F(FeedBackTest, FailuresKeepTheTextAndSayWhy) {
   EXPECT_TRUE(platform::ui::Hud::on(*screen->view()).empty());
   EXPECT_EQ(screen->textView()->text(), "很好用的客户端谢谢");
   EXPECT_EQ(services->navigation->topViewController(), screen);
+}
+
+// An expired login is told as one, never as a text the server would not take: it goes to the
+// expired-login handling (here no screen can take it over: the expiry's own words); the text stays.
+TEST_F(FeedBackTest, AnExpiredLoginIsToldAsOneAndNotAsTheInputRule) {
+  for (const char* code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    server->clearScripts();
+    server->script("postSuggestion", Scripted::tokenExpired(code));
+    show();
+    screen->textView()->setText("很好用的客户端谢谢");
+    screen->commit();
+    ASSERT_TRUE(await([&] { return !platform::ui::Hud::on(*screen->view()).empty(); }));
+    EXPECT_EQ(platform::ui::Hud::on(*screen->view()).back()->label(),
+              platform::Strings::localized("Error_Token_Effectiveness"));
+    EXPECT_EQ(screen->textView()->text(), "很好用的客户端谢谢");
+    EXPECT_EQ(services->navigation->topViewController(), screen);
+    services->navigation->pop(false);
+  }
 }
 
 TEST_F(HomeShopScreensTest, TheCouponAddressCarriesTheEncryptedUser) {

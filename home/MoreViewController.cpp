@@ -9,7 +9,6 @@
 #include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatistics.h"
-#include "net/NetUiHooks.h"
 #include "net/RequestSession.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -292,11 +291,9 @@ void MoreViewController::theNextStep() {
 }
 
 void MoreViewController::readerOwnerAnswered(const Reply<std::string>& owner) {
-  if (owner.isExpired()) {
-    // Asked on a worker: this screen shows the expiry ("1012" the login screen at once).
-    NetUiHooks::expiredLoginShownOn(owner.code(), Strings::localized("Error_Token_Effectiveness"), me(), {});
-    return;
-  }
+  // The query's road showed an expired login on the screen in front ("1012" the login screen at
+  // once, "1023" the re-login alert with the server's text).
+  if (owner.isExpired()) return;
   if (!owner.isOk()) {
     // A refusal says nothing of whose the reader is: its text is shown rather than taking the
     // reader as nobody's and leading the user on to open it.

@@ -368,11 +368,11 @@ TEST_F(MallCreatBillViewControllerTest, ARefusedListOfTheUsersOrdersIsToldAndNoO
   EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
 }
 
-// The default address asked for as the screen opens finds the login expired. When the screen on
-// top takes the re-login over, it asks for it and nothing else is said; when no screen can, the
-// user is told the login has lapsed rather than left on an order with no address and no word.
+// The default address asked for as the screen opens finds the login expired ("1012"). The order
+// screen reads it itself, whatever screen the client tracks: the login screen at once over it, no
+// re-login alert, and the server's words, rather than an order with no address and no word.
 TEST_F(MallCreatBillViewControllerTest, AnExpiredLoginOnTheDefaultAddressIsNeverMetWithSilence) {
-  const std::string lapsed = platform::Strings::localized("Error_Token_Effectiveness");
+  const std::string lapsed(standin::MainApiStandin::Scripted::kTokenExpiredText);
   for (const bool tracked : {false, true}) {
     server->script("getUseAddressInfo", standin::MainApiStandin::Scripted::tokenExpired(), 1);
     auto order = MallCreatBillViewController::create();
@@ -387,14 +387,8 @@ TEST_F(MallCreatBillViewControllerTest, AnExpiredLoginOnTheDefaultAddressIsNever
     platform::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(order->addressId().empty()) << tracked;
     auto alert = platform::ui::AlertView::top();
-    if (tracked) {
-      ASSERT_TRUE(alert);
-      EXPECT_EQ(alert->message(), lapsed);
-      EXPECT_NE(prompt(), lapsed);
-    } else {
-      EXPECT_FALSE(alert) << alert->message();
-      EXPECT_EQ(prompt(), lapsed);
-    }
+    EXPECT_FALSE(alert) << alert->message();
+    EXPECT_EQ(prompt(), lapsed) << tracked;
     platform::ui::AlertView::dismissAll();
     NVXContext::sharedContext().setVisibleViewController(nullptr);
     services->navigation->popToRoot(false);

@@ -438,6 +438,7 @@ void MallOperations::getUseAddressInfo(ReplyCallback<std::optional<MallAddress>>
   RequestSession session = RequestSession::capture();
   const std::string path = "getUseAddressInfo/" + text::encodeURLString(session.loginName);
   MainApiRequest::get(path, IdentityShape::tokenAfterFields(), std::move(session))
+      .expiryOnSender()
       .query("defaultFlag", "0")
       .spinner()
       .call<std::optional<MallAddress>>(readDefaultAddress, std::move(done));
@@ -456,12 +457,15 @@ std::pair<std::string, RequestSession> userPath(std::string_view method) {
 
 void MallOperations::addressList(ReplyCallback<Json> done) {
   auto [path, session] = userPath("getUseAddressInfo");
-  MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session)).spinner().call<Json>(readData, std::move(done));
+  MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session))
+      .expiryOnSender()
+      .spinner().call<Json>(readData, std::move(done));
 }
 
 void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<Done> done) {
   auto [path, session] = userPath("delAddressMsg");
   MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session))
+      .expiryOnSender()
       .query("id", addressId)
       .spinner()
       .call<Done>(readDone, std::move(done));
@@ -470,6 +474,7 @@ void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<D
 void MallOperations::makeDefaultAddress(const std::string& addressId, ReplyCallback<Done> done) {
   auto [path, session] = userPath("modifyDefaultMsg");
   MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session))
+      .expiryOnSender()
       .query("id", addressId)
       .query("defaultFlag", "0")
       .spinner()
@@ -477,17 +482,21 @@ void MallOperations::makeDefaultAddress(const std::string& addressId, ReplyCallb
 }
 
 void MallOperations::provinceList(ReplyCallback<Json> done) {
-  MainApiRequest::get("getProvinceList", MallIdentityShapes::address()).call<Json>(readList, std::move(done));
+  MainApiRequest::get("getProvinceList", MallIdentityShapes::address())
+      .expiryOnSender()
+      .call<Json>(readList, std::move(done));
 }
 
 void MallOperations::cityList(const std::string& provinceId, ReplyCallback<Json> done) {
   MainApiRequest::get("getCityListOfProvince/" + text::encodeURLString(provinceId), MallIdentityShapes::address())
+      .expiryOnSender()
       .spinner()
       .call<Json>(readList, std::move(done));
 }
 
 void MallOperations::districtList(const std::string& cityId, ReplyCallback<Json> done) {
   MainApiRequest::get("getDistrictList/" + text::encodeURLString(cityId), MallIdentityShapes::address())
+      .expiryOnSender()
       .spinner()
       .call<Json>(readList, std::move(done));
 }
@@ -496,6 +505,7 @@ void MallOperations::saveAddress(bool change, const std::vector<std::pair<std::s
                                  ReplyCallback<Done> done) {
   auto [path, session] = userPath("addOrModifyAddress");
   auto request = MainApiRequest::postForm(path, MallIdentityShapes::addressSave(!change), std::move(session));
+  request.expiryOnSender();
   for (const auto& [name, value] : fields) request.field(name, value);
   request.spinner().call<Done>(readDone, std::move(done));
 }
@@ -511,7 +521,7 @@ std::optional<MallCreatedBill> readCreatedMallBill(const ServerReply& reply) {
 }  // namespace
 
 MainApiRequest MallOperations::createBillRequest(const Json& order) {
-  auto request = MainApiRequest::get("createBill", IdentityShape::plainAfterFields());
+  auto request = MainApiRequest::get("createBill", IdentityShape::plainAfterFields()).expiryOnSender();
   // The mall's values are escaped: a value holding "&" or "=" cannot add a field of its own.
   for (const auto& [name, key] : {std::pair{"merId", "merId"}, {"orderId", "orderNo"}, {"amount", "amount"},
                                   {"minCode", "minCode"}, {"randnum", "randnum"}, {"macType", "macType"},
@@ -528,6 +538,7 @@ void MallOperations::createBill(const Json& order, ReplyCallback<MallCreatedBill
 
 void MallOperations::queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<MallBill> done) {
   MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry())
+      .expiryOnSender()
       .busid("M50005")
       .field("billno", billno)
       .field("wallet", "100")

@@ -240,6 +240,7 @@ void MovieOperations::bookTicketInfoWithOrderInfo(const std::string& orderInfo, 
 void MovieOperations::queryBill(const std::string& billno, const std::string& amountYuan,
                                 ReplyCallback<MovieInquiry> done) {
   MainApiRequest::postForm("queryTrans", IdentityShape::billInquiryForWallet())
+      .expiryOnSender()
       .busid("M50005")
       .field("billno", billno)
       .field("amount", amountYuan)
@@ -283,7 +284,7 @@ std::string MovieOperations::partnerHomeAddress(const std::string& partnerBase, 
 }
 
 void MovieOperations::createMerchantBill(const Json& payLink, ReplyCallback<PayBillEntity> done) {
-  MainApiRequest request = MainApiRequest::get("createBill", IdentityShape::billCreation("20060301"));
+  MainApiRequest request = MainApiRequest::get("createBill", IdentityShape::billCreation("20060301")).expiryOnSender();
   for (const char* key : {"merId", "orderId", "amount", "minCode", "randnum"}) request.query(key, payLinkText(payLink, key));
   request.query("macType", "2").query("mac", payLinkText(payLink, "mac")).keepAlive(false).spinner();
   request.call<PayBillEntity>(
@@ -294,6 +295,7 @@ void MovieOperations::createMerchantBill(const Json& payLink, ReplyCallback<PayB
 void MovieOperations::merchantFeeQuery(const std::string& billno, const std::string& amountYuan,
                                        ReplyCallback<MovieInquiry> done) {
   MainApiRequest::postForm("queryTrans", MovieIdentityShapes::merchantFeeQuery())
+      .expiryOnSender()
       .busid("M50005")
       .field("amount", amountYuan)
       .field("billno", billno)
@@ -318,6 +320,7 @@ MainApiRequest MovieOperations::merchantCommit(const std::string& srcsid, const 
 void MovieOperations::notifyMerchant(const Json& payLink, const std::string& accountDate,
                                      const std::string& searchMobile, ReplyCallback<Done> done) {
   MainApiRequest::postForm("notifyMerchent", IdentityShape::plainAfterFields())
+      .expiryOnSender()
       .field("orderId", payLinkText(payLink, "orderId"))
       .field("amount", payLinkText(payLink, "amount"))
       .field("accountDate", accountDate)

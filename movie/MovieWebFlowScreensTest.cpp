@@ -422,9 +422,9 @@ TEST_F(MovieWebFlowScreensTest, ThePagesLoadsTakeDownItsSpinnerAndLeaveAPromptSt
   }
 }
 
-// The notification answered by an expired login leads home like any refusal: the re-login that
-// took over keeps its alert up; one nobody could take over (the screen the client tracks is gone)
-// is told.
+// The notification answered by an expired login ("1012") leads home like any refusal: the summary
+// reads it itself, whatever screen the client tracks, so the expiry is told in the server's words
+// as its login screen comes, and no re-login alert is left over the way home.
 TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationLeadsHome) {
   struct Case {
     const char* name;
@@ -432,9 +432,10 @@ TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationLeadsHome) {
     std::optional<std::string> prompt;
     bool reloginAlert;
   };
+  const std::string words(standin::MainApiStandin::Scripted::kTokenExpiredText);
   const Case cases[] = {
-      {"the re-login took over", true, std::nullopt, true},
-      {"nobody could take it over", false, Strings::localized("Error_Token_Effectiveness"), false},
+      {"the summary tracked", true, words, false},
+      {"another screen tracked", false, words, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -456,7 +457,7 @@ TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationLeadsHome) {
     AlertView::dismissAll();
     NVXContext::sharedContext().setVisibleViewController(nullptr);
     services->navigation->popToRoot(false);
-    settle();
+    settle(3);  // the prompt goes
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/crypto/EncryptTool.h"
 #include "net/RequestHook.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace nvx {
 
@@ -271,8 +272,18 @@ MainApiRequest& MainApiRequest::keepAlive(bool on) {
   keepAlive_ = on;
   return *this;
 }
+MainApiRequest& MainApiRequest::expiryOnSender(bool on) {
+  expiryOnSender_ = on;
+  // Taken now when made on the main thread; a worker's request takes the screen in front later.
+  senderTaken_ = on && platform::RunLoop::main().isMainThread();
+  sender_ = senderTaken_ ? NetUiHooks::screenInFront() : nullptr;
+  return *this;
+}
+
 MainApiRequest& MainApiRequest::expiryOn(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (!screen) return expiryOnSender();
   expiryScreen_ = screen;
+  expiryScreenGiven_ = true;
   return *this;
 }
 
@@ -396,7 +407,11 @@ std::shared_ptr<NetService> MainApiRequest::build() const {
   if (ownBody_) request->setNeedPostBody(true);
   if (body_) request->setBody(body_->first, body_->second);
   request->setEntityClass(entity_);
-  request->setExpiryScreen(expiryScreen_);
+  if (expiryScreenGiven_) {
+    request->setExpiryScreen(expiryScreen_);
+  } else if (expiryOnSender_) {
+    request->setExpiryOnSender(sender_);
+  }
   return request;
 }
 
@@ -431,14 +446,27 @@ std::shared_ptr<NetService> MainApiRequest::start(OnceCompletion<void(ServerRepl
 
 ServerReply MainApiRequest::sendSynchronously() const {
   auto request = build();
-  if (!spinner_) {
-    request->startSynchronous();
-    return request->reply();
-  }
-  const NetUiHooks::SpinnerToken spinner = NetService::showWindowIndicator();
+  std::optional<NetUiHooks::SpinnerToken> spinner;
+  if (spinner_) spinner = NetService::showWindowIndicator();
   request->startSynchronous();
-  NetService::hideWindowIndicator(spinner);
-  return request->reply();
+  if (spinner) NetService::hideWindowIndicator(*spinner);
+  ServerReply reply = request->reply();
+  if (reply.kind == FailureKind::SessionExpired && readsExpiryOnScreen()) {
+    // Shown on the main loop, after the spinner's hide sent there above, and before whatever the
+    // caller does there with the reply, which comes back taken over.
+    const bool known = expiryScreenGiven_ || senderTaken_;
+    NetUiHooks::onMainLoop([shown = reply, screen = expiryScreenGiven_ ? expiryScreen_ : sender_, known]() mutable {
+      auto on = screen.lock();
+      if (!on && !known) on = NetUiHooks::screenInFront();
+      if (on) {
+        shown.claimExpiredLoginOn(on);
+      } else {
+        shown.claimExpiredLogin();
+      }
+    });
+    reply.takenOver = true;
+  }
+  return reply;
 }
 
 }  // namespace nvx

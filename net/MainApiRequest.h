@@ -231,11 +231,23 @@ class MainApiRequest {
   MainApiRequest& spinner(bool on = true);
   // "retData" mapped into this class (NetResult in the reply).
   MainApiRequest& entity(EntityClass entity);
-  // The screen that reads the reply itself: an expired login is shown on it ("1012" the login
-  // screen at once over it, "1023" the re-login alert with the server's text, which it answers),
-  // whatever screen was loaded or released since the request started. Without one, or once it
-  // is gone, the expired-login handling of the asynchronous road takes the reply.
+  // The road the reply is read on, stated in the request's builder: the synchronous road, on the
+  // screen that sent it. An expired login is shown on that screen ("1012" the login screen at once
+  // over it, "1023" the re-login alert with the server's own text, which the screen answers),
+  // whatever screen was loaded or released since the request started. The screen that sent it is
+  // the one in front, taken on the main thread when this is called and again when the request
+  // starts (a request made on a worker and sent there takes the one in front when its reply
+  // comes). Without it the request is read on the asynchronous road: the handler's re-login alert
+  // with the fixed text. When the screen is gone, or no longer on a navigation stack, when the
+  // reply comes, the asynchronous road takes it. On the synchronous send (sendSynchronously,
+  // callSynchronously) the expired login is shown on the main loop and the reply comes back taken
+  // over: the caller shows nothing more.
+  MainApiRequest& expiryOnSender(bool on = true);
+  // The same on a screen the caller names (it wins over the screen in front): the screen that
+  // reads the reply itself.
   MainApiRequest& expiryOn(const std::shared_ptr<platform::ui::ViewController>& screen);
+  // Whether the request states the synchronous road (expiryOnSender or expiryOn).
+  bool readsExpiryOnScreen() const { return expiryOnSender_ || expiryScreenGiven_; }
 
   // The address as it will be sent (before the request hook's additions).
   std::string url() const;
@@ -266,8 +278,9 @@ class MainApiRequest {
   Reply<T> callSynchronously(const DataReader<T>& read) const {
     return readReply<T>(sendSynchronously(), read);
   }
-  // Sends on the calling thread and blocks until the reply or the time-out; no expired-login
-  // handling, no User access. For workers.
+  // Sends on the calling thread and blocks until the reply or the time-out; no User access. For
+  // workers. An expired login of a request that states the synchronous road is shown on the main
+  // loop (expiryOnSender) and comes back taken over; any other is left to the caller.
   ServerReply sendSynchronously() const;
 
   // For the older request builders: stamps a request that was made elsewhere with the preset's
@@ -306,6 +319,11 @@ class MainApiRequest {
   std::optional<bool> keepAlive_;
   bool spinner_ = false;
   std::weak_ptr<platform::ui::ViewController> expiryScreen_;
+  bool expiryScreenGiven_ = false;
+  bool expiryOnSender_ = false;
+  // The screen in front when expiryOnSender was called on the main thread.
+  std::weak_ptr<platform::ui::ViewController> sender_;
+  bool senderTaken_ = false;
   bool ownBody_ = false;
   bool rawFormBody_ = false;
   std::optional<platform::Json> jsonMembers_;

@@ -228,6 +228,10 @@ void NetService::startAsynchronous(OnceCompletion<void(ServerReply)> completion)
     return;
   }
   completion_ = std::move(completion);
+  if (expiryOnScreen_ && !expiryScreenGiven_ && platform::RunLoop::main().isMainThread()) {
+    // The screen that sends it: the one in front now.
+    if (auto front = NetUiHooks::screenInFront()) expiryScreen_ = front;
+  }
   auto finished = holdingSpinner(&NetService::requestFinished);
   auto failed = holdingSpinner(&NetService::requestFailed);
   runningSpinner_ = spinner_;
@@ -258,7 +262,10 @@ void NetService::requestFailed() {
 
 void NetService::deliver(ServerReply reply) {
   if (auto hold = runningSpinner_.lock()) hold->hide();
-  if (auto screen = expiryScreen_.lock()) {
+  // The road the request states decides what an expired login shows; a screen that went since
+  // the request left leaves it to the asynchronous road.
+  auto screen = expiryOnScreen_ ? expiryScreen_.lock() : nullptr;
+  if (screen) {
     reply.claimExpiredLoginOn(screen);
   } else {
     reply.claimExpiredLogin();

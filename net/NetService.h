@@ -117,7 +117,19 @@ class NetService : public platform::net::HttpRequest {
   void setSpinnerHiddenOnReply(NetUiHooks::SpinnerToken token);
   // The screen that reads the reply itself (MainApiRequest::expiryOn): an expired login is shown
   // on it, whatever screen was loaded since the request started. Held weakly.
-  void setExpiryScreen(std::weak_ptr<platform::ui::ViewController> screen) { expiryScreen_ = std::move(screen); }
+  void setExpiryScreen(std::weak_ptr<platform::ui::ViewController> screen) {
+    expiryScreen_ = std::move(screen);
+    expiryOnScreen_ = true;
+    expiryScreenGiven_ = true;
+  }
+  // The request is read on the synchronous road by the screen that sent it
+  // (MainApiRequest::expiryOnSender): the screen in front when it starts, else the one given
+  // (the screen in front when the request was made). Held weakly.
+  void setExpiryOnSender(std::weak_ptr<platform::ui::ViewController> madeOn) {
+    expiryScreen_ = std::move(madeOn);
+    expiryOnScreen_ = true;
+    expiryScreenGiven_ = false;
+  }
 
   // The window's spinner through the installed hooks (main thread or not): each shown has its
   // token, and only that token hides it.
@@ -157,6 +169,8 @@ class NetService : public platform::net::HttpRequest {
   std::shared_ptr<SpinnerHold> spinner_;
   std::weak_ptr<SpinnerHold> runningSpinner_;
   std::weak_ptr<platform::ui::ViewController> expiryScreen_;
+  bool expiryOnScreen_ = false;
+  bool expiryScreenGiven_ = false;
 };
 
 }  // namespace nvx

@@ -62,6 +62,14 @@ bool NetUiHooks::expiredLoginTakenOver(const std::shared_ptr<platform::ui::ViewC
   return hook ? hook(screen) : false;
 }
 
+std::shared_ptr<platform::ui::ViewController> NetUiHooks::screenInFront() {
+  assertMainThread("NetUiHooks::screenInFront");
+  const auto& hook = installed().frontScreen;
+  return hook ? hook() : nullptr;
+}
+
+void NetUiHooks::onMainLoop(std::function<void()> work) { onMain(std::move(work)); }
+
 void NetUiHooks::promptExpiredLogin(const std::string& words) {
   assertMainThread("NetUiHooks::promptExpiredLogin");
   if (const auto& hook = installed().promptExpiry) hook(words);
@@ -81,7 +89,9 @@ bool NetUiHooks::expiredLoginShownOn(std::string_view code, const std::string& m
 
 bool NetUiHooks::expiredLoginShownOn(const ServerReply& reply, const std::shared_ptr<platform::ui::ViewController>& screen,
                                      std::weak_ptr<LoginViewControllerDelegate> delegate) {
-  const std::optional<std::string> text = reply.envelope ? reply.envelope->errMsg() : std::nullopt;
+  // An empty or blank text says nothing: the alert would stand without a message.
+  std::optional<std::string> text = reply.envelope ? reply.envelope->errMsg() : std::nullopt;
+  if (text && text->find_first_not_of(" \t\r\n") == std::string::npos) text.reset();
   return expiredLoginShownOn(reply.status.retCode(), text.value_or(platform::Strings::localized("TokenEffectiveness")),
                              screen, std::move(delegate));
 }

@@ -35,15 +35,21 @@ struct NetUiHooks {
   // true: the expired login is being handled (alert or login screen) on the given screen, or on
   // the visible one when none is given or the given one cannot show it; the reply is taken over.
   std::function<bool(const std::shared_ptr<platform::ui::ViewController>& screen)> handleExpiredLogin;
-  // The synchronous road's expired login, on the screen that read the reply: code "1012" pushes
-  // the login screen at once (with the delegate), "1023" shows the re-login alert with the
-  // message. false: nothing was done because a re-login alert is already up.
+  // The synchronous road's expired login, on the screen that sent the request: code "1012"
+  // pushes the login screen at once (with the delegate), "1023" shows the re-login alert with the
+  // message; nothing more while the re-login alert is up, and no second login screen over one on
+  // top. A screen on no navigation stack leaves it to the asynchronous road's handling.
+  // false: nothing was done because the re-login alert is up.
   std::function<bool(std::string_view code, const std::string& message,
                      const std::shared_ptr<platform::ui::ViewController>& screen,
                      std::weak_ptr<LoginViewControllerDelegate> delegate)>
       expiredLoginOnScreen;
   // The expiry's own words over the window, when no screen can take the expired login over.
   std::function<void(const std::string& words)> promptExpiry;
+  // The screen in front now (the top of the window's navigation stack, or what it presents), or
+  // nothing: the screen that sends a request stating the synchronous road
+  // (MainApiRequest::expiryOnSender).
+  std::function<std::shared_ptr<platform::ui::ViewController>()> frontScreen;
 
   static const NetUiHooks& current();
   static void install(NetUiHooks hooks);
@@ -56,12 +62,17 @@ struct NetUiHooks {
   static bool expiredLoginTakenOver(const std::shared_ptr<platform::ui::ViewController>& screen = nullptr);
   // Tells the user their login expired in the expiry's own words (a prompt over the window).
   static void promptExpiredLogin(const std::string& words);
+  // The screen in front (nothing without an installed hook). Main thread.
+  static std::shared_ptr<platform::ui::ViewController> screenInFront();
+  // Runs the work now on the main thread, else sends it there (in the order sent).
+  static void onMainLoop(std::function<void()> work);
   // true without an installed hook (nothing to show, the caller stops all the same).
   static bool expiredLoginShownOn(std::string_view code, const std::string& message,
                                   const std::shared_ptr<platform::ui::ViewController>& screen,
                                   std::weak_ptr<LoginViewControllerDelegate> delegate);
   // The same for a reply of the synchronous road that reads as expired: its code, and the
-  // server's own text for the alert (the localized "TokenEffectiveness" when it has none).
+  // server's own text for the alert (the localized "TokenEffectiveness" when it has none, or an
+  // empty or blank one).
   static bool expiredLoginShownOn(const ServerReply& reply, const std::shared_ptr<platform::ui::ViewController>& screen,
                                   std::weak_ptr<LoginViewControllerDelegate> delegate);
 };

@@ -19,18 +19,18 @@ using platform::Strings;
 
 // Terminal login ("login", "M10003") and check-in ("checkin", "M10002"): form POSTs with uid,
 // vercode, mobile, userToken, busid and termid, in this order, made from the session of the
-// main thread (or the latest one) and not started.
-std::shared_ptr<NetService> terminalRequest(std::string path, std::string busid, const std::string& termid) {
+// main thread (or the latest one) and not started. Both are read on the synchronous road: the
+// manager shows an expired login on the screen that waits for the sign-in (readStep).
+MainApiRequest terminalRequest(std::string path, std::string busid, const std::string& termid) {
   return MainApiRequest::postForm(std::move(path), Identity::Terminal, RequestSession::forRequestStart())
       .busid(std::move(busid))
-      .terminal(termid)
-      .build();
+      .terminal(termid);
 }
 std::shared_ptr<NetService> termLoginRequest(const std::string& termid) {
-  return terminalRequest("login", "M10003", termid);
+  return terminalRequest("login", "M10003", termid).expiryOnSender().build();
 }
 std::shared_ptr<NetService> termCheckinRequest(const std::string& termid) {
-  return terminalRequest("checkin", "M10002", termid);
+  return terminalRequest("checkin", "M10002", termid).expiryOnSender().build();
 }
 std::shared_ptr<NetService> sentSynchronously(std::shared_ptr<NetService> request) {
   request->startSynchronous();

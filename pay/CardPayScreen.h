@@ -458,14 +458,12 @@ class CardPayScreen : public Base,
   // --- what a screen does differently with a reply ---
   // Cancel of a checkout (the reader alert of a checkout cancels it before leaving).
   virtual void cancelButtonPressed() {}
-  // A synchronous request (fee inquiry, commit) met an expired login: the re-login road on this
-  // very screen (the screen tracked as visible may be gone by now); when even this screen cannot
-  // show it, the user is told.
+  // A synchronous request (fee inquiry, commit) met an expired login: the request's road showed it
+  // on this very screen (the login screen at once, or the re-login alert with the server's text),
+  // or, when this screen was gone, as the asynchronous road does; nothing more is shown here.
   virtual void expiredLogin() {
     loginExpired_ = true;
     tellRenewedLogin_ = true;
-    if (PayOperations::handleExpiredLogin(this->shared_from_this())) return;
-    this->showPrompt(platform::Strings::localized("Error_Token_Effectiveness"));
   }
   // The reader's working key goes with the login it was issued under: after a renewed login the
   // swipe and the PIN still stand but no key enciphers the PIN. The reader gate signs the terminal

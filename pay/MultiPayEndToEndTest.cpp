@@ -198,10 +198,10 @@ TEST_F(MultiPayEndToEndTest, AfterARenewedLoginAWalletPaymentPaysOnWithFreshTerm
       platform::testing::kHangGuard));
   ASSERT_TRUE(screen->walletPayHeader()->tap());
   screen->passwordTextField()->setText("135790");
-  server->script("commitTransaction", MainApiStandin::Scripted::tokenExpired(), 1);
+  server->script("commitTransaction", MainApiStandin::Scripted::tokenExpired("1023"), 1);
   ASSERT_TRUE(screen->doneButton()->tap());
   ASSERT_TRUE(pump([&] { return !screen->isCommitRunning() && AlertView::top() != nullptr; }, 120.0));
-  ASSERT_NO_FATAL_FAILURE(logInAgain());
+  ASSERT_NO_FATAL_FAILURE(logInAgain(std::string(standin::ScriptedAnswer::kTokenExpiredText)));
   // The login's reply gives the wallet's accounts and balance back (its terminal keys it does not).
   User::currentUser().setPan("6288000000000001");
   User::currentUser().setGiftno("6288000000000099");

@@ -1,7 +1,6 @@
 #include "pay/PayOperations.h"
 
 #include "net/MainApiRequest.h"
-#include "net/NetUiHooks.h"
 #include "net/ReplyReaders.h"
 #include "pay/CommitJournal.h"
 #include "pay/TradeInquiryReturnData.h"
@@ -46,10 +45,12 @@ std::vector<platform::net::PostField> PayOperations::fieldsOf(const MainApiReque
 
 // Built now on the main thread: the business's fields, then the pay screen's, stamped from the
 // session of now (the order was made earlier: the login, its token or the terminal's keys may
-// have changed since); the request goes out once.
+// have changed since); the request goes out once. The pay screen, in front now, reads the reply
+// on the synchronous road: an expired login is shown over it (the login screen at once, or the
+// re-login alert with the server's text).
 PayOperations::Prepared PayOperations::prepareWith(MainApiRequest prepared,
                                                    const std::vector<platform::net::PostField>& added) {
-  prepared.withSession(RequestSession::capture());
+  prepared.withSession(RequestSession::capture()).expiryOnSender();
   for (const auto& f : added) prepared.field(f.key, f.value);
   // A business that names its own time-out keeps it (the repayment without a card: 30 s).
   const platform::Duration timeout = prepared.givenTimeout().value_or(kRequestTimeout);
@@ -74,10 +75,6 @@ void PayOperations::getParameter(std::string key, std::string dictCode,
       .query("dictCode", dictCode)
       .spinner()
       .call<std::optional<std::string>>(readParameterValue, std::move(done));
-}
-
-bool PayOperations::handleExpiredLogin(const std::shared_ptr<platform::ui::ViewController>& screen) {
-  return NetUiHooks::expiredLoginTakenOver(screen);
 }
 
 void PayOperations::registerReplyReaders() {

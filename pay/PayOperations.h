@@ -81,10 +81,6 @@ class PayOperations {
   // when the entries are no list or the first is no object, is empty or has no value; the callback
   // runs once on the main loop.
   static void getParameter(std::string key, std::string dictCode, ReplyCallback<std::optional<std::string>> done);
-  // A synchronous request met an expired login ("1012" / "1023") on this screen: the re-login
-  // alert takes over there (or on the visible screen when this one has no navigation stack).
-  // false: nobody could take it over; the caller tells the user (main thread).
-  static bool handleExpiredLogin(const std::shared_ptr<platform::ui::ViewController>& screen);
 };
 
 }  // namespace nvx

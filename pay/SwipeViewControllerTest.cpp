@@ -10,6 +10,7 @@
 #include "app/ui/NetUiBridge.h"
 #include "core/crypto/EncryptTool.h"
 #include "core/session/User.h"
+#include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/testing/CipherTestOracle.h"
 #include "net/NetUiHooks.h"
@@ -68,9 +69,12 @@ class SwipeScreenTest : public testing::PayScreenTest {
     startReader();
     ASSERT_NO_FATAL_FAILURE(api.start());
     commitUrl = api.url(commitMethod);
-    // The expired login is counted where the client would show the login screen.
+    // The expired login is counted where the client would show it: the pay screen reads its
+    // replies on the synchronous road (the login screen at once, or the re-login alert).
     NetUiHooks hooks = NetUiHooks::current();
-    hooks.handleExpiredLogin = [this](const std::shared_ptr<platform::ui::ViewController>& screen) {
+    hooks.expiredLoginOnScreen = [this](std::string_view, const std::string&,
+                                        const std::shared_ptr<platform::ui::ViewController>& screen,
+                                        std::weak_ptr<LoginViewControllerDelegate>) {
       ++expiredLogins;
       expiredLoginScreens.push_back(screen);
       return true;
@@ -745,10 +749,12 @@ TEST_F(RepaymentTest, AnUnusableInquiryReplyIsPromptedAndTheSwipeStartsAgainWith
 
 // The user came back to the pay screen from a screen of its own (its help page, say): the screen
 // the client last tracked is gone. An expired login on the fee inquiry or on the commit still
-// opens the re-login road, on the pay screen, and nothing is sent again.
-TEST_F(RepaymentTest, AnExpiredLoginOnTheInquiryOrTheCommitOpensTheReloginRoadOnThePayScreen) {
+// comes over the pay screen, which reads them on the synchronous road ("1012": the login screen at
+// once, no alert), and nothing is sent again.
+TEST_F(RepaymentTest, AnExpiredLoginOnTheInquiryOrTheCommitComesOverThePayScreen) {
   installNetUiHooks();   // the client's own expired-login handling, not the counter
   installRuntimeHooks();
+  ScreenRegistry::shared().add(LoginScreen::kClassName, [] { return std::make_shared<testing::TestLoginScreen>(); });
   struct Case {
     const char* name;
     testing::Scripted inquiry;
@@ -777,12 +783,11 @@ TEST_F(RepaymentTest, AnExpiredLoginOnTheInquiryOrTheCommitOpensTheReloginRoadOn
 
     done(*screen);
     sent += c.commits;
-    auto alert = AlertView::top();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->tag(), NVXResponseErrorHandler::kReloginAlertTag);
-    EXPECT_EQ(alert->message(), Strings::localized("Error_Token_Effectiveness"));
-    EXPECT_EQ(NVXContext::sharedContext().visibleViewController(), screen) << "the login returns to the pay screen";
-    EXPECT_EQ(topClass(), SwipeViewController::kClassName);
+    EXPECT_EQ(AlertView::top(), nullptr) << "no re-login alert for 1012";
+    EXPECT_EQ(topClass(), LoginScreen::kClassName);
+    const auto stack = services->navigation->stack();
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[stack.size() - 2], screen) << "the login comes over the pay screen";
     RunLoop::main().advance(65);
     EXPECT_EQ(commits().size(), sent);
     AlertView::dismissAll();

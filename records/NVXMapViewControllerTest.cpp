@@ -283,15 +283,15 @@ TEST_F(OutletMapTest, ThePagesSpinnerEndsWithTheScreenAndWithAnExpiredLogin) {
   settle();
   EXPECT_EQ(spinners(), 0u);
 
-  // The first page answered with an expired login that no screen took over: the user is told,
-  // and no spinner is left over the stack.
+  // The first page answered with an expired login: the map reads it on the synchronous road (the
+  // login screen at once over it, none registered here) and the user is told in the server's words;
+  // no spinner is left over the stack.
   server->script("getStoreInfos", standin::MainApiStandin::Scripted::tokenExpired(), 1);
   screen = NVXMapViewController::create();
   services->navigation->push(screen, false);
   ASSERT_TRUE(pump([&] { return prompt().has_value() || ui::AlertView::top() != nullptr; }, 10));
-  if (!ui::AlertView::top()) {
-    EXPECT_EQ(prompt(), platform::Strings::localized("Error_Token_Effectiveness"));
-  }
+  EXPECT_EQ(ui::AlertView::top(), nullptr) << "no re-login alert for 1012";
+  EXPECT_EQ(prompt(), std::string(standin::MainApiStandin::Scripted::kTokenExpiredText));
   EXPECT_EQ(spinners(), 0u);
 }
 

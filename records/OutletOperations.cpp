@@ -82,6 +82,7 @@ std::optional<OutletPage> readOutletPage(const ServerReply& reply) {
 
 void OutletOperations::getStoreInfos(int pageStart, const OutletRect& rect, ReplyCallback<OutletPage> done) {
   MainApiRequest::get("getStoreInfos", Identity::Plain)
+      .expiryOnSender()
       .rawQuery(queryText(rect, pageStart))
       .call<OutletPage>(readOutletPage, std::move(done));
 }
@@ -109,7 +110,7 @@ void OutletOperations::getMapCityList(ReplyCallback<Json> done) {
 }
 
 void OutletOperations::getCityList(ReplyCallback<Json> done) {
-  cityListRequest().spinner().timeout(kCityListTimeout).call<Json>(readCityList, std::move(done));
+  cityListRequest().spinner().timeout(kCityListTimeout).expiryOnSender().call<Json>(readCityList, std::move(done));
 }
 
 Reply<std::vector<std::string>> OutletOperations::getCityNamesSynchronously(const RequestSession& session) {

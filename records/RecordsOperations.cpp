@@ -36,6 +36,7 @@ std::shared_ptr<NetService> RecordsOperations::getTradeHisList(const TradeRecord
   auto login = text::escapesUTF8Url(RequestSession::capture().loginName);
   if (!login) return refuseUnsendable(std::move(done));
   auto request = MainApiRequest::get("getTradeHisList/" + *login, RecordsIdentityShapes::tradeHistory());
+  request.expiryOnSender();
   // Each value escaped on its own: a value holding "&" or "=" cannot split into fields.
   for (const auto& [name, value] : values) {
     auto escaped = text::escapesUTF8UrlValue(value);
@@ -62,6 +63,7 @@ std::optional<std::vector<GetTradingTypeParse>> readTradeTypes(const ServerReply
 
 std::shared_ptr<NetService> RecordsOperations::getTradeType(ReplyCallback<std::vector<GetTradingTypeParse>> done) {
   return MainApiRequest::get("getTradeType", Identity::Plain)
+      .expiryOnSender()
       .call<std::vector<GetTradingTypeParse>>(readTradeTypes, std::move(done));
 }
 
@@ -84,7 +86,7 @@ std::shared_ptr<NetService> RecordsOperations::getAccountInfo(std::string collec
                                                               ReplyCallback<TradeAccountInfo> done) {
   auto mobile = text::escapesUTF8Url(collectionMobile);
   if (!mobile) return refuseUnsendable(std::move(done));
-  auto request = MainApiRequest::get("getAccountInfo/" + *mobile, IdentityShape::accountOwner());
+  auto request = MainApiRequest::get("getAccountInfo/" + *mobile, IdentityShape::accountOwner()).expiryOnSender();
   request.timeout(platform::secs(120)).spinner();
   return request.call<TradeAccountInfo>(readTradeAccountInfo, std::move(done));
 }

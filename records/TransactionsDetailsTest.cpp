@@ -4,6 +4,7 @@
 #include "platform/foundation/Strings.h"
 #include "records/TransactionsDetailsViewController.h"
 #include "records/testing/RecordsScreenFixture.h"
+#include "standin/ServiceRefusals.h"
 
 namespace nvx {
 namespace {
@@ -102,6 +103,51 @@ TEST_F(TransactionsDetailsTest, AFailedLookUpPromptsAndDrawsNoBoxUnderTheReceipt
     EXPECT_EQ(detail->title(), TransactionsDetailsViewController::kReceiptTitle);
     EXPECT_FALSE(detail->infoBackground());
     services->navigation->pop(false);
+    promptGone();
+  }
+}
+
+// The detail reads the account's reply itself: an expired login comes over it, "1012" as the login
+// screen at once (no re-login alert), "1023" as one re-login alert with the server's own words (the
+// localized "TokenEffectiveness" when it sent none), never as another failure's prompt.
+TEST_F(TransactionsDetailsTest, AnExpiredLoginOfTheAccountLookUpComesOverTheDetail) {
+  struct Case {
+    const char* code;
+    std::string errMsg;
+    std::optional<std::string> alertMessage;
+  };
+  const Case cases[] = {{"1012", "会话已过期请重新登录", std::nullopt},
+                        {"1023", "会话已过期请重新登录", "会话已过期请重新登录"},
+                        {"1023", "", Strings::localized("TokenEffectiveness")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.errMsg);
+    if (c.errMsg.empty()) {
+      server->script("getAccountInfo", Scripted::error(c.code, ""), 1);
+    } else {
+      ASSERT_TRUE(standin::refuseNext(*server, "getAccountInfo", c.code, c.errMsg).isOk());
+    }
+    const size_t loginsBefore = logins.size();
+    auto detail = open(record("U26"));
+    ASSERT_TRUE(settled([&] { return logins.size() > loginsBefore || !platform::ui::AlertView::visible().empty(); }))
+        << inspector().render();
+    const auto alerts = platform::ui::AlertView::visible();
+    if (!c.alertMessage) {
+      EXPECT_TRUE(alerts.empty()) << "no re-login alert: the login screen comes at once";
+      ASSERT_EQ(logins.size(), loginsBefore + 1);
+      EXPECT_EQ(top(), logins.back());
+      const auto stack = services->navigation->stack();
+      ASSERT_GE(stack.size(), 2u);
+      EXPECT_EQ(stack[stack.size() - 2], detail) << "over the detail";
+    } else {
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0]->message(), *c.alertMessage);
+      EXPECT_EQ(logins.size(), loginsBefore);
+      EXPECT_EQ(top(), detail);
+    }
+    EXPECT_NE(prompt(), Strings::localized("NetworkConnectionFailed"));
+    EXPECT_FALSE(detail->infoBackground());
+    platform::ui::AlertView::dismissAll();
+    services->navigation->popToRoot(false);
     promptGone();
   }
 }

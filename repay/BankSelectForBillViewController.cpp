@@ -42,7 +42,7 @@ void BankSelectForBillViewController::viewDidLoad() {
     }
     self->bankArray_ = std::move(reply).data();
     if (self->contentTableView_) self->contentTableView_->reloadData();
-  });
+  }, true);
 }
 
 int BankSelectForBillViewController::numberOfRows(platform::ui::TableView&, int) {

@@ -30,7 +30,9 @@ bool isDigitText(std::string_view text) {
 // --- records and banks ---------------------------------------------------------------------------
 
 void InstalmentOperations::queryRecords(ReplyCallback<Json> done) {
-  MainApiRequest::get("getZDFQRecords/" + recordOwnerSegment(), Identity::Token).spinner().call<Json>(readRecords, std::move(done));
+  MainApiRequest::get("getZDFQRecords/" + recordOwnerSegment(), Identity::Token)
+      .expiryOnSender()
+      .spinner().call<Json>(readRecords, std::move(done));
 }
 
 std::optional<Json> InstalmentOperations::readRecords(const ServerReply& reply) {
@@ -43,8 +45,11 @@ std::optional<Json> InstalmentOperations::readRecords(const ServerReply& reply) 
   return records;
 }
 
-void InstalmentOperations::queryBanks(ReplyCallback<std::vector<BankForBillStage>> done) {
-  MainApiRequest::get("getZDFQCredits", Identity::Plain).spinner().call<std::vector<BankForBillStage>>(readBanks, std::move(done));
+void InstalmentOperations::queryBanks(ReplyCallback<std::vector<BankForBillStage>> done, bool readOnScreen) {
+  MainApiRequest::get("getZDFQCredits", Identity::Plain)
+      .spinner()
+      .expiryOnSender(readOnScreen)
+      .call<std::vector<BankForBillStage>>(readBanks, std::move(done));
 }
 
 std::optional<std::vector<BankForBillStage>> InstalmentOperations::readBanks(const ServerReply& reply) {
@@ -59,6 +64,7 @@ std::optional<std::vector<BankForBillStage>> InstalmentOperations::readBanks(con
 
 MainApiRequest InstalmentOperations::deleteRecordRequest(const std::string& recordId) {
   auto request = MainApiRequest::deleteForm("deleteZDFQRecord/" + recordOwnerSegment(), IdentityShape::tokenQuery());
+  request.expiryOnSender();
   request.query("recordId", recordId).timeout(kDeleteTimeout).keepAlive(false).spinner();
   return request;
 }
@@ -71,7 +77,7 @@ void InstalmentOperations::deleteRecord(const std::string& recordId, ReplyCallba
 
 MainApiRequest InstalmentOperations::applicationRequest(const std::string& cardNo, const BankForBillStage& bank,
                                                         const std::optional<std::string>& phone) {
-  auto request = MainApiRequest::postForm("queryTrans", Identity::Profile).busid(kApplicationBusid);
+  auto request = MainApiRequest::postForm("queryTrans", Identity::Profile).expiryOnSender().busid(kApplicationBusid);
   addInstalmentNotice(request, phone);
   request.field("billno", cardNo).field("bankCode", bank.bankcode()).spinner();
   return request;
@@ -101,7 +107,9 @@ MainApiRequest InstalmentOperations::choiceRequest(const std::string& cardNo, co
                                                    const std::optional<std::string>& verCode,
                                                    const InstalmentOption& option,
                                                    const std::optional<std::string>& phone) {
-  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::billCommitPlainInAddress()).busid(kChoiceBusid);
+  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::billCommitPlainInAddress())
+      .expiryOnSender()
+      .busid(kChoiceBusid);
   request.field("billno", cardNo).field("srcsid", srcsid);
   if (pinkey) request.field("pinkey", *pinkey);
   if (verCode) request.field("verCode", *verCode);
@@ -129,7 +137,9 @@ MainApiRequest InstalmentOperations::confirmationRequest(const Json& plan, const
                                                          const std::optional<std::string>& phone,
                                                          const std::string& srcsid, const std::string& pinkey,
                                                          const BankForBillStage& bank) {
-  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::profilePlainInAddress()).busid(kConfirmationBusid);
+  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::profilePlainInAddress())
+      .expiryOnSender()
+      .busid(kConfirmationBusid);
   addInstalmentNotice(request, phone);
   const std::string mustpay = platform::json::text(plan, "mustpay").value_or("");
   request.field("bankcode", bank.bankcode()).field("bankname", bank.bankname());

@@ -68,8 +68,9 @@ class InstalmentOperations {
   static void queryRecords(ReplyCallback<platform::Json> done);
   static std::optional<platform::Json> readRecords(const ServerReply& reply);
   // The instalment banks; elements that are not objects are skipped, a data that is no list is an
-  // error.
-  static void queryBanks(ReplyCallback<std::vector<BankForBillStage>> done);
+  // error. readOnScreen: the application's bank chooser reads the reply on the synchronous road;
+  // the records' logos on the asynchronous one.
+  static void queryBanks(ReplyCallback<std::vector<BankForBillStage>> done, bool readOnScreen);
   static std::optional<std::vector<BankForBillStage>> readBanks(const ServerReply& reply);
   static MainApiRequest deleteRecordRequest(const std::string& recordId);
   // "0000" with or without data deletes.

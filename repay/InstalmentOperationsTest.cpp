@@ -91,13 +91,13 @@ TEST_F(InstalmentOperationsTest, BanksAndRecordsTakeObjectsOnlyAndRefuseWhatIsNo
     auto lock = server->lock();
     instalments().banks = Json::array({Json::object({{"bankcode", "1"}}), "2", 3, Json::object({{"bankcode", "4"}})});
   }
-  auto banks = await<std::vector<BankForBillStage>>([](auto done) { InstalmentOperations::queryBanks(std::move(done)); });
+  auto banks = await<std::vector<BankForBillStage>>([](auto done) { InstalmentOperations::queryBanks(std::move(done), false); });
   ASSERT_TRUE(banks.isOk());
   ASSERT_EQ(banks.data().size(), 2u);
   EXPECT_EQ(banks.data()[1].bankcode(), "4");
 
   server->script("getZDFQCredits", Scripted::success(Json::object({{"bankcode", "1"}})), 1);
-  EXPECT_TRUE(await<std::vector<BankForBillStage>>([](auto done) { InstalmentOperations::queryBanks(std::move(done)); })
+  EXPECT_TRUE(await<std::vector<BankForBillStage>>([](auto done) { InstalmentOperations::queryBanks(std::move(done), false); })
                   .isOutcomeUnknown());
   server->script("getZDFQRecords", Scripted::success(Json("R1")), 1);
   EXPECT_FALSE(await<Json>([](auto done) { InstalmentOperations::queryRecords(std::move(done)); }).isOk());

@@ -51,7 +51,7 @@ void InstalmentRecordViewController::getBankList() {
       for (const auto& record : self->instalmentInfoArr_) self->instalmentInfo_.push_back(record);
     }
     if (self->tableView()) self->tableView()->reloadData();
-  });
+  }, false);
 }
 
 std::string InstalmentRecordViewController::handelAccount(const std::string& cardNo) {

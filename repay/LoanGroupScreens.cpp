@@ -275,7 +275,9 @@ void NewLoanViewController::reloadGroupsWithSelectedGroup(const std::string& gro
       // the user on (its groups as they were) would otherwise not say why the new one is missing.
       me->showPrompt(reply.text());
     }
-    if (auto nav = me->navigationController()) nav->pop(true);
+    // The form gives way; a login screen an expired login brought over it stays on top.
+    auto nav = me->navigationController();
+    if (nav && nav->topViewController() == me) nav->pop(true);
   });
 }
 

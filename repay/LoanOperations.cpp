@@ -33,12 +33,14 @@ std::optional<std::optional<std::string>> readLoanDescription(const ServerReply&
 
 void LoanOperations::queryDescription(ReplyCallback<std::optional<std::string>> done) {
   MainApiRequest::get("/getBusiDesc", IdentityShape::plainAfterFields())
+      .expiryOnSender()
       .query("busId", loan::kBusid)
       .call<std::optional<std::string>>(readLoanDescription, std::move(done));
 }
 
 void LoanOperations::queryGroups(bool spinner, ReplyCallback<std::vector<LoanGroup>> done) {
   MainApiRequest::get("/getGrhdGroups/" + loanLoginSegment(), IdentityShape::tokenBeforeFields())
+      .expiryOnSender()
       .spinner(spinner)
       .call<std::vector<LoanGroup>>(readGroups, std::move(done));
 }
@@ -50,7 +52,7 @@ std::optional<std::vector<LoanGroup>> LoanOperations::readGroups(const ServerRep
 }
 
 void LoanOperations::queryBanks(const std::optional<std::string>& busid, bool spinner, ReplyCallback<Json> done) {
-  auto request = MainApiRequest::get("getBankListForPay", Identity::Plain);
+  auto request = MainApiRequest::get("getBankListForPay", Identity::Plain).expiryOnSender();
   if (busid) request.query("busId", *busid + "_1");
   request.spinner(spinner).call<Json>(readBanks, std::move(done));
 }
@@ -67,6 +69,7 @@ std::optional<Json> LoanOperations::readBanks(const ServerReply& reply) {
 
 void LoanOperations::queryFeeRules(ReplyCallback<std::vector<CheckRule>> done) {
   MainApiRequest::get("getFee/0", Identity::Plain)
+      .expiryOnSender()
       .call<std::vector<CheckRule>>(TransferOperations::readFeeRules, std::move(done));
 }
 
@@ -74,6 +77,7 @@ void LoanOperations::queryFeeRules(ReplyCallback<std::vector<CheckRule>> done) {
 
 MainApiRequest LoanOperations::historyRequest(const std::string& groupId) {
   auto request = MainApiRequest::get("getGrhdRecod/" + loanLoginSegment(), IdentityShape::tokenBeforeFields());
+  request.expiryOnSender();
   request.query("groupId", groupId);
   return request;
 }
@@ -94,13 +98,14 @@ void LoanOperations::queryHistory(const std::string& groupId, ReplyCallback<Loan
 
 void LoanOperations::queryLimits(ReplyCallback<BusinessLimits> done) {
   MainApiRequest::get("getBusMaxAmount", Identity::Plain)
+      .expiryOnSender()
       .query("busId", loan::kBusid)
       .call<BusinessLimits>(TransferOperations::readBusinessLimits, std::move(done));
 }
 
 MainApiRequest LoanOperations::inquiryRequest(const LoanPayForm& form) {
   const LoanGroup& g = form.group;
-  auto request = MainApiRequest::postForm("queryRemitTrans", IdentityShape::billCommit());
+  auto request = MainApiRequest::postForm("queryRemitTrans", IdentityShape::billCommit()).expiryOnSender();
   request.busid(loan::kBusid)
       .field("tranType", form.tranType)
       .field("ebkcode", g.bankCode)
@@ -158,12 +163,13 @@ MainApiRequest LoanOperations::commitRequest(const std::string& billno, const st
 
 void LoanOperations::checkCard(const std::string& cardNo, ReplyCallback<BankCardEntity> done) {
   MainApiRequest::get("/getbankByCardNo/" + StringsTool::encodeURL(cardNo), Identity::Plain)
+      .expiryOnSender()
       .spinner()
       .call<BankCardEntity>(RepayOperations::readCardBank, std::move(done));
 }
 
 MainApiRequest LoanOperations::addRequest(const NewGroup& group) {
-  auto request = MainApiRequest::postForm("/addGrhdGroup/" + loanLoginSegment(), Identity::Token);
+  auto request = MainApiRequest::postForm("/addGrhdGroup/" + loanLoginSegment(), Identity::Token).expiryOnSender();
   request.field("groupName", group.groupName)
       .field("bankCode", group.bankCode)
       .field("bankName", group.bankName)
@@ -192,7 +198,7 @@ void LoanOperations::addGroup(const NewGroup& group, ReplyCallback<std::optional
 
 MainApiRequest LoanOperations::updateRequest(const std::string& groupId, const std::string& groupName,
                                              const std::optional<std::string>& remindDay) {
-  auto request = MainApiRequest::putForm("/updateGrhdGroup/" + loanLoginSegment(), Identity::Token);
+  auto request = MainApiRequest::putForm("/updateGrhdGroup/" + loanLoginSegment(), Identity::Token).expiryOnSender();
   request.field("groupId", groupId).field("groupName", groupName);
   if (remindDay) request.field("remindDay", *remindDay);
   request.timeout(kTimeout).keepAlive(false).spinner();
@@ -206,6 +212,7 @@ void LoanOperations::updateGroup(const std::string& groupId, const std::string& 
 
 MainApiRequest LoanOperations::deleteRequest(const std::string& groupId) {
   auto request = MainApiRequest::deleteForm("/deleteGrhdGroup/" + loanLoginSegment(), IdentityShape::tokenFirstInAddress());
+  request.expiryOnSender();
   request.query("groupId", groupId).spinner();
   return request;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/ui/NVXResponseErrorHandler.h"
+#include "core/shell/LoginScreen.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -806,18 +807,20 @@ TEST_F(LoanGroupsTest, AnAddedGroupIsChosenAndRemindedMonthlyAndEditingAndDeleti
 }
 
 // The list's reload after 保存 refused: the group is added all the same, so the form gives way to
-// the repayment screen (its groups as they were) and says why the new group is not there (an
-// expired login that no login screen took over included).
+// the repayment screen (its groups as they were) and says why the new group is not there. An
+// expired login ("1012") brings the login screen over the form at once, with the server's words;
+// the form stays under it, to be left once the user is back.
 TEST_F(LoanGroupsTest, ARefusedReloadAfterTheAddSaysWhyAndLeavesTheForm) {
   struct Case {
     const char* name;
     Scripted reload;
     std::string told;
+    bool loginOver = false;
   };
   const std::vector<Case> cases = {
       {"the service's text", Scripted::error("5001", "系统繁忙"), "系统繁忙"},
       {"a dropped connection", Scripted::dropConnection(), Strings::localized("NetworkConnectionFailed")},
-      {"an expired login", Scripted::tokenExpired(), Strings::localized("Error_Token_Effectiveness")},
+      {"an expired login", Scripted::tokenExpired(), std::string(Scripted::kTokenExpiredText), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -834,10 +837,16 @@ TEST_F(LoanGroupsTest, ARefusedReloadAfterTheAddSaysWhyAndLeavesTheForm) {
     settle();
     EXPECT_EQ(serverGroups().size(), groupsBefore + 1);
     const auto& stack = services->navigation->stack();
-    EXPECT_EQ(std::find(stack.begin(), stack.end(), form), stack.end()) << "the form, whose group is added, is left";
     EXPECT_FALSE(pay_->repayGroup());
-    EXPECT_EQ(top(), pay_);
     EXPECT_EQ(told, c.told);
+    if (c.loginOver) {
+      EXPECT_TRUE(std::dynamic_pointer_cast<LoginScreen>(top()));
+      ASSERT_GE(stack.size(), 2u);
+      EXPECT_EQ(stack[stack.size() - 2], form) << "the login comes over the form";
+      continue;
+    }
+    EXPECT_EQ(std::find(stack.begin(), stack.end(), form), stack.end()) << "the form, whose group is added, is left";
+    EXPECT_EQ(top(), pay_);
   }
 }
 

@@ -47,6 +47,7 @@ void addNotice(MainApiRequest& request, const std::optional<std::string>& smsPho
 
 void RepayOperations::querySavedCards(ReplyCallback<std::vector<CreditCard>> done) {
   MainApiRequest::get("getUserCardRecordForXYKHK/" + loginSegment(), Identity::Token)
+      .expiryOnSender()
       .spinner()
       .call<std::vector<CreditCard>>(readSavedCards, std::move(done));
 }
@@ -63,7 +64,7 @@ std::optional<std::vector<CreditCard>> RepayOperations::readSavedCards(const Ser
 
 MainApiRequest RepayOperations::updateCardRequest(const CreditCard& card) {
   auto request = MainApiRequest::putForm("updateUserCard/" + loginSegment() + "/" + StringsTool::encodeURL(card.cardId),
-                                         IdentityShape::tokenBeforeFields());
+                                         IdentityShape::tokenBeforeFields()).expiryOnSender();
   request.field("cardMemo", card.cardMemo).timeout(kSavedCardTimeout).keepAlive(false).spinner();
   return request;
 }
@@ -74,7 +75,7 @@ void RepayOperations::updateCardMemo(const CreditCard& card, ReplyCallback<Done>
 
 MainApiRequest RepayOperations::deleteCardRequest(const std::string& cardId) {
   auto request = MainApiRequest::deleteForm("deleteUserCard/" + loginSegment() + "/" + StringsTool::encodeURL(cardId),
-                                            IdentityShape::tokenInAddress());
+                                            IdentityShape::tokenInAddress()).expiryOnSender();
   request.timeout(kSavedCardTimeout).keepAlive(false).spinner();
   return request;
 }
@@ -98,7 +99,7 @@ std::optional<BankCardEntity> RepayOperations::readCardBank(const ServerReply& r
 }
 
 MainApiRequest RepayOperations::repayDateRequest(const std::string& cardNo) {
-  auto request = MainApiRequest::nvxQuickSafeRequest("/getBankInfo/" + StringsTool::encodeURL(cardNo));
+  auto request = MainApiRequest::nvxQuickSafeRequest("/getBankInfo/" + StringsTool::encodeURL(cardNo)).expiryOnSender();
   request.spinner();
   return request;
 }

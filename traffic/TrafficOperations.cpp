@@ -82,7 +82,7 @@ Started listCall(const char* method, std::optional<platform::Duration> timeout,
                  const std::function<Started(MainApiRequest&)>& call) {
   auto request = MainApiRequest::get(method, Identity::Plain);
   if (timeout) request.timeout(*timeout);
-  request.spinner();
+  request.spinner().expiryOnSender();
   return call(request);
 }
 
@@ -139,6 +139,7 @@ Started TrafficOperations::getViolationsCity(ReplyCallback<std::vector<TrafficCi
 
 Started TrafficOperations::getViolationsRules(const std::string& cityID, ReplyCallback<ViolationRules> done) {
   return MainApiRequest::get("getViolationsRules/" + escapedQueryValue(cityID), Identity::Plain)
+      .expiryOnSender()
       .spinner()
       .call<ViolationRules>(dataAs(trafficmodel::rules), std::move(done));
 }
@@ -152,6 +153,7 @@ Started TrafficOperations::getViolationsVoitureType(ReplyCallback<std::vector<Vo
 Started TrafficOperations::getViolationsInfo(const QueriedCar& car, const ViolationRules& rules,
                                              ReplyCallback<std::vector<Violation>> done) {
   return MainApiRequest::get(loginPath("getViolationsInfo"), TrafficIdentityShapes::violationQuery(rules.provinceId))
+      .expiryOnSender()
       .query("shopSign", car.plate)
       .query("voitureNo", car.voitureNo)
       .query("engineNo", car.engineNo)
@@ -167,7 +169,7 @@ Started TrafficOperations::getViolationsInfo(const QueriedCar& car, const Violat
 
 Started TrafficOperations::getOrderDetail(const QueriedCar& car, const std::vector<Violation>& chosen,
                                           ReplyCallback<ViolationFees> done) {
-  auto request = MainApiRequest::postForm("getOrderDetail", IdentityShape::accountOwner());
+  auto request = MainApiRequest::postForm("getOrderDetail", IdentityShape::accountOwner()).expiryOnSender();
   request.field("isNeedPenaltyReceipts", "1").field("isNeedMailInvoice", "1").field("mailTypeID", "2");
   for (size_t i = 0; i < chosen.size(); ++i) {
     const Violation& v = chosen[i];
@@ -213,7 +215,8 @@ Started TrafficOperations::violationsOrderSave(const FineOrder& order, ReplyCall
                                               {"postalCode", address.zipCode},
                                               {"invoiceTitle", address.billTitle}};
   auto request =
-      MainApiRequest::postForm("violationsOrderSave", TrafficIdentityShapes::orderSave(beforeMobile, beforeTerminal));
+      MainApiRequest::postForm("violationsOrderSave", TrafficIdentityShapes::orderSave(beforeMobile, beforeTerminal))
+          .expiryOnSender();
   request.field("amount", trafficmodel::yuanText(order.fees.orderFen(mailed)));
   for (size_t i = 0; i < order.chosen.size(); ++i) {
     const Violation& v = order.chosen[i];
@@ -241,6 +244,7 @@ Started TrafficOperations::violationsOrderSave(const FineOrder& order, ReplyCall
 
 Started TrafficOperations::queryNewBill(const FineOrder& order, const SavedFineBill& bill, ReplyCallback<FineQuote> done) {
   return MainApiRequest::postForm(kQueryTrans, IdentityShape::billCommit())
+      .expiryOnSender()
       .busid(kInquiryBusid)
       .field("subbusid", kBusiness)
       .field("billno", bill.billID)
@@ -276,6 +280,7 @@ MainApiRequest TrafficOperations::newBillCommit(const FineOrder& order, const Sa
 
 Started TrafficOperations::getNotifyEmail(ReplyCallback<std::vector<MailAddress>> done) {
   return MainApiRequest::get(loginPath("getNotifyEmail"), IdentityShape::tokenQuery())
+      .expiryOnSender()
       .spinner()
       .call<std::vector<MailAddress>>(dataAs(trafficmodel::addresses), std::move(done));
 }
@@ -340,6 +345,7 @@ Started TrafficOperations::getServiceConfig(const std::string& cityValue, ReplyC
 
 Started TrafficOperations::queryDecision(const DecisionPayment& payment, ReplyCallback<FineQuote> done) {
   auto request = MainApiRequest::postForm(kQueryTrans, TrafficIdentityShapes::inquiryIdentifiedTwice());
+  request.expiryOnSender();
   request.busid(kInquiryBusid).field("subbusid", payment.subbusid).field("billno", payment.decisionNumber);
   if (payment.plate) request.field("carno", plateWithoutProvince(*payment.plate));
   if (payment.plateType) request.field("pztype", *payment.plateType);
@@ -380,12 +386,14 @@ Started TrafficOperations::getCarType(ReplyCallback<std::vector<PlateType>> done
 
 Started TrafficOperations::getMyCarInfo(ReplyCallback<std::vector<TrafficCar>> done) {
   return MainApiRequest::get(loginPath("getMyCarInfo"), IdentityShape::tokenQuery())
+      .expiryOnSender()
       .spinner()
       .call<std::vector<TrafficCar>>(dataAs(trafficmodel::cars), std::move(done));
 }
 
 Started TrafficOperations::insertCarsInfo(const TrafficCar& car, ReplyCallback<Done> done) {
   auto request = MainApiRequest::postForm(loginPath("insertCarsInfo"), TrafficIdentityShapes::loginPathForm());
+  request.expiryOnSender();
   request.field("plateNo", car.plateNo);
   addCarRecord(request, car);
   return request.spinner().call<Done>(readDone, std::move(done));
@@ -393,6 +401,7 @@ Started TrafficOperations::insertCarsInfo(const TrafficCar& car, ReplyCallback<D
 
 Started TrafficOperations::updateCarsInfo(const std::string& oldPlate, const TrafficCar& car, ReplyCallback<Done> done) {
   auto request = MainApiRequest::putForm(loginPath("updateCarsInfo"), TrafficIdentityShapes::loginPathForm());
+  request.expiryOnSender();
   request.field("plateNo", oldPlate).field("newPlateNo", car.plateNo);
   addCarRecord(request, car);
   return request.spinner().call<Done>(readDone, std::move(done));
@@ -400,6 +409,7 @@ Started TrafficOperations::updateCarsInfo(const std::string& oldPlate, const Tra
 
 Started TrafficOperations::deleteCarsInfo(const std::string& oldPlate, ReplyCallback<Done> done) {
   return MainApiRequest::deleteForm(loginPath("deleteCarsInfo"), IdentityShape::tokenQuery())
+      .expiryOnSender()
       .query("plateNo", oldPlate)
       .spinner()
       .call<Done>(readDone, std::move(done));
@@ -411,6 +421,7 @@ Started TrafficOperations::getMyJFOrderInfo(ReplyCallback<std::vector<FineOrderS
   // A user without orders may be answered with no list at all, told as the request layer tells a
   // success without data.
   return MainApiRequest::get(loginPath("getMyJFOrderInfo"), IdentityShape::tokenFirstInAddress())
+      .expiryOnSender()
       .timeout(kServiceTimeout)
       .spinner()
       .call<std::vector<FineOrderSummary>>(readOrders, std::move(done));
@@ -418,6 +429,7 @@ Started TrafficOperations::getMyJFOrderInfo(ReplyCallback<std::vector<FineOrderS
 
 Started TrafficOperations::getOrderListInfo(const std::string& orderId, ReplyCallback<FineOrderDetail> done) {
   return MainApiRequest::get("getOrderListInfo", IdentityShape::plainAfterFields())
+      .expiryOnSender()
       .query("orderId", orderId)
       .timeout(kDetailTimeout)
       .spinner()
@@ -430,6 +442,7 @@ Started TrafficOperations::queryOrder(const FineOrderDetail& order, ReplyCallbac
     return nullptr;
   }
   return MainApiRequest::postForm(kQueryTrans, TrafficIdentityShapes::inquiryIdentifiedTwice())
+      .expiryOnSender()
       .busid(kInquiryBusid)
       .field("subbusid", kBusiness)
       .field("billno", order.violateOrderID)
@@ -465,6 +478,7 @@ MainApiRequest TrafficOperations::orderCommit(const FineOrderDetail& order, cons
 
 Started TrafficOperations::getBusinessDescription(ReplyCallback<std::optional<std::string>> done) {
   return MainApiRequest::get("getBusiDesc", IdentityShape::plainAfterFields())
+      .expiryOnSender()
       .query("busId", kBusiness)
       .timeout(kInquiryTimeout)
       .spinner()
@@ -473,6 +487,7 @@ Started TrafficOperations::getBusinessDescription(ReplyCallback<std::optional<st
 
 Started TrafficOperations::getOrderRules(ReplyCallback<std::optional<std::string>> done) {
   return MainApiRequest::get("getBusiDesc", Identity::Plain)
+      .expiryOnSender()
       .query("busId", kRulesBusiness)
       .call<std::optional<std::string>>(BusiDescOperations::readBusiDesc, std::move(done));
 }

@@ -53,7 +53,7 @@ void CMBSwipeTransferViewController::requestReceivingBank() {
   auto weak = platform::weakSelf(this);
   TransferOperations::queryBanks(std::string(kQueryBusid), [weak](Reply<std::vector<BankInfos>> reply) {
     if (auto me = weak.lock()) me->fixPartnerBank(reply, kBankCode, platform::Strings::localized(kNoBank));
-  });
+  }, false);
 }
 
 void CMBSwipeTransferViewController::pushToRuteFeeView() {

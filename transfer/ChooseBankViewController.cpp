@@ -39,7 +39,7 @@ void ChooseBankViewController::requestBanks() {
     } else if (reply.shouldPrompt()) {
       self->showPrompt(reply.text());
     }
-  });
+  }, true);
 }
 
 int ChooseBankViewController::numberOfRows(platform::ui::TableView&, int) { return static_cast<int>(banks_.size()); }

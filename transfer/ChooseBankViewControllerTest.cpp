@@ -125,7 +125,7 @@ TEST_F(ChooseBankViewControllerTest, ATapHandsTheListsOwnBankOverAndClosesWithOr
   EXPECT_NE(top(), alone);
 }
 
-TEST_F(ChooseBankViewControllerTest, FailuresPromptAndAnExpiredLoginIsSilent) {
+TEST_F(ChooseBankViewControllerTest, FailuresPromptAndAnExpiredLoginIsTheRoadsToTell) {
   struct Case {
     const char* name;
     Scripted scripted;
@@ -133,7 +133,8 @@ TEST_F(ChooseBankViewControllerTest, FailuresPromptAndAnExpiredLoginIsSilent) {
   } cases[] = {
       {"refused", Scripted::error("3009", "银行列表维护中"), std::string("银行列表维护中")},
       {"not a list", Scripted::success(Json::object({{"bankname", "x"}})), platform::Strings::localized("Error_Data")},
-      {"expired", Scripted::tokenExpired(), std::nullopt},
+      // The chooser says nothing of its own: its road brings the login screen with the server's words.
+      {"expired", Scripted::tokenExpired(), std::string(Scripted::kTokenExpiredText)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -57,10 +57,11 @@ std::string loginSegment() { return StringsTool::encodeURL(User::currentUser().l
 
 }  // namespace
 
-void TransferOperations::queryBanks(std::optional<std::string> busId, ReplyCallback<std::vector<BankInfos>> done) {
+void TransferOperations::queryBanks(std::optional<std::string> busId, ReplyCallback<std::vector<BankInfos>> done,
+                                    bool readOnScreen) {
   auto request = MainApiRequest::get("getBankListForPay", Identity::Plain);
   if (!isBlank(busId)) request.query("busId", *busId + "_1");
-  request.spinner().call<std::vector<BankInfos>>(readBanks, std::move(done));
+  request.spinner().expiryOnSender(readOnScreen).call<std::vector<BankInfos>>(readBanks, std::move(done));
 }
 
 std::optional<std::vector<BankInfos>> TransferOperations::readBanks(const ServerReply& reply) {
@@ -74,11 +75,15 @@ std::optional<std::vector<BankInfos>> TransferOperations::readBanks(const Server
 }
 
 void TransferOperations::queryFeeRules(ReplyCallback<std::vector<CheckRule>> done) {
-  MainApiRequest::get("getFee/0", Identity::Plain).spinner().call<std::vector<CheckRule>>(readFeeRules, std::move(done));
+  MainApiRequest::get("getFee/0", Identity::Plain)
+      .expiryOnSender()
+      .spinner().call<std::vector<CheckRule>>(readFeeRules, std::move(done));
 }
 
 void TransferOperations::queryFeeRule(std::string type, ReplyCallback<CheckRule> done) {
-  MainApiRequest::get("getFee/" + type, Identity::Plain).spinner().call<CheckRule>(readFeeRule, std::move(done));
+  MainApiRequest::get("getFee/" + type, Identity::Plain)
+      .expiryOnSender()
+      .spinner().call<CheckRule>(readFeeRule, std::move(done));
 }
 
 std::optional<std::vector<CheckRule>> TransferOperations::readFeeRules(const ServerReply& reply) {
@@ -167,6 +172,7 @@ MainApiRequest TransferOperations::remitCommitRequest(const TransferOrder& order
 void TransferOperations::queryBank(const std::string& bankCode, const std::string& busid,
                                    ReplyCallback<std::vector<BankInfos>> done) {
   MainApiRequest::get("getBankListForPay", Identity::Plain)
+      .expiryOnSender()
       .query("bankCode", bankCode)
       .query("busId", busid + "_1")
       .spinner()
@@ -185,6 +191,7 @@ void TransferOperations::queryBankOfBusiness(const std::string& busid, const std
 
 void TransferOperations::queryBusinessLimits(const std::string& busId, ReplyCallback<BusinessLimits> done) {
   MainApiRequest::get("getBusMaxAmount", Identity::Plain)
+      .expiryOnSender()
       .query("busId", busId)
       .spinner()
       .call<BusinessLimits>(readBusinessLimits, std::move(done));
@@ -203,7 +210,7 @@ std::optional<BusinessLimits> TransferOperations::readBusinessLimits(const Serve
 
 MainApiRequest TransferOperations::amountLimitRequest(const std::string& amountYuan) {
   return MainApiRequest::get("checkAmountLimit/" + loginSegment() + "/" + StringsTool::encodeURL(amountYuan),
-                             Identity::Token);
+                             Identity::Token).expiryOnSender();
 }
 
 MainApiRequest TransferOperations::largeTransferThresholdRequest() {
@@ -228,6 +235,7 @@ std::optional<LargeTransferThreshold> TransferOperations::readThreshold(const Se
 
 void TransferOperations::querySavedPayees(ReplyCallback<std::vector<BankAccount>> done) {
   MainApiRequest::get("getUserCardRecord/" + loginSegment(), Identity::Token)
+      .expiryOnSender()
       .spinner()
       .call<std::vector<BankAccount>>(readPayees, std::move(done));
 }
@@ -244,7 +252,8 @@ std::optional<std::vector<BankAccount>> TransferOperations::readPayees(const Ser
 
 MainApiRequest TransferOperations::deletePayeeRequest(const std::string& cardId) {
   auto request = MainApiRequest::deleteForm(
-      "deleteUserCard/" + loginSegment() + "/" + StringsTool::encodeURL(cardId), IdentityShape::tokenInAddress());
+      "deleteUserCard/" + loginSegment() + "/" + StringsTool::encodeURL(cardId), IdentityShape::tokenInAddress())
+          .expiryOnSender();
   request.keepAlive(false).timeout(kTimeout).spinner();
   return request;
 }
@@ -254,7 +263,7 @@ void TransferOperations::deletePayee(const std::string& cardId, ReplyCallback<Do
 }
 
 MainApiRequest TransferOperations::branchSearchRequest(const std::string& keyword, const std::string& bankCode) {
-  auto request = MainApiRequest::get("getBankListByKey", IdentityShape::plainAfterFields());
+  auto request = MainApiRequest::get("getBankListByKey", IdentityShape::plainAfterFields()).expiryOnSender();
   request.query("keyWord", keyword).query("bankCode", bankCode).spinner();
   return request;
 }

@@ -77,8 +77,10 @@ class TransferOperations {
   static constexpr platform::Duration kTimeout = std::chrono::seconds(60);
 
   // The banks of a business (busId "M50010" asks for "M50010_1"); a blank busId asks for every
-  // bank. Elements that are not objects are skipped.
-  static void queryBanks(std::optional<std::string> busId, ReplyCallback<std::vector<BankInfos>> done);
+  // bank. Elements that are not objects are skipped. readOnScreen: the bank chooser reads the
+  // reply on the synchronous road; the bank app's screens on the asynchronous one.
+  static void queryBanks(std::optional<std::string> busId, ReplyCallback<std::vector<BankInfos>> done,
+                         bool readOnScreen);
   static std::optional<std::vector<BankInfos>> readBanks(const ServerReply& reply);
 
   // Every fee rule (type "0": a list) or one rule (any other type: an object).

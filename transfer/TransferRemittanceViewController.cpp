@@ -6,7 +6,6 @@
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
-#include "net/NetUiHooks.h"
 #include "pay/AppScheduller.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
@@ -467,8 +466,8 @@ void TransferRemittanceViewController::limitAnswered(const ServerReply& server, 
       }
       break;
     case ReplyKind::Expired:
-      // "1012" opens the login screen at once, "1023" the re-login alert with the server's text.
-      NetUiHooks::expiredLoginShownOn(server, platform::sharedSelf(this), {});
+      // The check's road showed it on this screen: "1012" the login screen at once, "1023" the
+      // re-login alert with the server's text.
       break;
     case ReplyKind::NotSent:
       showPrompt(reply.text());

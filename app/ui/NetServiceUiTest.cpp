@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "app/ui/NetUiBridge.h"
 #include "app/ui/NVXContext.h"
@@ -388,6 +390,209 @@ TEST_F(NetServiceUiTest, AnExpiredLoginOfAReplyAScreenReadsComesOverThatScreen) 
       ASSERT_EQ(alerts.size(), 1u);
       EXPECT_EQ(alerts[0]->message(), "登录已失效");
       EXPECT_EQ(nav_->topViewController(), reader);
+    }
+    platform::ui::AlertView::dismissAll();
+    nav_->popToRoot(false);
+  }
+}
+
+// A request that states the synchronous road (expiryOnSender) has an expired login shown over the
+// screen that sent it, the one in front when it started: "1012" the login screen at once over it
+// and no re-login alert; "1023" one re-login alert with the server's own words, or the localized
+// "TokenEffectiveness" when the server sent none (or only blanks). The spinners go, and the screen
+// hears an expiry that was taken over: it shows nothing more.
+TEST_F(NetServiceUiTest, AnExpiredLoginOfTheSynchronousRoadComesOverTheScreenThatSentTheRequest) {
+  installRuntimeHooks();
+  struct Case {
+    const char* code;
+    const char* errMsg;  // nullptr: the status carries none
+    std::optional<std::string> alertMessage;
+  } cases[] = {
+      {"1012", "会话已过期请重新登录", std::nullopt},
+      {"1023", "会话已过期请重新登录", "会话已过期请重新登录"},
+      {"1023", nullptr, netUiText("TokenEffectiveness")},
+      {"1023", " ", netUiText("TokenEffectiveness")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + (c.errMsg ? c.errMsg : "(none)"));
+    auto sender = std::make_shared<PlainScreen>();
+    nav_->push(sender, false);
+    sender->view();
+    platform::ui::Hud::showOn(*sender->view(), true);
+    platform::Json status = {{"retCode", c.code}};
+    if (c.errMsg) status["errMsg"] = c.errMsg;
+    api_.onJson("a", platform::json::dump(platform::Json{{"retStatus", status}}));
+    std::optional<Reply<platform::Json>> delivered;
+    MainApiRequest::get("a", Identity::Plain).spinner().expiryOnSender().call<platform::Json>(
+        readData, [&](Reply<platform::Json> reply) { delivered = std::move(reply); });
+    ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+    EXPECT_TRUE(delivered->isExpired());
+    EXPECT_TRUE(delivered->wasClaimed());
+    EXPECT_FALSE(delivered->shouldPrompt());
+    EXPECT_EQ(spinnersShown(), 0u);
+    if (!c.alertMessage) {
+      EXPECT_TRUE(reloginAlerts().empty()) << "1012 asks nothing: the login screen comes at once";
+      EXPECT_TRUE(std::dynamic_pointer_cast<NetUiLoginScreen>(nav_->topViewController()));
+      ASSERT_GE(nav_->stack().size(), 2u);
+      EXPECT_EQ(nav_->stack()[nav_->stack().size() - 2], sender) << "over the screen that sent it";
+    } else {
+      auto alerts = reloginAlerts();
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0]->title(), netUiText("TokenEffectivenessTip"));
+      EXPECT_EQ(alerts[0]->message(), *c.alertMessage);
+      EXPECT_EQ(nav_->topViewController(), sender);
+    }
+    platform::ui::AlertView::dismissAll();
+    nav_->popToRoot(false);
+    platform::ui::Hud::hideAll(*services_->window_, false);
+  }
+}
+
+// While the re-login is asked for already, a second expired reply adds nothing: with its alert up,
+// no login screen under it and no second alert, on either road; over a login screen already on
+// top, no second login screen.
+TEST_F(NetServiceUiTest, ASecondExpiryWhileTheReloginIsAskedForShowsNothingMore) {
+  installRuntimeHooks();
+  auto sender = std::make_shared<PlainScreen>();
+  nav_->push(sender, false);
+  sender->view();
+  auto expire = [&](const char* code, bool onSender) {
+    api_.onJson("a", std::string(R"({"retStatus":{"retCode":")") + code + R"(","errMsg":"会话已过期请重新登录"}})");
+    std::optional<Reply<platform::Json>> delivered;
+    auto request = MainApiRequest::get("a", Identity::Plain);
+    request.expiryOnSender(onSender).call<platform::Json>(readData,
+                                                          [&](Reply<platform::Json> reply) { delivered = std::move(reply); });
+    EXPECT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+    EXPECT_FALSE(delivered && delivered->shouldPrompt()) << code;
+  };
+  expire("1023", true);
+  ASSERT_EQ(reloginAlerts().size(), 1u);
+  expire("1023", true);
+  expire("1012", true);
+  expire("1012", false);
+  EXPECT_EQ(reloginAlerts().size(), 1u);
+  EXPECT_EQ(nav_->topViewController(), sender) << "no login screen under the alert";
+  platform::ui::AlertView::dismissAll();
+
+  expire("1012", true);
+  ASSERT_TRUE(std::dynamic_pointer_cast<NetUiLoginScreen>(nav_->topViewController()));
+  const size_t depth = nav_->stack().size();
+  expire("1012", true);
+  EXPECT_EQ(nav_->stack().size(), depth) << "one login screen";
+  EXPECT_TRUE(reloginAlerts().empty());
+}
+
+// The screen that sent the request left its stack before the reply came (the user went back): the
+// expiry is not lost and nothing breaks. It goes the asynchronous road's way: the handler's alert on
+// the screen in view, with the fixed text, or the expiry's own words over the window when no
+// screen can take it. Also while a closure still holds the screen that left; the spinner goes.
+TEST_F(NetServiceUiTest, ASenderThatLeftBeforeItsReplyLeavesTheExpiryToTheAsynchronousRoad) {
+  installRuntimeHooks();
+  root_->view();
+  for (const bool kept : {false, true}) {
+    for (const char* code : {"1012", "1023"}) {
+      SCOPED_TRACE(std::string(code) + (kept ? " kept" : " released"));
+      api_.on("held", [&, code](const standin::HttpStandin::Request&) {
+        api_.server().holdUntilReleased();
+        return standin::HttpStandin::Reply::json(std::string(R"({"retStatus":{"retCode":")") + code +
+                                                 R"(","errMsg":"会话已过期请重新登录"}})");
+      });
+      auto sender = std::make_shared<PlainScreen>();
+      nav_->push(sender, false);
+      sender->view();
+      std::optional<Reply<platform::Json>> delivered;
+      std::shared_ptr<PlainScreen> keeper;
+      MainApiRequest::get("held", Identity::Plain).spinner().expiryOnSender().call<platform::Json>(
+          readData, [&, keep = kept ? sender : nullptr](Reply<platform::Json> reply) {
+            keeper = keep;
+            delivered = std::move(reply);
+          });
+      ASSERT_TRUE(api_.server().awaitHeld(1, std::chrono::seconds(10)));
+      nav_->popToRoot(false);
+      if (!kept) sender.reset();
+      NVXContext::sharedContext().setVisibleViewController(root_);
+      api_.server().releaseHeld();
+      ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+      EXPECT_TRUE(delivered->isExpired());
+      EXPECT_FALSE(delivered->shouldPrompt());
+      EXPECT_EQ(spinnersShown(), 0u);
+      auto alerts = reloginAlerts();
+      ASSERT_EQ(alerts.size(), 1u) << "the handler's alert on the screen in view";
+      EXPECT_EQ(alerts[0]->message(), netUiText("Error_Token_Effectiveness"));
+      EXPECT_EQ(nav_->topViewController(), root_) << "no login screen over a screen that left";
+      platform::ui::AlertView::dismissAll();
+    }
+  }
+  // Nobody in view: the expiry's own words over the window.
+  api_.onJson("a", R"({"retStatus":{"retCode":"1012"}})");
+  auto loose = std::make_shared<PlainScreen>();
+  std::optional<Reply<platform::Json>> delivered;
+  MainApiRequest::get("a", Identity::Plain).expiryOn(loose).call<platform::Json>(
+      readData, [&](Reply<platform::Json> reply) { delivered = std::move(reply); });
+  NVXContext::sharedContext().setVisibleViewController(nullptr);
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+  EXPECT_TRUE(reloginAlerts().empty());
+  std::vector<std::string> prompts;
+  for (const auto& hud : platform::ui::Hud::on(*services_->window_)) {
+    if (hud->mode() == platform::ui::Hud::Mode::Text) prompts.push_back(hud->label());
+  }
+  EXPECT_EQ(prompts, std::vector<std::string>{netUiText("Error_Token_Effectiveness")});
+}
+
+// A request that states no road keeps the asynchronous one: the handler's one alert with the fixed
+// text, whatever the code and the server's words, and no login screen before the user asks for it.
+TEST_F(NetServiceUiTest, ARequestOfTheAsynchronousRoadKeepsTheHandlersFixedAlert) {
+  installRuntimeHooks();
+  auto screen = std::make_shared<PlainScreen>();
+  nav_->push(screen, false);
+  screen->view();
+  for (const char* code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    api_.onJson("a", std::string(R"({"retStatus":{"retCode":")") + code + R"(","errMsg":"会话已过期请重新登录"}})");
+    std::optional<Reply<platform::Json>> delivered;
+    MainApiRequest::get("a", Identity::Plain).call<platform::Json>(
+        readData, [&](Reply<platform::Json> reply) { delivered = std::move(reply); });
+    ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+    EXPECT_TRUE(delivered->wasClaimed());
+    auto alerts = reloginAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), netUiText("Error_Token_Effectiveness"));
+    EXPECT_EQ(nav_->topViewController(), screen);
+    platform::ui::AlertView::dismissAll();
+    nav_->popTo(*screen, false);  // the handler's button brought its login screen
+    NVXContext::sharedContext().setVisibleViewController(screen);
+  }
+}
+
+// A request of the synchronous road sent on a worker (the pay screen's commit, a check behind the
+// blocking spinner): its expired login is shown on the main loop over the screen that was in front
+// when it was made, and the reply comes back taken over, so that its reader shows nothing more.
+TEST_F(NetServiceUiTest, ASynchronousSendOfTheSynchronousRoadShowsItsExpiryOnTheMainLoop) {
+  installRuntimeHooks();
+  for (const char* code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    auto sender = std::make_shared<PlainScreen>();
+    nav_->push(sender, false);
+    sender->view();
+    api_.onJson("a", std::string(R"({"retStatus":{"retCode":")") + code + R"(","errMsg":"会话已过期请重新登录"}})");
+    const MainApiRequest request = MainApiRequest::get("a", Identity::Plain).expiryOnSender();
+    auto sent = std::make_shared<std::optional<ServerReply>>();
+    std::thread worker([request, sent] { *sent = request.sendSynchronously(); });
+    worker.join();
+    ASSERT_TRUE(sent->has_value());
+    EXPECT_EQ((*sent)->kind, FailureKind::SessionExpired);
+    EXPECT_TRUE((*sent)->takenOver);
+    EXPECT_FALSE(readReply<Done>(**sent, readDone).shouldPrompt());
+    platform::RunLoop::main().runUntilIdle();
+    if (std::string_view(code) == "1012") {
+      EXPECT_TRUE(reloginAlerts().empty());
+      EXPECT_TRUE(std::dynamic_pointer_cast<NetUiLoginScreen>(nav_->topViewController()));
+      ASSERT_GE(nav_->stack().size(), 2u);
+      EXPECT_EQ(nav_->stack()[nav_->stack().size() - 2], sender);
+    } else {
+      auto alerts = reloginAlerts();
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0]->message(), "会话已过期请重新登录");
     }
     platform::ui::AlertView::dismissAll();
     nav_->popToRoot(false);

@@ -10,6 +10,7 @@
 #include "net/NetUiHooks.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ModalOverlay.h"
@@ -59,16 +60,48 @@ bool expiredLoginTakenOver(const std::shared_ptr<ViewController>& screen) {
   return handler.handleUserTokenError();
 }
 
+// The screen in front: the top of the window's stack, or what is presented over it.
+std::shared_ptr<ViewController> frontScreen() {
+  std::shared_ptr<ViewController> screen;
+  if (auto window = AppServices::current().window()) screen = window->rootViewController();
+  if (!screen) screen = AppServices::current().navigationController();
+  for (int depth = 0; screen && depth < 32; ++depth) {
+    if (auto presented = screen->presentedViewController()) {
+      screen = presented;
+      continue;
+    }
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen);
+    if (!navigation || !navigation->topViewController()) break;
+    screen = navigation->topViewController();
+  }
+  return screen;
+}
+
+// Whether a navigation stack still holds the screen, or the screen that hosts it: a screen popped
+// since (its view may live on in a closure) has no stack to show the login on.
+bool standsOnStack(const std::shared_ptr<ViewController>& screen) {
+  for (auto shown = screen; shown; shown = shown->parentViewController()) {
+    if (shown->isOnNavigationStack()) return true;
+  }
+  return false;
+}
+
 // "1012": the login screen at once on the screen's navigation stack, with the expiry's words: a
 // login screen alone tells no reason, and right after a login (a sign-in that follows it) it looks
-// like the login itself failed in silence.
+// like the login itself failed in silence. While the re-login alert asks already, nothing more;
+// over a login screen already on top (a second expiry, or the sign-in that follows a login), the
+// words alone: one login screen.
 void pushLoginScreen(const std::string& message, const std::shared_ptr<ViewController>& screen,
                      std::weak_ptr<LoginViewControllerDelegate> delegate) {
   auto navigation = screen->navigationController();
   NVXResponseErrorHandler::hideSpinnersForRelogin(screen);
-  if (auto login = LoginScreen::create()) {
-    if (auto configurable = std::dynamic_pointer_cast<LoginScreen>(login)) configurable->setDelegate(delegate);
-    navigation->push(login, true);
+  if (NVXResponseErrorHandler::isReloginAlertShown()) return;
+  const bool loginOnTop = std::dynamic_pointer_cast<LoginScreen>(navigation->topViewController()) != nullptr;
+  if (!loginOnTop) {
+    if (auto login = LoginScreen::create()) {
+      if (auto configurable = std::dynamic_pointer_cast<LoginScreen>(login)) configurable->setDelegate(delegate);
+      navigation->push(login, true);
+    }
   }
   promptExpiredLogin(message);
 }
@@ -93,14 +126,16 @@ void installNetUiHooks() {
   hooks.hideWindowSpinner = hideWindowSpinner;
   hooks.handleExpiredLogin = expiredLoginTakenOver;
   hooks.promptExpiry = promptExpiredLogin;
+  hooks.frontScreen = frontScreen;
   hooks.expiredLoginOnScreen = [](std::string_view code, const std::string& message,
                                   const std::shared_ptr<ViewController>& screen,
                                   std::weak_ptr<LoginViewControllerDelegate> delegate) {
-    if (!screen || !screen->navigationController()) {
-      // The screen that read the reply is on no stack (it left it, or never was on one): the
-      // expiry goes the asynchronous road's way, and is told all the same.
-      platform::log::info(kNetUiBridgeTag, "expired login read by a screen on no navigation stack");
-      if (!expiredLoginTakenOver(nullptr)) promptExpiredLogin(message);
+    if (!screen || !screen->navigationController() || !standsOnStack(screen)) {
+      // The screen that sent the request is on no stack (it left it, or never was on one): the
+      // expiry goes the asynchronous road's way (the handler's alert on the visible screen), and
+      // is told in the expiry's own words when nobody can take it over.
+      platform::log::info(kNetUiBridgeTag, "expired login of a screen on no navigation stack");
+      if (!expiredLoginTakenOver(nullptr)) promptExpiredLogin(platform::Strings::localized("Error_Token_Effectiveness"));
       return true;
     }
     if (code == "1012") {

@@ -130,13 +130,15 @@ class PayStandinTest : public ::testing::Test {
     });
   }
   // The re-login road from a request that met an expired login, as a user takes it: the alert's
-  // button, the login screen (which starts from no login: the reader's id and keys go with it),
-  // the same user's login (its reply gives the wallet's terminal back), the screen of before.
-  // Callers wrap it in ASSERT_NO_FATAL_FAILURE.
-  void logInAgain() {
+  // button (its message: the server's words on the pay screens' road, the fixed text on the
+  // request layer's), the login screen (which starts from no login: the reader's id and keys go
+  // with it), the same user's login (its reply gives the wallet's terminal back), the screen of
+  // before: the handler's login returns there itself, the pay screen's pops itself for the same
+  // user as the login screen does. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void logInAgain(const std::string& message = platform::Strings::localized("Error_Token_Effectiveness")) {
     auto relogin = platform::ui::AlertView::top();
     ASSERT_TRUE(relogin);
-    EXPECT_EQ(relogin->message(), platform::Strings::localized("Error_Token_Effectiveness"));
+    EXPECT_EQ(relogin->message(), message);
     ASSERT_TRUE(inspector().answerAlert(platform::Strings::localized("ReLogin")).isOk());
     settle();
     ASSERT_FALSE(logins.empty());
@@ -145,20 +147,23 @@ class PayStandinTest : public ::testing::Test {
     const std::string virtualTerminal = user.psamNo();
     user.outOfLogin();
     user.setPsamNo(virtualTerminal);
-    logins.back()->logIn(std::string(standin::fixture::kLoginName), std::string(standin::fixture::kUserToken));
+    auto login = logins.back();
+    login->logIn(std::string(standin::fixture::kLoginName), std::string(standin::fixture::kUserToken));
+    if (!login->success && login->boxTitle == platform::Strings::localized("ReLogin")) services->navigation->pop(false);
     settle(0);
   }
 
-  // A card entry whose commit meets an expired login, and the re-login road back to the pay screen:
-  // the swipe, the PIN, Done, the login. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  // A card entry whose commit meets an expired login that asks the user ("1023"), and the re-login
+  // road back to the pay screen: the swipe, the PIN, Done, the alert over the pay screen with the
+  // server's words, the login. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
   template <class Screen>
   void commitMeetsExpiredLogin(Screen& screen) {
-    server->script("commitTransaction", standin::MainApiStandin::Scripted::tokenExpired(), 1);
+    server->script("commitTransaction", standin::MainApiStandin::Scripted::tokenExpired("1023"), 1);
     swipeCard(screen);
     typePin(screen, standin::fixture::kCardPin);
     ASSERT_TRUE(screen.doneButton()->tap());
     ASSERT_TRUE(pump([&] { return !screen.isCommitRunning() && platform::ui::AlertView::top() != nullptr; }, 120.0));
-    ASSERT_NO_FATAL_FAILURE(logInAgain());
+    ASSERT_NO_FATAL_FAILURE(logInAgain(std::string(standin::ScriptedAnswer::kTokenExpiredText)));
     ASSERT_EQ(top().get(), &screen);
   }
   // Done, until a receipt or an alert answers it; none of the reader's alerts.

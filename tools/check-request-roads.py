@@ -1,0 +1,427 @@
+#!/usr/bin/env python3
+"""Every request the client can send has the road its reply is read on, and the code states it.
+
+  tools/check-request-roads.py ROOT
+
+The table sim/request-roads.txt gives, for each request of the census (the requests of
+sim/road-requests.txt and of sim/requests-unwalked.txt), the road its reply is read on: "sync" (the
+reply parser on the screen that sent it: "1012" the login screen at once, "1023" the re-login
+alert with the server's text), "async" (the request layer's handler: one alert with the fixed
+text), "mall", "lottery" or "bare". One line a key (see the file's head for its form):
+
+  <method>: <road> — by "<rule title>": "<its line, quoted>"
+  <screen> <method>: <road> — by "<rule title>": "<its line, quoted>"
+
+The check fails on:
+  - a line that is not of that form, names no road of the five, or names a key twice;
+  - a line for a request the census lacks, or for a screen that is no class of the client;
+  - a road that does not fit the request: a mall call is "mall" or "bare", a lottery message
+    "lottery", a main-API method "sync", "async" or "bare";
+  - a request of the census with no road: no line for the method, and no line for some screen that
+    sends it (sim/road-requests.txt; a request no road sends needs its method's line);
+  - code that disagrees with the table. A request is named in the function where its text stands
+    (as the census finds it: the first path segment of a text of the code); such a function that
+    builds a request (a MainApiRequest builder, or a function of its file that holds one) states
+    the synchronous road when a marker (`.expiryOnSender()`, or `.expiryOn(screen)`) stands in it,
+    in a statement of its file that calls it, or in a helper it calls that names no request and
+    states the road for every request it builds. A request whose lines all say "sync" has every
+    such function state the road; one whose lines say "async", "bare", "mall" or "lottery" has none
+    state it. A marker whose argument is not a plain `true` (a road the caller chooses) counts as
+    both. A request read on both roads at different screens is not held to the code: which
+    function serves which screen is the caller's (a prepared commit takes the road of the pay
+    screen that sends it); the check counts them.
+"""
+import importlib.util
+import pathlib
+import re
+import sys
+
+TABLE_FILE = "sim/request-roads.txt"
+LIST_FILE = "sim/road-requests.txt"
+REASONS_FILE = "sim/requests-unwalked.txt"
+ROADS = ("sync", "async", "mall", "lottery", "bare")
+
+LINE = re.compile(r'^(?P<key>\S+(?: \S+)?): (?P<road>\S+) — by "(?P<title>[^"]+)": "(?P<quote>.+)"$')
+MARKER = re.compile(r'\.expiryOn(?:Sender)?\(')
+BUILDER = re.compile(r'\bMainApiRequest::(?:get|postForm|putForm|deleteForm|nvxQuickSafeRequest)\s*\(')
+IDENT_CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
+
+
+def load_census():
+    path = pathlib.Path(__file__).resolve().parent / "check-request-census.py"
+    spec = importlib.util.spec_from_file_location("request_census", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+census_check = load_census()
+
+
+# --- the table ---------------------------------------------------------------------------------
+
+def read_table(root, faults):
+    """{key: (road, line number)}"""
+    table = {}
+    path = root / TABLE_FILE
+    if not path.exists():
+        faults.append(f"{TABLE_FILE}: missing")
+        return table
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        where = f"{TABLE_FILE}:{number}"
+        m = LINE.match(line)
+        if not m:
+            faults.append(f'{where}: not "<key>: <road> — by "<rule title>": "<its line, quoted>"": {line}')
+            continue
+        key, road = m.group("key"), m.group("road")
+        if road not in ROADS:
+            faults.append(f"{where}: {key}: road \"{road}\" is none of {', '.join(ROADS)}")
+            continue
+        if key in table:
+            faults.append(f"{where}: {key} has a line already ({TABLE_FILE}:{table[key][1]})")
+            continue
+        table[key] = (road, number)
+    return table
+
+
+def walked_screens(root):
+    """{request: set of screens it is sent at} from sim/road-requests.txt"""
+    sent = {}
+    for line in (root / LIST_FILE).read_text(encoding="utf-8").splitlines():
+        words = line.split()
+        if len(words) < 2 or words[0].startswith("#") or words[0] in ("road", "completes"):
+            continue
+        sent.setdefault(words[1], set()).add(words[0])
+    return sent
+
+
+def unwalked_requests(root):
+    names = set()
+    for line in (root / REASONS_FILE).read_text(encoding="utf-8").splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
+        key, sep, _ = line.partition(": ")
+        if sep:
+            names.add(key.strip())
+    return names
+
+
+def kind_of(request):
+    if request.startswith("mall:"):
+        return "mall"
+    if request.startswith("lottery:") or request.startswith("lottery-older:"):
+        return "lottery"
+    return "main"
+
+
+FITTING = {"mall": ("mall", "bare"), "lottery": ("lottery",), "main": ("sync", "async", "bare")}
+
+
+# --- the code ----------------------------------------------------------------------------------
+
+def scan(text):
+    """The text with comments blanked, and a mask: True where a character is code (not inside a
+    text or character literal)."""
+    out = list(text)
+    code = [True] * len(text)
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            for k in range(i, j):
+                out[k] = " "
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            for k in range(i, j):
+                if out[k] != "\n":
+                    out[k] = " "
+            i = j
+        elif c == 'R' and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            open_paren = text.find("(", i + 2)
+            delim = text[i + 2:open_paren] if open_paren >= 0 else ""
+            end = text.find(")" + delim + '"', open_paren + 1) if open_paren >= 0 else -1
+            j = n if end < 0 else end + len(delim) + 2
+            for k in range(i + 1, j):
+                code[k] = False
+            i = j
+        elif c == "'" and i > 0 and text[i - 1].isdigit() and i + 1 < n and text[i + 1].isalnum():
+            i += 1  # a digit separator
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            for k in range(i, min(j + 1, n)):
+                code[k] = False
+            i = j + 1
+        else:
+            i += 1
+    return "".join(out), code
+
+
+class Function:
+    def __init__(self, name, start, end):
+        self.name = name
+        self.start = start
+        self.end = end
+
+    @property
+    def short(self):
+        return self.name.split("::")[-1] if self.name else None
+
+
+def functions_of(text, code):
+    """Top-level bodies (functions and the member functions written in class bodies), with the
+    name before their parameter list."""
+    found = []
+    stack = []  # for each open brace: "scope" (namespace, class) or "body"
+    head_start = 0
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if not code[i]:
+            i += 1
+            continue
+        if c in ";":
+            if not stack or stack[-1] == "scope":
+                head_start = i + 1
+        elif c == "{":
+            if stack and stack[-1] != "scope":
+                stack.append("inner")
+            else:
+                head = text[head_start:i]
+                words = head.split()
+                if re.search(r'\b(namespace|class|struct|union|enum)\b', head) and "(" not in head.split("{")[0]:
+                    stack.append("scope")
+                    head_start = i + 1
+                elif words and words[-1].startswith('"') or head.strip().endswith('extern "C"'):
+                    stack.append("scope")
+                    head_start = i + 1
+                else:
+                    m = re.search(r'([A-Za-z_~][\w:~]*)\s*\([^()]*(?:\([^()]*\)[^()]*)*\)\s*(?:const)?[^(]*$', head)
+                    name = m.group(1) if m else None
+                    stack.append(("body", name, i))
+        elif c == "}":
+            if stack:
+                top = stack.pop()
+                if isinstance(top, tuple):
+                    found.append(Function(top[1], top[2], i + 1))
+                if not stack or stack[-1] == "scope":
+                    head_start = i + 1
+        i += 1
+    return found
+
+
+def literals(text, code, start, end):
+    """The texts of the literals between start and end."""
+    out = []
+    i = start
+    while i < end:
+        if not code[i] and text[i] == '"' and (i == 0 or code[i - 1]):
+            j = i + 1
+            while j < end and not code[j]:
+                j += 1
+            out.append(text[i + 1:j - 1] if j - 1 > i else "")
+            i = j
+        else:
+            i += 1
+    return out
+
+
+def statement_span(text, code, at):
+    """The statement around position at: back to the bracket or semicolon that opens it, on to
+    the semicolon or bracket that closes it."""
+    depth, start = 0, 0
+    for i in range(at - 1, -1, -1):
+        if not code[i]:
+            continue
+        c = text[i]
+        if c in ")]}":
+            depth += 1
+        elif c in "([{":
+            if depth == 0:
+                start = i + 1
+                break
+            depth -= 1
+        elif c == ";" and depth == 0:
+            start = i + 1
+            break
+    depth, end = 0, len(text)
+    for i in range(at, len(text)):
+        if not code[i]:
+            continue
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            if depth == 0:
+                end = i
+                break
+            depth -= 1
+        elif c == ";" and depth == 0:
+            end = i
+            break
+    return start, end
+
+
+def marker_kind(text, at):
+    """'true' for a marker that states the synchronous road, 'chosen' for one whose caller chooses."""
+    paren = text.find("(", at)
+    close = text.find(")", paren)
+    argument = text[paren + 1:close].strip()
+    if text.startswith(".expiryOnSender", at):
+        return "true" if argument in ("", "true") else "chosen"
+    return "true"
+
+
+QUALIFIED_CALL = re.compile(r'\b([A-Za-z_]\w*(?:::[A-Za-z_]\w*)+)\s*\(')
+
+
+class Source:
+    def __init__(self, root, path, methods):
+        raw = path.read_text(encoding="utf-8")
+        self.where = str(path.relative_to(root))
+        self.text, self.code = scan(raw)
+        self.functions = functions_of(self.text, self.code)
+        for function in self.functions:
+            function.source = self
+            function.body = self.text[function.start:function.end]
+            function.names = set()
+            for literal in literals(self.text, self.code, function.start, function.end):
+                head = census_check.first_segment(literal)
+                if head in methods:
+                    function.names.add(head)
+            function.builder = bool(BUILDER.search(function.body))
+            function.marks = set()       # how the function states the road for its own requests
+            function.states_all = False  # a helper that names none and states it for all it builds
+
+    def statement(self, at):
+        start, end = statement_span(self.text, self.code, at)
+        return self.text[start:end]
+
+
+def resolve(call_text, function, by_qualified, by_file_short):
+    """The functions a body's calls reach: qualified calls anywhere, plain ones in the same file."""
+    reached = []
+    for name in QUALIFIED_CALL.findall(call_text):
+        reached += by_qualified.get(name, [])
+    for name in IDENT_CALL.findall(call_text):
+        reached += by_file_short.get((function.source.where, name), [])
+    return [g for g in reached if g is not function]
+
+
+def code_sites(root, methods):
+    """{request: [(site, marks)]}: the functions that name a request and build one, and whether each
+    states the synchronous road ('marked') or not ('unmarked')."""
+    sources = [Source(root, path, methods) for path in census_check.production_sources(root)]
+    functions = [f for source in sources for f in source.functions]
+    by_qualified, by_file_short = {}, {}
+    for f in functions:
+        if f.name:
+            by_qualified.setdefault(f.name, []).append(f)
+            by_file_short.setdefault((f.source.where, f.short), []).append(f)
+    calls = {id(f): resolve(f.body, f, by_qualified, by_file_short) for f in functions}
+    # A function builds a request when it holds a builder or reaches one that does.
+    changed = True
+    while changed:
+        changed = False
+        for f in functions:
+            if not f.builder and any(g.builder for g in calls[id(f)]):
+                f.builder = changed = True
+    for f in functions:
+        source = f.source
+        for m in MARKER.finditer(source.text, f.start, f.end):
+            if not source.code[m.start()]:
+                continue
+            marks = {"marked"} if marker_kind(source.text, m.start()) == "true" else {"marked", "unmarked"}
+            helpers = [g for g in resolve(source.statement(m.start()), f, by_qualified, by_file_short) if g.names]
+            for g in helpers:
+                g.marks |= marks
+            if f.names:
+                f.marks |= marks
+            elif not helpers and marks == {"marked"}:
+                f.states_all = True
+    sites = {}
+    for f in functions:
+        if not f.names or not f.builder:
+            continue
+        marks = set(f.marks)
+        if any(g.states_all for g in calls[id(f)]):
+            marks.add("marked")
+        where = f"{f.source.where}: {f.name}"
+        for request in f.names:
+            sites.setdefault(request, []).append((where, marks or {"unmarked"}))
+    return sites
+
+
+# --- the check ---------------------------------------------------------------------------------
+
+def check(root):
+    faults = []
+    table = read_table(root, faults)
+    walked = walked_screens(root)
+    census = set(walked) | unwalked_requests(root)
+    classes = census_check.screen_classes(root)
+    roads = {}
+    for key, (road, number) in table.items():
+        where = f"{TABLE_FILE}:{number}: {key}"
+        screen, _, request = key.rpartition(" ")
+        if request not in census:
+            faults.append(f"{where}: no road of {LIST_FILE} sends {request} and {REASONS_FILE} does not list it")
+            continue
+        if screen and screen != "(none)" and screen not in classes:
+            faults.append(f"{where}: {screen} is no class of the client")
+        if road not in FITTING[kind_of(request)]:
+            faults.append(f"{where}: \"{road}\" is no road of a {'main-API method' if kind_of(request) == 'main' else kind_of(request) + ' request'}")
+        roads.setdefault(request, set()).add(road)
+    for request in sorted(census):
+        if request in table:
+            continue
+        screens = walked.get(request, set())
+        if not screens:
+            faults.append(f"{request}: no road in {TABLE_FILE} (no line for the method)")
+            continue
+        missing = sorted(s for s in screens if f"{s} {request}" not in table)
+        if missing:
+            faults.append(f"{request}: no road in {TABLE_FILE} at {', '.join(missing)} (no line for the method)")
+    methods = {r for r in census if kind_of(r) == "main"}
+    sites = code_sites(root, methods)
+    for request in sorted(sites):
+        on = roads.get(request)
+        if not on:
+            continue
+        if on == {"sync"}:
+            for where, state in sites[request]:
+                if "marked" not in state:
+                    faults.append(f"{where}: builds {request}, whose road is sync ({TABLE_FILE}), without stating it "
+                                  f"(.expiryOnSender())")
+        elif "sync" not in on:
+            for where, state in sites[request]:
+                if "marked" in state:
+                    faults.append(f"{where}: states the synchronous road for {request}, whose road is "
+                                  f"{'/'.join(sorted(on))} ({TABLE_FILE})")
+    return table, roads, faults
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    table, roads, faults = check(root)
+    for fault in faults:
+        print(fault)
+    counts = {}
+    for road, _ in table.values():
+        counts[road] = counts.get(road, 0) + 1
+    mixed = sorted(r for r, on in roads.items() if len(on) > 1)
+    print(f"{len(roads)} requests, {len(table)} lines: " +
+          ", ".join(f"{counts.get(road, 0)} {road}" for road in ROADS) +
+          f"; {len(mixed)} read on more than one road by screen")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
