@@ -74,9 +74,17 @@ std::optional<std::string> readPsamOwner(const ServerReply& reply) {
 }  // namespace
 
 Reply<std::string> HomeServiceOperations::getMobileByPsamNo(const std::string& psamId, const RequestSession& session) {
+  return psamOwnerOf(askPsamOwner(psamId, session));
+}
+
+ServerReply HomeServiceOperations::askPsamOwner(const std::string& psamId, const RequestSession& session) {
   return MainApiRequest::get("getMobileByPsamNo/" + text::encodeURLString(psamId), Identity::Plain, session)
       .timeout(kReaderQueryTimeout)
-      .callSynchronously<std::string>(readPsamOwner);
+      .sendSynchronously();
+}
+
+Reply<std::string> HomeServiceOperations::psamOwnerOf(const ServerReply& reply) {
+  return readReply<std::string>(reply, readPsamOwner);
 }
 
 void HomeServiceOperations::registerReplyReaders() {

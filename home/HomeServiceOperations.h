@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/Reply.h"
+#include "net/ServerReply.h"
 #include "platform/foundation/Json.h"
 #include "wallet/core/WalletModels.h"
 
@@ -44,6 +45,10 @@ class HomeServiceOperations {
   // name the reader terminal was opened for; "" when it was opened for nobody (also a "0000"
   // whose data is not an object).
   static Reply<std::string> getMobileByPsamNo(const std::string& psamId, const RequestSession& session);
+  // The same question's judged reply, sent on the calling thread, and the owner read from it: for
+  // the screen that reads the reply itself (an expired login's own words are in the reply alone).
+  static ServerReply askPsamOwner(const std::string& psamId, const RequestSession& session);
+  static Reply<std::string> psamOwnerOf(const ServerReply& reply);
 
 };
 

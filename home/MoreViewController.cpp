@@ -281,9 +281,9 @@ void MoreViewController::theNextStep() {
     // Asked on a worker behind the spinner; the session is read here, on the main thread.
     const RequestSession session = RequestSession::capture();
     const std::string psamId = session.psamId;
-    auto owner = std::make_shared<std::optional<Reply<std::string>>>();
+    auto owner = std::make_shared<std::optional<ServerReply>>();
     self->showSpinnerInView(
-        self->view(), [owner, psamId, session] { owner->emplace(HomeServiceOperations::getMobileByPsamNo(psamId, session)); },
+        self->view(), [owner, psamId, session] { owner->emplace(HomeServiceOperations::askPsamOwner(psamId, session)); },
         [weak, owner] {
           auto screen = weak.lock();
           if (screen && *owner) screen->readerOwnerAnswered(**owner);
@@ -291,10 +291,20 @@ void MoreViewController::theNextStep() {
   });
 }
 
+void MoreViewController::readerOwnerAnswered(const ServerReply& server) {
+  if (HomeServiceOperations::psamOwnerOf(server).isExpired()) {
+    // Asked on a worker: this screen shows the expiry as the synchronous road does ("1012" the
+    // login screen at once, "1023" the re-login alert with the server's own words).
+    NetUiHooks::expiredLoginShownOn(server, me(), {});
+    return;
+  }
+  readerOwnerAnswered(HomeServiceOperations::psamOwnerOf(server));
+}
+
 void MoreViewController::readerOwnerAnswered(const Reply<std::string>& owner) {
   if (owner.isExpired()) {
-    // Asked on a worker: this screen shows the expiry ("1012" the login screen at once).
-    NetUiHooks::expiredLoginShownOn(owner.code(), Strings::localized("Error_Token_Effectiveness"), me(), {});
+    // A reply read elsewhere carries no words of the server's: the synchronous road's own.
+    NetUiHooks::expiredLoginShownOn(owner.code(), Strings::localized("TokenEffectiveness"), me(), {});
     return;
   }
   if (!owner.isOk()) {

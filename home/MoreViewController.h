@@ -62,8 +62,9 @@ class MoreViewController : public NVXViewController,
 
   void clientUpgradeAlert();
   void theNextStep() override;
-  // The answer of the reader-ownership question, on the main thread.
-  // The login name the reader was opened for ("" for nobody), or why it is not known.
+  // The answer of the reader-ownership question, on the main thread: the reply as the server gave
+  // it, or the login name the reader was opened for ("" for nobody), or why it is not known.
+  void readerOwnerAnswered(const ServerReply& server);
   void readerOwnerAnswered(const Reply<std::string>& owner);
 
   void gotoViewOfBoxTitle(const std::string& boxTitle) override;
