@@ -153,10 +153,11 @@ enum class Brings {
 };
 
 // The sync road's request (sim/request-roads.txt marks it so at the screen that sends it), and one
-// the table gives no line (the asynchronous road's).
+// the table gives no line (the asynchronous road's; a method no screen sends, which the main API's
+// stand-in answers with the refusal set up all the same).
 constexpr const char* kSyncScreen = "TVAddEmailViewController";
 constexpr const char* kSyncRequest = "addNotifyEmail";
-constexpr const char* kAsyncRequest = "getParameter";
+constexpr const char* kAsyncRequest = "getUnlistedRoad";
 
 TEST(RequestRoads, AScreensLineWinsOverItsMethodsAndNoLineIsTheAsynchronousRoad) {
   const std::map<std::string, std::string> roads = {{"getTradeHisList", "sync"},
@@ -201,7 +202,7 @@ TEST_F(ExploreJudgementTest, AnExpiredLoginIsToldAsItsRequestsRoadTellsIt) {
       {"async 1012, the login screen", kAsyncRequest, "1012", Brings::LoginOverSender, {}},
       // Words of success are a finding whatever tells the refusal beside them.
       {"async 1012, the fixed alert and a success", kAsyncRequest, "1012", Brings::FixedAlertAndSuccess,
-       {"the refused getParameter was shown as a success: \"删除成功\" (beside " + fixed + ")"}},
+       {"the refused getUnlistedRoad was shown as a success: \"删除成功\" (beside " + fixed + ")"}},
       {"a refusal told in its words beside a success", kAsyncRequest, "bill", Brings::RefusalAlertAndSuccess,
        {"was shown as a success: \"保存成功\""}},
       {"a refusal told in its words, a success up from before", kAsyncRequest, "bill", Brings::RefusalAlertSuccessBefore,

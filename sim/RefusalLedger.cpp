@@ -245,8 +245,8 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
       }
     }
     // Each listed request with what became of each way. A (request, way) pair walked once a refusal
-    // (its entries follow each other) is told only when each of its walks told it, and is walked
-    // when any of them was.
+    // (its entries follow each other) is told only when each of its walks told it; one whose walks
+    // this run took only some of is not counted (a walk of them that did not tell it still fails).
     std::vector<std::map<RefusalWay, std::string>> marks(listed->requests.size());
     size_t refusedHere = 0, walkedHere = 0;
     for (size_t first = 0, end = 0; first < pairs.size(); first = end) {
@@ -256,16 +256,11 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
       }
       const auto& request = listed->requests[pairs[first].request];
       const std::string wayText = wayName(pairs[first].way);
-      bool walkedAny = false, told = true;
-      for (size_t p = first; p < end; ++p) walkedAny = walkedAny || road.pairs.count(p);
-      if (!walkedAny) continue;
+      bool walkedAll = true, told = true;
       for (size_t p = first; p < end; ++p) {
-        const std::string refusal = pairs[p].refusal.empty() ? "" : " (" + pairs[p].refusal + ")";
         const auto walked = road.pairs.find(p);
         if (walked == road.pairs.end()) {
-          told = false;
-          judgement.faults.push_back("road " + name + ": " + request.name() + " not refused " + wayText + refusal +
-                                     " with the user told (its seed was not walked in this run)");
+          walkedAll = false;
           continue;
         }
         const Pair& pair = walked->second;
@@ -273,11 +268,13 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
                              pair.carried.end();
         if (carried && pair.sound) continue;
         told = false;
+        const std::string refusal = pairs[p].refusal.empty() ? "" : " (" + pairs[p].refusal + ")";
         judgement.faults.push_back("road " + name + ": " + request.name() + " not refused " + wayText + refusal +
                                    " with the user told (seed " + std::to_string(pair.seed) + ": " +
                                    (carried ? "its walk ended on a finding" : "its request did not come at that screen") +
                                    ")");
       }
+      if (!walkedAll) continue;
       ++walkedHere;
       ++byWay[wayText].second;
       refusedHere += told;

@@ -421,6 +421,16 @@ TEST(RefusalTally, AnExpiredLoginIsWalkedAsEachOfItsRefusalsAndToldOnlyWhenBothW
                       "    BillNumberRemittanceVeiwController queryTrans: text yes drop yes lost yes login no page yes"),
             lines.end())
       << ::testing::PrintToString(lines);
+
+  // A run that took one of the two walks (a seed run alone) judges that walk, and counts no pair.
+  for (const bool sound : {true, false}) {
+    RefusalTally partial;
+    partial.takeLearning("BillRoad", 500, true, {RefusalLedger::sentLine(inquiry, 1), RefusalLedger::sentLine(order, 1)});
+    partial.takePair("BillRoad", failing, 501 + failing, sound, {"refused " + inquiry.key() + " login"});
+    const auto some = partial.judge(RoadRequests{{listed}}, {}, kShared);
+    EXPECT_EQ(some.faults.size(), sound ? 0u : 1u) << ::testing::PrintToString(some.faults);
+    EXPECT_EQ(some.pairs, 0u);
+  }
 }
 
 // A pair's walk: the learnt lines up to the step that first sent its request at its screen (a
