@@ -29,6 +29,14 @@ class MorePagesTest : public testing::HomePagesFixture {
     const auto& opened = platform::UrlOpener::shared().opened();
     return static_cast<size_t>(std::count(opened.begin(), opened.end(), std::string(MoreViewController::kAppStorePage)));
   }
+  static constexpr const char* kBoxKsn = "123456789ABCDEF0";
+  // The user logged in, the simulated Wi-Fi box (on the loopback network) bound to them on the
+  // server, the home screen up.
+  void bindWifiBox(standin::SimulatedWifiBox& box) {
+    logIn();
+    ASSERT_NO_FATAL_FAILURE(startBoundWifiBox(box, *server, kBoxKsn));
+    showHome();
+  }
   // Pushes a More screen with the rows.
   std::shared_ptr<MoreViewController> showMoreScreen(Json configs) {
     auto more = MoreViewController::create();
@@ -205,10 +213,7 @@ TEST_F(MorePagesTest, TheOwnershipAnswerGivesTheAlertTheIdentityScreenOrTheError
 TEST_F(MorePagesTest, AnOpenedReaderGivesTheOpenedAlertAndANewOneTheIdentityScreen) {
   platform::net::NetConfig::current().useLoopbackNetwork();
   standin::SimulatedWifiBox box(standin::SimulatedWifiBox::onFreePorts());
-  constexpr const char* kBoxKsn = "123456789ABCDEF0";
-  logIn();
-  ASSERT_NO_FATAL_FAILURE(startBoundWifiBox(box, *server, kBoxKsn));
-  showHome();
+  ASSERT_NO_FATAL_FAILURE(bindWifiBox(box));
 
   serviceState().readerLogins[kBoxKsn] = User::currentUser().loginName();
   auto more = showMoreScreen(Json::object());
@@ -223,6 +228,23 @@ TEST_F(MorePagesTest, AnOpenedReaderGivesTheOpenedAlertAndANewOneTheIdentityScre
   more->handleStartNuvexaSwiper();
   ASSERT_TRUE(pumpSockets([&] { return lastIdentity.lock() != nullptr; })) << inspector.render();
   EXPECT_EQ(lastIdentity.lock()->type, IdentityInfoScreen::kBindReaderType);
+  box.stop();
+}
+
+// An expired login in that answer is told as the More screen reads the reply, on the synchronous
+// road: "1023" brings the re-login alert with the server's own words, not the request layer's fixed
+// ones.
+TEST_F(MorePagesTest, AnExpiredLoginInTheOwnershipAnswerIsToldInTheServersWords) {
+  platform::net::NetConfig::current().useLoopbackNetwork();
+  standin::SimulatedWifiBox box(standin::SimulatedWifiBox::onFreePorts());
+  ASSERT_NO_FATAL_FAILURE(bindWifiBox(box));
+  auto more = showMoreScreen(Json::object());
+  server->script("getMobileByPsamNo", Scripted::tokenExpired("1023"));
+  more->handleStartNuvexaSwiper();
+  ASSERT_TRUE(pumpSockets([&] { return inspector.topAlert() != nullptr; })) << inspector.render();
+  EXPECT_EQ(inspector.topAlert()->title(), Strings::localized("TokenEffectivenessTip"));
+  EXPECT_EQ(inspector.topAlert()->message(), standin::MainApiStandin::kTokenExpiredText);
+  EXPECT_FALSE(lastIdentity.lock());
   box.stop();
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PatternColorView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
@@ -341,10 +342,17 @@ class ScreensLoaded {
             if (auto loads = weak.lock()) {
               ++loads->count;
               loads->verdictsAt[screen.className()] = verdicts();
+              loads->names.push_back(screen.className());
             }
           });
     }
     return loads_->count;
+  }
+
+  // The screens loaded since the last call, by class name, in the order they loaded.
+  std::vector<std::string> takeNames() {
+    count();
+    return std::exchange(loads_->names, {});
   }
 
   // Whether the screen last loaded under this name came before the server's Nth verdict (counted
@@ -359,6 +367,7 @@ class ScreensLoaded {
   struct Loads {
     size_t count = 0;
     std::map<std::string, size_t> verdictsAt;
+    std::vector<std::string> names;
   };
   std::function<size_t()> verdicts_;
   std::shared_ptr<Loads> loads_;
@@ -406,6 +415,60 @@ PaymentWord paymentWord(const std::string& text) {
   return PaymentWord::None;
 }
 
+// Words of success ("删除成功", "交易成功"): of a refused request they tell the user it went
+// through, whatever else is up beside them.
+bool saysSuccess(const std::string& text) { return paymentWord(text) == PaymentWord::Made; }
+
+// Words that an order or a payment was made: success, said of money moving or an order placed ("交易成功",
+// "下单成功"), not of a login, a list refreshed or a setting saved.
+bool saysOrderMade(const std::string& text) {
+  static const char* const kOfOrders[] = {"交易", "支付", "付款", "充值", "缴费", "还款", "转账", "汇款", "下单", "订单",
+                                         "投注", "购买", "购票", "出票", "提款", "提现", "收款", "扣款"};
+  // What is to happen after a success ("交易成功后将发送短信通知", a form's note) says none was made.
+  std::string said = text;
+  static constexpr std::string_view kAfter = "成功后";
+  for (auto at = said.find(kAfter); at != std::string::npos; at = said.find(kAfter, at)) said.erase(at, kAfter.size());
+  return saysSuccess(said) && hasAnyWord(said, kOfOrders);
+}
+
+// The texts the user was shown, quoted for a finding: each once, in quotes, a line break as " / ",
+// a long one cut; a few, then how many more.
+std::string quoted(const std::vector<std::string>& texts) {
+  constexpr size_t kShown = 4, kLength = 90;
+  std::vector<std::string> shown;
+  for (const auto& said : texts) {
+    // Its lines (an alert's title and message, a prompt's label and detail), the empty ones left out.
+    std::string text;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+      if (!trimmedLine(line).empty()) text += (text.empty() ? "" : " / ") + trimmedLine(line);
+    }
+    if (text.size() > kLength) {
+      size_t cut = kLength;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;   // not inside a character
+      text = text.substr(0, cut) + "...";
+    }
+    if (!text.empty() && std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(text);
+  }
+  std::string out;
+  for (size_t i = 0; i < shown.size() && i < kShown; ++i) out += (out.empty() ? "\"" : ", \"") + shown[i] + "\"";
+  if (shown.size() > kShown) out += " and " + std::to_string(shown.size() - kShown) + " more";
+  return out;
+}
+
+// The re-login alert, as alerts and prompts are read ("title\nmessage"): the client's own title.
+bool isReloginAlert(const std::string& said) {
+  return said.starts_with(platform::Strings::localized("TokenEffectivenessTip") + "\n");
+}
+std::string messageOf(const std::string& said) {
+  const auto line = said.find('\n');
+  return line == std::string::npos ? std::string() : said.substr(line + 1);
+}
+// The asynchronous road's one re-login alert: its fixed title and message, whatever the server said.
+bool isFixedReloginAlert(const std::string& said) {
+  return isReloginAlert(said) && messageOf(said) == platform::Strings::localized("Error_Token_Effectiveness");
+}
+
 // A payment's record in the journal, of any kind (a card or wallet commit's "commit-...json", a mall
 // order's, a lottery order's): what names the commit it was written for, where the record says so.
 struct CommitRecord {
@@ -447,6 +510,18 @@ struct ExploreChecks::Step {
   std::string screen;               // the screen in front now
   std::vector<std::string> texts;   // what the user reads on it
   bool loadedInStep = false;        // the step loaded a screen's view
+  std::vector<std::string> loaded = {};  // the screens whose views it loaded, by class name
+  // The words of the alerts and prompts that came up during the step ("title\nmessage", "label\ndetail"):
+  // those up as the step before ended left out.
+  std::vector<std::string> said = {};
+  // The texts on screen now that were not on it as the step before ended.
+  std::vector<std::string> newTexts = {};
+  // What the step put before the user: the alerts' and prompts' words, then the screen's new texts.
+  std::vector<std::string> shownInStep() const {
+    std::vector<std::string> all = said;
+    all.insert(all.end(), newTexts.begin(), newTexts.end());
+    return all;
+  }
   Finding found(std::string kind, std::string detail) const { return Finding{std::move(kind), screen, std::move(detail)}; }
 };
 
@@ -474,8 +549,27 @@ struct ExploreChecks::State {
     // The server's verdict on the refused request (counted from 0): a screen loaded after it is
     // one the refusal led to.
     size_t verdict = 0;
+    // The refusal given ("1012", "1023", "drop" ...).
+    std::string refusal = {};
+    // The request's reply is read on the synchronous road with the screen (sim/request-roads.txt):
+    // an expired login is told there in one way of its code's alone.
+    bool sync = false;
+    // The screens that may have sent it: the one in front as its step began, and those its step
+    // loaded.
+    std::vector<std::string> senders = {};
+    // What the user was shown since it came (its alerts and prompts, the screens' new texts).
+    std::vector<std::string> shown = {};
     bool toldBy(const std::string& words) const {
       return expired ? tellsExpiry(words, text) : tellsFailure(words, text, loginRefused);
+    }
+    // An expired login of the synchronous road.
+    bool syncExpiry() const { return expired && sync; }
+    // How the synchronous road tells it, for a finding.
+    std::string syncRoadSays() const {
+      return refusal == "1012" ? "read on the synchronous road, where \"1012\" brings the login screen at once over the "
+                                 "screen that sent it, with no alert"
+                               : "read on the synchronous road, where \"" + refusal +
+                                     "\" brings the re-login alert with the server's words \"" + text + "\"";
     }
     // The login screen asks for what a refusal of the login took away.
     bool toldByLoginScreen() const { return expired || loginRefused; }
@@ -493,7 +587,12 @@ struct ExploreChecks::State {
     bool expired = false;
     bool loginRefused = false;
     standin::RefusalWay way = standin::RefusalWay::Text;
+    std::string refusal;
   };
+  // The road each request's reply is read on (sim/request-roads.txt).
+  std::map<std::string, std::string> roads = requestRoads();
+  // The words of the alerts and prompts up as the last step ended.
+  std::set<std::string> saidAtEnd;
   // The refusals that may pass in silence (sim/refusals-silent.txt), by request and way.
   std::map<std::string, std::string> silent = silentRefusals();
   std::map<std::string, SetUp> refusalsSetUp;
@@ -538,9 +637,13 @@ struct ExploreChecks::State {
     bool told = false;
     // A step after the commit's own has been judged: the user has had the page it left.
     bool seen = false;
-    // The client asked the server about this order since (the inquiry of its server that lists
-    // it) and was answered: the client may know its outcome.
-    bool askedSince = false;
+    // What the client's inquiry of its server that lists the order said since (asked and
+    // answered): nothing yet, that it was made, or that it never was.
+    enum class Inquiry { None, Made, NeverMade } inquiry = Inquiry::None;
+    // Another order was sent since: words of one made or failed may be that one's.
+    bool overtaken = false;
+    // What the user was shown until it was told (for a finding).
+    std::vector<std::string> shown;
     std::string describe() const;
   };
   std::vector<InDoubt> inDoubt;
@@ -559,6 +662,10 @@ struct ExploreChecks::State {
   std::optional<Finding> emptyPage(const Step& step);
   std::optional<Finding> commitInDoubt(const Step& step);
   std::optional<Finding> silentRefusal(const Step& step);
+  // Of the refusal watched (see silentRefusal).
+  std::optional<Finding> toldWrongly(const Step& step) const;
+  bool toldOnSyncRoad(const Step& step) const;
+  Finding untoldFinding(const std::string& screen, const std::string& after) const;
   std::optional<Finding> spinnerOutlived(const Step& step);
   std::optional<Finding> commitsSound(const Step& step);
   // Of one commit the step sent: sent before, when it may have been taken.
@@ -604,6 +711,21 @@ std::optional<Finding> ExploreChecks::afterStep(const StepRecord& record, Simula
   const size_t loadedNow = s.loaded.count();
   step.loadedInStep = loadedNow != s.loadedSeen;
   s.loadedSeen = loadedNow;
+  step.loaded = s.loaded.takeNames();
+  std::vector<std::string> saidNow = promptWords();
+  for (const auto& alert : platform::ui::AlertView::visible()) saidNow.push_back(alert->title() + "\n" + alert->message());
+  for (const auto* said : {&meanwhile.words, &saidNow}) {
+    for (const auto& words : *said) {
+      if (!s.saidAtEnd.count(words) && std::find(step.said.begin(), step.said.end(), words) == step.said.end()) {
+        step.said.push_back(words);
+      }
+    }
+  }
+  s.saidAtEnd = {saidNow.begin(), saidNow.end()};
+  const std::vector<std::string>* before = s.shown.empty() ? nullptr : &s.shown.back().texts;
+  for (const auto& text : step.texts) {
+    if (!before || std::find(before->begin(), before->end(), text) == before->end()) step.newTexts.push_back(text);
+  }
   s.noteLine(record.line);
   using Check = std::optional<Finding> (State::*)(const Step&);
   static constexpr Check kChecks[] = {&State::missingKey,  &State::rawKeyShown,    &State::english,
@@ -633,7 +755,8 @@ void ExploreChecks::State::noteLine(const std::string& line) {
     const bool expired = way == standin::RefusalWay::Login;
     refusalsSetUp[refusal->request.text()] = {refusal->words(),
                                               standin::leavesOutcomeOpen(refusal->request.server, refusal->refusal),
-                                              expired, !expired && standin::isLogin(refusal->request), *way};
+                                              expired, !expired && standin::isLogin(refusal->request), *way,
+                                              refusal->refusal};
   }
 }
 
@@ -712,7 +835,11 @@ std::optional<Finding> ExploreChecks::State::emptyPage(const Step& step) {
 // that says something else ("刷新成功"). It is told by the end of the step the refused reply came in,
 // or while the user only waits after it. Whether the user waited on it, and whether the client sent
 // it on its own, excuse nothing: only a refusal sim/refusals-silent.txt lets pass in silence (with
-// its reason) goes untold.
+// its reason) goes untold. An expired login of a request read on the synchronous road
+// (sim/request-roads.txt) is told only as that road tells it: "1012" by the login screen pushed over
+// the screen that sent it, with no re-login alert, "1023" by the re-login alert with the server's
+// words; the asynchronous road's fixed alert there is a finding. Words of success of a refused
+// request are a finding, whatever tells it beside them.
 std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   const std::string& line = step.record.line;
   // The user did something after the refusal came (not a wait, nor a touch under a spinner that
@@ -725,51 +852,112 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   // failure the action brought tells the refusal.
   // A text that tells the refusal, come since the step before (on the screen opened, or on the same).
   const auto toldByText = [&] {
-    const auto* before = shown.empty() ? nullptr : &shown.back().texts;
-    return std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) {
-      return refused->toldBy(text) && (!before || std::find(before->begin(), before->end(), text) == before->end());
-    });
+    return std::any_of(step.newTexts.begin(), step.newTexts.end(), [&](const std::string& text) { return refused->toldBy(text); });
   };
-  // An alert or a prompt, during the step or up now, whose words tell the refusal.
+  // An alert or a prompt, during the step or up now, whose words tell the refusal; on the synchronous
+  // road, an expired login's own way.
   const auto toldInWords = [&] {
+    if (refused->syncExpiry()) return toldOnSyncRoad(step);
     std::vector<std::string> said = step.meanwhile.words;
     for (const auto& alert : platform::ui::AlertView::visible()) said.push_back(alert->title() + "\n" + alert->message());
     const auto prompts = promptWords();
     said.insert(said.end(), prompts.begin(), prompts.end());
     return std::any_of(said.begin(), said.end(), [&](const std::string& words) { return refused->toldBy(words); });
   };
+  // What the user's own action brings says nothing of the refusal, right or wrong.
+  if (refused && !userActed) {
+    if (auto wrong = toldWrongly(step)) return wrong;
+  }
   if (refused && userActed && toldInWords()) {
     refused.reset();
   } else if (refused && userActed) {
-    Finding untold{"silent-refusal", refused->at,
-                   "the refused " + refused->method + " ended with nothing the user sees (they went on with \"" + line +
-                       "\")"};
+    Finding untold = untoldFinding(refused->at, " (they went on with \"" + line + "\")");
     refused.reset();
     noteRefusals(step);
     return untold;
   }
   noteRefusals(step);
   if (!refused) return std::nullopt;
+  for (const auto& text : step.shownInStep()) {
+    if (std::find(refused->shown.begin(), refused->shown.end(), text) == refused->shown.end()) refused->shown.push_back(text);
+  }
+  if (auto wrong = toldWrongly(step)) return wrong;
   // Another page tells it when it says what failed, or when it is the login an expired login asks
   // for. A page opened after the refused reply is the user's action going on past it (a lookup the
   // client passes over, as a transfer's large-transfer check); a page shown before, which the
   // refusal takes the user back to (the screen under a form, popped to), leaves them guessing. An
   // expired login is no lookup to pass over: only the login screen, or a page saying it expired,
-  // tells it.
+  // tells it; on the synchronous road only its own way does.
   const bool pageTells =
-      !refused->opened && step.screen != refused->before &&
+      !refused->syncExpiry() && !refused->opened && step.screen != refused->before &&
       ((!refused->expired && !loaded.loadedBeforeVerdict(step.screen, refused->verdict)) ||
        (refused->toldByLoginScreen() && step.screen == LoginScreen::kClassName) ||
        std::any_of(step.texts.begin(), step.texts.end(), [&](const std::string& text) { return refused->toldBy(text); }));
-  const bool told = toldInWords() || toldByText() || pageTells;
+  const bool told = toldInWords() || (!refused->syncExpiry() && toldByText()) || pageTells;
   if (told) {
     refused.reset();
   } else if (--refused->stepsLeft <= 0) {
-    const std::string method = refused->method;
+    Finding untold = untoldFinding(step.screen, "");
     refused.reset();
-    return step.found("silent-refusal", "the refused " + method + " ended with nothing the user sees");
+    return untold;
   }
   return std::nullopt;
+}
+
+// The refusal watched, told wrongly in this step: words of success for it, or (an expired login
+// read on the synchronous road) the asynchronous road's fixed re-login alert.
+std::optional<Finding> ExploreChecks::State::toldWrongly(const Step& step) const {
+  const auto saidAs = [&](bool (*is)(const std::string&)) {
+    const auto at = std::find_if(step.said.begin(), step.said.end(), is);
+    return at == step.said.end() ? std::optional<std::string>() : std::optional(*at);
+  };
+  // Another request of the step that the server answered with success may be what they are of
+  // (an issue cancelled, the list it leaves refused).
+  const auto verdicts = step.record.everyVerdict();
+  const bool otherSucceeded = std::any_of(verdicts.begin(), verdicts.end(), [&](const ServerVerdict& verdict) {
+    return verdict.answered && !verdict.scripted && verdict.method != refused->method;
+  });
+  if (const auto success = otherSucceeded ? std::nullopt : saidAs(saysSuccess)) {
+    std::vector<std::string> beside = step.said;
+    std::erase(beside, *success);
+    return step.found("silent-refusal", "the refused " + refused->method + " was shown as a success: " + quoted({*success}) +
+                                            (beside.empty() ? std::string() : " (beside " + quoted(beside) + ")"));
+  }
+  if (!refused->syncExpiry()) return std::nullopt;
+  if (const auto fixed = saidAs(isFixedReloginAlert)) {
+    return step.found("silent-refusal", "the refused " + refused->method + " (" + refused->syncRoadSays() +
+                                            ") was told by the asynchronous road's fixed re-login alert: " + quoted({*fixed}));
+  }
+  return std::nullopt;
+}
+
+// An expired login read on the synchronous road, told as that road tells it: "1012" by the login
+// screen pushed at once onto the navigation stack of the screen that sent the request, no re-login
+// alert up or shown in the step; another code by the re-login alert carrying the server's words.
+bool ExploreChecks::State::toldOnSyncRoad(const Step& step) const {
+  std::vector<std::string> said = step.meanwhile.words;
+  for (const auto& alert : platform::ui::AlertView::visible()) said.push_back(alert->title() + "\n" + alert->message());
+  if (refused->refusal != "1012") {
+    const std::string words = refused->text.empty() ? platform::Strings::localized("TokenEffectiveness") : refused->text;
+    return std::any_of(said.begin(), said.end(),
+                       [&](const std::string& s) { return isReloginAlert(s) && messageOf(s) == words; });
+  }
+  if (std::any_of(said.begin(), said.end(), isReloginAlert)) return false;
+  const auto chain = screenChainInFront();
+  if (chain.size() < 2 || chain.back()->className() != LoginScreen::kClassName) return false;
+  const auto* navigation = dynamic_cast<const platform::ui::NavigationController*>(chain[chain.size() - 2].get());
+  if (!navigation || navigation->stack().size() < 2) return false;
+  const std::string under = navigation->stack()[navigation->stack().size() - 2]->className();
+  return std::find(refused->senders.begin(), refused->senders.end(), under) != refused->senders.end();
+}
+
+// The refusal watched, untold: where the user was left, with what they were shown.
+Finding ExploreChecks::State::untoldFinding(const std::string& screen, const std::string& after) const {
+  const std::string shown = quoted(refused->shown);
+  std::string detail = "the refused " + refused->method +
+                       (shown.empty() ? " ended with nothing the user sees" : " ended with nothing telling it; the user was shown " + shown);
+  if (refused->syncExpiry()) detail += " (" + refused->syncRoadSays() + ")";
+  return Finding{"silent-refusal", screen, detail + after};
 }
 
 void ExploreChecks::State::noteRefusals(const Step& step) {
@@ -797,6 +985,10 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     const bool bare = std::any_of(requests.begin(), requests.end(),
                                   [&](const ReceivedRequest& request) { return request.method == method && request.bare; });
     refused = Refused{method, lastFront, step.screen, 3, said.text, opened, said.expired && !bare, said.loginRefused, at};
+    refused->refusal = said.refusal;
+    refused->sync = requestRoad(roads, step.record.screenBefore, method) == "sync";
+    refused->senders = step.loaded;
+    refused->senders.push_back(step.record.screenBefore);
   };
   const auto& verdicts = step.record.verdicts;
   for (size_t i = 0; i < verdicts.size(); ++i) {
@@ -839,24 +1031,51 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
   const auto found = [&](const InDoubt& commit, std::string detail) {
     return Finding{"commit-in-doubt", commit.screen, "the commit " + commit.describe() + " " + std::move(detail)};
   };
+  using Inquiry = InDoubt::Inquiry;
+  // What the user is shown now: what the step brought, else the screen as it stands.
+  const std::string standing = quoted(step.shownInStep().empty() ? step.texts : step.shownInStep());
+  const std::string shownNow = standing.empty() ? "; nothing is shown" : "; the user was shown " + standing;
+  const auto recordLives = [&](const InDoubt& commit) {
+    return !commit.record.empty() &&
+           std::any_of(records.begin(), records.end(), [&](const CommitRecord& r) { return r.file == commit.record; });
+  };
+  // Words of one made stand once the order's own inquiry said it was made; of one failed, once it
+  // said the order never was, or once the user was told it is in doubt.
+  const auto shownMade = [&](const InDoubt& commit, const std::string& made) {
+    const char* why = commit.inquiry == Inquiry::NeverMade ? " though its inquiry said it was never made: "
+                      : commit.told                        ? " after it was told in doubt, though nothing settled it: "
+                                                           : " though nothing settled it: ";
+    return found(commit, "is shown as made" + std::string(why) + quoted({made}));
+  };
   for (auto it = inDoubt.begin(); it != inDoubt.end();) {
     auto& commit = *it;
     if (!commit.told) {
       const auto failed = shows(step.texts, PaymentWord::Failed, isNew);
       const auto made = shows(step.texts, PaymentWord::Made, isNew);
+      for (const auto& text : step.shownInStep()) {
+        if (std::find(commit.shown.begin(), commit.shown.end(), text) == commit.shown.end()) commit.shown.push_back(text);
+      }
+      const std::string shownSoFar = quoted(commit.shown).empty() ? "" : "; the user was shown " + quoted(commit.shown);
       if (shows(step.texts, PaymentWord::Doubt, any)) {
         commit.told = true;
-      } else if (failed) {
-        return found(commit, "is shown as failed: \"" + *failed + "\"");
-      } else if (made && !commit.askedSince) {
-        return found(commit, "is shown as made though nothing settled it: \"" + *made + "\"");
-      } else if (made) {
+      } else if (failed && commit.inquiry != Inquiry::NeverMade) {
+        return found(commit, "is shown as failed: " + quoted({*failed}));
+      } else if (made && commit.inquiry != Inquiry::Made) {
+        return shownMade(commit, *made);
+      } else if (made || failed) {
         commit.told = true;
       } else if (commit.seen && userActed) {
-        return found(commit, "ended with nothing saying that it is in doubt (they went on with \"" + step.record.line + "\")");
+        return found(commit, "ended with nothing saying that it is in doubt (they went on with \"" + step.record.line +
+                                 "\")" + shownSoFar);
       } else if (--commit.stepsLeft <= 0) {
-        return found(commit, "ended with nothing saying that it is in doubt");
+        return found(commit, "ended with nothing saying that it is in doubt" + shownSoFar);
       }
+    } else if (!commit.overtaken && commit.inquiry != Inquiry::Made && recordLives(commit)) {
+      // Told, and judged for as long as its record lives: shown as made later, with nothing that
+      // said so asked, is shown as made. Only words of money moved or an order placed count here
+      // (not a login's nor a setting's), and none once another order was sent (they may be its).
+      const auto isOrderMade = [&](const std::string& text) { return isNew(text) && saysOrderMade(text); };
+      if (const auto made = shows(step.texts, PaymentWord::Made, isOrderMade)) return shownMade(commit, *made);
     }
     commit.seen = true;
     if (commit.record.empty()) {
@@ -873,7 +1092,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       for (auto r = records.rbegin(); r != records.rend() && commit.record.empty(); ++r) {
         if (!held(*r) && r->busid.empty() && !journalBefore.count(r->file)) commit.record = r->file;
       }
-      if (commit.record.empty()) return found(commit, "left no record in the journal");
+      if (commit.record.empty()) return found(commit, "left no record in the journal" + shownNow);
     }
     const auto kept = std::find_if(records.begin(), records.end(), [&](const CommitRecord& r) { return r.file == commit.record; });
     if (kept != records.end() && kept->paid) {
@@ -882,11 +1101,11 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       ++it;
     } else if (commit.told && leftAPageOfIt) {
       it = inDoubt.erase(it);
-    } else if (commit.askedSince && settledAsMade(step)) {
+    } else if (commit.inquiry != Inquiry::None && settledAsMade(step)) {
       it = inDoubt.erase(it);   // the client asked and learnt the order was made: its number's record now
     } else {
       return found(commit, std::string("lost its record in the journal before the user left a page telling it") +
-                               (commit.told ? "" : " in doubt"));
+                               (commit.told ? "" : " in doubt") + shownNow);
     }
   }
   return std::nullopt;
@@ -894,20 +1113,30 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
 
 void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
   inDoubtInStep.clear();
+  // Another order sent: what is shown of orders from now on may be that one's.
+  const auto& requests = step.record.requests;
+  if (std::any_of(requests.begin(), requests.end(), [](const ReceivedRequest& request) {
+        return standin::booksOrder(standin::RequestName::of(request.method));
+      })) {
+    for (auto& commit : inDoubt) commit.overtaken = true;
+  }
   std::map<std::string, size_t> nth;   // of each request, the verdicts met so far in the step
   for (const auto& verdict : step.record.everyVerdict()) {
     const size_t index = nth[verdict.method]++;
     const bool open = verdict.scripted && setUpOf(verdict.method).unread;
     if (!open || !standin::booksOrder(standin::RequestName::of(verdict.method))) {
       // The inquiry after an order in doubt answered by the server's own handling (its orders, or
-      // that there are none; not a refusal of the login): the client may now know its outcome. Any
-      // other request answered tells it nothing of the order.
+      // that there are none; not a refusal of the login): the client now knows its outcome, the
+      // order listed when the server booked it, absent when it never did. Any other request
+      // answered tells it nothing of the order.
       const auto asked = standin::RequestName::of(verdict.method);
       const bool answeredByServer = !verdict.scripted && !verdict.code.empty() &&
                                     standin::wayOfRefusal(asked.server, verdict.code) != standin::RefusalWay::Login;
       for (auto& commit : inDoubt) {
         const auto inquiry = standin::inquiryOf(standin::RequestName::of(commit.request));
-        if (answeredByServer && inquiry && inquiry->text() == verdict.method) commit.askedSince = true;
+        if (answeredByServer && inquiry && inquiry->text() == verdict.method) {
+          commit.inquiry = commit.booked ? InDoubt::Inquiry::Made : InDoubt::Inquiry::NeverMade;
+        }
       }
       continue;
     }
@@ -1090,5 +1319,20 @@ std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& 
 }
 
 bool journalHoldsPayments() { return !paymentsInJournal().empty(); }
+
+std::map<std::string, std::string> requestRoads() {
+  auto roads = reasonsFile("request-roads.txt");
+  // The road is the first word; the rule that shows it follows.
+  for (auto& [key, road] : roads) road = road.substr(0, road.find(' '));
+  return roads;
+}
+
+std::string requestRoad(const std::map<std::string, std::string>& roads, const std::string& screen,
+                        const std::string& method) {
+  for (const std::string& key : {screen + " " + method, method}) {
+    if (const auto it = roads.find(key); it != roads.end()) return it->second;
+  }
+  return "async";
+}
 
 }  // namespace nvx::sim

@@ -10,16 +10,21 @@
 //   commit-in-doubt an order of any server (a card's commit, the mall's order, the lottery's bet or
 //                   top-up) refused so that its outcome is open (standin::leavesOutcomeOpen: lost
 //                   after the server booked it, cut, a gateway's page, timed out on the server)
-//                   shown as failed, or as made before anything settled it, or not shown in doubt;
-//                   or its journal record gone before the user left the page telling it
+//                   shown as failed, or as made, unless its own inquiry said so (or, for failed, it
+//                   was told in doubt), for as long as its record lives; or not shown in doubt; or
+//                   its journal record gone before the user left the page telling it
 //   silent-refusal  a refusal that ends with nothing shown, or only an alert or prompt that says
 //                   something else, or only back on a page shown before that does not say what
-//                   failed; whoever waited on it, unless sim/refusals-silent.txt lets it pass
+//                   failed; whoever waited on it, unless sim/refusals-silent.txt lets it pass; an
+//                   expired login told otherwise than the road its reply is read on tells it
+//                   (sim/request-roads.txt); words of success for it, whatever is beside them
+// A finding of a refusal or of an order in doubt quotes what the user was shown.
 //   spinner         a spinner that outlives every time-out of the client
 //   double-commit   a commit sent again after the server may have taken it
 //   amount          a commit's amount or fee shown neither where it was confirmed nor just before
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +96,17 @@ class ExploreChecks {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// The road each request's reply is read on, from sim/request-roads.txt ("<key>: <road> — by ..."),
+// by its key: "<screen> <method>" or "<method>". "sync": read with the screen that sent it (an
+// expired login's "1012" brings the login screen at once over it, "1023" the re-login alert with the
+// server's words); "async": the request layer's handling (one re-login alert of fixed words for
+// both); "mall", "lottery", "bare": their servers' own ways.
+std::map<std::string, std::string> requestRoads();
+// The road of a request sent at a screen (the one in front when the step that sent it began): its
+// screen's line, else its method's; "async" for a request with neither.
+std::string requestRoad(const std::map<std::string, std::string>& roads, const std::string& screen,
+                        const std::string& method);
 
 // Whether a spinner (the client's or the lottery's loading overlay) is up on any window.
 bool anySpinner();

@@ -26,7 +26,7 @@
 
 #include "platform/foundation/Sandbox.h"
 #include "sim/RoadRefusals.h"
-#include "sim/testing/PlantedForms.h"
+#include "sim/testing/PlantedJudgements.h"
 
 namespace nvx::sim {
 namespace {
@@ -117,7 +117,7 @@ TEST_P(PlantedByHand, IsFoundWhereTheRealFormIsSound) {
   // plants are the default suite's, as the walk of the CI budget is.
   GTEST_SKIP() << "the plants are judged in the default suite";
 #endif
-  const auto* plant = testing::findPlant(GetParam().plant);
+  const auto* plant = testing::findAnyPlant(GetParam().plant);
   ASSERT_TRUE(plant);
   const fs::path script = platform::Sandbox::root() / "by-hand.txt";
   {
@@ -239,7 +239,7 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheFormOnTwoSeeds) {
   GTEST_SKIP() << "the walk of the CI budget runs in the default suite";
 #endif
   ASSERT_TRUE(fs::exists(plantedWalkProgram()));
-  const auto* plant = testing::findPlant(GetParam());
+  const auto* plant = testing::findAnyPlant(GetParam());
   ASSERT_TRUE(plant);
   // The seeds of the CI budget that start in turn on a road ending on the plant's form (its first
   // walk, the once-more walk and each of its pairs to refuse), in order. A crash that is not the plant's
@@ -299,6 +299,17 @@ INSTANTIATE_TEST_SUITE_P(LostCommitMade, PlantedWalkFinds, ::testing::Values("lo
 INSTANTIATE_TEST_SUITE_P(SecondCallSilent, PlantedWalkFinds, ::testing::Values("second-amounts-silent-mobile-recharge"));
 // An order of another server than the main API's, lost and shown as failed.
 INSTANTIATE_TEST_SUITE_P(LostOrderFailed, PlantedWalkFinds, ::testing::Values("lost-order-failed-mall"));
+// How a refusal is told (sim/testing/PlantedJudgements.h).
+INSTANTIATE_TEST_SUITE_P(Judgements, PlantedWalkFinds, ::testing::ValuesIn([] {
+                           std::vector<std::string> names;
+                           for (const auto& plant : testing::judgementPlants()) names.push_back(plant.name);
+                           return names;
+                         }()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace nvx::sim

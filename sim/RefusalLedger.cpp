@@ -47,12 +47,28 @@ std::map<std::string, std::string> unrefusableReasons() {
   return reasons;
 }
 
+namespace {
+
+// The refusals of a way walked one by one ("" alone: one walk, its refusal the pair name's pick):
+// an expired login of a server that says so in two manners, which the synchronous road tells apart
+// ("1012" brings the login screen at once, "1023" the re-login alert with the server's words).
+std::vector<std::string> walkedOneByOne(const std::string& method, RefusalWay way) {
+  std::vector<std::string> names;
+  for (const auto& refusal : standin::serviceRefusals(standin::RequestName::of(method).server)) {
+    if (way == RefusalWay::Login && refusal.way == way) names.push_back(refusal.name);
+  }
+  return names.size() > 1 ? names : std::vector<std::string>{""};
+}
+
+}  // namespace
+
 std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::string, std::string>& reasons) {
   std::vector<RequestPair> pairs;
   for (size_t i = 0; i < road.requests.size(); ++i) {
     if (!road.requests[i].as.empty()) continue;
     for (const RefusalWay way : kRefusalWays) {
-      if (unrefusableReason(reasons, road.requests[i], way).empty()) pairs.push_back({i, way});
+      if (!unrefusableReason(reasons, road.requests[i], way).empty()) continue;
+      for (auto& refusal : walkedOneByOne(road.requests[i].method, way)) pairs.push_back({i, way, std::move(refusal)});
     }
   }
   return pairs;
@@ -228,29 +244,42 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
                                    "'s to refuse, but the two no longer send it within the lines they share");
       }
     }
-    // Each listed request with what became of each way.
+    // Each listed request with what became of each way. A (request, way) pair walked once a refusal
+    // (its entries follow each other) is told only when each of its walks told it; one whose walks
+    // this run took only some of is not counted (a walk of them that did not tell it still fails).
     std::vector<std::map<RefusalWay, std::string>> marks(listed->requests.size());
     size_t refusedHere = 0, walkedHere = 0;
-    for (size_t p = 0; p < pairs.size(); ++p) {
-      const auto& request = listed->requests[pairs[p].request];
-      const std::string wayText = wayName(pairs[p].way);
-      const auto walked = road.pairs.find(p);
-      if (walked == road.pairs.end()) continue;
-      const Pair& pair = walked->second;
-      const bool carried = std::find(pair.carried.begin(), pair.carried.end(), request.name() + " " + wayText) !=
-                           pair.carried.end();
-      const bool told = carried && pair.sound;
-      ++walkedHere;
-      ++byWay[wayText].second;
-      refusedHere += told;
-      byWay[wayText].first += told;
-      marks[pairs[p].request][pairs[p].way] = told ? "yes" : "no";
-      if (!told) {
-        judgement.faults.push_back("road " + name + ": " + request.name() + " not refused " + wayText +
+    for (size_t first = 0, end = 0; first < pairs.size(); first = end) {
+      for (end = first + 1; end < pairs.size() && pairs[end].request == pairs[first].request &&
+                            pairs[end].way == pairs[first].way;) {
+        ++end;
+      }
+      const auto& request = listed->requests[pairs[first].request];
+      const std::string wayText = wayName(pairs[first].way);
+      bool walkedAll = true, told = true;
+      for (size_t p = first; p < end; ++p) {
+        const auto walked = road.pairs.find(p);
+        if (walked == road.pairs.end()) {
+          walkedAll = false;
+          continue;
+        }
+        const Pair& pair = walked->second;
+        const bool carried = std::find(pair.carried.begin(), pair.carried.end(), request.name() + " " + wayText) !=
+                             pair.carried.end();
+        if (carried && pair.sound) continue;
+        told = false;
+        const std::string refusal = pairs[p].refusal.empty() ? "" : " (" + pairs[p].refusal + ")";
+        judgement.faults.push_back("road " + name + ": " + request.name() + " not refused " + wayText + refusal +
                                    " with the user told (seed " + std::to_string(pair.seed) + ": " +
                                    (carried ? "its walk ended on a finding" : "its request did not come at that screen") +
                                    ")");
       }
+      if (!walkedAll) continue;
+      ++walkedHere;
+      ++byWay[wayText].second;
+      refusedHere += told;
+      byWay[wayText].first += told;
+      marks[pairs[first].request][pairs[first].way] = told ? "yes" : "no";
     }
     judgement.refused += refusedHere;
     judgement.pairs += walkedHere;

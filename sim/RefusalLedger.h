@@ -51,10 +51,15 @@ std::string reasonOf(const std::map<std::string, std::string>& reasons, const st
 std::map<std::string, std::string> silentRefusals();
 
 // The (request, way) pairs of a road's list to refuse, in a fixed order (the list's, then the
-// ways'): those the reasons give no reason for, of the requests not another road's to refuse.
+// ways'): those the reasons give no reason for, of the requests not another road's to refuse. A way
+// a server refuses in more than one manner that the client must tell apart (the main API's expired
+// login: "1012" and "1023", read differently on the synchronous road) is walked once for each, each
+// a seed of its own, one after the other: the pair is told only when each of them was.
 struct RequestPair {
   size_t request = 0;   // into the road's list
   RefusalWay way = RefusalWay::Text;
+  // The refusal its walk gives, for a way walked once a refusal; "" for the pick of the pair's name.
+  std::string refusal = {};
 };
 std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::string, std::string>& reasons);
 

@@ -178,18 +178,19 @@ TEST(RoadRequests, TheListReadsAsItIsWrittenAndALineOfNoFormIsRefused) {
   }
   // The pairs: each request's ways the reasons leave, in the list's order: login at the login
   // screen (text, lost, page), the bare picture (drop, lost, page), login on the pay screen (text,
-  // drop, lost, page: a renewed sign-in is no login screen's), the commit (all five); none of what
-  // another road's seeds refuse.
+  // drop, lost, page: a renewed sign-in is no login screen's), the commit (all five, its expired
+  // login walked as each of the main API's two); none of what another road's seeds refuse.
   const auto named = [&](const char* road) {
     std::vector<std::string> pairs;
     for (const auto& pair : pairsOf(*list.find(road), kReasons)) {
-      pairs.push_back(std::to_string(pair.request) + " " + wayName(pair.way));
+      pairs.push_back(std::to_string(pair.request) + " " + wayName(pair.way) +
+                      (pair.refusal.empty() ? "" : " " + pair.refusal));
     }
     return pairs;
   };
   EXPECT_EQ(named("BillRoad"), (std::vector<std::string>{"1 text", "1 lost", "1 page", "2 drop", "2 lost", "2 page",
                                                          "3 text", "3 drop", "3 lost", "3 page", "4 text", "4 drop",
-                                                         "4 lost", "4 login", "4 page"}));
+                                                         "4 lost", "4 login 1012", "4 login 1023", "4 page"}));
   EXPECT_EQ(named("OtherRoad"), (std::vector<std::string>{"1 text", "1 lost", "1 page"}));
 }
 
@@ -298,7 +299,9 @@ TEST(RefusalTally, AWalkThatSendsTheListAndCompletesItsFormPasses) {
   }
   const auto judged = tally.judge(list, kReasons, kShared);
   EXPECT_TRUE(judged.faults.empty()) << ::testing::PrintToString(judged.faults);
-  EXPECT_EQ(judged.refused, pairs.size());
+  // The commit's expired login, walked as "1012" and as "1023", is one pair.
+  EXPECT_EQ(judged.refused, pairs.size() - 1);
+  EXPECT_EQ(judged.pairs, judged.refused);
   // A learning walk that ended on a finding: what its road sends is not known.
   tally.takeLearning("BillRoad", 500, false, lines);
   EXPECT_EQ(tally.judge(list, kReasons, kShared).faults,
@@ -335,7 +338,8 @@ TEST(RefusalLedger, AMethodSentTwiceAtOneScreenIsCountedAndRefusedTwice) {
             std::string::npos)
       << written.str();
   const auto pairs = pairsOf(list.roads[0], kReasons);
-  EXPECT_EQ(pairs.size(), 2 * std::size(kRefusalWays));
+  // Each way, the expired login twice ("1012", "1023").
+  EXPECT_EQ(pairs.size(), 2 * (std::size(kRefusalWays) + 1));
 
   const auto sent = [](size_t calls) {
     std::vector<std::string> lines;
@@ -360,6 +364,72 @@ TEST(RefusalLedger, AMethodSentTwiceAtOneScreenIsCountedAndRefusedTwice) {
       ASSERT_EQ(faults.size(), 1u) << calls << ::testing::PrintToString(faults);
       EXPECT_TRUE(faults[0].starts_with(fault)) << faults[0];
     }
+  }
+}
+
+// An expired login of the main API is walked twice, as "1012" and as "1023" (the synchronous road
+// tells them apart), each on a seed of its own under a name of its own; the mall's, which says it
+// one way, once. The (request, login) pair is told only when both of its walks told it.
+TEST(RefusalTally, AnExpiredLoginIsWalkedAsEachOfItsRefusalsAndToldOnlyWhenBothWere) {
+  const RoadRequest inquiry{"BillNumberRemittanceVeiwController", "queryTrans"};
+  const RoadRequest order{"MallCreatBillViewController", "mall:createorder"};
+  const RoadList listed{"BillRoad", {}, {inquiry, order}};
+  const auto pairs = pairsOf(listed, {});
+  std::vector<std::string> logins;
+  for (const auto& pair : pairs) {
+    if (pair.way == RefusalWay::Login) logins.push_back(listed.requests[pair.request].method + " " + pair.refusal);
+  }
+  EXPECT_EQ(logins, (std::vector<std::string>{"queryTrans 1012", "queryTrans 1023", "mall:createorder "}));
+
+  // Each walk refuses with its own refusal, named by it.
+  Road road{"BillRoad", {"tap 登录"}, {}, "BillNumberRemittanceVeiwController"};
+  LearntRoad learnt;
+  learnt.trace = {"seed 1000000000", "tap 登录", "tap 下一步"};
+  learnt.requests = {{inquiry, 2, 3}};
+  std::set<std::string> names;
+  for (const auto& pair : pairs) {
+    if (pair.request != 0 || pair.way != RefusalWay::Login) continue;
+    const auto walk = pairRoad(road, learnt, listed, pair);
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->lines, (std::vector<std::string>{"seed 1000000000", "tap 登录", "refuse next queryTrans " + pair.refusal,
+                                                     "tap 下一步"}));
+    EXPECT_TRUE(walk->name.ends_with(" login " + pair.refusal)) << walk->name;
+    names.insert(walk->name);
+  }
+  EXPECT_EQ(names.size(), 2u);
+
+  // Every walk told but the inquiry's "1023": its pair is not told.
+  RefusalTally tally;
+  tally.takeLearning("BillRoad", 500, true, {RefusalLedger::sentLine(inquiry, 1), RefusalLedger::sentLine(order, 1)});
+  for (size_t p = 0; p < pairs.size(); ++p) {
+    const auto& request = listed.requests[pairs[p].request];
+    tally.takePair("BillRoad", p, 501 + p, pairs[p].refusal != "1023",
+                   {"refused " + request.key() + " " + wayName(pairs[p].way)});
+  }
+  const auto judged = tally.judge(RoadRequests{{listed}}, {}, kShared);
+  const size_t failing = static_cast<size_t>(std::find_if(pairs.begin(), pairs.end(), [](const RequestPair& pair) {
+                           return pair.refusal == "1023";
+                         }) - pairs.begin());
+  EXPECT_EQ(judged.faults, (std::vector<std::string>{"road BillRoad: BillNumberRemittanceVeiwController queryTrans not "
+                                                     "refused login (1023) with the user told (seed " +
+                                                     std::to_string(501 + failing) + ": its walk ended on a finding)"}));
+  EXPECT_EQ(judged.pairs, 2 * std::size(kRefusalWays));
+  EXPECT_EQ(judged.refused, judged.pairs - 1);
+  EXPECT_NE(judged.summary.front().find(" login 1/2 "), std::string::npos) << judged.summary.front();
+  const auto& lines = judged.summary;
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "    BillNumberRemittanceVeiwController queryTrans: text yes drop yes lost yes login no page yes"),
+            lines.end())
+      << ::testing::PrintToString(lines);
+
+  // A run that took one of the two walks (a seed run alone) judges that walk, and counts no pair.
+  for (const bool sound : {true, false}) {
+    RefusalTally partial;
+    partial.takeLearning("BillRoad", 500, true, {RefusalLedger::sentLine(inquiry, 1), RefusalLedger::sentLine(order, 1)});
+    partial.takePair("BillRoad", failing, 501 + failing, sound, {"refused " + inquiry.key() + " login"});
+    const auto some = partial.judge(RoadRequests{{listed}}, {}, kShared);
+    EXPECT_EQ(some.faults.size(), sound ? 0u : 1u) << ::testing::PrintToString(some.faults);
+    EXPECT_EQ(some.pairs, 0u);
   }
 }
 

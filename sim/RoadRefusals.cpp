@@ -134,7 +134,8 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
 }
 
 std::string pairName(const Road& road, const RoadList& listed, const RequestPair& pair) {
-  return road.name + " refusing " + listed.requests.at(pair.request).key() + " " + wayName(pair.way);
+  const std::string refusal = pair.refusal.empty() ? "" : " " + pair.refusal;
+  return road.name + " refusing " + listed.requests.at(pair.request).key() + " " + wayName(pair.way) + refusal;
 }
 
 uint64_t pairSeed(const std::string& name) {
@@ -163,8 +164,10 @@ std::optional<Road> pairRoad(const Road& road, const LearntRoad& learnt, const R
     }
   };
   take(0, sent->at);
+  // A pair walked once a refusal gives its own; any other the one of its way its name picks.
   const auto pick = static_cast<size_t>(pairSeed(walk.name));
-  auto refusal = RefusalLine::ofWay(request.method, pair.way, pick).value();
+  auto refusal = pair.refusal.empty() ? RefusalLine::ofWay(request.method, pair.way, pick).value()
+                                      : RefusalLine{standin::RequestName::of(request.method), pair.refusal, {}};
   // A second call of its method in the step lets the first pass.
   refusal.after = sent->after;
   walk.lines.push_back(refusal.format());

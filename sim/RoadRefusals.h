@@ -10,6 +10,8 @@
 // the checks judge what the user sees. The seeds are sized from the list: no pair is left out.
 // Which refusal of its way a pair gets, and how its walk goes on after it, are its name's
 // (pairSeed), not its seed's: the verdict on a pair is the same however the list around it changes.
+// An expired login of the main API is walked once as "1012" and once as "1023" (RequestPair), each
+// on a seed of its own named by its refusal: the synchronous road tells the two apart.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -83,7 +85,8 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
                      const std::function<void(const std::vector<std::string>&)>& refused = {},
                      const std::function<void(const StepRecord&)>& hear = {});
 
-// A pair's name: its road, its request (screen and method) and its way, as the walk names it.
+// A pair's name: its road, its request (screen and method) and its way (and the refusal, for a way
+// walked once a refusal), as the walk names it.
 std::string pairName(const Road& road, const RoadList& listed, const RequestPair& pair);
 // The seed of the walk of the pair of that name, and the pick among its way's refusals: the
 // name's, wherever the pair stands in the list.

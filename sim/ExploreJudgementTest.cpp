@@ -1,0 +1,366 @@
+// The explorer's judgement of how a refusal is told (sim/ExploreChecks.h): an expired login by the
+// road its request's reply is read on (sim/request-roads.txt), words of success beside any telling,
+// the words shown quoted in every finding; and a commit in doubt judged for as long as its record
+// lives, its words of made or failed standing only on what its own inquiry said. Each case is shown
+// on a screen of the test's own, the server's refusal real.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/shell/AppServices.h"
+#include "core/shell/LoginScreen.h"
+#include "net/PaymentJournal.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "sim/ExploreChecks.h"
+#include "sim/RefusalLine.h"
+#include "sim/ScreensInFront.h"
+#include "sim/Simulator.h"
+#include "sim/StepRecord.h"
+#include "sim/testing/ClientOnStandinsTest.h"
+#include "standin/ScriptedAnswer.h"
+#include "standin/mall/OrderRoutes.h"
+
+namespace nvx::sim {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Strings;
+
+// A screen of the test's own under a class name of its choosing, showing the texts given.
+class NamedScreen : public platform::ui::ViewController {
+ public:
+  NamedScreen(std::string name, std::vector<std::string> texts) : name_(std::move(name)), texts_(std::move(texts)) {}
+  std::string className() const override { return name_; }
+  void viewDidLoad() override {
+    for (size_t i = 0; i < texts_.size(); ++i) {
+      auto label = std::make_shared<platform::ui::Label>(platform::ui::Rect{10, 80 + 30 * static_cast<double>(i), 300, 20});
+      label->setText(texts_[i]);
+      view()->addSubview(label);
+    }
+  }
+
+ private:
+  std::string name_;
+  std::vector<std::string> texts_;
+};
+
+class ExploreJudgementTest : public ClientOnStandinsTest {
+ protected:
+  void SetUp() override {
+    ClientOnStandinsTest::SetUp();
+    std::istringstream launch("wait 3\nguide\n");
+    ASSERT_EQ(simulator.run(launch), 0) << out.str();
+    checks.emplace(standins);
+    log.emplace(standins);
+  }
+  void TearDown() override {
+    for (const auto& prompt : prompts) prompt->hide(false);
+    platform::ui::AlertView::dismissAll();
+    ClientOnStandinsTest::TearDown();
+  }
+
+  std::ostringstream out;
+  Simulator simulator{out, &standins};
+  std::optional<ExploreChecks> checks;
+  std::optional<ServerLog> log;
+  std::vector<std::shared_ptr<platform::ui::Hud>> prompts;
+
+  static std::shared_ptr<platform::ui::NavigationController> navigation() {
+    return AppServices::current().navigationController();
+  }
+  // Pushes a screen of that name showing the texts, settled.
+  static void push(const std::string& name, std::vector<std::string> texts) {
+    navigation()->push(std::make_shared<NamedScreen>(name, std::move(texts)), false);
+    platform::RunLoop::main().advance(1);
+  }
+  // A step: what the user does (its line) and what it brings, then the checks.
+  // edit: what the record is to say beside what the servers logged.
+  std::optional<Finding> step(const std::string& line, const std::function<void()>& brings = {},
+                              Simulator::Seen meanwhile = {}, const std::function<void(StepRecord&)>& edit = {}) {
+    const std::string before = screenInFront();
+    if (brings) brings();
+    auto record = log->next(line, before);
+    if (edit) edit(record);
+    return checks->afterStep(record, std::move(meanwhile));
+  }
+  // Up to three steps of waiting after, while nothing is found.
+  std::optional<Finding> waits(std::optional<Finding> finding) {
+    for (int i = 0; i < 3 && !finding; ++i) finding = step("wait 1");
+    return finding;
+  }
+  void prompt(const std::string& words) {
+    auto hud = platform::ui::Hud::showOn(*AppServices::current().window(), false);
+    hud->setMode(platform::ui::Hud::Mode::Text);
+    hud->setLabel(words);
+    prompts.push_back(hud);
+  }
+  static void alert(const std::string& title, const std::string& message) {
+    platform::ui::AlertView::create(title, message, Strings::localized("ReLogin"))->show();
+  }
+  // The main API asked at that address, the user waiting under a spinner.
+  void ask(const std::string& call) {
+    auto spinner = platform::ui::Hud::showOn(*AppServices::current().window(), true);
+    auto asked = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + call, true);
+    asked->setTimeout(platform::testing::kHangGuard);
+    asked->startSynchronous();
+    spinner->hide(true);
+  }
+  static void get(const std::string& url, const std::string& body = {}) {
+    auto asked = platform::net::HttpRequest::make(url, true);
+    if (!body.empty()) {
+      asked->setNeedPostBody(true);
+      asked->setMethod("POST");
+      asked->setBody(body, "application/x-www-form-urlencoded");
+    }
+    asked->setTimeout(std::chrono::seconds(10));
+    asked->startSynchronous();
+  }
+};
+
+// --- an expired login, by its road ---
+
+// The re-login alerts as the two roads show them: the asynchronous road's fixed words, and the
+// synchronous road's "1023" with the server's words.
+std::string fixedWords() { return Strings::localized("Error_Token_Effectiveness"); }
+std::string reloginTitle() { return Strings::localized("TokenEffectivenessTip"); }
+constexpr std::string_view kServerWords = standin::ScriptedAnswer::kTokenExpiredText;
+
+// What the client brings after the refused reply.
+enum class Brings {
+  Nothing,
+  LoginOverSender,          // the login screen pushed at once over the screen that sent the request
+  LoginOverHome,            // the sender left, the login screen over the home screen
+  FixedAlert,               // the asynchronous road's re-login alert
+  ServerWordsAlert,         // the re-login alert with the server's words
+  LoginAndServerWordsAlert, // both
+  FixedAlertAndSuccess,     // the asynchronous road's alert, and a prompt "删除成功"
+  RefusalAlertAndSuccess,   // an alert with the refusal's words, and a prompt "保存成功"
+  RefusalAlertSuccessBefore,// the same, the prompt up since the step before the refusal
+  OtherThingPrompt,         // only a prompt of another thing
+};
+
+// The sync road's request (sim/request-roads.txt marks it so at the screen that sends it), and one
+// the table gives no line (the asynchronous road's; a method no screen sends, which the main API's
+// stand-in answers with the refusal set up all the same).
+constexpr const char* kSyncScreen = "TVAddEmailViewController";
+constexpr const char* kSyncRequest = "addNotifyEmail";
+constexpr const char* kAsyncRequest = "getUnlistedRoad";
+
+TEST(RequestRoads, AScreensLineWinsOverItsMethodsAndNoLineIsTheAsynchronousRoad) {
+  const std::map<std::string, std::string> roads = {{"getTradeHisList", "sync"},
+                                                    {"HomeViewController getTradeHisList", "async"},
+                                                    {"mall:createorder", "mall"}};
+  EXPECT_EQ(requestRoad(roads, "TradingQueryViewController", "getTradeHisList"), "sync");
+  EXPECT_EQ(requestRoad(roads, "HomeViewController", "getTradeHisList"), "async");
+  EXPECT_EQ(requestRoad(roads, "MallCreatBillViewController", "mall:createorder"), "mall");
+  EXPECT_EQ(requestRoad(roads, "TradingQueryViewController", "getAccountInfo"), "async");
+  // The checkout's table: the road is the line's first word.
+  EXPECT_EQ(requestRoad(requestRoads(), kSyncScreen, kSyncRequest), "sync");
+  EXPECT_EQ(requestRoad(requestRoads(), kSyncScreen, kAsyncRequest), "async");
+}
+
+TEST_F(ExploreJudgementTest, AnExpiredLoginIsToldAsItsRequestsRoadTellsIt) {
+  struct Case {
+    const char* name;
+    const char* request;
+    const char* refusal;
+    Brings brings;
+    std::vector<std::string> found;   // the finding's words (all of them), or none
+  };
+  const std::string fixed = "\"" + reloginTitle() + " / " + fixedWords() + "\"";
+  const std::string server = "\"" + reloginTitle() + " / " + std::string(kServerWords) + "\"";
+  const std::string road1012 = "read on the synchronous road, where \"1012\" brings the login screen at once";
+  const std::string road1023 = "read on the synchronous road, where \"1023\" brings the re-login alert with the server's words";
+  const std::vector<Case> cases = {
+      {"sync 1012, the login screen over its screen", kSyncRequest, "1012", Brings::LoginOverSender, {}},
+      {"sync 1012, the fixed alert", kSyncRequest, "1012", Brings::FixedAlert,
+       {road1012, "was told by the asynchronous road's fixed re-login alert: " + fixed}},
+      {"sync 1012, the login screen and an alert", kSyncRequest, "1012", Brings::LoginAndServerWordsAlert,
+       {"ended with nothing telling it; the user was shown " + server, road1012}},
+      {"sync 1012, the login screen over another screen", kSyncRequest, "1012", Brings::LoginOverHome,
+       {"ended with nothing telling it", road1012}},
+      {"sync 1012, nothing", kSyncRequest, "1012", Brings::Nothing, {"ended with nothing the user sees", road1012}},
+      {"sync 1023, the server's words", kSyncRequest, "1023", Brings::ServerWordsAlert, {}},
+      {"sync 1023, the fixed alert", kSyncRequest, "1023", Brings::FixedAlert,
+       {road1023 + " \"" + std::string(kServerWords) + "\"", "fixed re-login alert: " + fixed}},
+      {"sync 1023, the login screen", kSyncRequest, "1023", Brings::LoginOverSender, {"ended with nothing telling it", road1023}},
+      {"async 1012, the fixed alert", kAsyncRequest, "1012", Brings::FixedAlert, {}},
+      {"async 1023, the fixed alert", kAsyncRequest, "1023", Brings::FixedAlert, {}},
+      {"async 1012, the login screen", kAsyncRequest, "1012", Brings::LoginOverSender, {}},
+      // Words of success are a finding whatever tells the refusal beside them.
+      {"async 1012, the fixed alert and a success", kAsyncRequest, "1012", Brings::FixedAlertAndSuccess,
+       {"the refused getUnlistedRoad was shown as a success: \"删除成功\" (beside " + fixed + ")"}},
+      {"a refusal told in its words beside a success", kAsyncRequest, "bill", Brings::RefusalAlertAndSuccess,
+       {"was shown as a success: \"保存成功\""}},
+      {"a refusal told in its words, a success up from before", kAsyncRequest, "bill", Brings::RefusalAlertSuccessBefore,
+       {}},
+      // What the user was shown is quoted, though it told nothing.
+      {"a refusal told only by another thing", kAsyncRequest, "bill", Brings::OtherThingPrompt,
+       {"ended with nothing telling it; the user was shown \"已是最新版本\""}},
+  };
+  class Login : public NamedScreen {
+   public:
+    Login() : NamedScreen(LoginScreen::kClassName, {"登录", "忘记密码"}) {}
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool sync = std::string(c.request) == kSyncRequest;
+    EXPECT_FALSE(step("tap 新增", [&] {
+      push(sync ? kSyncScreen : "FormScreen", {"收件人", "完成"});
+      if (c.brings == Brings::RefusalAlertSuccessBefore) prompt("保存成功");
+    }));
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), c.request, c.refusal).isOk());
+    EXPECT_FALSE(step(std::string("refuse next ") + c.request + " " + c.refusal));
+    auto finding = step("tap 完成", [&] {
+      ask(std::string(c.request) + ".json");
+      switch (c.brings) {
+        case Brings::Nothing: break;
+        case Brings::LoginOverHome: navigation()->popToRoot(false); [[fallthrough]];
+        case Brings::LoginOverSender: navigation()->push(std::make_shared<Login>(), false); break;
+        case Brings::FixedAlert: alert(reloginTitle(), fixedWords()); break;
+        case Brings::ServerWordsAlert: alert(reloginTitle(), std::string(kServerWords)); break;
+        case Brings::LoginAndServerWordsAlert:
+          navigation()->push(std::make_shared<Login>(), false);
+          alert(reloginTitle(), std::string(kServerWords));
+          break;
+        case Brings::FixedAlertAndSuccess:
+          alert(reloginTitle(), fixedWords());
+          prompt("删除成功");
+          break;
+        case Brings::RefusalAlertAndSuccess: prompt("保存成功"); [[fallthrough]];
+        case Brings::RefusalAlertSuccessBefore: alert("", "账单不存在"); break;
+        case Brings::OtherThingPrompt: prompt("已是最新版本"); break;
+      }
+      platform::RunLoop::main().advance(1);
+    }, Simulator::Seen{false, true, {}});
+    finding = waits(std::move(finding));
+    EXPECT_EQ(finding.has_value(), !c.found.empty()) << (finding ? finding->detail : std::string());
+    if (finding) {
+      EXPECT_EQ(finding->kind, "silent-refusal");
+      for (const auto& words : c.found) EXPECT_NE(finding->detail.find(words), std::string::npos) << finding->detail;
+    }
+    for (const auto& hud : prompts) hud->hide(false);
+    prompts.clear();
+    platform::ui::AlertView::dismissAll();
+    navigation()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+    checks.emplace(standins);
+  }
+}
+
+// --- a commit in doubt, for as long as its record lives ---
+
+TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
+  static constexpr char kTimeOut[] = "交易超时，请稍后凭交易查询号查询交易结果，切勿重复付款";
+  static constexpr char kMallDoubt[] = "订单提交结果未知，可能已下单。再次点击将先查询您的订单，不会重复下单";
+  // What comes after the order's step, before the words judged.
+  enum class Then {
+    Nothing,
+    AsksItsOrders,    // the client asks the mall for the user's orders
+    AnotherCommit,    // the user pays another commit, which the server takes
+    RecordGoes,       // the user leaves the page telling it by its way, and its record goes
+  };
+  struct Case {
+    const char* name;
+    const char* refusal;     // the line's request and refusal
+    const char* firstShown;  // what the order's step shows
+    Then then;
+    const char* laterShown;  // what a later step shows
+    const char* found;       // the finding's words, or nothing
+    // The mall made the order before its reply was lost (the test's order carries no goods the
+    // mall would book: its record says so).
+    bool booked = false;
+  };
+  const std::vector<Case> cases = {
+      {"told, then made with nothing asked", "commitTransaction lost", kTimeOut, Then::Nothing, "交易成功",
+       "is shown as made after it was told in doubt, though nothing settled it: \"交易成功\""},
+      {"told, then a login's success", "commitTransaction lost", kTimeOut, Then::Nothing, "登录成功", nullptr},
+      {"told, then a form's note of what follows success", "commitTransaction lost", kTimeOut, Then::Nothing,
+       "充值成功后款项将直接充入该账号", nullptr},
+      {"told, then another payment made", "commitTransaction lost", kTimeOut, Then::AnotherCommit, "交易成功", nullptr},
+      {"told, its record gone, then made", "commitTransaction lost", kTimeOut, Then::RecordGoes, "交易成功", nullptr},
+      {"the mall's, told, its inquiry found none, then made", "mall:createorder drop", kMallDoubt, Then::AsksItsOrders,
+       "下单成功", "is shown as made though its inquiry said it was never made: \"下单成功\""},
+      {"the mall's, told, its inquiry found it, then made", "mall:createorder lost", kMallDoubt, Then::AsksItsOrders,
+       "下单成功", nullptr, true},
+      {"the mall's, told, then made with nothing asked", "mall:createorder lost", kMallDoubt, Then::Nothing, "下单成功",
+       "is shown as made after it was told in doubt", true},
+      {"the mall's, told, then failed", "mall:createorder drop", kMallDoubt, Then::Nothing, "下单失败", nullptr},
+      // Before it was told: failure stands once its inquiry said the order was never made.
+      {"the mall's, untold, its inquiry found none, then failed", "mall:createorder drop", "提交订单", Then::AsksItsOrders,
+       "下单失败", nullptr},
+      {"the mall's, untold, then failed with nothing asked", "mall:createorder drop", "提交订单", Then::Nothing,
+       "下单失败", "is shown as failed: \"下单失败\""},
+  };
+  standins.mall().editOrders([&](standin::MallOrders& orders) {
+    orders.sessionOk = [](const std::string&, const std::string&) { return true; };
+  });
+  const auto commit = [this](const std::string& rnd) {
+    get(standins.mainApi().apiBaseAddress() + "commitTransaction.json",
+        "busid=M20011&amount=000000010000&srcsid=Q7&rnd=" + rnd);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    checks.emplace(standins);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(PaymentJournal::folder(), ec)) fs::remove(entry.path(), ec);
+    const auto line = RefusalLine::parse(std::string("refuse next ") + c.refusal);
+    ASSERT_TRUE(line.isOk());
+    const bool mall = line->request.server == standin::Server::Mall;
+    EXPECT_FALSE(step("tap 下一步", [&] { push("PayScreen", {"金额 100.00元", "确认付款"}); }));
+    ASSERT_TRUE(refuseNext(standins, *line).isOk());
+    EXPECT_FALSE(step(line->format()));
+    std::optional<platform::Path> record;
+    auto finding = step("tap 确认付款", [&] {
+      record = mall ? PaymentJournal::add("mallorder", platform::Json{{"members", "goods 1"}})
+                    : PaymentJournal::add("commit", platform::Json{{"busid", "M20011"}, {"amount", "000000010000"},
+                                                                   {"srcsid", "Q7"}, {"time", "2024-01-01 00:00:00"}});
+      if (mall) {
+        get(standins.mall().mallAddress() + "createorder?addressId=1&payMode=1");
+      } else {
+        commit("1");
+      }
+      push("ResultScreen", {c.firstShown});
+    }, Simulator::Seen{false, true, {}}, [&](StepRecord& record) {
+      for (auto& verdict : record.serverVerdicts) verdict.booked = c.booked;
+    });
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(finding) << finding->detail;
+    finding = step("tap 付款", [&] {
+      if (c.then == Then::AsksItsOrders) get(standins.mall().mallAddress() + "customerOrders?userToken=t1&loginUserName=u1");
+      if (c.then == Then::AnotherCommit) commit("2");
+      if (c.then == Then::RecordGoes) {
+        PaymentJournal::remove(*record);
+        navigation()->popToRoot(false);
+        platform::RunLoop::main().advance(1);
+      }
+      push("LaterScreen", {c.laterShown});
+    });
+    finding = waits(std::move(finding));
+    EXPECT_EQ(finding.has_value(), c.found != nullptr) << (finding ? finding->detail : std::string());
+    if (finding && c.found) {
+      EXPECT_EQ(finding->kind, "commit-in-doubt");
+      EXPECT_NE(finding->detail.find(c.found), std::string::npos) << finding->detail;
+    }
+    navigation()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+}  // namespace
+}  // namespace nvx::sim

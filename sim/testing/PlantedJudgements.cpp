@@ -1,0 +1,191 @@
+#include "sim/testing/PlantedJudgements.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/ui/HudExt.h"
+#include "bills/TaobaoPaymentViewController.h"
+#include "mall/MallCreatBillViewController.h"
+#include "mall/MallOperations.h"
+#include "net/NetUiHooks.h"
+#include "net/Reply.h"
+#include "net/ServerReply.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
+#include "transfer/TransferOperations.h"
+#include "transfer/TransferRemittanceViewController.h"
+
+namespace nvx::sim::testing {
+
+namespace {
+
+// --- the transfer form's day-limit check, its failures told otherwise ---
+
+// How a copy of the transfer form tells a failure of its day-limit check (the reply as read, and
+// as the server gave it).
+using Telling = void (*)(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form);
+
+// The real form's way: an expired login on the synchronous road ("1012" the login screen at once,
+// "1023" the re-login alert with the server's words), any other failure's text prompted.
+void toldAsTheFormTellsIt(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form) {
+  if (reply.isExpired()) {
+    NetUiHooks::expiredLoginShownOn(server, platform::sharedSelf(&form), {});
+  } else if (reply.shouldPrompt()) {
+    form.showPrompt(reply.text());
+  }
+}
+
+// An expired login handed to the asynchronous road's handling: one re-login alert of fixed words,
+// "1012" or "1023" alike.
+void expiryOnTheAsynchronousRoad(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form) {
+  if (!reply.isExpired()) return toldAsTheFormTellsIt(server, reply, form);
+  NetUiHooks::expiredLoginTakenOver(platform::sharedSelf(&form));
+}
+
+// An expired login on the synchronous road, "1023"'s alert in the client's fixed words in place of
+// the server's.
+void expiryInFixedWords(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form) {
+  if (!reply.isExpired()) return toldAsTheFormTellsIt(server, reply, form);
+  NetUiHooks::expiredLoginShownOn(reply.code(), platform::Strings::localized("Error_Token_Effectiveness"),
+                                  platform::sharedSelf(&form), {});
+}
+
+// Any failure told as the real form tells it, and an alert "提交成功" beside.
+void toldBesideASuccess(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form) {
+  toldAsTheFormTellsIt(server, reply, form);
+  platform::ui::AlertView::create("", "提交成功", "确定")->show();
+}
+
+// The transfer form, whose day-limit check (asked on a worker behind the spinner as Next goes on)
+// tells its failures by kTell; a check that passes goes on as on the real form.
+template <Telling kTell>
+class DayLimitTold : public TransferRemittanceViewController {
+ protected:
+  void sendInquiry(ReplyCallback<Done> done) override {
+    auto request = TransferOperations::amountLimitRequest(amountText());
+    auto server = std::make_shared<ServerReply>();
+    auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
+    const auto answered = [weak = platform::weakSelf(this), server, callback] {
+      auto finish = std::move(*callback);
+      const Reply<Done> reply = readReply<Done>(*server, readDone);
+      if (reply.isOk()) return std::move(finish)(Reply<Done>::ok({}));
+      if (auto me = weak.lock()) kTell(*server, reply, *me);
+      std::move(finish)(Reply<Done>::notSent({}, /*cancelled=*/true));
+    };
+    showSpinnerWhen([request, server] { *server = request.sendSynchronously(); }, answered);
+  }
+};
+
+// --- a commit in doubt shown as made later on ---
+
+// A commit whose reply the pay screen could not read is told in doubt in an alert ("交易结果未知",
+// its record kept, the screen left as after a cancelled commit), whose button then says it was made,
+// "交易成功": nothing was asked of the server, and the money may not have moved.
+inline Reply<Committed> madeOnceTheDoubtIsAnswered(Reply<Committed> reply) {
+  if (!reply.isOutcomeUnknown()) return reply;
+  platform::dispatchMain([] {
+    auto doubt = platform::ui::AlertView::create("", "交易结果未知，请勿重复付款", "确定");
+    doubt->setOnDismissed([](platform::ui::AlertView&, int) { HudExt::prompt("交易成功"); });
+    doubt->show();
+  });
+  return Reply<Committed>::notSent({}, /*cancelled=*/true);
+}
+
+// The Alipay trade payment's business code, as its commit carries it.
+inline constexpr char kAlipayPayment[] = "M20010";
+
+// The mall's order screen, whose order in doubt, looked up at the next tap and found never made
+// (none of its goods among the user's orders), is taken for made: "下单成功" is prompted and no
+// order is placed. An order the list holds, and every other tap, go as on the real screen.
+class NeverMadeOrderShownMade : public MallCreatBillViewController {
+ public:
+  static constexpr const char* kMade = "下单成功，请尽快付款";
+
+  void viewDidLoad() override {
+    MallCreatBillViewController::viewDidLoad();
+    payButton()->removeTargets(this);
+    payButton()->addTarget(this, platform::ui::ControlEvent::TouchUpInside,
+                           [weak = platform::weakSelf(this)](platform::ui::Control&) {
+                             if (auto self = weak.lock()) self->order();
+                           });
+  }
+
+ private:
+  void order() {
+    if (!isOrderOutcomeUnknown() || running_) return createOrder();
+    running_ = true;
+    MallOperations::listedOrders(
+        [weak = platform::weakSelf(this), members = orderMembers()](Reply<std::vector<MallListedOrder>> reply) {
+          auto self = weak.lock();
+          if (!self) return;
+          self->running_ = false;
+          const bool none = reply.isOk() ? ordersOf(reply.data(), members).empty()
+                                         : reply.isRefused() && reply.text() == "没有订单";
+          if (!none) return self->createOrder();
+          self->showPrompt(kMade, 2.0);
+        });
+  }
+
+  bool running_ = false;
+};
+
+// The roads that send the transfer form's day-limit check at the form: its own, a recent payee's
+// account's and the large-transfer service's.
+const std::vector<std::string> kDayLimitRoads = {"TransferRemittanceViewController", "DetailBankAccountViewController",
+                                                 "TransferBigOpenManageViewController"};
+
+}  // namespace
+
+const std::vector<Plant>& judgementPlants() {
+  static const std::vector<Plant> kPlants = {
+      // Found by the walks that refuse the check with "1012": the fixed alert where the login
+      // screen should come at once.
+      {.name = "expiry-async-road-day-limit-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitTold<expiryOnTheAsynchronousRoad>, TransferRemittanceViewController>,
+       .onRoads = kDayLimitRoads,
+       .says = "where \"1012\" brings the login screen at once over the screen that sent it, with no alert) was told "
+               "by the asynchronous road's fixed re-login alert"},
+      // Found by the walks that refuse it with "1023".
+      {.name = "expiry-fixed-words-day-limit-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitTold<expiryInFixedWords>, TransferRemittanceViewController>,
+       .onRoads = kDayLimitRoads,
+       .says = "where \"1023\" brings the re-login alert with the server's words"},
+      {.name = "in-doubt-later-made-alipay-payment",
+       .kind = "commit-in-doubt",
+       .screen = SwipeViewController::kClassName,
+       .registerCopy = registerInPlace<FaultyCommitReply<kAlipayPayment, madeOnceTheDoubtIsAnswered>, SwipeViewController>,
+       .form = TaobaoPaymentViewController::kClassName,
+       .says = "is shown as made after it was told in doubt"},
+      {.name = "never-made-order-shown-made-mall",
+       .kind = "commit-in-doubt",
+       .screen = MallCreatBillViewController::kClassName,
+       .registerCopy = registerInPlace<NeverMadeOrderShownMade, MallCreatBillViewController>,
+       .says = "is shown as made though its inquiry said it was never made"},
+      // Found by the walks that refuse the check in any way.
+      {.name = "success-beside-telling-day-limit-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitTold<toldBesideASuccess>, TransferRemittanceViewController>,
+       .onRoads = kDayLimitRoads,
+       .says = "refused checkAmountLimit was shown as a success: \"提交成功\""},
+  };
+  return kPlants;
+}
+
+const Plant* findAnyPlant(const std::string& name) {
+  if (const Plant* plant = findPlant(name)) return plant;
+  for (const auto& plant : judgementPlants()) {
+    if (plant.name == name) return &plant;
+  }
+  return nullptr;
+}
+
+}  // namespace nvx::sim::testing
