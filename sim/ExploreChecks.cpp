@@ -541,6 +541,8 @@ struct ExploreChecks::State {
     // The client asked the server about this order since (the inquiry of its server that lists
     // it) and was answered: the client may know its outcome.
     bool askedSince = false;
+    // The server answered it a success, its data retyped: shown as made, it is told.
+    bool answered = false;
     std::string describe() const;
   };
   std::vector<InDoubt> inDoubt;
@@ -783,6 +785,9 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     if (setUp == refusalsSetUp.end()) return;
     const SetUp said = setUp->second;
     refusalsSetUp.erase(setUp);
+    // A reply retyped is no failure to tell: the client may use what it reads of it, or pass over
+    // what it cannot, as long as it survives it.
+    if (said.way == standin::RefusalWay::Retype) return;
     if (refused || inDoubtInStep.count(method) || !reasonOf(silent, step.record.screenBefore, method, said.way).empty()) {
       return;
     }
@@ -848,7 +853,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
         commit.told = true;
       } else if (failed) {
         return found(commit, "is shown as failed: \"" + *failed + "\"");
-      } else if (made && !commit.askedSince) {
+      } else if (made && !commit.askedSince && !commit.answered) {
         return found(commit, "is shown as made though nothing settled it: \"" + *made + "\"");
       } else if (made) {
         commit.told = true;
@@ -897,7 +902,10 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
   std::map<std::string, size_t> nth;   // of each request, the verdicts met so far in the step
   for (const auto& verdict : step.record.everyVerdict()) {
     const size_t index = nth[verdict.method]++;
-    const bool open = verdict.scripted && setUpOf(verdict.method).unread;
+    // A commit answered a success with its data retyped was made: the client reads it so, or, when
+    // it cannot judge the reply, shows it in doubt; never as failed.
+    const bool retyped = verdict.scripted && setUpOf(verdict.method).way == standin::RefusalWay::Retype;
+    const bool open = (verdict.scripted && setUpOf(verdict.method).unread) || retyped;
     if (!open || !standin::booksOrder(standin::RequestName::of(verdict.method))) {
       // The inquiry after an order in doubt answered by the server's own handling (its orders, or
       // that there are none; not a refusal of the login): the client may now know its outcome. Any
@@ -929,6 +937,7 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
       watched.srcsid = order->field("srcsid").value_or("");
     }
     watched.booked = verdict.booked;
+    watched.answered = retyped;
     inDoubtInStep.insert(verdict.method);
     inDoubt.push_back(std::move(watched));
   }

@@ -11,10 +11,13 @@
 //                   top-up) refused so that its outcome is open (standin::leavesOutcomeOpen: lost
 //                   after the server booked it, cut, a gateway's page, timed out on the server)
 //                   shown as failed, or as made before anything settled it, or not shown in doubt;
-//                   or its journal record gone before the user left the page telling it
+//                   or its journal record gone before the user left the page telling it; an order
+//                   answered a success with its data retyped shown as failed (as made or in doubt
+//                   it is told)
 //   silent-refusal  a refusal that ends with nothing shown, or only an alert or prompt that says
 //                   something else, or only back on a page shown before that does not say what
-//                   failed; whoever waited on it, unless sim/refusals-silent.txt lets it pass
+//                   failed; whoever waited on it, unless sim/refusals-silent.txt lets it pass (a
+//                   reply retyped is no refusal to tell: the client need only survive it)
 //   spinner         a spinner that outlives every time-out of the client
 //   double-commit   a commit sent again after the server may have taken it
 //   amount          a commit's amount or fee shown neither where it was confirmed nor just before
