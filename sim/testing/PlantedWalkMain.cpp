@@ -23,7 +23,7 @@
 #include "sim/RoadRefusals.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
-#include "sim/testing/PlantedForms.h"
+#include "sim/testing/PlantedRetype.h"
 
 namespace {
 
@@ -71,13 +71,13 @@ int replayPlanted(const nvx::sim::testing::Plant& plant, const std::string& path
 int main(int argc, char** argv) {
   using namespace nvx::sim;
   if (argc == 4 && std::strcmp(argv[2], "--script") == 0) {
-    const testing::Plant* plant = testing::findPlant(argv[1]);
+    const testing::Plant* plant = testing::findAnyPlant(argv[1]);
     if (!plant) return 2;
     return replayPlanted(*plant, argv[3]);
   }
   uint64_t first = 0, last = 0, steps = 0;
   const bool itsRoad = argc == 6 && std::strcmp(argv[5], "--its-road") == 0;
-  const testing::Plant* plant = argc == 5 || itsRoad ? testing::findPlant(argv[1]) : nullptr;
+  const testing::Plant* plant = argc == 5 || itsRoad ? testing::findAnyPlant(argv[1]) : nullptr;
   if (!plant || !number(argv[2], first) || !number(argv[3], last) || !number(argv[4], steps) || last < first) {
     std::cerr << "usage: planted-walk PLANT FIRST LAST STEPS [--its-road]\n";
     return 2;
