@@ -968,7 +968,9 @@ std::string ExploreChecks::State::InDoubt::describe() const {
   // Only the main API's commits carry a business id.
   const std::string business = busid.empty() ? std::string() : " (busid " + busid + ")";
   return request + " " + (fen ? "of " + yuanText(*fen) + " yuan" : std::string("of an amount not read")) + business +
-         " whose reply " + (booked ? "was lost after the server booked it" : "the client could not read");
+         " whose reply " +
+         (answered ? "was a success with its data retyped"
+                   : booked ? "was lost after the server booked it" : "the client could not read");
 }
 
 // A spinner that outlives every time-out of the client (while no alert waits for the user).
@@ -1050,11 +1052,11 @@ std::optional<Finding> ExploreChecks::State::amountShown(const Step& step, const
     const auto fen = fenOfWire(*wire);
     if (!fen || *fen == 0) continue;
     const bool asFee = !commit.field("fee") && commit.field("srcsid") && std::string_view(money) == "amount";
-    const bool sumShown = shownOn(*fen) || (asFee && [&] {
-                            const auto total = charged(commit);
-                            return total && *total > *fen && shownOn(*total);
-                          }());
-    if (sumShown) continue;
+    const auto total = asFee ? charged(commit) : std::nullopt;
+    const bool sumShown = shownOn(*fen) || (total && *total > *fen && shownOn(*total));
+    // A commit whose inquiry serial the server never gave (one read from a reply whose values came
+    // retyped) is refused and charges nothing: there is no sum to hold the screens to.
+    if (sumShown || (asFee && !total)) continue;
     return step.found("amount", std::string("the commit's ") + money + " " + yuanText(*fen) + " (busid " + commit.busid +
                                     ") was shown neither on the screen it was confirmed on (" +
                                     (confirmedOn ? confirmedOn->screen : std::string("none")) + ") nor on the one before it (" +

@@ -239,8 +239,8 @@ TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTol
   // Pairs: the login refused as text, the user told; the picture dropped, at another screen; the
   // renewed sign-in lost, but the walk ended on a finding.
   tally.takePair("BillRoad", 0, 501, true, {"refused LoginViewController login text"});
-  tally.takePair("BillRoad", 3, 503, true, {"refused HomeViewController getCodeImage drop"});
-  tally.takePair("BillRoad", 8, 507, false, {"refused SwipeViewController login lost"});
+  tally.takePair("BillRoad", 4, 503, true, {"refused HomeViewController getCodeImage drop"});
+  tally.takePair("BillRoad", 9, 507, false, {"refused SwipeViewController login lost"});
   // The other road sends the messages' count past the lines the two share now; and a road the list
   // lacks.
   tally.takeLearning("OtherRoad", 600, true,
