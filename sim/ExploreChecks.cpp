@@ -541,7 +541,8 @@ struct ExploreChecks::State {
     // The client asked the server about this order since (the inquiry of its server that lists
     // it) and was answered: the client may know its outcome.
     bool askedSince = false;
-    // The server answered it a success, its data retyped: shown as made, it is told.
+    // The server answered it a success, its data retyped: shown as made, or said of in any words
+    // but a failure's, it is told.
     bool answered = false;
     std::string describe() const;
   };
@@ -856,6 +857,11 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       } else if (made && !commit.askedSince && !commit.answered) {
         return found(commit, "is shown as made though nothing settled it: \"" + *made + "\"");
       } else if (made) {
+        commit.told = true;
+      } else if (commit.answered && (!step.meanwhile.words.empty() || !platform::ui::AlertView::visible().empty() ||
+                                     !promptWords().empty())) {
+        // A success with its data retyped that the client read and went on from, saying so in its
+        // own words (the next request's answer, say): only a failure would tell it wrong.
         commit.told = true;
       } else if (commit.seen && userActed) {
         return found(commit, "ended with nothing saying that it is in doubt (they went on with \"" + step.record.line + "\")");

@@ -12,8 +12,8 @@
 //                   after the server booked it, cut, a gateway's page, timed out on the server)
 //                   shown as failed, or as made before anything settled it, or not shown in doubt;
 //                   or its journal record gone before the user left the page telling it; an order
-//                   answered a success with its data retyped shown as failed (as made or in doubt
-//                   it is told)
+//                   answered a success with its data retyped shown as failed, or with nothing said
+//                   (as made, in doubt, or in any other words of what followed, it is told)
 //   silent-refusal  a refusal that ends with nothing shown, or only an alert or prompt that says
 //                   something else, or only back on a page shown before that does not say what
 //                   failed; whoever waited on it, unless sim/refusals-silent.txt lets it pass (a
