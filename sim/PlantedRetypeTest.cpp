@@ -18,13 +18,12 @@ namespace {
 
 using namespace testing::walk;
 
-// The form filled behind the login, its Next about to open the amount screen with the
-// denominations' reply retyped.
+// The form behind the login (the user's own number in it), its Next about to open the amount
+// screen with the denominations' reply retyped.
 const std::vector<std::string> kRetypedAmounts = {
     "wait for guide", "wait 1", "guide", "tap #10233", "wait for tap 手机充值", "tap 手机充值",
     "wait for type 手机号码", "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录",
-    "wait for tap 历史号码", "type 手机号码 = 13912345678", "type 请再次输入手机号码 = 13912345678",
-    "refuse next getRechargeAmount retype 1", "tap 下一步", "wait 1", "wait 1", "wait 1"};
+    "wait for tap 历史号码", "refuse next getRechargeAmount retype 1", "tap 下一步", "wait 1", "wait 1", "wait 1"};
 
 TEST(PlantedRetype, TheThrowingReaderDiesOfARetypedReplyWhereTheRealScreenIsSound) {
 #if defined(__SANITIZE_THREAD__)
