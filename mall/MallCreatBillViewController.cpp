@@ -472,12 +472,10 @@ void MallCreatBillViewController::sendOrder(std::set<std::string> ordersBefore) 
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
       return;
     }
-    // "OK" without an order object ends here, quietly, the cart as it was; as the mall did answer
-    // OK, the next tap looks the order up before making another.
-    if (!reply.data().isObject) {
-      self->orderOutcomeUnknown_ = true;
-      return;
-    }
+    // "OK" without an order object: the mall may have made the order, and nothing here tells which.
+    // The user is told so, the cart as it was, and the next tap looks the order up before making
+    // another.
+    if (!reply.data().isObject) return self->orderOutcomeUnknown(Strings::localized("MallOrderOutcomeUnknown"));
     // An order the client cannot bill (no number, no whole amount) goes no further now; the mall
     // has it, so the next tap looks it up rather than making another.
     if (!reply.data().order) return self->orderOutcomeUnknown(Strings::localized("Error_Data"));

@@ -565,9 +565,10 @@ TEST_F(MallCreatBillViewControllerTest, WhileTheOrderIsHeldATapSendsNothingMore)
   EXPECT_EQ(mainCalls("createBill"), 1u);
 }
 
-// "OK" without an order object ends there: no prompt, no bill, the cart as it was. The mall did
-// answer OK, so the next tap looks the user's orders up before sending another.
-TEST_F(MallCreatBillViewControllerTest, AnOkWithoutAnOrderObjectEndsQuietlyAndTheNextTapLooksFirst) {
+// "OK" without an order object (none, a list, a text, a number: data the client cannot read) leaves
+// the order in doubt: the user is told that it may have been made, no bill, the cart as it was. The
+// mall did answer OK, so the next tap looks the user's orders up before sending another.
+TEST_F(MallCreatBillViewControllerTest, AnOkWithoutAnOrderObjectIsInDoubtAndTheNextTapLooksFirst) {
   auto& cart = MallCartManagement::shareCart();
   for (const Json& data : {Json(), Json::array({Json::object({{"orderNo", "1"}})}), Json("OK"), Json(0)}) {
     SCOPED_TRACE(data.dump());
@@ -584,7 +585,7 @@ TEST_F(MallCreatBillViewControllerTest, AnOkWithoutAnOrderObjectEndsQuietlyAndTh
     ASSERT_TRUE(awaitReply([&] { return mallCalls("createorder") == sent + 1 && !spinnerShown(); }));
     platform::RunLoop::main().runUntilIdle();
     const size_t lookUps = mallCalls("customerOrders");
-    EXPECT_FALSE(prompt());
+    EXPECT_EQ(prompt(), platform::Strings::localized("MallOrderOutcomeUnknown"));
     EXPECT_EQ(top(), order);
     EXPECT_FALSE(order->billDic());
     EXPECT_EQ(cart.count(), 1);

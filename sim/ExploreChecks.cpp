@@ -644,6 +644,9 @@ struct ExploreChecks::State {
     bool overtaken = false;
     // What the user was shown until it was told (for a finding).
     std::vector<std::string> shown;
+    // The server answered it a success, its data retyped: shown as made, or said of in any words
+    // but a failure's, it is told.
+    bool answered = false;
     std::string describe() const;
   };
   std::vector<InDoubt> inDoubt;
@@ -971,6 +974,9 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     if (setUp == refusalsSetUp.end()) return;
     const SetUp said = setUp->second;
     refusalsSetUp.erase(setUp);
+    // A reply retyped is no failure to tell: the client may use what it reads of it, or pass over
+    // what it cannot, as long as it survives it.
+    if (said.way == standin::RefusalWay::Retype) return;
     if (refused || inDoubtInStep.count(method) || !reasonOf(silent, step.record.screenBefore, method, said.way).empty()) {
       return;
     }
@@ -1060,9 +1066,14 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
         commit.told = true;
       } else if (failed && commit.inquiry != Inquiry::NeverMade) {
         return found(commit, "is shown as failed: " + quoted({*failed}));
-      } else if (made && commit.inquiry != Inquiry::Made) {
+      } else if (made && commit.inquiry != Inquiry::Made && !commit.answered) {
         return shownMade(commit, *made);
       } else if (made || failed) {
+        commit.told = true;
+      } else if (commit.answered && (!step.meanwhile.words.empty() || !platform::ui::AlertView::visible().empty() ||
+                                     !promptWords().empty())) {
+        // A success with its data retyped that the client read and went on from, saying so in its
+        // own words (the next request's answer, say): only a failure would tell it wrong.
         commit.told = true;
       } else if (commit.seen && userActed) {
         return found(commit, "ended with nothing saying that it is in doubt (they went on with \"" + step.record.line +
@@ -1070,7 +1081,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       } else if (--commit.stepsLeft <= 0) {
         return found(commit, "ended with nothing saying that it is in doubt" + shownSoFar);
       }
-    } else if (!commit.overtaken && commit.inquiry != Inquiry::Made && recordLives(commit)) {
+    } else if (!commit.overtaken && !commit.answered && commit.inquiry != Inquiry::Made && recordLives(commit)) {
       // Told, and judged for as long as its record lives: shown as made later, with nothing that
       // said so asked, is shown as made. Only words of money moved or an order placed count here
       // (not a login's nor a setting's), and none once another order was sent (they may be its).
@@ -1123,7 +1134,10 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
   std::map<std::string, size_t> nth;   // of each request, the verdicts met so far in the step
   for (const auto& verdict : step.record.everyVerdict()) {
     const size_t index = nth[verdict.method]++;
-    const bool open = verdict.scripted && setUpOf(verdict.method).unread;
+    // A commit answered a success with its data retyped was made: the client reads it so, or, when
+    // it cannot judge the reply, shows it in doubt; never as failed.
+    const bool retyped = verdict.scripted && setUpOf(verdict.method).way == standin::RefusalWay::Retype;
+    const bool open = (verdict.scripted && setUpOf(verdict.method).unread) || retyped;
     if (!open || !standin::booksOrder(standin::RequestName::of(verdict.method))) {
       // The inquiry after an order in doubt answered by the server's own handling (its orders, or
       // that there are none; not a refusal of the login): the client now knows its outcome, the
@@ -1158,6 +1172,7 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
       watched.srcsid = order->field("srcsid").value_or("");
     }
     watched.booked = verdict.booked;
+    watched.answered = retyped;
     inDoubtInStep.insert(verdict.method);
     inDoubt.push_back(std::move(watched));
   }
@@ -1188,7 +1203,9 @@ std::string ExploreChecks::State::InDoubt::describe() const {
   // Only the main API's commits carry a business id.
   const std::string business = busid.empty() ? std::string() : " (busid " + busid + ")";
   return request + " " + (fen ? "of " + yuanText(*fen) + " yuan" : std::string("of an amount not read")) + business +
-         " whose reply " + (booked ? "was lost after the server booked it" : "the client could not read");
+         " whose reply " +
+         (answered ? "was a success with its data retyped"
+                   : booked ? "was lost after the server booked it" : "the client could not read");
 }
 
 // A spinner that outlives every time-out of the client (while no alert waits for the user).
@@ -1270,11 +1287,11 @@ std::optional<Finding> ExploreChecks::State::amountShown(const Step& step, const
     const auto fen = fenOfWire(*wire);
     if (!fen || *fen == 0) continue;
     const bool asFee = !commit.field("fee") && commit.field("srcsid") && std::string_view(money) == "amount";
-    const bool sumShown = shownOn(*fen) || (asFee && [&] {
-                            const auto total = charged(commit);
-                            return total && *total > *fen && shownOn(*total);
-                          }());
-    if (sumShown) continue;
+    const auto total = asFee ? charged(commit) : std::nullopt;
+    const bool sumShown = shownOn(*fen) || (total && *total > *fen && shownOn(*total));
+    // A commit whose inquiry serial the server never gave (one read from a reply whose values came
+    // retyped) is refused and charges nothing: there is no sum to hold the screens to.
+    if (sumShown || (asFee && !total)) continue;
     return step.found("amount", std::string("the commit's ") + money + " " + yuanText(*fen) + " (busid " + commit.busid +
                                     ") was shown neither on the screen it was confirmed on (" +
                                     (confirmedOn ? confirmedOn->screen : std::string("none")) + ") nor on the one before it (" +

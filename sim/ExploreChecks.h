@@ -12,10 +12,13 @@
 //                   after the server booked it, cut, a gateway's page, timed out on the server)
 //                   shown as failed, or as made, unless its own inquiry said so (or, for failed, it
 //                   was told in doubt), for as long as its record lives; or not shown in doubt; or
-//                   its journal record gone before the user left the page telling it
+//                   its journal record gone before the user left the page telling it; an order
+//                   answered a success with its data retyped shown as failed, or with nothing said
+//                   (as made, in doubt, or in any other words of what followed, it is told)
 //   silent-refusal  a refusal that ends with nothing shown, or only an alert or prompt that says
 //                   something else, or only back on a page shown before that does not say what
-//                   failed; whoever waited on it, unless sim/refusals-silent.txt lets it pass; an
+//                   failed; whoever waited on it, unless sim/refusals-silent.txt lets it pass (a
+//                   reply retyped is no refusal to tell: the client need only survive it); an
 //                   expired login told otherwise than the road its reply is read on tells it
 //                   (sim/request-roads.txt); words of success for it, whatever is beside them
 // A finding of a refusal or of an order in doubt quotes what the user was shown.

@@ -28,9 +28,23 @@ std::string reasonOf(const std::map<std::string, std::string>& reasons, const st
 
 std::map<std::string, std::string> silentRefusals() { return reasonsFile("refusals-silent.txt"); }
 
+namespace {
+
+// What unrefusableReasons prefixes the reasons of sim/refusals-silent.txt with.
+constexpr std::string_view kSilent = "silent: ";
+
+// A reply retyped is no failure the user must be told of, but the client must survive it: a
+// request whose failures may pass in silence is retyped all the same, unless a reason of the
+// unrefusable file names its way.
+bool sparesRetyping(const std::string& why, RefusalWay way) { return way == RefusalWay::Retype && why.starts_with(kSilent); }
+
+}  // namespace
+
 std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const RoadRequest& request,
                               RefusalWay way) {
-  if (auto why = reasonOf(reasons, request.screen, request.method, way); !why.empty()) return why;
+  if (auto why = reasonOf(reasons, request.screen, request.method, way); !why.empty() && !sparesRetyping(why, way)) {
+    return why;
+  }
   if (const auto key = unrefusableKey(request.method, request.bare, way)) {
     const auto it = reasons.find(*key);
     return it == reasons.end() ? *key : it->second;
@@ -39,11 +53,12 @@ std::string unrefusableReason(const std::map<std::string, std::string>& reasons,
 }
 
 // A closed form's reason is its closed screen's (sim/explorer-unreached.txt says it, once). A
-// refusal that may pass in silence has nothing to be told by: no walk of its own judges it.
+// refusal that may pass in silence has nothing to be told by: no walk of its own judges it (but its
+// retyping's: sparesRetyping).
 std::map<std::string, std::string> unrefusableReasons() {
   auto reasons = reasonsFile("refusals-unrefusable.txt");
   for (const auto& [form, why] : closedForms()) reasons.emplace(form->name, why);
-  for (const auto& [key, why] : silentRefusals()) reasons.emplace(key, "silent: " + why);
+  for (const auto& [key, why] : silentRefusals()) reasons.emplace(key, std::string(kSilent) + why);
   return reasons;
 }
 

@@ -79,11 +79,34 @@ TEST(RefusalWays, SomeRequestsCannotBeRefusedSome) {
   // A gateway's page stands in for any reply, a bare one's too.
   EXPECT_FALSE(unrefusableKey("getImage", true, RefusalWay::Page));
   EXPECT_FALSE(unrefusableKey("mall:productBrief", true, RefusalWay::Page));
+  // A retyping needs the service's JSON envelope: no bare reply, nothing of the lottery's.
+  EXPECT_EQ(unrefusableKey("getImage", true, RefusalWay::Retype), "bare retype");
+  EXPECT_EQ(unrefusableKey("lottery:1524", false, RefusalWay::Retype), "lottery retype");
+  EXPECT_EQ(unrefusableKey("lottery-older:GetLandInfor", false, RefusalWay::Retype), "lottery-older retype");
+  EXPECT_FALSE(unrefusableKey("login", false, RefusalWay::Retype));
+  EXPECT_FALSE(unrefusableKey("mall:createorder", false, RefusalWay::Retype));
+}
+
+// A request whose failures may pass in silence is walked no failing way, but retyped all the same:
+// a reply retyped is no failure to tell, and the client must survive it. A reason that is not
+// silence's, or that names the retyping, spares it.
+TEST(RefusalWays, ARequestSilentOnItsFailuresIsRetypedAllTheSame) {
+  const RoadList road{"R", {}, {{"HomeViewController", "getTotalMsg"}}};
+  const auto ways = [&](const std::map<std::string, std::string>& reasons) {
+    std::vector<std::string> named;
+    for (const auto& pair : pairsOf(road, reasons)) named.push_back(wayName(pair.way));
+    return named;
+  };
+  EXPECT_EQ(ways({{"getTotalMsg", "silent: a badge"}}), std::vector<std::string>{"retype"});
+  EXPECT_EQ(ways({{"HomeViewController getTotalMsg", "silent: a badge"}}), std::vector<std::string>{"retype"});
+  EXPECT_TRUE(ways({{"getTotalMsg", "the client's own"}}).empty());
+  EXPECT_TRUE(ways({{"getTotalMsg", "silent: a badge"}, {"getTotalMsg retype", "no data"}}).empty());
 }
 
 // The refusals that may pass in silence: each names a request the roads' list holds (at a screen,
 // or wherever it is sent; of one way or all) with its reason, and is no request the reasons file
-// already says cannot be refused. A listed one has no pair walk of its own: nothing is told.
+// already says cannot be refused. A listed one has no pair walk of its own but its retyping:
+// nothing is told.
 TEST(RefusalWays, TheSilentListNamesRequestsOfTheListEachWithItsReason) {
   const auto keys = requestKeys(roadRequests());
   const auto unrefusable = reasonsFile("refusals-unrefusable.txt");
@@ -146,6 +169,7 @@ RoadRequests twoRoads() {
 
 const std::map<std::string, std::string> kReasons = {{"bare text", "no envelope"},
                                                      {"bare login", "no envelope"},
+                                                     {"bare retype", "no envelope"},
                                                      {"login login", "never expired"},
                                                      {"getTotalMsg", "the client's own"},
                                                      {"LoginViewController login drop", "the login screen's own"}};
@@ -177,9 +201,9 @@ TEST(RoadRequests, TheListReadsAsItIsWrittenAndALineOfNoFormIsRefused) {
     EXPECT_EQ(badErrors.size(), 1u) << bad;
   }
   // The pairs: each request's ways the reasons leave, in the list's order: login at the login
-  // screen (text, lost, page), the bare picture (drop, lost, page), login on the pay screen (text,
-  // drop, lost, page: a renewed sign-in is no login screen's), the commit (all five, its expired
-  // login walked as each of the main API's two); none of what another road's seeds refuse.
+  // screen (text, lost, page, retype), the bare picture (drop, lost, page), login on the pay screen
+  // (text, drop, lost, page, retype: a renewed sign-in is no login screen's), the commit (all six,
+  // its expired login walked as each of the main API's two); none of what another road's seeds refuse.
   const auto named = [&](const char* road) {
     std::vector<std::string> pairs;
     for (const auto& pair : pairsOf(*list.find(road), kReasons)) {
@@ -188,10 +212,11 @@ TEST(RoadRequests, TheListReadsAsItIsWrittenAndALineOfNoFormIsRefused) {
     }
     return pairs;
   };
-  EXPECT_EQ(named("BillRoad"), (std::vector<std::string>{"1 text", "1 lost", "1 page", "2 drop", "2 lost", "2 page",
-                                                         "3 text", "3 drop", "3 lost", "3 page", "4 text", "4 drop",
-                                                         "4 lost", "4 login 1012", "4 login 1023", "4 page"}));
-  EXPECT_EQ(named("OtherRoad"), (std::vector<std::string>{"1 text", "1 lost", "1 page"}));
+  EXPECT_EQ(named("BillRoad"),
+            (std::vector<std::string>{"1 text", "1 lost", "1 page", "1 retype", "2 drop", "2 lost", "2 page", "3 text",
+                                      "3 drop", "3 lost", "3 page", "3 retype", "4 text", "4 drop", "4 lost",
+                                      "4 login 1012", "4 login 1023", "4 page", "4 retype"}));
+  EXPECT_EQ(named("OtherRoad"), (std::vector<std::string>{"1 text", "1 lost", "1 page", "1 retype"}));
 }
 
 // A learning walk's line for a request: its place, and how many of the road's lines were performed
@@ -215,8 +240,8 @@ TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTol
   // Pairs: the login refused as text, the user told; the picture dropped, at another screen; the
   // renewed sign-in lost, but the walk ended on a finding.
   tally.takePair("BillRoad", 0, 501, true, {"refused LoginViewController login text"});
-  tally.takePair("BillRoad", 3, 503, true, {"refused HomeViewController getCodeImage drop"});
-  tally.takePair("BillRoad", 8, 507, false, {"refused SwipeViewController login lost"});
+  tally.takePair("BillRoad", 4, 503, true, {"refused HomeViewController getCodeImage drop"});
+  tally.takePair("BillRoad", 9, 507, false, {"refused SwipeViewController login lost"});
   // The other road sends the messages' count past the lines the two share now; and a road the list
   // lacks.
   tally.takeLearning("OtherRoad", 600, true,
@@ -243,16 +268,16 @@ TEST(RefusalTally, HoldsEachRoadToItsListAndEachPairWalkedToItsRefusalTheUserTol
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(),
             "refusals: 1 of 3 listed (request, way) pairs walked refused with the user told; text 1/1 drop 0/1 lost 0/1 "
-            "login 0/0 page 0/0");
+            "login 0/0 page 0/0 retype 0/0");
   const auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
   EXPECT_TRUE(has("  road BillRoad (completes BillNumberRemittanceVeiwController): 1 of 3 pairs refused"))
       << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("    HomeViewController getTotalMsg: no way: the client's own")) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(has("    LoginViewController login: text yes lost - page -; cannot drop: the login screen's own; cannot "
-                  "login: never expired"))
+  EXPECT_TRUE(has("    LoginViewController login: text yes lost - page - retype -; cannot drop: the login screen's own; "
+                  "cannot login: never expired"))
       << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("    BillNumberRemittanceVeiwController getCodeImage (bare): drop no lost - page -; cannot text, "
-                  "login: no envelope"))
+                  "login, retype: no envelope"))
       << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("    HomeViewController getTotalMsg: as on road BillRoad")) << ::testing::PrintToString(lines);
 }

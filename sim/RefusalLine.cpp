@@ -40,7 +40,9 @@ std::optional<RefusalLine> RefusalLine::ofWay(const std::string& request, standi
   const auto name = standin::RequestName::of(request);
   auto refusal = standin::refusalFor(name, way, pick);
   if (!refusal) return std::nullopt;
-  return RefusalLine{name, std::move(*refusal), {}};
+  // A retyping's text is its pick: which values it retypes, and how, are the line's.
+  std::string text = way == standin::RefusalWay::Retype ? std::to_string(pick % kRetypePicks) : std::string();
+  return RefusalLine{name, std::move(*refusal), std::move(text)};
 }
 
 std::optional<standin::RefusalWay> RefusalLine::way() const { return standin::wayOfRefusal(request.server, refusal); }
@@ -54,6 +56,7 @@ std::vector<std::string> refusalsOf(const std::string& request, bool bare) {
   const auto name = standin::RequestName::of(request);
   std::vector<std::string> names;
   for (const auto& refusal : standin::serviceRefusals(name.server)) {
+    if (refusal.way == standin::RefusalWay::Retype) continue;
     if (!standin::wayMissing(name, bare, refusal.way)) names.push_back(refusal.name);
   }
   return names;

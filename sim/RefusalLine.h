@@ -1,7 +1,8 @@
 // The line that sets a refusal up, "refuse next <request> <refusal> [text]", built and read here
 // alone: the request as its server names it, with the server's prefix for the mall and the lottery
 // ("commitTransaction", "mall:createorder", "lottery:1524", "lottery-older:GetLandInfor"), one of
-// that server's refusals (standin/ServiceRefusals.h) and the words given in place of the service's.
+// that server's refusals (standin/ServiceRefusals.h) and the words given in place of the service's
+// (a retyping's pick: "refuse next getCityList retype 17").
 #pragma once
 #include <memory>
 #include <optional>
@@ -33,7 +34,9 @@ struct RefusalLine {
   // else why not (whether the server takes the refusal is the stand-in's to say, refuseNext below).
   static platform::Result<RefusalLine> parse(std::string_view line);
   // The refusal of a way for a request (its name as the line gives it), the pick-th of its
-  // server's of that way; nothing when its server has none.
+  // server's of that way (a retyping with the pick's retyping, one of kRetypePicks); nothing when
+  // its server has none.
+  static constexpr size_t kRetypePicks = 1000;
   static std::optional<RefusalLine> ofWay(const std::string& request, standin::RefusalWay way, size_t pick);
 
   // The way its refusal is; nothing for a name its server does not take.
@@ -42,8 +45,10 @@ struct RefusalLine {
   std::string words() const;
 };
 
-// The refusals a request (its name as a line gives it) can be given on a user's road, in its
-// server's order: those of the ways standin::wayMissing leaves open.
+// The refusals a free walk offers for a request (its name as a line gives it), in its server's
+// order: those of the ways standin::wayMissing leaves open, but a retyping: a free walk draws among
+// the ways a server fails, and every listed request is retyped on its own pair's seed
+// (sim/RoadRefusals.h).
 std::vector<std::string> refusalsOf(const std::string& request, bool bare);
 
 // Sets the line's refusal up on the stand-in of its server: for the next call of its request that

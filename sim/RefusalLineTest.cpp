@@ -32,6 +32,8 @@ TEST(RefusalLine, ReadsBackWhatItFormatsForEveryServer) {
       {"refuse next lottery:1301 3000", Server::Lottery, "1301", "3000", "", RefusalWay::Text, "请求被拒绝"},
       {"refuse next lottery-older:GetLandInfor msg 用户名或密码错误", Server::LotteryOlder, "GetLandInfor", "msg",
        "用户名或密码错误", RefusalWay::Text, "用户名或密码错误"},
+      {"refuse next getCityList retype 17", Server::MainApi, "getCityList", "retype", "17", RefusalWay::Retype, ""},
+      {"refuse next mall:productList retype", Server::Mall, "productList", "retype", "", RefusalWay::Retype, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -60,7 +62,7 @@ TEST(RefusalLine, ReadsBackWhatItFormatsForEveryServer) {
 }
 
 // What a walk sets up for a way is a line of that way; a way the server lacks has none, and a
-// request is offered only the refusals it can meet on a user's road.
+// request is offered only the refusals it can meet on a user's road, the free walk no retyping.
 TEST(RefusalLine, AWalksRefusalsAreTheServersOwn) {
   for (const char* request : {"queryTrans", "mall:createorder", "lottery:1524", "lottery-older:GetLandInfor"}) {
     for (const RefusalWay way : standin::kRefusalWays) {
@@ -74,6 +76,16 @@ TEST(RefusalLine, AWalksRefusalsAreTheServersOwn) {
   }
   EXPECT_FALSE(RefusalLine::ofWay("lottery:1524", RefusalWay::Login, 0));
   EXPECT_FALSE(RefusalLine::ofWay("lottery-older:GetLandInfor", RefusalWay::Login, 0));
+  EXPECT_FALSE(RefusalLine::ofWay("lottery:1524", RefusalWay::Retype, 0));
+  // A retyping's pick is the line's own: the walk's pick, written out, so that the line replays it.
+  for (const size_t pick : {size_t{0}, size_t{17}, size_t{123456789}}) {
+    const auto retyped = RefusalLine::ofWay("getCityList", RefusalWay::Retype, pick);
+    ASSERT_TRUE(retyped);
+    EXPECT_EQ(retyped->format(), "refuse next getCityList retype " + std::to_string(pick % RefusalLine::kRetypePicks));
+    const auto answer = standin::refusalAnswer(Server::MainApi, retyped->refusal, retyped->text);
+    ASSERT_TRUE(answer.isOk()) << answer.error();
+    EXPECT_EQ(answer->retypePick, pick % RefusalLine::kRetypePicks);
+  }
 
   const struct {
     const char* request;

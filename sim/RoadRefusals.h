@@ -1,4 +1,5 @@
-// Every request a road of sim/explorer-roads sends, refused each way a server refuses, each (request,
+// Every request a road of sim/explorer-roads sends, refused each way a server refuses (and answered
+// with its data retyped), each (request,
 // way) pair on a seed of its own. After the seeds in turn of the explorer (the scripts, the entries,
 // the roads, the closed screens, the roads to the money forms once more) come the roads, in name
 // order, each with seeds of its own: its first seed is its learning walk (the road performed, then
@@ -8,10 +9,11 @@
 // fixed list (sim/road-requests.txt, sim/RefusalLedger.h's pairsOf): the learnt lines up to that
 // step, the refusal set up, that step, then kStepsAfterRefusal steps as a walk takes them, while
 // the checks judge what the user sees. The seeds are sized from the list: no pair is left out.
-// Which refusal of its way a pair gets, and how its walk goes on after it, are its name's
-// (pairSeed), not its seed's: the verdict on a pair is the same however the list around it changes.
-// An expired login of the main API is walked once as "1012" and once as "1023" (RequestPair), each
-// on a seed of its own named by its refusal: the synchronous road tells the two apart.
+// Which refusal of its way a pair gets (a retyping's pick too), and how its walk goes on after it,
+// are its name's (pairSeed), not its seed's: the verdict on a pair is the same however the list
+// around it changes. An expired login of the main API is walked once as "1012" and once as "1023"
+// (RequestPair), each on a seed of its own named by its refusal: the synchronous road tells the two
+// apart.
 #pragma once
 #include <cstddef>
 #include <cstdint>

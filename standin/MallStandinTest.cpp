@@ -156,6 +156,13 @@ TEST(MallStandinTest, EachRefusalAnswersTheNextCallOnlyInTheMallsReplyForm) {
     EXPECT_EQ(next.body["retStatus"]["retCode"], "0000") << "the next call is answered as before";
     expectRefusedOnceThenAnswered(mall.verdicts(), verdictsBefore, "productList", c.name, "0000");
   }
+  // "retype": the mall's own reply, its status as it was, its envelope's data retyped by the pick.
+  const Reply real = ask();
+  ASSERT_TRUE(refuseNext(mall, "productList", "retype", "5").isOk());
+  const Reply retyped = ask();
+  EXPECT_EQ(retyped.body["retStatus"], real.body["retStatus"]);
+  EXPECT_EQ(retyped.body["retData"], retypedData(real.body["retData"], 5));
+  EXPECT_NE(retyped.body["retData"], real.body["retData"]);
   const struct {
     const char* call;
     const char* name;

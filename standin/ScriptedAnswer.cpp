@@ -1,5 +1,7 @@
 #include "standin/ScriptedAnswer.h"
 
+#include <charconv>
+
 namespace standin {
 
 ScriptedAnswer ScriptedAnswer::error(std::string retCode, std::string errMsg) {
@@ -74,6 +76,14 @@ ScriptedAnswer ScriptedAnswer::lyingLength() {
   return s;
 }
 
+ScriptedAnswer ScriptedAnswer::retyped(uint64_t pick) {
+  ScriptedAnswer s;
+  s.kind = Kind::Retyped;
+  s.processFirst = true;
+  s.retypePick = pick;
+  return s;
+}
+
 ScriptedAnswer ScriptedAnswer::slow(std::chrono::milliseconds delay) { return normal().after(delay); }
 
 ScriptedAnswer ScriptedAnswer::heldReply() { return normal().heldUntilReleased(); }
@@ -111,6 +121,7 @@ std::ostream& operator<<(std::ostream& out, const ScriptedAnswer& answer) {
     case Kind::Drop: out << "Drop"; break;
     case Kind::Cut: out << "Cut"; break;
     case Kind::LyingLength: out << "LyingLength"; break;
+    case Kind::Retyped: out << "Retyped " << answer.retypePick; break;
   }
   if (answer.processFirst) out << " first";
   if (answer.delay.count() > 0) out << " after " << answer.delay.count() << " ms";
@@ -169,6 +180,76 @@ HttpStandin::Reply answerAsScripted(HttpStandin& server, const std::optional<Scr
   return handled ? std::move(*handled) : handle();
 }
 
+namespace {
+
+// A well-mixed number of x (the finaliser of splitmix64): the same on every machine.
+uint64_t mixed(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// The number a text reads as whole ("120.50", "0000"), else its length.
+platform::Json numberOf(const std::string& text) {
+  const char* end = text.data() + text.size();
+  int64_t whole = 0;
+  if (auto [at, error] = std::from_chars(text.data(), end, whole); error == std::errc() && at == end) return whole;
+  double real = 0;
+  if (auto [at, error] = std::from_chars(text.data(), end, real); error == std::errc() && at == end) return real;
+  return static_cast<int64_t>(text.size());
+}
+
+// One retyping: the values met depth first, each drawing its fate from the pick and its place.
+class Retyping {
+ public:
+  explicit Retyping(uint64_t pick) : pick_(pick) {}
+
+  platform::Json value(const platform::Json& v, bool top) {
+    if (v.is_object()) {
+      if (!top && draw() == 0) {
+        platform::Json list = platform::Json::array();
+        for (const auto& member : v) list.push_back(member);
+        return list;
+      }
+      platform::Json object = platform::Json::object();
+      for (const auto& [key, member] : v.items()) object[key] = value(member, false);
+      return object;
+    }
+    if (v.is_array()) {
+      platform::Json list = platform::Json::array();
+      for (const auto& item : v) list.push_back(value(item, false));
+      return list;
+    }
+    if (v.is_null() || draw() == 0) return v;
+    if (v.is_string()) return numberOf(v.get<std::string>());
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    return platform::json::dump(v);
+  }
+
+ private:
+  // From 0 to 3, for the next value met.
+  uint64_t draw() { return mixed(pick_ ^ mixed(++met_)) % 4; }
+  uint64_t pick_;
+  uint64_t met_ = 0;
+};
+
+}  // namespace
+
+platform::Json retypedData(const platform::Json& data, uint64_t pick) {
+  if (mixed(pick) % 8 == 0) return nullptr;
+  return Retyping(pick).value(data, true);
+}
+
+std::string retypedBody(std::string_view body, uint64_t pick) {
+  auto reply = platform::json::parse(body);
+  if (!reply || !reply->is_object() || !reply->contains("retStatus") || !reply->contains("retData")) {
+    return std::string(body);
+  }
+  (*reply)["retData"] = retypedData((*reply)["retData"], pick);
+  return platform::json::dump(*reply);
+}
+
 HttpStandin::Reply commonScriptedReply(const ScriptedAnswer& answer, const HttpStandin::Reply* handled) {
   using Kind = ScriptedAnswer::Kind;
   switch (answer.kind) {
@@ -183,6 +264,13 @@ HttpStandin::Reply commonScriptedReply(const ScriptedAnswer& answer, const HttpS
       if (handled) {
         HttpStandin::Reply reply = *handled;
         reply.body.resize(reply.body.size() / 2);
+        return reply;
+      }
+      break;
+    case Kind::Retyped:
+      if (handled) {
+        HttpStandin::Reply reply = *handled;
+        reply.body = retypedBody(reply.body, answer.retypePick);
         return reply;
       }
       break;

@@ -1,13 +1,15 @@
 // What a stand-in answers besides its normal reply, in one vocabulary for every server: the
 // server's own reply form of a code and words (and data), a bare body with its status and type (a
 // gateway's error page among them), a connection dropped before the server had the request or
-// after it handled it (a reply lost), a reply cut off or lying about its length, an empty reply;
+// after it handled it (a reply lost), a reply cut off or lying about its length, an empty reply,
+// the server's reply with the values of its data given other JSON types;
 // and how it goes out: after the handling, after a delay of real time, once the test releases it,
 // for one marked call only. Each stand-in keeps one ScriptBook of them by request name and answers
 // through answerAsScripted; the service's refusals (standin/ServiceRefusals.h) are such answers
 // set up for the next call.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -39,6 +41,8 @@ struct ScriptedAnswer {
     Cut,          // the server's reply cut off in its middle
     LyingLength,  // the server's reply with a count or length that claims more than follows (the
                   // lottery's framing; a server without lengths in its replies cuts it instead)
+    Retyped,      // the server's reply, handled, its envelope's data ("retData") retyped as
+                  // retypedData picks by retypePick; its status as the server gave it
   };
   Kind kind = Kind::Normal;
   // The server handles the request first (an order is booked), then this answer goes out in place
@@ -47,6 +51,7 @@ struct ScriptedAnswer {
   std::string retCode;                    // Envelope
   std::optional<std::string> errMsg;      // Envelope
   std::optional<platform::Json> retData;  // Envelope
+  uint64_t retypePick = 0;                // Retyped
   std::string body;                       // Body
   int status = 200;                       // Body
   std::string contentType = "application/json; charset=utf-8";  // Body
@@ -95,6 +100,8 @@ struct ScriptedAnswer {
   // The server's reply, handled, cut off in its middle; or with a length that lies.
   static ScriptedAnswer cut();
   static ScriptedAnswer lyingLength();
+  // The server's reply, handled, its data retyped by the pick (retypedData).
+  static ScriptedAnswer retyped(uint64_t pick);
   // The server's own reply (a script that ends an earlier one).
   static ScriptedAnswer normal() { return {}; }
   // The normal reply after a delay of real time.
@@ -147,9 +154,20 @@ using RenderScripted = std::function<HttpStandin::Reply(const ScriptedAnswer&, c
 HttpStandin::Reply answerAsScripted(HttpStandin& server, const std::optional<ScriptedAnswer>& scripted,
                                     const std::function<HttpStandin::Reply()>& handle, const RenderScripted& render);
 
+// The data of a reply with values of other JSON types, the same for the same pick wherever it
+// runs: one pick in eight gives null in place of the whole data; the others give each text,
+// number and true or false under it another type three times in four (a text its number, or its
+// length when it reads as none; a number its text; true or false its word) and each object below
+// the data's top a list of its members' values one time in four. The data's top keeps its type
+// (a scalar top is retyped as any value), and a list stays a list, its items retyped.
+platform::Json retypedData(const platform::Json& data, uint64_t pick);
+// A reply body in the service's envelope ({"retStatus": ..., "retData": ...}) with its data
+// retyped; a body that is no such envelope, or has no data, as it stands.
+std::string retypedBody(std::string_view body, uint64_t pick);
+
 // The kinds every server gives alike: a body as it stands, a dropped connection (a chunk of JSON,
-// then nothing), the handled reply cut off (also for a lying length). An envelope it cannot give:
-// a server renders that itself.
+// then nothing), the handled reply cut off (also for a lying length) or retyped. An envelope it
+// cannot give: a server renders that itself.
 HttpStandin::Reply commonScriptedReply(const ScriptedAnswer& answer, const HttpStandin::Reply* handled);
 
 }  // namespace standin

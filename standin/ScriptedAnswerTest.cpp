@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -116,6 +118,96 @@ TEST(ScriptedAnswerTest, TheCommonKindsGoOutAlikeOnEveryServer) {
   EXPECT_TRUE(std::find(dropped.headers.begin(), dropped.headers.end(),
                         HttpStandin::Field{"Transfer-Encoding", "chunked"}) != dropped.headers.end())
       << "a chunk and then nothing: the connection breaks inside the reply";
+}
+
+// A retyping is the pick's alone: each text, number and true or false may come in another type,
+// each object below the top as the list of its values, the whole data as null; lists stay lists
+// and the top keeps its type. Every value is retyped by some picks and kept by others.
+TEST(RetypedDataTest, EachValueTakesAnotherTypeOnSomePicksAndTheShapeAroundItStays) {
+  const platform::Json data = {
+      {"cityList",
+       {{{"text", "北京"}, {"value", "110000"}, {"count", 3}, {"open", true}}, {{"text", "上海"}, {"amount", 12.5}}}},
+      {"total", 2}};
+  // What a scalar may become: itself, or its other type.
+  const auto retypedAs = [](const platform::Json& original, const platform::Json& got) {
+    if (got == original) return "kept";
+    if (original.is_string()) {
+      return got == (original == "110000" ? platform::Json(110000) : platform::Json(original.get<std::string>().size()))
+                 ? "retyped"
+                 : "wrong";
+    }
+    return got == platform::Json(original.is_boolean() ? (original.get<bool>() ? "true" : "false")
+                                                       : platform::json::dump(original))
+               ? "retyped"
+               : "wrong";
+  };
+  std::map<std::string, std::set<std::string>> fates;   // by a value's path: what became of it
+  size_t nulls = 0;
+  for (uint64_t pick = 0; pick < 256; ++pick) {
+    SCOPED_TRACE(pick);
+    const platform::Json got = retypedData(data, pick);
+    ASSERT_EQ(got, retypedData(data, pick)) << "the same pick retypes the same way";
+    if (got.is_null()) {
+      ++nulls;
+      continue;
+    }
+    ASSERT_TRUE(got.is_object());
+    ASSERT_EQ(got.size(), 2u);
+    fates["total"].insert(retypedAs(data["total"], got["total"]));
+    const auto& cities = got["cityList"];
+    ASSERT_TRUE(cities.is_array()) << "a list stays a list";
+    ASSERT_EQ(cities.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      const auto& city = data["cityList"][i];
+      const std::string at = "city " + std::to_string(i);
+      if (cities[i].is_array()) {
+        fates[at].insert("listed");
+        platform::Json values = platform::Json::array();
+        for (const auto& member : city) values.push_back(member);
+        EXPECT_EQ(cities[i], values) << "an object given as a list is the list of its values";
+        continue;
+      }
+      fates[at].insert("kept");
+      ASSERT_TRUE(cities[i].is_object());
+      for (const auto& [key, value] : city.items()) fates[at + " " + key].insert(retypedAs(value, cities[i][key]));
+    }
+  }
+  EXPECT_GT(nulls, 16u) << "about one pick in eight gives the data null";
+  EXPECT_LT(nulls, 50u);
+  const std::set<std::string> both = {"kept", "retyped"};
+  for (const auto& [at, seen] : fates) {
+    EXPECT_EQ(seen.count("wrong"), 0u) << at;
+    if (at.starts_with("city") && at.size() == 6) {
+      EXPECT_EQ(seen, (std::set<std::string>{"kept", "listed"})) << at;
+    } else {
+      EXPECT_EQ(seen, both) << at;
+    }
+  }
+  EXPECT_EQ(fates.size(), 9u);
+  EXPECT_NE(retypedData("13800000000", 1), platform::Json("13800000000")) << "a text at the top is retyped too";
+}
+
+// A reply in the service's envelope keeps its status and has its data retyped; any other body, or
+// an envelope without data, goes as it came; a retyped answer is the handled reply's.
+TEST(RetypedDataTest, TheEnvelopesDataAloneIsRetyped) {
+  const platform::Json data = {{"text", "北京"}, {"value", "110000"}, {"list", {1, 2}}};
+  const platform::Json status = {{"retCode", "0000"}, {"errMsg", "成功"}};
+  const std::string body = platform::json::dump({{"retStatus", status}, {"retData", data}});
+  for (uint64_t pick : {1u, 2u, 3u}) {
+    const auto retyped = platform::json::parse(retypedBody(body, pick));
+    ASSERT_TRUE(retyped);
+    EXPECT_EQ((*retyped)["retStatus"], status);
+    EXPECT_EQ((*retyped)["retData"], retypedData(data, pick));
+  }
+  for (const std::string& as : {std::string("<html>504</html>"), std::string("{\"retStatus\":{\"retCode\":\"0000\"}}"),
+                                std::string("[1,2]"), std::string("{\"retData\":{\"a\":\"b\"}}")}) {
+    EXPECT_EQ(retypedBody(as, 1), as);
+  }
+  const HttpStandin::Reply handled = HttpStandin::Reply::json(body);
+  const auto reply = commonScriptedReply(ScriptedAnswer::retyped(2), &handled);
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, retypedBody(body, 2));
+  EXPECT_TRUE(ScriptedAnswer::retyped(2).processFirst) << "the server handles the request first";
 }
 
 }  // namespace

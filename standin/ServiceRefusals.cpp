@@ -28,6 +28,12 @@ std::vector<ServiceRefusal> withTransportRefusals(std::vector<ServiceRefusal> re
   refusals.push_back(entry("lost", RefusalWay::Lost, ScriptedAnswer::dropAfterProcessing(), true));
   return refusals;
 }
+// A server whose replies carry their data in the service's JSON envelope also answers with that
+// data retyped: its status a success all the same, so the outcome is known.
+std::vector<ServiceRefusal> withRetyping(std::vector<ServiceRefusal> refusals) {
+  refusals.push_back(entry("retype", RefusalWay::Retype, ScriptedAnswer::retyped(0)));
+  return refusals;
+}
 
 bool isRefusalCode(std::string_view name) {
   return name.size() >= 2 && name.size() <= 4 &&
@@ -82,6 +88,7 @@ const char* wayName(RefusalWay way) {
     case RefusalWay::Lost: return "lost";
     case RefusalWay::Login: return "login";
     case RefusalWay::Page: return "page";
+    case RefusalWay::Retype: return "retype";
   }
   return "";
 }
@@ -94,7 +101,7 @@ std::optional<RefusalWay> wayNamed(std::string_view name) {
 }
 
 const std::vector<ServiceRefusal>& serviceRefusals(Server server) {
-  static const std::vector<ServiceRefusal> kMainApi = withTransportRefusals({
+  static const std::vector<ServiceRefusal> kMainApi = withRetyping(withTransportRefusals({
       loginRefusal("1012"),
       loginRefusal("1023"),
       textRefusal("0055", "0055", "密码错误"),
@@ -103,12 +110,12 @@ const std::vector<ServiceRefusal>& serviceRefusals(Server server) {
       textRefusal("00P4", "00P4", "转出卡张数超限"),
       textRefusal("00E", "00E", "单笔转账金额超限"),
       textRefusal("bill", "3001", "账单不存在"),
-  });
-  static const std::vector<ServiceRefusal> kMall = withTransportRefusals({
+  }));
+  static const std::vector<ServiceRefusal> kMall = withRetyping(withTransportRefusals({
       loginRefusal("1012"),
       textRefusal("2003", "2003", "参数错误"),
       textRefusal("2005", "2005", "商品不存在"),
-  });
+  }));
   static const std::vector<ServiceRefusal> kLottery = withTransportRefusals({
       textRefusal("3000", std::to_string(LotteryStandin::kRefused), std::string(LotteryStandin::kRefusedText)),
   });
@@ -144,6 +151,13 @@ platform::Result<ScriptedAnswer> refusalAnswer(Server server, std::string_view n
   }
   ScriptedAnswer answer = refusal->answer;
   if (text.empty()) return answer;
+  if (answer.kind == ScriptedAnswer::Kind::Retyped) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), answer.retypePick);
+    if (error != std::errc() || end != text.data() + text.size()) {
+      return platform::Status::error("the retyping's pick is a number, not \"" + std::string(text) + "\"");
+    }
+    return answer;
+  }
   if (answer.kind != ScriptedAnswer::Kind::Envelope) {
     return platform::Status::error("the refusal " + std::string(name) + " carries no text");
   }
@@ -233,7 +247,9 @@ std::optional<std::string> refusalFor(const RequestName& request, RefusalWay way
 }
 
 std::optional<std::string> wayMissing(const RequestName& request, bool bare, RefusalWay way) {
-  if (bare && (way == RefusalWay::Text || way == RefusalWay::Login)) return std::string("bare ") + wayName(way);
+  if (bare && way != RefusalWay::Drop && way != RefusalWay::Lost && way != RefusalWay::Page) {
+    return std::string("bare ") + wayName(way);
+  }
   if (request.server == Server::MainApi && isLogin(request) && way == RefusalWay::Login) {
     return std::string("login login");
   }

@@ -1,10 +1,10 @@
 // The service's refusals by name, as payment test environments offer them with their test cards,
 // server by server: a script, a test or the simulator's explorer makes the next reply of one request
 // carry one, and the client must answer it as it answers the real service. Each is one of the
-// ways a server refuses as a user meets them (text, drop, lost, login, page). A refusal after which
-// the client cannot know whether the server took the request (a dropped or lost connection, a
-// gateway's page, a commit the server timed out on) leaves the outcome open: a commit refused so
-// may have moved money.
+// ways a server refuses as a user meets them (text, drop, lost, login, page), or the server's own
+// reply with its data retyped (retype). A refusal after which the client cannot know whether the
+// server took the request (a dropped or lost connection, a gateway's page, a commit the server
+// timed out on) leaves the outcome open: a commit refused so may have moved money.
 //
 // The main API (its requests named by their method, "commitTransaction"):
 //   1012, 1023   the login has expired (the client logs in again)                       login
@@ -16,22 +16,27 @@
 //   504          the gateway gave up waiting (an HTML page with status 504)             page
 //   drop         the connection breaks before the server had the request               drop
 //   lost         the server processed the request (a commit is booked), then the connection broke  lost
+//   retype       the server processed the request and answered it, the values of its data given
+//                other JSON types (a text for a number, a number for a text, a list for an object,
+//                or the data null), its status as it was: a success stays a success. Which values
+//                and how is chosen by a pick given as its text ("retype 17"; 0 when none is
+//                given), never at random                                                retype
 // A code the list does not name is given with its text ("3001 账单已过期"); a named code's text
 // may be given in place of the service's own.
 //
 // The mall server ("mall:<call>", the call's name under the mall's bases: "mall:createorder"), in
 // the mall's envelope: 1012 (the login has expired: its order and the user's orders ask for the
 // session), 2003 ("参数错误") and 2005 ("商品不存在"), another code with its text, 504, drop, lost
-// (an order is made, then the connection breaks).
+// (an order is made, then the connection breaks), retype (the data of its envelope).
 //
 // The lottery server's binary protocol ("lottery:<message code>": "lottery:1524", the bet order):
 // 3000 (the server refuses the message, "请求被拒绝", or the text given), 504, drop, lost (a bet
 // order or a withdrawal is booked, then the connection breaks). Its messages carry no session to
-// expire: no login.
+// expire: no login; and no JSON to retype (its binary messages have fuzzers of their own).
 //
 // The lottery's older XML interface ("lottery-older:<page>": "lottery-older:GetLandInfor"): msg
 // (the login answered with a message that is not "登录成功": "账户已冻结", or the text given; its
-// other pages carry no text), 504, drop, lost. No login either.
+// other pages carry no text), 504, drop, lost. No login nor retype either.
 #pragma once
 #include <optional>
 #include <string>
@@ -66,11 +71,12 @@ struct RequestName {
 
 // The ways a server refuses, as a user meets them: with the service's text, a dropped connection,
 // a reply lost after the server took the request, an expired login, a gateway's error page in place
-// of the server's reply.
-enum class RefusalWay { Text, Drop, Lost, Login, Page };
-inline constexpr RefusalWay kRefusalWays[] = {RefusalWay::Text, RefusalWay::Drop, RefusalWay::Lost, RefusalWay::Login,
-                                              RefusalWay::Page};
-// "text", "drop", "lost", "login", "page".
+// of the server's reply; and the way a server answers with data of shapes the client does not
+// expect (a success whose values have other types), which it must survive.
+enum class RefusalWay { Text, Drop, Lost, Login, Page, Retype };
+inline constexpr RefusalWay kRefusalWays[] = {RefusalWay::Text,  RefusalWay::Drop, RefusalWay::Lost,
+                                              RefusalWay::Login, RefusalWay::Page, RefusalWay::Retype};
+// "text", "drop", "lost", "login", "page", "retype".
 const char* wayName(RefusalWay way);
 std::optional<RefusalWay> wayNamed(std::string_view name);
 
@@ -89,9 +95,9 @@ struct ServiceRefusal {
 const std::vector<ServiceRefusal>& serviceRefusals(Server server = Server::MainApi);
 
 // The answer of a server's refusal by its name, with text in place of the service's (a text
-// refusal only); an error for a name the server's list does not hold (the main API and the mall
-// also take another code of two to four letters and digits, given with its text), and for a text
-// given to another refusal.
+// refusal only; a retyping's text is its pick, a number); an error for a name the server's list
+// does not hold (the main API and the mall also take another code of two to four letters and
+// digits, given with its text), and for a text given to another refusal.
 platform::Result<ScriptedAnswer> refusalAnswer(Server server, std::string_view name, std::string_view text = {});
 // The way of a server's refusal (a code given with its text is a text); nothing for a name the
 // server does not take.
@@ -131,8 +137,8 @@ std::optional<std::string> refusalFor(Server server, RefusalWay way, size_t pick
 // outright once.
 std::optional<std::string> refusalFor(const RequestName& request, RefusalWay way, size_t pick);
 
-// Why a request cannot be refused that way, as the key of its reason: "bare text" and "bare login"
-// (a picture's or a page's bare reply carries no text), "login login" (the main API's login is
+// Why a request cannot be refused that way, as the key of its reason: "bare text", "bare login"
+// and "bare retype" (a picture's or a page's bare reply carries no text nor data), "login login" (the main API's login is
 // never answered that the login expired), "<server> <way>" for a way the server has no refusal of
 // ("lottery login"; "lottery-older text" for its pages but the login); nothing when it can be. A
 // gateway's page reaches every request, a bare one too.

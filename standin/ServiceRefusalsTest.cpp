@@ -55,7 +55,7 @@ TEST_F(ServiceRefusalsTest, EachNamedRefusalAnswersTheNextCallOnly) {
       {"00E", 200, "00E", "单笔转账金额超限"},         {"bill", 200, "3001", "账单不存在"},
       {"504", 504, "", ""},                            {"drop", 0, "", ""},
   };
-  ASSERT_EQ(serviceRefusals().size(), std::size(cases) + 1) << "every refusal has its case (lost below)";
+  ASSERT_EQ(serviceRefusals().size(), std::size(cases) + 2) << "every refusal has its case (lost and retype below)";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(refuseNext(*server, "getUnitListNew", c.name).isOk());
@@ -79,6 +79,25 @@ TEST_F(ServiceRefusalsTest, ALostCommitIsBookedAndItsReplyNeverComes) {
   ASSERT_TRUE(refuseNext(*server, "commitTransaction", "lost").isOk());
   EXPECT_EQ(ask("commitTransaction", commit).status, 0);
   EXPECT_EQ(booked(), 1u);
+}
+
+// "retype": the server handles the request and answers it, its status as it was and its data
+// retyped by the pick given (0 when none is); the next call is answered as before.
+TEST_F(ServiceRefusalsTest, ARetypedReplyIsTheServersOwnWithItsDataRetyped) {
+  const Answer real = ask("getUnitListNew");
+  ASSERT_EQ(code(real.body), "0000");
+  ASSERT_TRUE(real.body.contains("retData"));
+  for (const auto& [pick, text] : {std::pair<uint64_t, const char*>{0, ""}, {17, "17"}, {18, "18"}}) {
+    SCOPED_TRACE(pick);
+    ASSERT_TRUE(refuseNext(*server, "getUnitListNew", "retype", text).isOk());
+    const Answer retyped = ask("getUnitListNew");
+    EXPECT_EQ(retyped.status, 200);
+    EXPECT_EQ(retyped.body["retStatus"], real.body["retStatus"]);
+    EXPECT_EQ(retyped.body["retData"], retypedData(real.body["retData"], pick));
+    EXPECT_EQ(ask("getUnitListNew").body, real.body) << "the next call is answered as before";
+  }
+  EXPECT_EQ(refuseNext(*server, "getUnitListNew", "retype", "many").message(),
+            "the retyping's pick is a number, not \"many\"");
 }
 
 TEST_F(ServiceRefusalsTest, AnOwnTextAnOwnCodeAndWhatCannotBeRefused) {
@@ -192,6 +211,8 @@ TEST(ServiceRefusalWays, EachRefusalIsOneWayOfItsServer) {
       {Server::Mall, "1012", W::Login},    {Server::Mall, "2003", W::Text},     {Server::Mall, "2005", W::Text},
       {Server::Mall, "9999", W::Text},     {Server::Mall, "504", W::Page},      {Server::Mall, "drop", W::Drop},
       {Server::Mall, "lost", W::Lost},     {Server::Mall, "later", {}},
+      {Server::MainApi, "retype", W::Retype}, {Server::Mall, "retype", W::Retype}, {Server::Lottery, "retype", {}},
+      {Server::LotteryOlder, "retype", {}},
       {Server::Lottery, "3000", W::Text},  {Server::Lottery, "504", W::Page},   {Server::Lottery, "drop", W::Drop},
       {Server::Lottery, "lost", W::Lost},  {Server::Lottery, "1012", {}},       {Server::Lottery, "3001", {}},
       {Server::LotteryOlder, "msg", W::Text}, {Server::LotteryOlder, "504", W::Page}, {Server::LotteryOlder, "drop", W::Drop},
@@ -238,6 +259,10 @@ TEST(ServiceRefusalWays, EachRefusalIsOneWayOfItsServer) {
       {"lottery-older:GetIssueInfor", false, W::Drop, {}},
       {"getImage", true, W::Page, {}},                  {"mall:productBrief", true, W::Page, {}},
       {"lottery:1301", false, W::Page, {}},             {"lottery-older:GetIssueInfor", false, W::Page, {}},
+      {"getImage", true, W::Retype, "bare retype"},     {"login", false, W::Retype, {}},
+      {"mall:createorder", false, W::Retype, {}},       {"mall:productDesc", true, W::Retype, "bare retype"},
+      {"lottery:1524", false, W::Retype, "lottery retype"},
+      {"lottery-older:GetLandInfor", false, W::Retype, "lottery-older retype"},
   };
   for (const auto& r : requests) {
     EXPECT_EQ(wayMissing(RequestName::of(r.request), r.bare, r.way), r.missing) << r.request << " " << wayName(r.way);
@@ -258,6 +283,7 @@ TEST(ServiceRefusalWays, WhatLeavesAnOrdersOutcomeOpen) {
       {Server::MainApi, "3009", false}, {Server::Mall, "lost", true},      {Server::Mall, "504", true},
       {Server::Mall, "2003", false},    {Server::Lottery, "drop", true},   {Server::Lottery, "3000", false},
       {Server::LotteryOlder, "lost", true}, {Server::LotteryOlder, "msg", false}, {Server::Mall, "1030", false},
+      {Server::MainApi, "retype", false}, {Server::Mall, "retype", false},
   };
   for (const auto& r : refusals) {
     EXPECT_EQ(leavesOutcomeOpen(r.server, r.name), r.open) << serverName(r.server) << " " << r.name;

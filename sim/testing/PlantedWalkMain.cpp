@@ -24,6 +24,7 @@
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/PlantedJudgements.h"
+#include "sim/testing/PlantedRetype.h"
 
 namespace {
 
