@@ -275,8 +275,7 @@ MainApiRequest& MainApiRequest::keepAlive(bool on) {
 MainApiRequest& MainApiRequest::expiryOnSender(bool on) {
   expiryOnSender_ = on;
   // Taken now when made on the main thread; a worker's request takes the screen in front later.
-  senderTaken_ = on && platform::RunLoop::main().isMainThread();
-  sender_ = senderTaken_ ? NetUiHooks::screenInFront() : nullptr;
+  sender_ = on && platform::RunLoop::main().isMainThread() ? NetUiHooks::screenInFront() : nullptr;
   return *this;
 }
 
@@ -454,15 +453,10 @@ ServerReply MainApiRequest::sendSynchronously() const {
   if (reply.kind == FailureKind::SessionExpired && readsExpiryOnScreen()) {
     // Shown on the main loop, after the spinner's hide sent there above, and before whatever the
     // caller does there with the reply, which comes back taken over.
-    const bool known = expiryScreenGiven_ || senderTaken_;
-    NetUiHooks::onMainLoop([shown = reply, screen = expiryScreenGiven_ ? expiryScreen_ : sender_, known]() mutable {
-      auto on = screen.lock();
-      if (!on && !known) on = NetUiHooks::screenInFront();
-      if (on) {
-        shown.claimExpiredLoginOn(on);
-      } else {
-        shown.claimExpiredLogin();
-      }
+    NetUiHooks::onMainLoop([shown = reply, screen = expiryScreenGiven_ ? expiryScreen_ : sender_]() mutable {
+      // A sender gone since, or never taken (made on a worker), gives way to the screen in front
+      // then (expiredLoginShownOn).
+      shown.claimExpiredLoginOn(screen.lock());
     });
     reply.takenOver = true;
   }

@@ -239,7 +239,8 @@ class MainApiRequest {
   // starts (a request made on a worker and sent there takes the one in front when its reply
   // comes). Without it the request is read on the asynchronous road: the handler's re-login alert
   // with the fixed text. When the screen is gone, or no longer on a navigation stack, when the
-  // reply comes, the asynchronous road takes it. On the synchronous send (sendSynchronously,
+  // reply comes, the screen in front then reads it on the same road (with none on a stack, the
+  // asynchronous road takes it). On the synchronous send (sendSynchronously,
   // callSynchronously) the expired login is shown on the main loop and the reply comes back taken
   // over: the caller shows nothing more.
   MainApiRequest& expiryOnSender(bool on = true);
@@ -323,7 +324,6 @@ class MainApiRequest {
   bool expiryOnSender_ = false;
   // The screen in front when expiryOnSender was called on the main thread.
   std::weak_ptr<platform::ui::ViewController> sender_;
-  bool senderTaken_ = false;
   bool ownBody_ = false;
   bool rawFormBody_ = false;
   std::optional<platform::Json> jsonMembers_;

@@ -263,10 +263,9 @@ void NetService::requestFailed() {
 void NetService::deliver(ServerReply reply) {
   if (auto hold = runningSpinner_.lock()) hold->hide();
   // The road the request states decides what an expired login shows; a screen that went since
-  // the request left leaves it to the asynchronous road.
-  auto screen = expiryOnScreen_ ? expiryScreen_.lock() : nullptr;
-  if (screen) {
-    reply.claimExpiredLoginOn(screen);
+  // the request left gives way to the screen in front now (expiredLoginShownOn).
+  if (expiryOnScreen_) {
+    reply.claimExpiredLoginOn(expiryScreen_.lock());
   } else {
     reply.claimExpiredLogin();
   }

@@ -38,7 +38,8 @@ struct NetUiHooks {
   // The synchronous road's expired login, on the screen that sent the request: code "1012"
   // pushes the login screen at once (with the delegate), "1023" shows the re-login alert with the
   // message; nothing more while the re-login alert is up, and no second login screen over one on
-  // top. A screen on no navigation stack leaves it to the asynchronous road's handling.
+  // top. A screen that left its navigation stack gives way to the screen in front now; with no
+  // screen on a stack at all, the asynchronous road's handling takes it.
   // false: nothing was done because the re-login alert is up.
   std::function<bool(std::string_view code, const std::string& message,
                      const std::shared_ptr<platform::ui::ViewController>& screen,

@@ -145,7 +145,7 @@ void ServerReply::claimExpiredLogin(const std::shared_ptr<platform::ui::ViewCont
 
 void ServerReply::claimExpiredLoginOn(const std::shared_ptr<platform::ui::ViewController>& screen) {
   if (kind != FailureKind::SessionExpired) return;
-  // Shown on the screen, or, when it has left its stack, as the asynchronous road shows it.
+  // Shown on the screen, or, when it is gone or has left its stack, on the screen in front now.
   NetUiHooks::expiredLoginShownOn(*this, screen, {});
   takenOver = true;
 }

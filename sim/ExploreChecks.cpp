@@ -947,11 +947,16 @@ bool ExploreChecks::State::toldOnSyncRoad(const Step& step) const {
   }
   if (std::any_of(said.begin(), said.end(), isReloginAlert)) return false;
   const auto chain = screenChainInFront();
-  if (chain.size() < 2 || chain.back()->className() != LoginScreen::kClassName) return false;
+  if (chain.empty() || chain.back()->className() != LoginScreen::kClassName) return false;
+  // Sent by the login screen itself (the sign-in that follows a login): it stays in front, asking
+  // for the login again; a second one over it would tell no more.
+  const auto sentByLogin = std::find(refused->senders.begin(), refused->senders.end(), LoginScreen::kClassName);
+  if (sentByLogin != refused->senders.end()) return true;
+  // Pushed over a screen of the stack the user was on: the one that sent it, or one that came in
+  // front as the step went on (a list the form went back to, reloading as it appears).
+  if (chain.size() < 2) return false;
   const auto* navigation = dynamic_cast<const platform::ui::NavigationController*>(chain[chain.size() - 2].get());
-  if (!navigation || navigation->stack().size() < 2) return false;
-  const std::string under = navigation->stack()[navigation->stack().size() - 2]->className();
-  return std::find(refused->senders.begin(), refused->senders.end(), under) != refused->senders.end();
+  return navigation && navigation->stack().size() >= 2;
 }
 
 // The refusal watched, untold: where the user was left, with what they were shown.
@@ -992,9 +997,17 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
                                   [&](const ReceivedRequest& request) { return request.method == method && request.bare; });
     refused = Refused{method, lastFront, step.screen, 3, said.text, opened, said.expired && !bare, said.loginRefused, at};
     refused->refusal = said.refusal;
-    refused->sync = requestRoad(roads, step.record.screenBefore, method) == "sync";
     refused->senders = step.loaded;
     refused->senders.push_back(step.record.screenBefore);
+    // The road is the screen's that sent it: the one in front as the step began, or a screen the
+    // step loaded before the reply came (a pay screen opened by the form, asking on its own). Where
+    // the two read it on different roads, either road's telling stands.
+    std::string sender = step.record.screenBefore;
+    for (const auto& screen : step.loaded) {
+      if (verdict && loaded.loadedBeforeVerdict(screen, *verdict)) sender = screen;
+    }
+    refused->sync = requestRoad(roads, step.record.screenBefore, method) == "sync" &&
+                    requestRoad(roads, sender, method) == "sync";
   };
   const auto& verdicts = step.record.verdicts;
   for (size_t i = 0; i < verdicts.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/testing/PlantedJudgements.h"
 #include "sim/testing/PlantedRetype.h"
 #include "sim/testing/PlantedWalkRun.h"
 

@@ -443,7 +443,7 @@ TEST(RefusalTally, AnExpiredLoginIsWalkedAsEachOfItsRefusalsAndToldOnlyWhenBothW
   EXPECT_NE(judged.summary.front().find(" login 1/2 "), std::string::npos) << judged.summary.front();
   const auto& lines = judged.summary;
   EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "    BillNumberRemittanceVeiwController queryTrans: text yes drop yes lost yes login no page yes"),
+                      "    BillNumberRemittanceVeiwController queryTrans: text yes drop yes lost yes login no page yes retype yes"),
             lines.end())
       << ::testing::PrintToString(lines);
 

@@ -358,8 +358,7 @@ TEST_F(NetServiceUiTest, AnExpiredLoginNoScreenCanTakeOverIsToldInItsOwnWords) {
 
 // A screen that reads its reply itself (expiryOn) has an expired login shown on it, whatever screen
 // was loaded and released since the request left (a picker pushed and popped): the login screen at
-// once for "1012", the re-login alert with the server's text for "1023"; once that screen is gone,
-// the asynchronous road's way.
+// once for "1012", the re-login alert with the server's text for "1023".
 TEST_F(NetServiceUiTest, AnExpiredLoginOfAReplyAScreenReadsComesOverThatScreen) {
   installRuntimeHooks();
   for (const char* code : {"1012", "1023"}) {
@@ -482,11 +481,12 @@ TEST_F(NetServiceUiTest, ASecondExpiryWhileTheReloginIsAskedForShowsNothingMore)
   EXPECT_TRUE(reloginAlerts().empty());
 }
 
-// The screen that sent the request left its stack before the reply came (the user went back): the
-// expiry is not lost and nothing breaks. It goes the asynchronous road's way: the handler's alert on
-// the screen in view, with the fixed text, or the expiry's own words over the window when no
-// screen can take it. Also while a closure still holds the screen that left; the spinner goes.
-TEST_F(NetServiceUiTest, ASenderThatLeftBeforeItsReplyLeavesTheExpiryToTheAsynchronousRoad) {
+// The screen that sent the request left its stack before the reply came (a form that saved and went
+// back, its list asking again): the expiry is not lost and nothing breaks. The screen in front now
+// reads it on the same road: "1012" the login screen over it, "1023" the re-login alert with the
+// server's words. Also while a closure still holds the screen that left; the spinner goes. With no
+// screen on a stack at all, the expiry's own words over the window.
+TEST_F(NetServiceUiTest, ASenderThatLeftBeforeItsReplyHasTheScreenInFrontReadTheExpiry) {
   installRuntimeHooks();
   root_->view();
   for (const bool kept : {false, true}) {
@@ -510,20 +510,30 @@ TEST_F(NetServiceUiTest, ASenderThatLeftBeforeItsReplyLeavesTheExpiryToTheAsynch
       ASSERT_TRUE(api_.server().awaitHeld(1, std::chrono::seconds(10)));
       nav_->popToRoot(false);
       if (!kept) sender.reset();
-      NVXContext::sharedContext().setVisibleViewController(root_);
       api_.server().releaseHeld();
       ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
       EXPECT_TRUE(delivered->isExpired());
       EXPECT_FALSE(delivered->shouldPrompt());
       EXPECT_EQ(spinnersShown(), 0u);
-      auto alerts = reloginAlerts();
-      ASSERT_EQ(alerts.size(), 1u) << "the handler's alert on the screen in view";
-      EXPECT_EQ(alerts[0]->message(), netUiText("Error_Token_Effectiveness"));
-      EXPECT_EQ(nav_->topViewController(), root_) << "no login screen over a screen that left";
+      if (std::string_view(code) == "1012") {
+        EXPECT_TRUE(reloginAlerts().empty());
+        ASSERT_EQ(nav_->stack().size(), 2u) << "the login screen over the screen in front";
+        EXPECT_EQ(nav_->stack()[0], root_);
+        EXPECT_TRUE(std::dynamic_pointer_cast<NetUiLoginScreen>(nav_->topViewController()));
+      } else {
+        auto alerts = reloginAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->message(), "会话已过期请重新登录");
+        EXPECT_EQ(nav_->topViewController(), root_);
+      }
       platform::ui::AlertView::dismissAll();
+      nav_->popToRoot(false);
     }
   }
-  // Nobody in view: the expiry's own words over the window.
+  // No screen on a stack: the expiry's own words over the window.
+  platform::ui::Hud::hideAll(*services_->window_, false);
+  services_->window_->setRootViewController(nullptr);
+  services_->navigation_ = nullptr;
   api_.onJson("a", R"({"retStatus":{"retCode":"1012"}})");
   auto loose = std::make_shared<PlainScreen>();
   std::optional<Reply<platform::Json>> delivered;

@@ -130,19 +130,28 @@ void installNetUiHooks() {
   hooks.expiredLoginOnScreen = [](std::string_view code, const std::string& message,
                                   const std::shared_ptr<ViewController>& screen,
                                   std::weak_ptr<LoginViewControllerDelegate> delegate) {
-    if (!screen || !screen->navigationController() || !standsOnStack(screen)) {
-      // The screen that sent the request is on no stack (it left it, or never was on one): the
-      // expiry goes the asynchronous road's way (the handler's alert on the visible screen), and
-      // is told in the expiry's own words when nobody can take it over.
-      platform::log::info(kNetUiBridgeTag, "expired login of a screen on no navigation stack");
+    const auto onStack = [](const std::shared_ptr<ViewController>& shown) {
+      return shown && shown->navigationController() && standsOnStack(shown);
+    };
+    std::shared_ptr<ViewController> reader = screen;
+    if (!onStack(reader)) {
+      // The screen that sent the request left its stack as the reply came (a form that saved and
+      // went back, its list asking again; a login screen dismissed after the login): the screen
+      // in front now reads the reply, on the same road.
+      reader = frontScreen();
+    }
+    if (!onStack(reader)) {
+      // No screen on a stack at all: the asynchronous road's way (the handler's alert on the
+      // visible screen), told in the expiry's own words when nobody can take it over.
+      platform::log::info(kNetUiBridgeTag, "expired login with no screen on a navigation stack");
       if (!expiredLoginTakenOver(nullptr)) promptExpiredLogin(platform::Strings::localized("Error_Token_Effectiveness"));
       return true;
     }
     if (code == "1012") {
-      pushLoginScreen(message, screen, std::move(delegate));
+      pushLoginScreen(message, reader, std::move(delegate));
       return true;
     }
-    return showReloginAlert(message, screen);
+    return showReloginAlert(message, reader);
   };
   NetUiHooks::install(std::move(hooks));
 }

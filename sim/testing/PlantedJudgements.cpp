@@ -1,4 +1,5 @@
 #include "sim/testing/PlantedJudgements.h"
+#include "sim/testing/PlantedRetype.h"
 
 #include <memory>
 #include <utility>
@@ -67,6 +68,8 @@ class DayLimitTold : public TransferRemittanceViewController {
  protected:
   void sendInquiry(ReplyCallback<Done> done) override {
     auto request = TransferOperations::amountLimitRequest(amountText());
+    // The copy reads the reply itself, an expired login too, as a screen of old did.
+    request.expiryOnSender(false);
     auto server = std::make_shared<ServerReply>();
     auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
     const auto answered = [weak = platform::weakSelf(this), server, callback] {
@@ -185,7 +188,7 @@ const Plant* findAnyPlant(const std::string& name) {
   for (const auto& plant : judgementPlants()) {
     if (plant.name == name) return &plant;
   }
-  return nullptr;
+  return name == retypedAmountsPlant().name ? &retypedAmountsPlant() : nullptr;
 }
 
 }  // namespace nvx::sim::testing

@@ -14,7 +14,8 @@ namespace nvx::sim::testing {
 
 // The plants of the judgements above (PlantedJudgements.cpp).
 const std::vector<Plant>& judgementPlants();
-// A plant of either list by its name; null for none.
+// A plant by its name: of PlantedForms.h's list, the list above, or the retyping's plant
+// (PlantedRetype.h); null for none.
 const Plant* findAnyPlant(const std::string& name);
 
 }  // namespace nvx::sim::testing

@@ -60,9 +60,4 @@ const Plant& retypedAmountsPlant() {
   return kPlant;
 }
 
-const Plant* findAnyPlant(const std::string& name) {
-  if (const Plant* plant = findPlant(name)) return plant;
-  return name == retypedAmountsPlant().name ? &retypedAmountsPlant() : nullptr;
-}
-
 }  // namespace nvx::sim::testing

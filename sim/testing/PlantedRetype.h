@@ -3,7 +3,8 @@
 // (PlantedRetypeTest): the mobile top-up's amount screen reads each denomination's name with
 // nlohmann's value("cardName", std::string()), which throws on a name that comes as a number (or
 // on a denomination that comes as a list); nothing catches it, and the client dies. The
-// planted-walk program registers it in place of the real form (findAnyPlant).
+// planted-walk program registers it in place of the real form (findAnyPlant,
+// sim/testing/PlantedJudgements.h).
 #pragma once
 #include <string>
 
@@ -14,8 +15,5 @@ namespace nvx::sim::testing {
 // The plant: the top-up form whose Next opens the amount screen above, found as a crash on the
 // seeds of the roads to the form that retype the denominations' reply.
 const Plant& retypedAmountsPlant();
-
-// A plant by name: one of PlantedForms.h's, or the one above; null for none.
-const Plant* findAnyPlant(const std::string& name);
 
 }  // namespace nvx::sim::testing

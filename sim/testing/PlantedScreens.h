@@ -69,6 +69,8 @@ class DayLimitSwallowed : public TransferRemittanceViewController {
  protected:
   void sendInquiry(ReplyCallback<Done> done) override {
     auto request = TransferOperations::amountLimitRequest(amountText());
+    // The copy reads the reply itself, an expired login too, as a screen of old did.
+    request.expiryOnSender(false);
     auto server = std::make_shared<ServerReply>();
     auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
     const auto answered = [server, callback] {
@@ -87,6 +89,8 @@ class DayLimitExpiryToldAsNetwork : public TransferRemittanceViewController {
  protected:
   void sendInquiry(ReplyCallback<Done> done) override {
     auto request = TransferOperations::amountLimitRequest(amountText());
+    // The copy reads the reply itself, an expired login too, as a screen of old did.
+    request.expiryOnSender(false);
     auto server = std::make_shared<ServerReply>();
     auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
     const auto answered = [weak = platform::weakSelf(this), server, callback] {
