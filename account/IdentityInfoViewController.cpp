@@ -4,6 +4,7 @@
 #include "account/IdentityData.h"
 #include "core/session/User.h"
 #include "core/shell/CallingApp.h"
+#include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
@@ -250,7 +251,7 @@ void IdentityInfoViewController::updateProfile() {
     auto self = weak.lock();
     if (!self) return;
     if (account::loginAgainIfExpired(*self, reply)) {
-      self->popToRoot();
+      self->popToRootUnderTheLogin();
       return;
     }
     if (!reply.isOk()) {
@@ -303,6 +304,19 @@ void IdentityInfoViewController::idCardImageUpload() {
 
 void IdentityInfoViewController::popToRoot() {
   if (auto navigation = navigationController()) navigation->popToRoot(true);
+}
+
+void IdentityInfoViewController::popToRootUnderTheLogin() {
+  auto navigation = navigationController();
+  if (!navigation || navigation->stack().empty()) return;
+  // An expired login ("1012") brought the login screen over this one already: the user goes back
+  // to the root under it, and the login stays in front rather than being popped with the rest.
+  const auto& top = navigation->stack().back();
+  if (std::dynamic_pointer_cast<LoginScreen>(top) && navigation->stack().size() > 2) {
+    navigation->setViewControllers({navigation->stack().front(), top}, true);
+    return;
+  }
+  popToRoot();
 }
 
 void IdentityInfoViewController::returnToCallingApp() {

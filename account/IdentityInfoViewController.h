@@ -106,6 +106,8 @@ class IdentityInfoViewController : public BusinessFormViewController, public Ide
   void bindReader();
   void updateProfile();
   void popToRoot();
+  // After an expired login: to the root, the login screen kept over it when one came.
+  void popToRootUnderTheLogin();
   void returnToCallingApp();
 
   int type_ = IdentityInfoScreen::kBindReaderType;

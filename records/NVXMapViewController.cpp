@@ -156,9 +156,12 @@ void NVXMapViewController::getOutletsInfos(int pageStart, double lon, double lat
   const OutletRect rect = OutletOperations::rectangle(lon, lat, isRefresh, isToList, span);
   std::optional<Location> requestLocation = NVXMap_ ? NVXMap_->currentLocation() : std::nullopt;
   auto weak = platform::weakSelf(this);
-  OutletOperations::getStoreInfos(pageStart, rect, [weak, pageStart, requestLocation](Reply<OutletPage> reply) {
-    if (auto self = weak.lock()) self->onPage(std::move(reply), pageStart, requestLocation);
-  });
+  OutletOperations::getStoreInfos(
+      pageStart, rect,
+      [weak, pageStart, requestLocation](Reply<OutletPage> reply) {
+        if (auto self = weak.lock()) self->onPage(std::move(reply), pageStart, requestLocation);
+      },
+      platform::sharedSelf(this));
 }
 
 void NVXMapViewController::getMoreStores(const std::string& city, int page) {

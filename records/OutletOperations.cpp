@@ -80,9 +80,10 @@ std::optional<OutletPage> readOutletPage(const ServerReply& reply) {
 
 }  // namespace
 
-void OutletOperations::getStoreInfos(int pageStart, const OutletRect& rect, ReplyCallback<OutletPage> done) {
+void OutletOperations::getStoreInfos(int pageStart, const OutletRect& rect, ReplyCallback<OutletPage> done,
+                                     const std::shared_ptr<platform::ui::ViewController>& reader) {
   MainApiRequest::get("getStoreInfos", Identity::Plain)
-      .expiryOnSender()
+      .expiryOn(reader)
       .rawQuery(queryText(rect, pageStart))
       .call<OutletPage>(readOutletPage, std::move(done));
 }

@@ -7,6 +7,7 @@
 //   a city or the list (isToList) W 0.0819728, H 0.204721
 //   following the map            W 0.4 x the map's longitude span, H its latitude span
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "records/Outlets.h"
+
+namespace platform::ui {
+class ViewController;
+}
 
 namespace nvx {
 
@@ -50,8 +55,11 @@ class OutletOperations {
   // coordinate with six decimals.
   static std::string queryText(const OutletRect& rect, int pageStart);
 
-  // One page of outlets: uid and vercode, then the query text.
-  static void getStoreInfos(int pageStart, const OutletRect& rect, ReplyCallback<OutletPage> done);
+  // One page of outlets: uid and vercode, then the query text. An expired login is shown on the
+  // map that reads the page (the synchronous road), not on the city chooser that may still be
+  // sliding away in front of it; none given: the screen in front.
+  static void getStoreInfos(int pageStart, const OutletRect& rect, ReplyCallback<OutletPage> done,
+                            const std::shared_ptr<platform::ui::ViewController>& reader = nullptr);
   // "retData" as a page; nothing when it is not an object. Wrong kinds inside give an empty page
   // or empty fields, never a failure of the whole page.
   static std::optional<OutletPage> readPage(const platform::Json& retData);

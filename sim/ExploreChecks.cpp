@@ -1006,8 +1006,21 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     for (const auto& screen : step.loaded) {
       if (verdict && loaded.loadedBeforeVerdict(screen, *verdict)) sender = screen;
     }
-    refused->sync = requestRoad(roads, step.record.screenBefore, method) == "sync" &&
-                    requestRoad(roads, sender, method) == "sync";
+    // A table line gives the road of the request of its method a step sends first: a later one
+    // of the same step (the list's "#2") may be another screen's, on the other road.
+    bool first = true;
+    if (verdict) {
+      const auto& mine = step.record.verdicts;
+      for (size_t i = 0; i + step.record.verdictsBefore < *verdict && i < mine.size(); ++i) {
+        if (mine[i].method == method) first = false;
+      }
+    }
+    // The screen the step went back to (a form that saved and left) may be the one that asked: it
+    // counts as a sender too, unless it is the login screen an expired login brought.
+    const bool backTo = step.screen != step.record.screenBefore && step.screen != LoginScreen::kClassName;
+    refused->sync = first && requestRoad(roads, step.record.screenBefore, method) == "sync" &&
+                    requestRoad(roads, sender, method) == "sync" &&
+                    (!backTo || requestRoad(roads, step.screen, method) == "sync");
   };
   const auto& verdicts = step.record.verdicts;
   for (size_t i = 0; i < verdicts.size(); ++i) {
