@@ -9,6 +9,7 @@
 #include "account/testing/AccountStandinFixture.h"
 #include "app/ui/NVXBaseViewController.h"
 #include "core/session/User.h"
+#include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -352,6 +353,39 @@ TEST_F(IdentityInfoTest, AFailedProfileUpdateClearsTheReaderAndLeaves) {
   // The reader stays bound: an earlier step is not undone.
   EXPECT_EQ(calls("bindPsamCardToUser"), 1u);
 }
+
+// An expired login in the profile update goes back to the root, as any end of the update does, and
+// the re-login stays: "1012" keeps the login screen that came over the form, now over the root;
+// "1023" its alert with the server's words. (One code a test: the expiry ends the user's session.)
+class IdentityInfoExpiryTest : public IdentityInfoTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IdentityInfoExpiryTest, AnExpiredLoginOfTheUpdateGoesBackToTheRootUnderTheRelogin) {
+  const std::string code = GetParam();
+  startBox();
+  auto screen = openIdentity();
+  ASSERT_TRUE(screen);
+  server->script("updateUserInfo", Scripted::tokenExpired(code), 1);
+  fill(*screen, "赵六", kNumber, "zl@example.cn");
+  choosePhotos(*screen);
+  tap(Strings::localized("Open"));
+  alert()->dismissWithClickedButtonIndex(1, false);
+  tap(Strings::localized("Open"));
+  ASSERT_TRUE(pump([&] { return navigation().stack().size() <= 2 && top() != screen; }, 10)) << callLog();
+  settle(1);
+  const auto& stack = navigation().stack();
+  if (code == "1012") {
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack.back()->className(), LoginScreen::kClassName) << "the login stays in front";
+    EXPECT_FALSE(alert());
+  } else {
+    EXPECT_EQ(stack.size(), 1u);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->message(), standin::MainApiStandin::kTokenExpiredText);
+  }
+  EXPECT_EQ(calls("idCardImageUpload"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, IdentityInfoExpiryTest, ::testing::Values("1012", "1023"));
 
 }  // namespace
 }  // namespace nvx

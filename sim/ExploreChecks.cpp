@@ -952,11 +952,16 @@ bool ExploreChecks::State::toldOnSyncRoad(const Step& step) const {
   // for the login again; a second one over it would tell no more.
   const auto sentByLogin = std::find(refused->senders.begin(), refused->senders.end(), LoginScreen::kClassName);
   if (sentByLogin != refused->senders.end()) return true;
-  // Pushed over a screen of the stack the user was on: the one that sent it, or one that came in
-  // front as the step went on (a list the form went back to, reloading as it appears).
+  // Pushed over the screen that sent it, or, once every screen that may have sent it left the
+  // stack (a form that saved and went back), over the screen in front that read the reply then.
   if (chain.size() < 2) return false;
   const auto* navigation = dynamic_cast<const platform::ui::NavigationController*>(chain[chain.size() - 2].get());
-  return navigation && navigation->stack().size() >= 2;
+  if (!navigation || navigation->stack().size() < 2) return false;
+  const auto& stack = navigation->stack();
+  const auto sent = [&](const std::shared_ptr<platform::ui::ViewController>& screen) {
+    return std::find(refused->senders.begin(), refused->senders.end(), screen->className()) != refused->senders.end();
+  };
+  return sent(stack[stack.size() - 2]) || std::none_of(stack.begin(), stack.end() - 1, sent);
 }
 
 // The refusal watched, untold: where the user was left, with what they were shown.

@@ -192,8 +192,9 @@ TEST_F(ExploreJudgementTest, AnExpiredLoginIsToldAsItsRequestsRoadTellsIt) {
        {road1012, "was told by the asynchronous road's fixed re-login alert: " + fixed}},
       {"sync 1012, the login screen and an alert", kSyncRequest, "1012", Brings::LoginAndServerWordsAlert,
        {"ended with nothing telling it; the user was shown " + server, road1012}},
-      {"sync 1012, the login screen over another screen", kSyncRequest, "1012", Brings::LoginOverHome,
-       {"ended with nothing telling it", road1012}},
+      // The sender went back before its reply came: the screen in front then reads it.
+      {"sync 1012, the sender gone, the login screen over the screen in front", kSyncRequest, "1012",
+       Brings::LoginOverHome, {}},
       {"sync 1012, nothing", kSyncRequest, "1012", Brings::Nothing, {"ended with nothing the user sees", road1012}},
       {"sync 1023, the server's words", kSyncRequest, "1023", Brings::ServerWordsAlert, {}},
       {"sync 1023, the fixed alert", kSyncRequest, "1023", Brings::FixedAlert,
