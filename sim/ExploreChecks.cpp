@@ -1318,11 +1318,13 @@ std::optional<Finding> ExploreChecks::State::amountShown(const Step& step, const
     const auto fen = fenOfWire(*wire);
     if (!fen || *fen == 0) continue;
     const bool asFee = !commit.field("fee") && commit.field("srcsid") && std::string_view(money) == "amount";
-    const auto total = asFee ? charged(commit) : std::nullopt;
-    const bool sumShown = shownOn(*fen) || (total && *total > *fen && shownOn(*total));
+    std::optional<int64_t> total;
+    if (asFee) total = charged(commit);
+    const int64_t totalFen = total.value_or(0);
+    const bool sumShown = shownOn(*fen) || (totalFen > *fen && shownOn(totalFen));
     // A commit whose inquiry serial the server never gave (one read from a reply whose values came
     // retyped) is refused and charges nothing: there is no sum to hold the screens to.
-    if (sumShown || (asFee && !total)) continue;
+    if (sumShown || (asFee && !total.has_value())) continue;
     return step.found("amount", std::string("the commit's ") + money + " " + yuanText(*fen) + " (busid " + commit.busid +
                                     ") was shown neither on the screen it was confirmed on (" +
                                     (confirmedOn ? confirmedOn->screen : std::string("none")) + ") nor on the one before it (" +
