@@ -21,6 +21,7 @@
 #include <iostream>
 #include <iterator>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,17 +243,22 @@ INSTANTIATE_TEST_SUITE_P(LostCommitMade, PlantedWalkFinds, ::testing::Values("lo
 INSTANTIATE_TEST_SUITE_P(SecondCallSilent, PlantedWalkFinds, ::testing::Values("second-amounts-silent-mobile-recharge"));
 // An order of another server than the main API's, lost and shown as failed.
 INSTANTIATE_TEST_SUITE_P(LostOrderFailed, PlantedWalkFinds, ::testing::Values("lost-order-failed-mall"));
-// How a refusal is told (sim/testing/PlantedJudgements.h).
-INSTANTIATE_TEST_SUITE_P(Judgements, PlantedWalkFinds, ::testing::ValuesIn([] {
-                           std::vector<std::string> names;
-                           for (const auto& plant : testing::judgementPlants()) names.push_back(plant.name);
-                           return names;
-                         }()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::erase(name, '-');
-                           return name;
-                         });
+// How a refusal is told (sim/testing/PlantedJudgements.h), one suite each: each walks its seeds on
+// its own, beside the others.
+INSTANTIATE_TEST_SUITE_P(ExpiryOnTheAsynchronousRoad, PlantedWalkFinds,
+                         ::testing::Values("expiry-async-road-day-limit-transfer"));
+INSTANTIATE_TEST_SUITE_P(ExpiryInFixedWords, PlantedWalkFinds, ::testing::Values("expiry-fixed-words-day-limit-transfer"));
+INSTANTIATE_TEST_SUITE_P(InDoubtLaterMade, PlantedWalkFinds, ::testing::Values("in-doubt-later-made-alipay-payment"));
+INSTANTIATE_TEST_SUITE_P(NeverMadeShownMade, PlantedWalkFinds, ::testing::Values("never-made-order-shown-made-mall"));
+INSTANTIATE_TEST_SUITE_P(SuccessBesideTelling, PlantedWalkFinds,
+                         ::testing::Values("success-beside-telling-day-limit-transfer"));
+// Every plant of the judgements has its suite above.
+TEST(PlantedJudgements, EachHasItsWalk) {
+  const std::set<std::string> walked = {"expiry-async-road-day-limit-transfer", "expiry-fixed-words-day-limit-transfer",
+                                        "in-doubt-later-made-alipay-payment", "never-made-order-shown-made-mall",
+                                        "success-beside-telling-day-limit-transfer"};
+  for (const auto& plant : testing::judgementPlants()) EXPECT_TRUE(walked.count(plant.name)) << plant.name;
+}
 
 }  // namespace
 }  // namespace nvx::sim

@@ -21,12 +21,26 @@ std::shared_ptr<View> View::create(Rect frame) { return std::make_shared<View>(f
 View::~View() = default;
 
 void View::setFrame(Rect frame) {
-  if (frame.width != frame_.width || frame.height != frame_.height) needsLayout_ = true;
+  if (frame.width != frame_.width || frame.height != frame_.height) setNeedsLayout();
   frame_ = frame;
 }
 
+void View::markForLayout() {
+  // An ancestor flagged already has all of its own ancestors flagged.
+  View* v = this;
+  std::shared_ptr<View> hold;
+  while (v && !v->subtreeNeedsLayout_) {
+    v->subtreeNeedsLayout_ = true;
+    hold = v->superview_.lock();
+    v = hold.get();
+  }
+}
+
 void View::layoutIfNeeded() {
+  // Nothing under this view asked for a layout since the last pass: nothing would run.
+  if (!subtreeNeedsLayout_) return;
   auto keep = weak_from_this().lock();
+  subtreeNeedsLayout_ = false;
   if (needsLayout_) {
     needsLayout_ = false;
     layoutSubviews();
@@ -73,6 +87,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   keep->superview_ = weak_from_this();
+  if (keep->subtreeNeedsLayout_) markForLayout();
 }
 
 void View::detachFromSuperview() {

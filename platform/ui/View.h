@@ -101,7 +101,10 @@ class View : public std::enable_shared_from_this<View> {
   // size change asks too). The Inspector lays out the windows it inspects before every act, the
   // way the platform lays out before the screen is drawn.
   virtual void layoutSubviews() {}
-  void setNeedsLayout() { needsLayout_ = true; }
+  void setNeedsLayout() {
+    needsLayout_ = true;
+    markForLayout();
+  }
   bool needsLayout() const { return needsLayout_; }
   // This view first, then its subviews (those present after the view's own layout).
   void layoutIfNeeded();
@@ -167,6 +170,8 @@ class View : public std::enable_shared_from_this<View> {
  private:
   friend class Window;
   void detachFromSuperview();
+  // Flags this view and its ancestors as holding a view to lay out.
+  void markForLayout();
   // Resigns without asking (the view leaves its window or is hidden).
   void forceResignFirstResponder();
 
@@ -180,6 +185,9 @@ class View : public std::enable_shared_from_this<View> {
   bool exclusiveTouch_ = false;
   int autoresizing_ = 0;
   bool needsLayout_ = true;
+  // This view or one under it needs its layout: a pass skips the subtrees that need none. Whenever
+  // it is set, it is set on every ancestor too (markForLayout).
+  bool subtreeNeedsLayout_ = true;
   Layer layer_;
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;

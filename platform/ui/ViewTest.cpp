@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
@@ -176,6 +178,68 @@ TEST(View, NumbersReadTheSameAtTheEdges) {
       {-9.5e15, "-9500000000000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(View::formatNumber(c.value), c.written) << c.value;
+}
+
+// A view that counts its layouts.
+class Counted : public View {
+ public:
+  using View::View;
+  void layoutSubviews() override { ++layouts; }
+  int layouts = 0;
+};
+
+// A layout pass lays out what asked for it since the last one, however deep, and nothing else: a
+// request, a change of size, a view added (with all it holds), a view a layout dirtied.
+TEST(View, ALayoutPassReachesEveryViewThatAskedAndOnlyThose) {
+  auto root = std::make_shared<Counted>(Rect{0, 0, 100, 100});
+  auto middle = std::make_shared<Counted>(Rect{0, 0, 50, 50});
+  auto deep = std::make_shared<Counted>(Rect{0, 0, 10, 10});
+  auto other = std::make_shared<Counted>(Rect{0, 0, 10, 10});
+  root->addSubview(middle);
+  middle->addSubview(deep);
+  root->addSubview(other);
+  root->layoutIfNeeded();
+  EXPECT_EQ((std::vector<int>{root->layouts, middle->layouts, deep->layouts, other->layouts}),
+            (std::vector<int>{1, 1, 1, 1}));
+  root->layoutIfNeeded();
+  EXPECT_EQ(deep->layouts, 1) << "nothing asked";
+
+  deep->setNeedsLayout();
+  root->layoutIfNeeded();
+  EXPECT_EQ((std::vector<int>{root->layouts, middle->layouts, deep->layouts, other->layouts}),
+            (std::vector<int>{1, 1, 2, 1}));
+
+  middle->setFrame({5, 5, 50, 50});   // moved, same size: nothing
+  other->setFrame({0, 0, 20, 10});     // resized
+  root->layoutIfNeeded();
+  EXPECT_EQ((std::vector<int>{middle->layouts, other->layouts}), (std::vector<int>{1, 2}));
+
+  // A tree built apart, then added: all of it laid out on the next pass.
+  auto added = std::make_shared<Counted>(Rect{0, 0, 10, 10});
+  auto under = std::make_shared<Counted>(Rect{0, 0, 10, 10});
+  added->addSubview(under);
+  deep->addSubview(added);
+  root->layoutIfNeeded();
+  EXPECT_EQ((std::vector<int>{added->layouts, under->layouts, deep->layouts}), (std::vector<int>{1, 1, 2}));
+
+  // A layout that asks its subview for one: laid out in the same pass.
+  class Asking : public Counted {
+   public:
+    using Counted::Counted;
+    void layoutSubviews() override {
+      Counted::layoutSubviews();
+      if (!subviews().empty()) subviews().front()->setNeedsLayout();
+    }
+  };
+  auto asking = std::make_shared<Asking>(Rect{0, 0, 10, 10});
+  auto asked = std::make_shared<Counted>(Rect{0, 0, 10, 10});
+  asking->addSubview(asked);
+  other->addSubview(asking);
+  root->layoutIfNeeded();
+  EXPECT_EQ((std::vector<int>{asking->layouts, asked->layouts}), (std::vector<int>{1, 1}));
+  asking->setNeedsLayout();
+  root->layoutIfNeeded();
+  EXPECT_EQ((std::vector<int>{asking->layouts, asked->layouts}), (std::vector<int>{2, 2}));
 }
 
 }  // namespace
