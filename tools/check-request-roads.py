@@ -121,46 +121,53 @@ FITTING = {"mall": ("mall", "bare"), "lottery": ("lottery",), "main": ("sync", "
 
 # --- the code ----------------------------------------------------------------------------------
 
+TOKEN = re.compile(r'//|/\*|R"|["\']')
+NOT_NEWLINE = re.compile(r'[^\n]')
+BRACE_OR_END = re.compile(r'[;{}]')
+
+
 def scan(text):
-    """The text with comments blanked, and a mask: True where a character is code (not inside a
-    text or character literal)."""
+    """The text with comments blanked, and a mask: true where a character is code (not inside a
+    text or character literal). Jumps from one comment or literal to the next."""
     out = list(text)
-    code = [True] * len(text)
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
+    n = len(text)
+    code = bytearray(b"\x01") * n
+    i = 0
+    while True:
+        m = TOKEN.search(text, i)
+        if not m:
+            break
+        i = m.start()
+        token = m.group()
+        if token == "//":
             j = text.find("\n", i)
             j = n if j < 0 else j
-            for k in range(i, j):
-                out[k] = " "
+            out[i:j] = " " * (j - i)
             i = j
-        elif text.startswith("/*", i):
+        elif token == "/*":
             j = text.find("*/", i + 2)
             j = n if j < 0 else j + 2
-            for k in range(i, j):
-                if out[k] != "\n":
-                    out[k] = " "
+            out[i:j] = NOT_NEWLINE.sub(" ", text[i:j])
             i = j
-        elif c == 'R' and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+        elif token == 'R"':
+            if i > 0 and (text[i - 1].isalnum() or text[i - 1] == "_"):
+                i += 1  # an identifier's R: its quote opens an ordinary literal
+                continue
             open_paren = text.find("(", i + 2)
             delim = text[i + 2:open_paren] if open_paren >= 0 else ""
             end = text.find(")" + delim + '"', open_paren + 1) if open_paren >= 0 else -1
             j = n if end < 0 else end + len(delim) + 2
-            for k in range(i + 1, j):
-                code[k] = False
+            code[i + 1:j] = bytes(max(0, j - i - 1))
             i = j
-        elif c == "'" and i > 0 and text[i - 1].isdigit() and i + 1 < n and text[i + 1].isalnum():
+        elif token == "'" and i > 0 and text[i - 1].isdigit() and i + 1 < n and text[i + 1].isalnum():
             i += 1  # a digit separator
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            for k in range(i, min(j + 1, n)):
-                code[k] = False
-            i = j + 1
         else:
-            i += 1
+            j = i + 1
+            while j < n and text[j] != token and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            stop = min(j + 1, n)
+            code[i:stop] = bytes(stop - i)
+            i = j + 1
     return "".join(out), code
 
 
@@ -181,11 +188,10 @@ def functions_of(text, code):
     found = []
     stack = []  # for each open brace: "scope" (namespace, class) or "body"
     head_start = 0
-    i = 0
-    while i < len(text):
+    for brace in BRACE_OR_END.finditer(text):
+        i = brace.start()
         c = text[i]
         if not code[i]:
-            i += 1
             continue
         if c in ";":
             if not stack or stack[-1] == "scope":
@@ -213,7 +219,6 @@ def functions_of(text, code):
                     found.append(Function(top[1], top[2], i + 1))
                 if not stack or stack[-1] == "scope":
                     head_start = i + 1
-        i += 1
     return found
 
 
