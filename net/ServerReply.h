@@ -73,7 +73,8 @@ struct ServerReply {
   void claimExpiredLogin(const std::shared_ptr<platform::ui::ViewController>& screen = nullptr);
   // An expired login of a reply the screen reads itself: shown on that screen as the synchronous
   // road shows it (the login screen at once for "1012", the re-login alert with the server's text
-  // for "1023"); a screen with no navigation stack any more leaves it to claimExpiredLogin().
+  // for "1023"); a screen gone, or with no navigation stack any more, gives way to the screen in
+  // front then (with none on a stack, the asynchronous road's handling).
   void claimExpiredLoginOn(const std::shared_ptr<platform::ui::ViewController>& screen);
   // The kind of a transport failure.
   static FailureKind kindOf(platform::net::HttpErrorCode code);
