@@ -106,18 +106,34 @@ class Supervisor {
       rest_.pop_front();
       return job;
     }
-    if (next_ >= seeds_.size()) return std::nullopt;
-    // A list of seeds not every apart is walked one a child.
-    Job job{next_, seeds_.even() ? std::min<size_t>(options_.seedsAProcess, seeds_.size() - next_) : 1};
-    // The seeds of one road share a child, which learns the road once.
-    if (!options_.learning && options_.road.empty() && options_.every == 1) {
-      if (const auto roadSeed = roadSeedInTurn(seeds_[next_])) {
-        const uint64_t last = learningSeed(*roadSeed->road) + listedPairs(*roadSeed->road).size();
-        job.count = std::min<size_t>(last - seeds_[next_] + 1, seeds_.size() - next_);
-      }
-    }
-    next_ += job.count;
+    if (!planned_) plan();
+    if (jobs_.empty()) return std::nullopt;
+    const Job job = jobs_.front();
+    jobs_.pop_front();
     return job;
+  }
+
+  // The runs of seeds the children walk. With no time limit, the longest start first (the roads
+  // whose learning walk and pairs share a child): started last, they ended the walk with one child
+  // running and the other cores idle. With a time limit, in the seeds' order.
+  void plan() {
+    planned_ = true;
+    for (size_t at = 0; at < seeds_.size();) {
+      // A list of seeds not every apart is walked one a child.
+      Job job{at, seeds_.even() ? std::min<size_t>(options_.seedsAProcess, seeds_.size() - at) : 1};
+      // The seeds of one road share a child, which learns the road once.
+      if (!options_.learning && options_.road.empty() && options_.every == 1) {
+        if (const auto roadSeed = roadSeedInTurn(seeds_[at])) {
+          const uint64_t last = learningSeed(*roadSeed->road) + listedPairs(*roadSeed->road).size();
+          job.count = std::min<size_t>(last - seeds_[at] + 1, seeds_.size() - at);
+        }
+      }
+      jobs_.push_back(job);
+      at += job.count;
+    }
+    if (options_.seconds <= 0) {
+      std::stable_sort(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return a.count > b.count; });
+    }
   }
 
   void seedLine(uint64_t seed, int steps, double seconds) {
@@ -265,7 +281,8 @@ class Supervisor {
   const SeedList seeds_;
   const std::chrono::steady_clock::time_point started_;
   std::mutex mutex_;
-  size_t next_ = 0;
+  bool planned_ = false;
+  std::deque<Job> jobs_;
   std::deque<Job> rest_;
   int status_ = 0;
   RunTally tally_;
