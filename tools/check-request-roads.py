@@ -49,9 +49,9 @@ IDENT_CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
 
 def load_census():
     path = pathlib.Path(__file__).resolve().parent / "check-request-census.py"
-    spec = importlib.util.spec_from_file_location("request_census", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("request_census", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

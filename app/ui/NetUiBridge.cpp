@@ -62,19 +62,10 @@ bool expiredLoginTakenOver(const std::shared_ptr<ViewController>& screen) {
 
 // The screen in front: the top of the window's stack, or what is presented over it.
 std::shared_ptr<ViewController> frontScreen() {
-  std::shared_ptr<ViewController> screen;
-  if (auto window = AppServices::current().window()) screen = window->rootViewController();
-  if (!screen) screen = AppServices::current().navigationController();
-  for (int depth = 0; screen && depth < 32; ++depth) {
-    if (auto presented = screen->presentedViewController()) {
-      screen = presented;
-      continue;
-    }
-    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen);
-    if (!navigation || !navigation->topViewController()) break;
-    screen = navigation->topViewController();
-  }
-  return screen;
+  std::shared_ptr<ViewController> root;
+  if (auto window = AppServices::current().window()) root = window->rootViewController();
+  if (!root) root = AppServices::current().navigationController();
+  return ViewController::frontOf(std::move(root));
 }
 
 // Whether a navigation stack still holds the screen, or the screen that hosts it: a screen popped

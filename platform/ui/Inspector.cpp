@@ -243,18 +243,7 @@ Status Inspector::followLink(WebView& webView, std::string_view text) {
 
 std::shared_ptr<ViewController> Inspector::topScreen() const {
   auto w = window();
-  if (!w) return nullptr;
-  auto vc = w->rootViewController();
-  while (vc) {
-    if (auto presented = vc->presentedViewController()) {
-      vc = presented;
-      continue;
-    }
-    auto nav = std::dynamic_pointer_cast<NavigationController>(vc);
-    if (!nav || !nav->topViewController()) break;
-    vc = nav->topViewController();
-  }
-  return vc;
+  return w ? ViewController::frontOf(w->rootViewController()) : nullptr;
 }
 
 std::string Inspector::render(const Note& note) const {

@@ -95,6 +95,20 @@ std::shared_ptr<ViewController> ViewController::presentingViewController() const
   return host ? host->presenting_.lock() : presenting_.lock();
 }
 
+std::shared_ptr<ViewController> ViewController::frontOf(std::shared_ptr<ViewController> root) {
+  auto screen = std::move(root);
+  while (screen) {
+    if (auto presented = screen->presentedViewController()) {
+      screen = std::move(presented);
+      continue;
+    }
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(screen);
+    if (!navigation || !navigation->topViewController()) break;
+    screen = navigation->topViewController();
+  }
+  return screen;
+}
+
 void ViewController::finishPending(std::shared_ptr<Transition>& slot) {
   if (!slot) return;
   auto pending = std::move(slot);

@@ -90,6 +90,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   void dismissModal(bool animated, std::function<void()> completion = {});
   std::shared_ptr<ViewController> presentedViewController() const;
   std::shared_ptr<ViewController> presentingViewController() const;
+  // The screen in front of root: what it presents, over and over, and the top of each navigation
+  // stack on the way. Nothing without a root.
+  static std::shared_ptr<ViewController> frontOf(std::shared_ptr<ViewController> root);
 
   // --- rotation ---
   virtual bool shouldAutorotateTo(Orientation o) const { return o == Orientation::Portrait; }

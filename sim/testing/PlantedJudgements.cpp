@@ -26,10 +26,6 @@ namespace {
 
 // --- the transfer form's day-limit check, its failures told otherwise ---
 
-// How a copy of the transfer form tells a failure of its day-limit check (the reply as read, and
-// as the server gave it).
-using Telling = void (*)(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form);
-
 // The real form's way: an expired login on the synchronous road ("1012" the login screen at once,
 // "1023" the re-login alert with the server's words), any other failure's text prompted.
 void toldAsTheFormTellsIt(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form) {
@@ -60,28 +56,6 @@ void toldBesideASuccess(const ServerReply& server, const Reply<Done>& reply, Tra
   toldAsTheFormTellsIt(server, reply, form);
   platform::ui::AlertView::create("", "提交成功", "确定")->show();
 }
-
-// The transfer form, whose day-limit check (asked on a worker behind the spinner as Next goes on)
-// tells its failures by kTell; a check that passes goes on as on the real form.
-template <Telling kTell>
-class DayLimitTold : public TransferRemittanceViewController {
- protected:
-  void sendInquiry(ReplyCallback<Done> done) override {
-    auto request = TransferOperations::amountLimitRequest(amountText());
-    // The copy reads the reply itself, an expired login too, as a screen of old did.
-    request.expiryOnSender(false);
-    auto server = std::make_shared<ServerReply>();
-    auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
-    const auto answered = [weak = platform::weakSelf(this), server, callback] {
-      auto finish = std::move(*callback);
-      const Reply<Done> reply = readReply<Done>(*server, readDone);
-      if (reply.isOk()) return std::move(finish)(Reply<Done>::ok({}));
-      if (auto me = weak.lock()) kTell(*server, reply, *me);
-      std::move(finish)(Reply<Done>::notSent({}, /*cancelled=*/true));
-    };
-    showSpinnerWhen([request, server] { *server = request.sendSynchronously(); }, answered);
-  }
-};
 
 // --- a commit in doubt shown as made later on ---
 

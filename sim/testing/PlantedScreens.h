@@ -62,46 +62,44 @@ class FeeRulesSwallowedBeforeSpinner : public TransferRemittanceViewController {
   }
 };
 
-// The transfer form, whose day-limit check (asked on a worker behind the spinner as Next goes on),
-// when the server refuses it, ends with nothing shown: the spinner goes and the form stays as it
-// was, as after a cancellation.
-class DayLimitSwallowed : public TransferRemittanceViewController {
- protected:
-  void sendInquiry(ReplyCallback<Done> done) override {
-    auto request = TransferOperations::amountLimitRequest(amountText());
-    // The copy reads the reply itself, an expired login too, as a screen of old did.
-    request.expiryOnSender(false);
-    auto server = std::make_shared<ServerReply>();
-    auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
-    const auto answered = [server, callback] {
-      auto finish = std::move(*callback);
-      const bool passed = readReply<Done>(*server, readDone).isOk();
-      std::move(finish)(passed ? Reply<Done>::ok({}) : Reply<Done>::notSent({}, /*cancelled=*/true));
-    };
-    showSpinnerWhen([request, server] { *server = request.sendSynchronously(); }, answered);
-  }
-};
+// How a copy of the transfer form tells a failure of its day-limit check: the reply as read, and as
+// the server gave it.
+using DayLimitTelling = void (*)(const ServerReply& server, const Reply<Done>& reply,
+                                 TransferRemittanceViewController& form);
 
 // The transfer form, whose day-limit check (asked on a worker behind the spinner as Next goes on)
-// tells every failure as the network's, an expired login too: the user tries again, and fails
-// again, where only a new login helps. A check that passes goes on as on the real form.
-class DayLimitExpiryToldAsNetwork : public TransferRemittanceViewController {
+// tells its failures by kTell; a check that passes goes on as on the real form. The copy reads the
+// reply itself, an expired login too, as a screen of old did.
+template <DayLimitTelling kTell>
+class DayLimitTold : public TransferRemittanceViewController {
  protected:
   void sendInquiry(ReplyCallback<Done> done) override {
     auto request = TransferOperations::amountLimitRequest(amountText());
-    // The copy reads the reply itself, an expired login too, as a screen of old did.
     request.expiryOnSender(false);
     auto server = std::make_shared<ServerReply>();
     auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
     const auto answered = [weak = platform::weakSelf(this), server, callback] {
       auto finish = std::move(*callback);
-      if (readReply<Done>(*server, readDone).isOk()) return std::move(finish)(Reply<Done>::ok({}));
-      if (auto me = weak.lock()) me->showPrompt(platform::Strings::localized("NetWord_Failed"));
+      const Reply<Done> reply = readReply<Done>(*server, readDone);
+      if (reply.isOk()) return std::move(finish)(Reply<Done>::ok({}));
+      if (auto me = weak.lock()) kTell(*server, reply, *me);
       std::move(finish)(Reply<Done>::notSent({}, /*cancelled=*/true));
     };
     showSpinnerWhen([request, server] { *server = request.sendSynchronously(); }, answered);
   }
 };
+
+// A refusal ends with nothing shown: the spinner goes and the form stays as it was, as after a
+// cancellation.
+inline void toldByNothing(const ServerReply&, const Reply<Done>&, TransferRemittanceViewController&) {}
+using DayLimitSwallowed = DayLimitTold<toldByNothing>;
+
+// Every failure told as the network's, an expired login too: the user tries again, and fails again,
+// where only a new login helps.
+inline void toldAsTheNetworks(const ServerReply&, const Reply<Done>&, TransferRemittanceViewController& form) {
+  form.showPrompt(platform::Strings::localized("NetWord_Failed"));
+}
+using DayLimitExpiryToldAsNetwork = DayLimitTold<toldAsTheNetworks>;
 
 // The mall's order screen, whose order, when its reply is lost (the mall may have made it), is
 // shown as a failure and its record dropped, as if the mall had refused it: nothing keeps the user
