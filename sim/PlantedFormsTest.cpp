@@ -9,8 +9,8 @@
 // saved car's deletion swallowed (a request only the fines' saved cars' road sends), and the
 // mall's order lost and shown as failed, its record dropped. Each is planted in a copy of a
 // screen (sim/testing/PlantedForms.h) that the program planted-walk registers in place of the
-// real one; it walks the seeds of the roads to the plant in order and the test stops at the second
-// that finds it. PlantedByHand shows each plant found when its screen is driven by hand.
+// real one; it walks the seeds of the roads to the plant (those that refuse a request at the
+// plant's screen first) and the test stops at the second that finds it. PlantedByHand shows each plant found when its screen is driven by hand.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

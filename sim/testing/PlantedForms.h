@@ -24,6 +24,8 @@
 #include "pay/PayOperations.h"
 #include "pay/PinBlock.h"
 #include "pay/SwipeViewController.h"
+#include "sim/Explorer.h"
+#include "sim/RoadRefusals.h"
 #include "sim/testing/PlantedScreens.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/TransferRemittanceViewController.h"
@@ -189,6 +191,25 @@ struct Plant {
     return brings(foundKind) && foundScreen == screen && detail.find(says) != std::string::npos;
   }
 };
+
+// Whether a seed in turn starts on a road to the plant: a road's learning walk or one of its pairs',
+// or a form's own walk.
+inline bool onItsRoad(const Plant& plant, uint64_t seed) {
+  const auto roadSeed = roadSeedInTurn(seed);
+  const Road* road = roadSeed ? roadSeed->road : Explorer::roadInTurn(seed);
+  return road && plant.walkedBy(road->name, road->form);
+}
+
+// Whether a seed in turn is a pair's that refuses a request sent while the plant's screen is in front.
+inline bool refusesAtItsScreen(const Plant& plant, uint64_t seed) {
+  const auto roadSeed = roadSeedInTurn(seed);
+  if (!roadSeed || !roadSeed->pair) return false;
+  const auto& pairs = listedPairs(*roadSeed->road);
+  const RoadList* listed = roadRequests().find(roadSeed->road->name);
+  if (!listed || *roadSeed->pair >= pairs.size()) return false;
+  const size_t request = pairs[*roadSeed->pair].request;
+  return request < listed->requests.size() && listed->requests[request].screen == plant.screen;
+}
 
 template <class Copy, class Form>
 void registerInPlace() {

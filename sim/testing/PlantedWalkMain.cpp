@@ -1,6 +1,7 @@
 // planted-walk PLANT --script FILE: the script replayed with the explorer's checks, the plant in place.
 // planted-walk PLANT FIRST LAST STEPS [--its-road]: the explorer's walks of the seeds FIRST to LAST
-// (with --its-road only those that start in turn on a road to the plant: Plant::walkedBy), STEPS steps
+// (with --its-road only those that start in turn on a road to the plant: Plant::walkedBy), or
+// planted-walk PLANT --seeds S1,S2,... STEPS: the walks of those seeds in that order; STEPS steps
 // each, one after another in this process, each with a fresh client in whose screen registry the
 // planted copy of a screen (sim/testing/PlantedForms.h) stands in place of the
 // real one. Test-only: PlantedFormsTest runs it and judges how it ends, as the explorer's
@@ -76,11 +77,34 @@ int main(int argc, char** argv) {
     if (!plant) return 2;
     return replayPlanted(*plant, argv[3]);
   }
-  uint64_t first = 0, last = 0, steps = 0;
-  const bool itsRoad = argc == 6 && std::strcmp(argv[5], "--its-road") == 0;
-  const testing::Plant* plant = argc == 5 || itsRoad ? testing::findAnyPlant(argv[1]) : nullptr;
-  if (!plant || !number(argv[2], first) || !number(argv[3], last) || !number(argv[4], steps) || last < first) {
-    std::cerr << "usage: planted-walk PLANT FIRST LAST STEPS [--its-road]\n";
+  // The seeds to walk, in order.
+  std::vector<uint64_t> seeds;
+  uint64_t steps = 0;
+  const testing::Plant* plant = nullptr;
+  if (argc == 5 && std::strcmp(argv[2], "--seeds") == 0) {
+    plant = testing::findAnyPlant(argv[1]);
+    std::istringstream list(argv[3]);
+    for (std::string item; std::getline(list, item, ',');) {
+      uint64_t seed = 0;
+      if (!number(item.c_str(), seed)) plant = nullptr;
+      seeds.push_back(seed);
+    }
+    if (!number(argv[4], steps) || seeds.empty()) plant = nullptr;
+  } else {
+    uint64_t first = 0, last = 0;
+    const bool itsRoad = argc == 6 && std::strcmp(argv[5], "--its-road") == 0;
+    plant = argc == 5 || itsRoad ? testing::findAnyPlant(argv[1]) : nullptr;
+    if (plant && number(argv[2], first) && number(argv[3], last) && number(argv[4], steps) && last >= first) {
+      for (uint64_t seed = first; seed <= last; ++seed) {
+        if (itsRoad && !testing::onItsRoad(*plant, seed)) continue;
+        seeds.push_back(seed);
+      }
+    } else {
+      plant = nullptr;
+    }
+  }
+  if (!plant) {
+    std::cerr << "usage: planted-walk PLANT FIRST LAST STEPS [--its-road] | PLANT --seeds S1,S2,... STEPS\n";
     return 2;
   }
   NullBuffer nothing;
@@ -93,12 +117,8 @@ int main(int argc, char** argv) {
     });
   };
   PairWalks pairWalks(onClient, static_cast<int>(steps));
-  for (uint64_t seed = first; seed <= last; ++seed) {
+  for (const uint64_t seed : seeds) {
     const auto roadSeed = roadSeedInTurn(seed);
-    if (itsRoad) {
-      const Road* road = roadSeed ? roadSeed->road : Explorer::roadInTurn(seed);
-      if (!road || !plant->walkedBy(road->name, road->form)) continue;
-    }
     // A seed of a road walks it as the explorer does (sim/RoadRefusals.h): its
     // learning walk, or a pair's.
     int learningStatus = 0;

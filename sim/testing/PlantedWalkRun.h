@@ -6,6 +6,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,30 +61,58 @@ inline std::pair<int, std::string> lastWalk(const std::string& out) {
 }
 
 // The seeds of the CI budget that start in turn on a road to the plant (Plant::walkedBy: its form's
-// first walk, the once-more walk and each of its pairs to refuse), walked in order until two find
-// the plant's fault; those that did, in foundBy. A crash that is not the plant's (a fault the
-// explorer knows) ends its walk's process: the walks go on from the next seed.
+// first walk, the once-more walk and each of its pairs to refuse), in the order they are walked for
+// it. A fault of how a refusal is told is met on the walks that refuse a request at its screen:
+// those come first (each after its road's learning walk), then the rest in turn; a crash of a
+// form's flow is met in turn. The CI walk walks every one of them, each on its own
+// (a pair's walk is its learnt road's, whatever was walked before it), so any two that find the
+// fault show that the CI walk finds it; walking the likely ones first spares walking the others.
+inline std::vector<uint64_t> seedsToWalk(const Plant& plant) {
+  std::vector<uint64_t> likely, rest;
+  for (int seed = kFirstSeed; seed <= kLastSeed; ++seed) {
+    if (!onItsRoad(plant, static_cast<uint64_t>(seed))) continue;
+    if (plant.kind == "crash" || !refusesAtItsScreen(plant, static_cast<uint64_t>(seed))) {
+      rest.push_back(static_cast<uint64_t>(seed));
+      continue;
+    }
+    // Its road's learning walk before it, as in the CI walk: what that walk meets is its seed's.
+    const uint64_t learning = learningSeed(*roadSeedInTurn(static_cast<uint64_t>(seed))->road);
+    if (learning != 0 && std::find(likely.begin(), likely.end(), learning) == likely.end()) {
+      likely.push_back(learning);
+      std::erase(rest, learning);
+    }
+    likely.push_back(static_cast<uint64_t>(seed));
+  }
+  likely.insert(likely.end(), rest.begin(), rest.end());
+  return likely;
+}
+
+// Those seeds walked in that order until two find the plant's fault; those that did, in foundBy. A
+// crash that is not the plant's (a fault the explorer knows) ends its walk's process: the walks go
+// on from the next seed.
 inline void walkUntilFoundTwice(const Plant& plant, std::vector<int>& foundBy) {
-  for (int first = kFirstSeed; first <= kLastSeed && foundBy.size() < 2;) {
-    const WalkEnd end = runProgram(plantedWalkProgram(), plant.name + " " + std::to_string(first) + " " +
-                                                          std::to_string(kLastSeed) + " " + std::to_string(kSteps) +
-                                                          " --its-road");
+  const std::vector<uint64_t> seeds = seedsToWalk(plant);
+  for (size_t at = 0; at < seeds.size() && foundBy.size() < 2;) {
+    std::string list;
+    for (size_t i = at; i < seeds.size(); ++i) list += (i == at ? "" : ",") + std::to_string(seeds[i]);
+    const WalkEnd end = runProgram(plantedWalkProgram(), plant.name + " --seeds " + list + " " + std::to_string(kSteps));
     const auto [seed, walk] = lastWalk(end.out);
     if (end.status == 0) break;
-    ASSERT_GE(seed, first) << "the planted walk did not start (status " << end.status << "):\n" << end.err;
+    const auto walked = std::find(seeds.begin() + static_cast<std::ptrdiff_t>(at), seeds.end(), static_cast<uint64_t>(seed));
+    ASSERT_NE(walked, seeds.end()) << "the planted walk did not start (status " << end.status << "):\n" << end.err;
     if (plant.kind == "crash" && end.status != 3 && end.err.find(kPlantedCrashNote) != std::string::npos) {
       foundBy.push_back(seed);
     } else if (end.status == 3) {
       ASSERT_NE(plant.kind, "crash") << "the walk ended on a finding instead of the planted crash:\n" << walk;
-      const auto at = walk.find("\nfinding\t");
-      ASSERT_NE(at, std::string::npos) << walk;
-      const auto kind = walk.substr(at + 9, walk.find('\t', at + 9) - at - 9);
+      const auto found = walk.find("\nfinding\t");
+      ASSERT_NE(found, std::string::npos) << walk;
+      const auto kind = walk.substr(found + 9, walk.find('\t', found + 9) - found - 9);
       EXPECT_TRUE(plant.brings(kind)) << walk;
-      EXPECT_NE(walk.find("finding\t" + kind + "\t" + plant.screen + "\t", at), std::string::npos) << walk;
-      EXPECT_NE(walk.find(plant.says, at), std::string::npos) << walk;
+      EXPECT_NE(walk.find("finding\t" + kind + "\t" + plant.screen + "\t", found), std::string::npos) << walk;
+      EXPECT_NE(walk.find(plant.says, found), std::string::npos) << walk;
       foundBy.push_back(seed);
     }
-    first = seed + 1;
+    at = static_cast<size_t>(walked - seeds.begin()) + 1;
   }
 }
 
