@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -103,11 +104,12 @@ class SessionShare {
 
 // The CA file as the library is given it: a copy of the file's bytes named by their digest.
 // The library keys all it keeps about trust on the CA file's name: the certificate store it
-// parsed (the HTTP thread's handle keeps it, so that a connection does not read and parse the
-// file again), the connections it may reuse and the TLS sessions it may resume. A name that stands
-// for one content makes all three follow the file: written anew, in place or by another file
-// taking its name, it gets another name and is read, parsed and checked afresh; unchanged, its
-// store is parsed once and its connections and sessions are kept.
+// parsed (each multi handle keeps one, the HTTP thread's and each thread's for its synchronous
+// transfers, so that a connection does not read and parse the file again), the connections it may
+// reuse and the TLS sessions it may resume. A name that stands for one content makes all three
+// follow the file: written anew, in place or by another file taking its name, it gets another name
+// and is read, parsed and checked afresh; unchanged, its store is parsed once per multi handle and
+// its connections and sessions are kept.
 class TrustFiles {
  public:
   // The name to hand the library for the CA file as it reads now; nothing when the file cannot be
@@ -623,10 +625,58 @@ struct HttpClient::Core {
   CURLM* multi = nullptr;
   const std::shared_ptr<SessionShare> sessions = std::make_shared<SessionShare>();
 
+  // The multi handle each thread runs its synchronous transfers on, kept from one transfer to the
+  // next: the library keeps the CA store it parsed and the connections it may reuse in it, which a
+  // multi made for each transfer would throw away (a read and parse of the CA file, a connection
+  // and a full handshake each time). Only its own thread uses one, for one transfer at a time; a
+  // thread that ends leaves its handle here, cleaned up with the engine (a process reset), so that
+  // nothing the library kept reaches the next run.
+  struct ThreadMulti {
+    CURLM* handle = nullptr;
+    bool busy = false;  // a transfer of its thread runs on it
+  };
+  std::mutex threadMultisMutex;
+  std::map<std::thread::id, ThreadMulti> threadMultis;
+
   ~Core() {
     leftovers.clear();
     incoming.clear();
+    // Here, before the members go: no multi handle outlives the share its transfers used.
     if (multi) curl_multi_cleanup(multi);
+    std::map<std::thread::id, ThreadMulti> kept;
+    {
+      std::lock_guard<std::mutex> lock(threadMultisMutex);
+      kept.swap(threadMultis);
+    }
+    for (auto& [thread, each] : kept) {
+      if (each.handle) curl_multi_cleanup(each.handle);
+    }
+  }
+
+  // The calling thread's kept multi handle, taken for one transfer; nothing when the thread is
+  // using it already (a synchronous request started while another of the thread runs) or none can
+  // be made.
+  CURLM* takeThreadMulti() {
+    std::lock_guard<std::mutex> lock(threadMultisMutex);
+    ThreadMulti& kept = threadMultis[std::this_thread::get_id()];
+    if (kept.busy) return nullptr;
+    if (!kept.handle) kept.handle = curl_multi_init();
+    if (!kept.handle) return nullptr;
+    kept.busy = true;
+    return kept.handle;
+  }
+
+  // Gives back the handle takeThreadMulti() handed the calling thread, with no transfer on it. One
+  // the library failed on is not kept: the thread's next transfer makes another.
+  void returnThreadMulti(bool failed) {
+    CURLM* dropped = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(threadMultisMutex);
+      ThreadMulti& kept = threadMultis[std::this_thread::get_id()];
+      kept.busy = false;
+      if (failed) std::swap(dropped, kept.handle);
+    }
+    if (dropped) curl_multi_cleanup(dropped);
   }
 
   // The HTTP thread.
@@ -708,25 +758,39 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::performSynchronous(const HttpRequest& request, HttpRequest::Run& run) {
-  auto t = prepare(request, &run, shared().core_->sessions);
+  // Held to the end: the thread's multi handle, and the share, live as long as the transfer.
+  const std::shared_ptr<Core> core = shared().core_;
+  auto t = prepare(request, &run, core->sessions);
   if (!t) return;
   // Unsettled until the thread is busy again with the outcome (after its Idle scope below), so
   // that a test waiting for quiet sees either the start or the busy thread.
-  std::shared_ptr<std::atomic<size_t>> unsettled = shared().core_->unsettled;
+  std::shared_ptr<std::atomic<size_t>> unsettled = core->unsettled;
   ++*unsettled;
   struct Settle {
     std::atomic<size_t>& count;
     ~Settle() { --count; }
   } settle{*unsettled};
-  // A multi handle of its own rather than curl_easy_perform, so that the wait wakes every few
-  // milliseconds to notice cancel() from another thread or a process shutdown.
-  CURLM* multi = curl_multi_init();
+  // A multi handle rather than curl_easy_perform, so that the wait wakes every few milliseconds to
+  // notice cancel() from another thread or a process shutdown. The thread's own, kept, when it is
+  // free; else one for this transfer alone.
+  CURLM* kept = core->takeThreadMulti();
+  CURLM* multi = kept ? kept : curl_multi_init();
+  // Ends the transfer's use of the multi handle: removed from it, and the handle kept or cleaned up.
+  auto release = [&](bool failed) {
+    curl_multi_remove_handle(multi, t->easy);
+    if (kept) {
+      core->returnThreadMulti(failed);
+    } else {
+      curl_multi_cleanup(multi);
+    }
+  };
   if (!multi || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) release(true);
     fail(&run, HttpErrorCode::ConnectionFailed, "the HTTP client could not start a transfer");
     return;
   }
   CURLcode rc = CURLE_OK;
+  bool multiFailed = false;
   {
     Thread::Idle idle;  // waits on the network, not on the clock
     for (;;) {
@@ -743,6 +807,7 @@ void HttpClient::performSynchronous(const HttpRequest& request, HttpRequest::Run
       if (done) break;
       if (mc != CURLM_OK) {
         rc = CURLE_FAILED_INIT;
+        multiFailed = true;
         break;
       }
       if (run.cancelled.load() || Thread::stopping()) {
@@ -752,8 +817,8 @@ void HttpClient::performSynchronous(const HttpRequest& request, HttpRequest::Run
       curl_multi_poll(multi, nullptr, 0, 20, nullptr);
     }
   }
-  curl_multi_remove_handle(multi, t->easy);
-  curl_multi_cleanup(multi);
+  // (A transfer removed before it is done takes its connection down with it: none half used is kept.)
+  release(multiFailed);
   finish(*t, rc);
 }
 

@@ -1,6 +1,7 @@
-// Internal to platform/net: the libcurl engine behind HttpRequest. Synchronous requests run an
-// easy handle on the caller's thread; asynchronous ones go to one HTTP thread that drives a multi
-// handle and posts each outcome to the main run loop.
+// Internal to platform/net: the libcurl engine behind HttpRequest. Synchronous requests run on the
+// caller's thread, on a multi handle that thread keeps for its next ones (with the connections and
+// the parsed CA store in it); asynchronous ones go to one HTTP thread that drives a multi handle
+// and posts each outcome to the main run loop.
 #pragma once
 #include <atomic>
 #include <memory>

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
@@ -902,11 +904,12 @@ TEST_F(HttpRequestTest, HeadersAndPersistentConnections) {
   EXPECT_EQ(server_.lastRequest()->header("Connection"), "close");
 }
 
-// A server that keeps its connections open: it answers every request but the second, which it
-// reads, takes (a payment booked) and then hangs up on, its reply lost.
+// A plain HTTP server that keeps its connections open, serves each on a thread of its own and
+// counts the requests that come on each. With hangUpOn = n it reads the n-th request, takes it (a
+// payment booked) and then hangs up on it, its reply lost.
 class KeptConnectionServer {
  public:
-  KeptConnectionServer() {
+  explicit KeptConnectionServer(int hangUpOn = 0) : hangUpOn_(hangUpOn) {
     listening_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -917,35 +920,62 @@ class KeptConnectionServer {
       return;
     }
     port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { serve(); });
+    thread_ = std::thread([this] { acceptAll(); });
   }
   ~KeptConnectionServer() {
-    ::shutdown(serving_.load(), SHUT_RDWR);  // a connection the client keeps open
     ::shutdown(listening_, SHUT_RDWR);
-    ::close(listening_);
     if (thread_.joinable()) thread_.join();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (int connection : open_) ::shutdown(connection, SHUT_RDWR);  // those the client keeps open
+    }
+    for (std::thread& t : serving_) t.join();
+    ::close(listening_);
   }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/pay"; }
   int requests() const { return requests_.load(); }
-  // The requests that came on the first connection.
-  int onFirstConnection() const { return onFirst_.load(); }
+  // The requests that came on each connection, in the order the connections came.
+  std::vector<int> requestsByConnection() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return byConnection_;
+  }
+  int onFirstConnection() const {
+    const std::vector<int> counts = requestsByConnection();
+    return counts.empty() ? 0 : counts.front();
+  }
+  // Waits until n connections have ended (either side closed them), at most kHangGuard.
+  bool awaitEnded(size_t n) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, kHangGuard, [&] { return ended_ >= n; });
+  }
 
  private:
-  void serve() {
+  void acceptAll() {
     for (;;) {
-      const int connection = ::accept(listening_, nullptr, nullptr);
+      const int connection = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
       if (connection < 0) return;
-      serving_ = connection;
-      const bool first = ++connections_ == 1;
-      std::string buffer;
-      while (readRequest(connection, buffer)) {
-        if (first) ++onFirst_;
-        if (++requests_ == 2) break;
-        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
-        if (::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) break;
-      }
-      ::close(connection);
+      std::lock_guard<std::mutex> lock(mutex_);
+      open_.push_back(connection);
+      byConnection_.push_back(0);
+      serving_.emplace_back([this, connection, index = byConnection_.size() - 1] { serve(connection, index); });
     }
+  }
+  void serve(int connection, size_t index) {
+    std::string buffer;
+    while (readRequest(connection, buffer)) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++byConnection_[index];
+      }
+      if (++requests_ == hangUpOn_) break;
+      const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+      if (::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) break;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase(open_, connection);
+    ::close(connection);
+    ++ended_;
+    changed_.notify_all();
   }
   // Reads one request (its head and a body of its Content-Length) off the front of buffer.
   static bool readRequest(int connection, std::string& buffer) {
@@ -967,20 +997,24 @@ class KeptConnectionServer {
     }
   }
 
+  const int hangUpOn_;
   int listening_ = -1;
   uint16_t port_ = 0;
-  std::thread thread_;
+  std::thread thread_;  // accepts
   std::atomic<int> requests_{0};
-  std::atomic<int> connections_{0};
-  std::atomic<int> onFirst_{0};
-  std::atomic<int> serving_{-1};
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::thread> serving_;  // one per connection (the accepting thread alone adds)
+  std::vector<int> open_;             // connections not yet ended
+  std::vector<int> byConnection_;
+  size_t ended_ = 0;
 };
 
 // A request whose kept-alive connection breaks after the server took it is never sent again on a
 // new one: the server may have acted on it (a payment booked, its reply lost), and only the caller
 // may decide to ask again. It fails as a broken connection does.
 TEST_F(HttpRequestTest, ARequestWhoseReusedConnectionBrokeIsNotSentAgain) {
-  KeptConnectionServer server;
+  KeptConnectionServer server(2);
   Outcome first;
   auto pay = [&](Outcome& outcome) {
     auto request = HttpRequest::make(server.url(), true);
@@ -997,6 +1031,34 @@ TEST_F(HttpRequestTest, ARequestWhoseReusedConnectionBrokeIsNotSentAgain) {
   ASSERT_TRUE(second.error);
   EXPECT_EQ(second.error->code, HttpErrorCode::ConnectionFailed);
   EXPECT_EQ(server.requests(), 2) << "the request the server took was sent again";
+}
+
+// Synchronous requests keep their connection for the calling thread's next ones, as the HTTP
+// thread does; a request that asks for no kept connection never shares one, another thread makes
+// its own, and a process reset ends what the client kept: the next run connects anew.
+TEST_F(HttpRequestTest, SynchronousRequestsReuseTheirThreadsConnectionUntilTheProcessResets) {
+  KeptConnectionServer server;
+  auto send = [&](bool persistent) {
+    auto request = HttpRequest::make(server.url(), true);
+    request->setPersistentConnection(persistent);
+    request->startSynchronous();
+    return !request->error() && request->responseString() == "ok";
+  };
+  ASSERT_TRUE(send(true));
+  ASSERT_TRUE(send(true));
+  bool otherThreadSent = false;
+  std::thread([&] { otherThreadSent = send(true); }).join();
+  ASSERT_TRUE(otherThreadSent);
+  ASSERT_TRUE(send(false));
+  ASSERT_TRUE(send(false));
+  ASSERT_TRUE(server.awaitEnded(2)) << "the connections of the requests that keep none";
+  ASSERT_TRUE(send(true));
+  EXPECT_EQ(server.requestsByConnection(), (std::vector<int>{3, 1, 1, 1}));
+
+  platform::testing::restart();
+  EXPECT_TRUE(server.awaitEnded(4)) << "a connection the client kept outlived the reset";
+  ASSERT_TRUE(send(true));
+  EXPECT_EQ(server.requestsByConnection(), (std::vector<int>{3, 1, 1, 1, 1}));
 }
 
 TEST_F(HttpRequestTest, RequestsThatCannotBeSentSafelyFailWithoutReachingTheServer) {
