@@ -40,12 +40,18 @@ bool acceptableName(std::string_view name) {
 // searched as it stands. A folder holding links is not indexed (a link's target may change).
 class FolderIndex {
  public:
-  std::optional<std::optional<Path>> find(const Path& root, const std::string& file) {
+  // Where each of the files lies (nothing for one the folders lack), all answered by one check of
+  // the folders; nothing at all when the index cannot answer for root as it stands.
+  std::optional<std::vector<std::optional<Path>>> find(const Path& root, const std::vector<std::string>& files) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (root != root_ || folders_.empty() || !unchanged()) return std::nullopt;
-    auto it = files_.find(file);
-    if (it == files_.end()) return std::optional<Path>();
-    return std::optional<Path>(it->second);
+    std::vector<std::optional<Path>> found;
+    found.reserve(files.size());
+    for (const std::string& file : files) {
+      auto it = files_.find(file);
+      found.push_back(it == files_.end() ? std::nullopt : std::optional<Path>(it->second));
+    }
+    return found;
   }
   // Lists root anew (folders: its direct sub-folders, in name order).
   void list(const Path& root, const std::vector<Path>& folders) {
@@ -94,6 +100,36 @@ FolderIndex& folderIndex() {
   return index;
 }
 
+// Where each of the files lies in the bundle folder base: at its top level or, failing that, in
+// one of its direct sub-folders (in name order); nothing for a file it lacks. The names are
+// acceptable ones. One look serves them all: a single check of the index or a single search.
+std::vector<std::optional<Path>> locate(const Path& base, const std::vector<std::string>& files) {
+  if (files.empty()) return {};
+  if (auto indexed = folderIndex().find(base, files)) return std::move(*indexed);
+  std::error_code ec;
+  std::vector<Path> folders;
+  for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_directory(ec)) folders.push_back(it->path());
+  }
+  std::sort(folders.begin(), folders.end());
+  folderIndex().list(base, folders);
+
+  std::vector<std::optional<Path>> found;
+  found.reserve(files.size());
+  for (const std::string& file : files) {
+    found.push_back([&]() -> std::optional<Path> {
+      Path direct = base / file;
+      if (std::filesystem::is_regular_file(direct, ec)) return direct;
+      for (const Path& folder : folders) {
+        Path candidate = folder / file;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+      }
+      return std::nullopt;
+    }());
+  }
+  return found;
+}
+
 }  // namespace
 
 Bundle& Bundle::main() { return Process::current().shared<Bundle>(); }
@@ -103,24 +139,7 @@ std::optional<Path> Bundle::resource(std::string_view name, std::string_view typ
   std::string file(name);
   if (!type.empty()) file += "." + std::string(type);
   if (!acceptableName(name) || !acceptableName(file)) return std::nullopt;
-
-  std::error_code ec;
-  Path base = root();
-  if (auto indexed = folderIndex().find(base, file)) return *indexed;
-  std::vector<Path> folders;
-  for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_directory(ec)) folders.push_back(it->path());
-  }
-  std::sort(folders.begin(), folders.end());
-  folderIndex().list(base, folders);
-
-  Path direct = base / file;
-  if (std::filesystem::is_regular_file(direct, ec)) return direct;
-  for (const Path& folder : folders) {
-    Path candidate = folder / file;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-  }
-  return std::nullopt;
+  return locate(root(), {std::move(file)}).front();
 }
 
 // An info file that cannot be read answers no key and is looked for again at the next question,
@@ -166,9 +185,15 @@ std::vector<PictureInfo> Bundle::pictureFiles(std::string_view name, double scre
     candidates.push_back({base + "@2x." + ext, 2.0});
   }
 
+  std::erase_if(candidates, [](const auto& candidate) { return !acceptableName(candidate.first); });
+  std::vector<std::string> names;
+  for (const auto& candidate : candidates) names.push_back(candidate.first);
+  // One look at the bundle for all of them: each check of its folders is a call to the file
+  // system per folder, and a screen asks for a dozen pictures at every new run of the client.
+  const auto paths = locate(root(), names);
   std::vector<PictureInfo> files;
-  for (const auto& [file, scale] : candidates) {
-    if (auto path = resource(file, "")) files.push_back(PictureInfo{*path, scale});
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (paths[i]) files.push_back(PictureInfo{*paths[i], candidates[i].second});
   }
   return files;
 }

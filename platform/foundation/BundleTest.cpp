@@ -123,8 +123,9 @@ TEST(BundleInfo, ReadsTheProjectsVersionKeys) {
 }
 
 // The application's bundle, long unchanged, is answered from a listing kept across runs: every file
-// is found where a search finds it (the top level before the sub-folders), on the first look and
-// on later ones, and a name it lacks is not, also after a reset of the process.
+// is found where a search finds it (the top level before the sub-folders), and every picture's
+// files in the screen's order, on the first look and on later ones, and a name it lacks is not,
+// also after a reset of the process.
 TEST(BundleInfo, EveryFileOfTheProjectsBundleIsFoundWhereItLies) {
   const Path root = Bundle::main().root();
   std::map<std::string, Path> where;
@@ -140,8 +141,19 @@ TEST(BundleInfo, EveryFileOfTheProjectsBundleIsFoundWhereItLies) {
     }
   }
   ASSERT_GT(where.size(), 100u);
+  // The files a picture's name may be loaded from, as a scale-2 screen prefers them.
+  std::map<std::string, std::vector<PictureInfo>> pictures;
+  for (const auto& [name, path] : where) {
+    if (!name.ends_with(".png")) continue;
+    const bool twice = name.ends_with("@2x.png");
+    const std::string plain = name.substr(0, name.size() - (twice ? 7 : 4)) + ".png";
+    auto& files = pictures[plain];
+    files.insert(twice ? files.begin() : files.end(), PictureInfo{path, twice ? 2.0 : 1.0});
+  }
+  ASSERT_GT(pictures.size(), 100u);
   for (int look = 0; look < 2; ++look) {
     for (const auto& [name, path] : where) ASSERT_EQ(Bundle::main().resource(name, ""), path) << name;
+    for (const auto& [name, files] : pictures) ASSERT_EQ(Bundle::main().pictureFiles(name, 2.0), files) << name;
     EXPECT_EQ(Bundle::main().resource("no_such_picture@2x", "png"), std::nullopt);
     EXPECT_EQ(Bundle::main().resource("pictures", ""), std::nullopt);
     testing::restart();

@@ -1,13 +1,18 @@
 #include "platform/ui/Image.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/device/Device.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileStamp.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 #include "platform/media/PictureDecoder.h"
@@ -15,24 +20,74 @@
 namespace platform::ui {
 namespace {
 
-// The pixel sizes of the bundle's picture files read so far (nothing for a file that is not a
-// picture), and the pictures found by name: the bundle does not change while the client runs.
+// The pixel sizes of the picture files read in this process, kept across the resets of the tests
+// and the simulator's walks: every new run of the client would read and decode each picture of
+// its screens again (the whole file for a header). A size is taken again only while the file is
+// the same one (same entry, inode, size, modification and change times) and was last changed
+// more than a step of the file system's clock before it was read, so that a file rewritten in
+// place within the tick it was read in is read anew. A file that is no picture is kept so too.
+class PictureSizeCache {
+ public:
+  std::optional<media::PictureSize> of(const Path& file) {
+    struct ::stat before {};
+    const bool known = ::stat(file.c_str(), &before) == 0;
+    if (known) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = read_.find(file.native());
+      if (it != read_.end() && sameStamp(it->second.stamp, before) &&
+          changedAt(before) + kFileClockStep < it->second.readAt) {
+        return it->second.size;
+      }
+    }
+    const auto readAt = std::chrono::system_clock::now();
+    auto bytes = fs::read(file);
+    auto size = bytes ? media::PictureDecoder::size(*bytes) : std::nullopt;
+    struct ::stat after {};
+    // Kept only when it was read whole from a file that did not change while it was read, and
+    // one that can answer later.
+    if (bytes && known && changedAt(before) + kFileClockStep < readAt && ::stat(file.c_str(), &after) == 0 &&
+        sameStamp(before, after)) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      read_.insert_or_assign(file.native(), Read{before, readAt, size});
+    }
+    return size;
+  }
+
+ private:
+  struct Read {
+    struct ::stat stamp {};
+    std::chrono::system_clock::time_point readAt;
+    std::optional<media::PictureSize> size;   // nothing for a file that is no picture
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, Read> read_;
+};
+
+PictureSizeCache& pictureSizeCache() {
+  static PictureSizeCache& cache = *new PictureSizeCache;   // outlives the process resets
+  return cache;
+}
+
+// The pixel sizes of the bundle's picture files read in this run of the client (nothing for a
+// file that is not a picture; taken from the process's cache above while a file is unchanged),
+// and the pictures found by name: the bundle does not change while the client runs.
 // A name not found is looked for again the next time (a test may add a picture it lacks).
 struct BundlePictureSizes {
-  using Key = std::tuple<Path, double, std::string>;   // bundle folder, screen scale, name
+  // Bundle folder, screen scale, name. Paths are kept as their text: a path compares part by
+  // part, and these maps are searched at every picture of every screen.
+  using Key = std::tuple<std::string, double, std::string>;
   std::mutex mutex;
-  std::map<Path, std::optional<media::PictureSize>> sizes;
+  std::map<std::string, std::optional<media::PictureSize>> sizes;
   // Every screen asks for its pictures again (a keypad alone for a dozen), and each search of
   // the bundle's folders costs a dozen calls to the file system.
   std::map<Key, Image> found;
 
   std::optional<media::PictureSize> of(const Path& file) {
     std::lock_guard<std::mutex> lock(mutex);
-    auto it = sizes.find(file);
+    auto it = sizes.find(file.native());
     if (it != sizes.end()) return it->second;
-    auto bytes = fs::read(file);
-    auto size = bytes ? media::PictureDecoder::size(*bytes) : std::nullopt;
-    sizes.emplace(file, size);
+    auto size = pictureSizeCache().of(file);
+    sizes.emplace(file.native(), size);
     return size;
   }
   std::optional<Image> known(const Key& key) {
@@ -53,7 +108,7 @@ std::optional<Image> Image::named(std::string_view name) {
   if (name.empty()) return std::nullopt;
   auto& sizes = Process::current().shared<BundlePictureSizes>();
   const double screenScale = Device::screen().scale;
-  BundlePictureSizes::Key key{Bundle::main().root(), screenScale, std::string(name)};
+  BundlePictureSizes::Key key{Bundle::main().root().native(), screenScale, std::string(name)};
   if (auto image = sizes.known(key)) return image;
   for (const PictureInfo& file : Bundle::main().pictureFiles(name, screenScale)) {
     auto pixels = sizes.of(file.path);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/testing/Testing.h"
 
 namespace platform::ui {
 namespace {
@@ -15,6 +18,14 @@ const std::string kPng(
     "\x00\x00\x88\x6f\x11\x9f\x00\x00\x00\x01\x73\x52\x47\x42\x00\xae\xce\x1c\xe9\x00\x00\x00\x0b\x49\x44\x41\x54"
     "\x08\x99\x63\x60\xc0\x0d\x00\x00\x1c\x00\x01\x4c\xe9\x87\x29\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     81);
+// The same PNG said to be 4 x 6 (its header chunk's checksum made anew), of the same length.
+const std::string kTallPng = [] {
+  std::string bytes = kPng;
+  bytes[19] = 4;
+  bytes[23] = 6;
+  bytes.replace(29, 4, "\xc1\x52\x60\xa9", 4);
+  return bytes;
+}();
 const std::string kJpeg(
     "\xff\xd8\xff\xc0\x00\x0b\x08\x00\x03\x00\x05\x01\x01\x11\x00\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00", 25);
 
@@ -90,6 +101,38 @@ TEST(Image, APictureAddedAfterAMissAndAnotherBundlesPictureAreFound) {
   ASSERT_TRUE(pic);
   EXPECT_EQ(pic->scale, 1);
   EXPECT_EQ(pic->size, (Size{6, 4}));
+}
+
+// What a run of the client read of a picture is not taken for the next run once the bundle has
+// changed: a file rewritten in place (the same file and length, other pixel sizes) is read anew,
+// and a "@2x" file added beside a picture is the one a scale-2 screen takes.
+TEST(Image, APictureChangedBetweenRunsIsReadAnew) {
+  ASSERT_EQ(Image::fromBytes(kTallPng)->size, (Size{4, 6}));
+  ASSERT_EQ(kTallPng.size(), kPng.size());
+  Path bundle = Sandbox::root() / "bundle";
+  ASSERT_TRUE(fs::writeAtomic(bundle / "pic.png", kPng));
+  Sandbox::setBundle(bundle);
+  auto pic = Image::named("pic.png");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->size, (Size{6, 4}));
+
+  testing::restart();
+  {
+    std::ofstream out(bundle / "pic.png", std::ios::binary | std::ios::in | std::ios::out);
+    out.write(kTallPng.data(), static_cast<std::streamsize>(kTallPng.size()));
+    ASSERT_TRUE(out.flush());
+  }
+  pic = Image::named("pic.png");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->scale, 1);
+  EXPECT_EQ(pic->size, (Size{4, 6}));
+
+  testing::restart();
+  ASSERT_TRUE(fs::writeAtomic(bundle / "pictures" / "pic@2x.png", kPng));
+  pic = Image::named("pic.png");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->scale, 2);
+  EXPECT_EQ(pic->size, (Size{3, 2}));
 }
 
 TEST(Image, NamedPictureSkipsAFileThatIsNotAPicture) {
