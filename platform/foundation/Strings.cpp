@@ -1,9 +1,6 @@
 #include "platform/foundation/Strings.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -42,52 +39,34 @@ void noteMissing(std::string_view key) {
 }
 
 // The last table file read in this process, kept across the resets of the tests and the
-// simulator's walks: each new run of the client would parse the same file again (a few
-// milliseconds, every walk). It is taken again only while the file is the same one: same folder
-// entry, inode, size and change time, and a change time older than the read by more than the
-// file system's clock step, so that a file rewritten in the same tick it was read in is read anew.
-// A file that could not be read as a table is kept so too (a null table), so that a broken table
-// is not parsed again at every lookup while it stays as it is.
+// simulator's walks while it is unchanged: each new run of the client would parse the same file
+// again (a few milliseconds, every walk). A file that could not be read as a table is kept so too
+// (a null table), so that a broken table is not parsed again at every lookup while it stays as it is.
 struct ParsedTable {
-  Path file;
-  struct ::stat identity {};
-  std::chrono::system_clock::time_point parsedAt;
   std::shared_ptr<const Json> table;
   std::string failure;   // why the file is no table; empty for a table
 };
-std::mutex gParsedMutex;
-ParsedTable* gParsed = new ParsedTable;   // outlives the process resets
+StampedFiles<ParsedTable>& parsedTables() {
+  static auto& tables = *new StampedFiles<ParsedTable>(1);   // outlives the process resets
+  return tables;
+}
 
 // The table parsed from file: the one parsed before when the file is unchanged since, else read
 // now; null for a file that cannot be read or is no JSON object, with the reason in failure.
 std::shared_ptr<const Json> parsedTable(const Path& file, std::string& failure) {
-  struct ::stat before {};
-  const bool known = ::stat(file.c_str(), &before) == 0;
-  {
-    std::lock_guard<std::mutex> lock(gParsedMutex);
-    if (known && (gParsed->table || !gParsed->failure.empty()) && gParsed->file == file &&
-        sameStamp(gParsed->identity, before) && changedAt(before) + kFileClockStep < gParsed->parsedAt) {
-      failure = gParsed->failure;
-      return gParsed->table;
+  ParsedTable parsed = parsedTables().of(file, [&] {
+    ParsedTable made;
+    if (auto bytes = fs::read(file); !bytes) {
+      made.failure = "no string table at " + file.string();
+    } else if (auto j = json::parse(*bytes); !j || !j->is_object()) {
+      made.failure = "string table is not a JSON object: " + file.string();
+    } else {
+      made.table = std::make_shared<const Json>(std::move(*j));
     }
-  }
-  const auto parsedAt = std::chrono::system_clock::now();
-  std::shared_ptr<const Json> table;
-  failure.clear();
-  if (auto bytes = fs::read(file); !bytes) {
-    failure = "no string table at " + file.string();
-  } else if (auto j = json::parse(*bytes); !j || !j->is_object()) {
-    failure = "string table is not a JSON object: " + file.string();
-  } else {
-    table = std::make_shared<const Json>(std::move(*j));
-  }
-  struct ::stat after {};
-  // Kept only when the file did not change while it was read.
-  if (known && ::stat(file.c_str(), &after) == 0 && sameStamp(before, after)) {
-    std::lock_guard<std::mutex> lock(gParsedMutex);
-    *gParsed = ParsedTable{file, before, parsedAt, table, failure};
-  }
-  return table;
+    return made;
+  });
+  failure = parsed.failure;
+  return parsed.table;
 }
 
 // The table, read from the bundle on first use in this run. A table file that cannot be read is

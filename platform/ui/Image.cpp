@@ -1,14 +1,10 @@
 #include "platform/ui/Image.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <tuple>
-#include <unordered_map>
 
 #include "platform/device/Device.h"
 #include "platform/foundation/Bundle.h"
@@ -21,51 +17,12 @@ namespace platform::ui {
 namespace {
 
 // The pixel sizes of the picture files read in this process, kept across the resets of the tests
-// and the simulator's walks: every new run of the client would read and decode each picture of
-// its screens again (the whole file for a header). A size is taken again only while the file is
-// the same one (same entry, inode, size, modification and change times) and was last changed
-// more than a step of the file system's clock before it was read, so that a file rewritten in
-// place within the tick it was read in is read anew. A file that is no picture is kept so too.
-class PictureSizeCache {
- public:
-  std::optional<media::PictureSize> of(const Path& file) {
-    struct ::stat before {};
-    const bool known = ::stat(file.c_str(), &before) == 0;
-    if (known) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      auto it = read_.find(file.native());
-      if (it != read_.end() && sameStamp(it->second.stamp, before) &&
-          changedAt(before) + kFileClockStep < it->second.readAt) {
-        return it->second.size;
-      }
-    }
-    const auto readAt = std::chrono::system_clock::now();
-    auto bytes = fs::read(file);
-    auto size = bytes ? media::PictureDecoder::size(*bytes) : std::nullopt;
-    struct ::stat after {};
-    // Kept only when it was read whole from a file that did not change while it was read, and
-    // one that can answer later.
-    if (bytes && known && changedAt(before) + kFileClockStep < readAt && ::stat(file.c_str(), &after) == 0 &&
-        sameStamp(before, after)) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      read_.insert_or_assign(file.native(), Read{before, readAt, size});
-    }
-    return size;
-  }
-
- private:
-  struct Read {
-    struct ::stat stamp {};
-    std::chrono::system_clock::time_point readAt;
-    std::optional<media::PictureSize> size;   // nothing for a file that is no picture
-  };
-  std::mutex mutex_;
-  std::unordered_map<std::string, Read> read_;
-};
-
-PictureSizeCache& pictureSizeCache() {
-  static PictureSizeCache& cache = *new PictureSizeCache;   // outlives the process resets
-  return cache;
+// and the simulator's walks while each file is unchanged: every new run of the client would read
+// and decode each picture of its screens again (the whole file for a header). A file that is no
+// picture is kept so too.
+StampedFiles<std::optional<media::PictureSize>>& pictureSizes() {
+  static auto& sizes = *new StampedFiles<std::optional<media::PictureSize>>;   // outlives the process resets
+  return sizes;
 }
 
 // The pixel sizes of the bundle's picture files read in this run of the client (nothing for a
@@ -86,7 +43,10 @@ struct BundlePictureSizes {
     std::lock_guard<std::mutex> lock(mutex);
     auto it = sizes.find(file.native());
     if (it != sizes.end()) return it->second;
-    auto size = pictureSizeCache().of(file);
+    auto size = pictureSizes().of(file, [&] {
+      auto bytes = fs::read(file);
+      return bytes ? media::PictureDecoder::size(*bytes) : std::nullopt;
+    });
     sizes.emplace(file.native(), size);
     return size;
   }
