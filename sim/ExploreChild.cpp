@@ -99,9 +99,9 @@ int withExploreClient(std::ostream& out, WalkStandins& walkStandins,
   platform::Sandbox::init(home);
   int status = 2;
   if (SimStandins* standins = walkStandins.next()) {
-    startClient(home);
     {
       Simulator simulator(out, standins);
+      simulator.startClientOnFirstAction([home] { startClient(home); });
       status = fn(simulator, *standins);
     }
     standins->clientEnded();

@@ -568,7 +568,8 @@ TEST(RoadRequests, TheCheckoutsListAndReasonsHoldTogether) {
   for (const Road& road : explorerRoads()) roads.emplace_back(road.name, road.form);
   std::set<std::string> screens;
   std::ostringstream out;
-  ASSERT_EQ(withExploreClient(out, [&](Simulator&, SimStandins&) {
+  ASSERT_EQ(withExploreClient(out, [&](Simulator& simulator, SimStandins&) {
+    simulator.startClientNow();
     for (const auto& name : ScreenRegistry::shared().names()) screens.insert(name);
     return 0;
   }), 0) << out.str();

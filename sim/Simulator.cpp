@@ -691,6 +691,26 @@ std::optional<std::string> Simulator::forThisSession(std::string line) const {
   return line;
 }
 
+void Simulator::startClientNow() {
+  if (!pendingStart_) return;
+  std::exchange(pendingStart_, nullptr)();
+  for (auto& then : std::exchange(afterStart_, {})) then();
+}
+
+void Simulator::whenClientStarts(std::function<void()> then) {
+  if (pendingStart_) {
+    afterStart_.push_back(std::move(then));
+  } else {
+    then();
+  }
+}
+
+bool Simulator::beforeClient(const std::string& line) {
+  const std::string trimmed = trimmedLine(line);
+  const std::string verb = trimmed.substr(0, trimmed.find(' '));
+  return verb == "refuse" || verb == "seed";
+}
+
 bool Simulator::perform(const std::string& raw) {
   const auto chosen = forThisSession(trimmedLine(raw));
   if (!chosen) return true;
@@ -701,6 +721,7 @@ bool Simulator::perform(const std::string& raw) {
   const auto space = line.find(' ');
   const std::string verb = line.substr(0, space);
   const std::string arg = space == std::string::npos ? std::string() : trimmedLine(line.substr(space + 1));
+  if (!rehearsal_ && !beforeClient(line)) startClientNow();
   auto inspector = this->inspector();
   auto& loop = platform::RunLoop::main();
 

@@ -147,6 +147,18 @@ class Simulator {
   // What must see a client started anew from its first request on (a restart starts it on a fresh
   // process, whose hooks are gone): called as it is about to start; {} for nothing.
   void setBeforeStart(std::function<void()> beforeStart) { beforeStart_ = std::move(beforeStart); }
+  // Starts the client with start just before the first line that acts on it, instead of before
+  // the session: the lines that only set the servers up and the client's seed ("refuse ...",
+  // "seed ...") that lead a script are in force for every request the client sends as it starts.
+  // (Started before them, its first requests raced them to the servers.)
+  void startClientOnFirstAction(std::function<void()> start) { pendingStart_ = std::move(start); }
+  // Starts the client now if it waits for its first action.
+  void startClientNow();
+  // What must follow the client's start (a screen registered in place of the client's own): done
+  // at once if the client runs, else as soon as it has started.
+  void whenClientStarts(std::function<void()> then);
+  // Whether a line only sets the servers up or seeds the client's picks, and so waits for no client.
+  static bool beforeClient(const std::string& line);
 
   // What was on screen at some moment since the last call, though it may be gone now: an alert
   // or a prompt (which goes by itself, maybe within the step that showed it), a spinner.
@@ -260,6 +272,8 @@ class Simulator {
   std::string rehearsalError_;
   std::function<void(const std::filesystem::path&)> whileOff_;
   std::function<void()> beforeStart_;
+  std::function<void()> pendingStart_;   // startClientOnFirstAction's, until it ran
+  std::vector<std::function<void()>> afterStart_;   // whenClientStarts's, until the client starts
   Seen seen_;
 };
 

@@ -258,6 +258,39 @@ TEST(SimulatorBox, TheNextWalkBesideTheSameStandinsFindsTheBoxOn) {
   EXPECT_NE(shown[1].find("* Wi-Fi reader box present"), std::string::npos) << shown[1];
 }
 
+// The client asks for its versions the moment it becomes active. A refusal of that request that
+// leads a walk's script (as a walk refusing it is written: the client's seed, the refusal, then the
+// first touch) is the servers' state when the client starts: the version check carries it, and the
+// first step that acts on the client is the one that sent it. Started before the script, the
+// client had sent the check before the refusal was set up, which then waited for a call that never
+// came, while the walk still counted the refusal as carried whenever the reply came back late.
+TEST(SimulatorLaunch, ARefusalLeadingTheScriptReachesWhatTheClientSendsAsItStarts) {
+  std::ostringstream out;
+  std::vector<StepRecord> records;
+  std::vector<standin::MainApiStandin::Verdict> verdicts;
+  const int status = withExploreClient(out, [&](Simulator& simulator, SimStandins& standins) {
+    ServerLog log(standins);
+    for (const std::string line : {"seed 7", "refuse next getShuakaqiList 9999 版本服务繁忙", "wait for guide"}) {
+      if (!simulator.perform(line)) return 1;
+      records.push_back(log.next(line, ""));
+    }
+    verdicts = standins.mainApi().verdictsSince(0);
+    return simulator.failures();
+  });
+  ASSERT_EQ(status, 0) << out.str();
+  ASSERT_EQ(records.size(), 3u);
+  const auto sends = [](const StepRecord& record) {
+    return std::count_if(record.requests.begin(), record.requests.end(),
+                         [](const ReceivedRequest& r) { return r.method == "getShuakaqiList"; });
+  };
+  EXPECT_EQ(sends(records[0]) + sends(records[1]), 0) << "sent before the client's first action";
+  EXPECT_EQ(sends(records[2]), 1);
+  const auto check = std::find_if(verdicts.begin(), verdicts.end(),
+                                  [](const auto& verdict) { return verdict.method == "getShuakaqiList"; });
+  ASSERT_NE(check, verdicts.end());
+  EXPECT_TRUE(check->scripted) << "the version check went out unrefused";
+}
+
 TEST_F(SimulatorTest, SwipeReachesThePluggedReaderWhileItWaitsForACard) {
   run("wait 2.5\nplug\n");
   auto hub = feature<reader::ReaderHost>()->swiper();

@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
       std::cout << "nvx-sim: main API " << standins.mainApi().apiBaseAddress() << ", statistics "
                 << standins.statistics().statisticsBaseAddress() << ", probe " << standins.probe().probeAddress()
                 << ", reader box on the loopback network\n";
-      nvx::startClient(home);
       nvx::sim::Simulator simulator(std::cout, &standins);
+      simulator.startClientOnFirstAction([home] { nvx::startClient(home); });
       simulator.setStopOnFailure(!script.empty());
       if (!reader.empty()) simulator.setReader(reader, standins.readerName(reader));
       const int failures = script.empty() ? simulator.run(std::cin) : simulator.run(scriptText);

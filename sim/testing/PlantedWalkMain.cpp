@@ -60,7 +60,7 @@ int replayPlanted(const nvx::sim::testing::Plant& plant, const std::string& path
   NullBuffer nothing;
   std::ostream quiet(&nothing);
   return withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-    plant.registerCopy();
+    simulator.whenClientStarts(plant.registerCopy);
     const auto finding = ExploreChecks::replay(simulator, standins, lines, [](const std::string& line) {
       std::cout << line << std::endl;
     });
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   WalkStandins walkStandins;
   const auto onClient = [&](const PairWalks::Client& fn) {
     return withExploreClient(quiet, walkStandins, [&](Simulator& simulator, SimStandins& standins) {
-      plant->registerCopy();
+      simulator.whenClientStarts(plant->registerCopy);
       return fn(simulator, standins);
     });
   };
