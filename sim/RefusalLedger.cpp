@@ -104,7 +104,14 @@ void RefusalLedger::say(const std::string& line) {
 void RefusalLedger::noteStep(const StepRecord& record) {
   // The refusal set up by a line is carried by the next request of its method, whenever it comes,
   // after the calls it lets pass (a later one for the same method replaces it); the request is
-  // named as the list names it, by its call of the method at its screen.
+  // named as the list names it, by its call of the method at its screen. Its server refuses only
+  // the call the refusal marked as the client started it (ReceivedRequest::callMark): a step in
+  // which no call of the method came marked carried nothing (a call started before the line, that
+  // reached the server after it), and the refusal still waits.
+  std::map<std::string, size_t> marked;   // by method: the calls that came marked in this step
+  for (const auto& request : record.requests) {
+    if (!request.callMark.empty()) ++marked[request.method];
+  }
   for (const auto& request : record.requests) {
     if (request.method.empty()) continue;
     RoadRequest named{record.screenBefore, request.method};
@@ -115,6 +122,9 @@ void RefusalLedger::noteStep(const StepRecord& record) {
       --pending->second.after;
       continue;
     }
+    auto& carried = marked[request.method];
+    if (carried == 0) continue;
+    --carried;
     if (!pending->second.way.empty()) say(reachLine(ReachTag::Refused, named.name() + " " + pending->second.way));
     pending_.erase(pending);
   }

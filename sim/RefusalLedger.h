@@ -64,9 +64,10 @@ struct RequestPair {
 std::vector<RequestPair> pairsOf(const RoadList& road, const std::map<std::string, std::string>& reasons);
 
 // One walk's ledger: each refusal a line of the walk set up ("refuse next <method> <refusal>", or
-// "refuse after <n> ..." letting n calls pass) that a request of its method carried gives
-// "refused <screen> <method> [#<call>] <way>", the screen the one in front when the step that sent
-// it began, the call the method's at that screen in the walk (RoadRequest::name); each once a walk.
+// "refuse after <n> ..." letting n calls pass) that a request of its method carried (in a step in
+// which a call of it came marked as the refusal's: ReceivedRequest::callMark) gives "refused
+// <screen> <method> [#<call>] <way>", the screen the one in front when the step that sent it began,
+// the call the method's at that screen in the walk (RoadRequest::name); each once a walk.
 class RefusalLedger {
  public:
   explicit RefusalLedger(std::function<void(const std::string& line)> sink);

@@ -45,24 +45,39 @@ ReceivedRequest request(const std::string& method, bool bare = false) {
   return r;
 }
 
-TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheNextRequestOfItsMethodWhereverTheStepBegan) {
+// A call the refusal waiting for it marked as the client started it.
+ReceivedRequest marked(const std::string& method) {
+  ReceivedRequest r = request(method);
+  r.callMark = "call-" + method;
+  return r;
+}
+
+TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheCallItMarkedWhereverTheStepBegan) {
   std::vector<std::string> lines;
   RefusalLedger ledger([&](const std::string& line) { lines.push_back(line); });
   ledger.noteStep(step("refuse next queryTrans bill"));
   // Another method first: the refusal waits for its own.
   ledger.noteStep(step("tap 下一步", {request("checkUserDeviceInfo")}));
-  ledger.noteStep(step("swipe", {request("queryTrans"), request("queryTrans")}, "SwipeViewController"));
+  ledger.noteStep(step("swipe", {request("queryTrans"), marked("queryTrans")}, "SwipeViewController"));
   // Each way of it, once a walk; a gateway's page among them.
   ledger.noteStep(step("refuse next queryTrans 1023"));
-  ledger.noteStep(step("tap 下一步", {request("queryTrans")}));
+  ledger.noteStep(step("tap 下一步", {marked("queryTrans")}));
   ledger.noteStep(step("refuse next queryTrans 504"));
-  ledger.noteStep(step("tap 下一步", {request("queryTrans")}));
+  ledger.noteStep(step("tap 下一步", {marked("queryTrans")}));
   // Once carried, the next request of the method is answered as before.
   ledger.noteStep(step("tap 下一步", {request("queryTrans")}));
   EXPECT_EQ(lines, (std::vector<std::string>{"refused SwipeViewController queryTrans text",
                                              "refused BillNumberRemittanceVeiwController queryTrans login",
                                              "refused BillNumberRemittanceVeiwController queryTrans #2 page"}));
   EXPECT_EQ(RefusalLedger::sentLine({"LoginViewController", "login", false}, 17), "sent LoginViewController login plain 17");
+  // A call the client started before the refusal was set up reaches the server after it unmarked:
+  // its server answers it as before, and the refusal still waits for the call it will mark.
+  lines.clear();
+  ledger.noteStep(step("refuse next getShuakaqiList retype 433", {}, "(none)"));
+  ledger.noteStep(step("wait for guide", {request("getShuakaqiList")}, "(none)"));
+  EXPECT_EQ(lines, std::vector<std::string>{});
+  ledger.noteStep(step("foreground", {marked("getShuakaqiList")}, "HomeViewController"));
+  EXPECT_EQ(lines, std::vector<std::string>{"refused HomeViewController getShuakaqiList retype"});
   EXPECT_EQ(RefusalLedger::sentLine({"Pay", "getCodeImage", true}, 18), "sent Pay getCodeImage bare 18");
 }
 
@@ -342,9 +357,9 @@ TEST(RefusalLedger, AMethodSentTwiceAtOneScreenIsCountedAndRefusedTwice) {
   std::vector<std::string> lines;
   RefusalLedger ledger([&](const std::string& line) { lines.push_back(line); });
   ledger.noteStep(step("refuse after 1 getMarketing drop"));
-  ledger.noteStep(step("tap 确认", {request("getMarketing"), request("getMarketing")}, "SwipeViewController"));
+  ledger.noteStep(step("tap 确认", {request("getMarketing"), marked("getMarketing")}, "SwipeViewController"));
   ledger.noteStep(step("refuse next getMarketing 1012"));
-  ledger.noteStep(step("wait 1", {request("getMarketing")}, "SwipeViewController"));
+  ledger.noteStep(step("wait 1", {marked("getMarketing")}, "SwipeViewController"));
   EXPECT_EQ(lines, (std::vector<std::string>{"refused SwipeViewController getMarketing #2 drop",
                                              "refused SwipeViewController getMarketing #3 login"}));
 

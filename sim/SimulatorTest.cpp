@@ -285,6 +285,11 @@ TEST(SimulatorLaunch, ARefusalLeadingTheScriptReachesWhatTheClientSendsAsItStart
   };
   EXPECT_EQ(sends(records[0]) + sends(records[1]), 0) << "sent before the client's first action";
   EXPECT_EQ(sends(records[2]), 1);
+  for (const auto& request : records[2].requests) {
+    if (request.method == "getShuakaqiList") {
+      EXPECT_FALSE(request.callMark.empty()) << "sent unmarked";
+    }
+  }
   const auto check = std::find_if(verdicts.begin(), verdicts.end(),
                                   [](const auto& verdict) { return verdict.method == "getShuakaqiList"; });
   ASSERT_NE(check, verdicts.end());

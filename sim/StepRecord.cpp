@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Json.h"
 #include "sim/SimStandins.h"
+#include "standin/ScriptedAnswer.h"
 
 namespace nvx::sim {
 
@@ -18,6 +19,7 @@ ReceivedRequest webRequest(Server server, std::string name, standin::HttpStandin
   ReceivedRequest received;
   received.server = server;
   received.method = name.empty() ? std::string() : RequestName{server, std::move(name)}.text();
+  received.callMark = request.header(standin::kCallMarkHeader).value_or("");
   received.path = std::move(request.path);
   received.fields = std::move(request.queryFields);
   received.fields.insert(received.fields.end(), request.formFields.begin(), request.formFields.end());
@@ -141,6 +143,7 @@ StepRecord ServerLog::next(const std::string& line, const std::string& screenBef
     ++requestsSeen_;
     ReceivedRequest main;
     main.method = std::string(standin::MainApiStandin::methodOf(request.path));
+    main.callMark = request.header(standin::kCallMarkHeader).value_or("");
     main.path = std::move(request.path);
     main.fields = std::move(request.formFields);
     main.busid = main.field("busid").value_or(std::string());
@@ -162,6 +165,7 @@ StepRecord ServerLog::next(const std::string& line, const std::string& screenBef
     lottery.server = Server::Lottery;
     if (message.code >= 0) lottery.method = RequestName{Server::Lottery, std::to_string(message.code)}.text();
     lottery.busid = lotteryBusid(message);
+    lottery.callMark = message.callMark.value_or("");
     for (size_t i = 0; i < message.fields.size(); ++i) lottery.fields.emplace_back(std::to_string(i + 1), message.fields[i]);
     lottery.path = std::move(message.path);
     received.emplace_back(message.serial, std::move(lottery));

@@ -40,6 +40,9 @@ struct ReceivedRequest {
   // A picture's or a page's request (standin::isBare): its reply is a bare body, without the
   // service's envelope, so only a transport's faults can refuse it.
   bool bare = false;
+  // The mark a refusal waiting for this call put on it as the client started it (its server's
+  // scripted answer is for that one call: standin::kCallMarkHeader); "" for a call none waited for.
+  std::string callMark;
   // A payment's commit on the main API (standin::isCommit).
   bool isCommit() const { return standin::isCommit(standin::RequestName::of(method)); }
   // The body's field of that name, if it has one.
