@@ -70,6 +70,8 @@ TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheCallItMarkedWhereverTheStepBegan)
                                              "refused BillNumberRemittanceVeiwController queryTrans login",
                                              "refused BillNumberRemittanceVeiwController queryTrans #2 page"}));
   EXPECT_EQ(RefusalLedger::sentLine({"LoginViewController", "login", false}, 17), "sent LoginViewController login plain 17");
+  EXPECT_EQ(RefusalLedger::sentLine({"Pay", "getCodeImage", true}, 18), "sent Pay getCodeImage bare 18");
+
   // A call the client started before the refusal was set up reaches the server after it unmarked:
   // its server answers it as before, and the refusal still waits for the call it will mark.
   lines.clear();
@@ -78,7 +80,6 @@ TEST(RefusalLedger, ARefusalSetUpIsCarriedByTheCallItMarkedWhereverTheStepBegan)
   EXPECT_EQ(lines, std::vector<std::string>{});
   ledger.noteStep(step("foreground", {marked("getShuakaqiList")}, "HomeViewController"));
   EXPECT_EQ(lines, std::vector<std::string>{"refused HomeViewController getShuakaqiList retype"});
-  EXPECT_EQ(RefusalLedger::sentLine({"Pay", "getCodeImage", true}, 18), "sent Pay getCodeImage bare 18");
 }
 
 // Each refusal's way and the line a walk sets up are held in standin/ServiceRefusalsTest.cpp and

@@ -705,12 +705,6 @@ void Simulator::whenClientStarts(std::function<void()> then) {
   }
 }
 
-bool Simulator::beforeClient(const std::string& line) {
-  const std::string trimmed = trimmedLine(line);
-  const std::string verb = trimmed.substr(0, trimmed.find(' '));
-  return verb == "refuse" || verb == "seed";
-}
-
 bool Simulator::perform(const std::string& raw) {
   const auto chosen = forThisSession(trimmedLine(raw));
   if (!chosen) return true;
@@ -721,7 +715,8 @@ bool Simulator::perform(const std::string& raw) {
   const auto space = line.find(' ');
   const std::string verb = line.substr(0, space);
   const std::string arg = space == std::string::npos ? std::string() : trimmedLine(line.substr(space + 1));
-  if (!rehearsal_ && !beforeClient(line)) startClientNow();
+  // A line that only sets the servers up or seeds the client's picks needs no client yet.
+  if (!rehearsal_ && verb != "refuse" && verb != "seed") startClientNow();
   auto inspector = this->inspector();
   auto& loop = platform::RunLoop::main();
 

@@ -157,8 +157,6 @@ class Simulator {
   // What must follow the client's start (a screen registered in place of the client's own): done
   // at once if the client runs, else as soon as it has started.
   void whenClientStarts(std::function<void()> then);
-  // Whether a line only sets the servers up or seeds the client's picks, and so waits for no client.
-  static bool beforeClient(const std::string& line);
 
   // What was on screen at some moment since the last call, though it may be gone now: an alert
   // or a prompt (which goes by itself, maybe within the step that showed it), a spinner.
