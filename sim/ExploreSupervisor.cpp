@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Cores.h"
 #include "platform/foundation/Sandbox.h"
 #include "sim/ExploreMinimiser.h"
 #include "sim/ExploreProcess.h"
@@ -80,9 +81,18 @@ class Supervisor {
 
   // Walks every seed; 0, or 2 when a child could not set a walk up.
   int run() {
+    // Each child on a core of its own, in turn over the cores this process may use: a walk's
+    // threads (the client's, its HTTP thread's, the stand-ins') hand work to one another at every
+    // step, and kept on one core they never wait for a wake-up from another
+    // (platform/foundation/Cores.h). A child inherits the core of the thread that starts it.
+    const std::vector<int> cores = platform::cores::allowed();
     std::vector<std::thread> workers;
     for (size_t i = 0; i < std::max<size_t>(1, options_.children); ++i) {
-      workers.emplace_back([this, i] { work(work_ / ("child" + std::to_string(i))); });
+      const int core = cores.empty() ? -1 : cores[i % cores.size()];
+      workers.emplace_back([this, i, core] {
+        if (core >= 0) platform::cores::keepThreadOn(core);
+        work(work_ / ("child" + std::to_string(i)));
+      });
     }
     for (auto& worker : workers) worker.join();
     return status_;

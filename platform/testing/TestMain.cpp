@@ -15,6 +15,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Cores.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -151,6 +152,10 @@ void plantRaceIfAsked() {
 }
 
 int runAll(int argc, char** argv) {
+  // A test program runs beside many others, its threads handing work to one another at every
+  // step: on one core, it leaves the others' cores to them (platform/foundation/Cores.h). Its
+  // threads, and the programs it starts, stay where the system first placed it.
+  cores::keepThreadWhereItRuns();
   plantRaceIfAsked();
   ::testing::InitGoogleMock(&argc, argv);
   ignoreSigpipe();
