@@ -71,9 +71,13 @@ class NoCardPayTest : public testing::RepayTestFixture {
   // The repayment form of 500.00 for the signed card, confirmed: the pay screen it opens.
   std::shared_ptr<NVXNoCardPayViewController> openPayScreen(const std::function<void(CCRepayInputViewController&)>& more = {}) {
     auto form = push(CCRepayInputViewController::create());
+    // The form asks for the signed cards under a spinner that covers it until the reply is in: on
+    // a busy core the reply can come after the push's virtual second.
+    EXPECT_TRUE(awaitReply([&] { return !spinnerShown(); }));
     for (const auto& [field, text] : {std::pair{form->cardField(), kPayCredit}, std::pair{form->cardAgainField(), kPayCredit},
                                       std::pair{form->amountField(), std::string("500")}}) {
-      EXPECT_TRUE(inspector().type(*field->textField(), text).isOk());
+      const auto typed = inspector().type(*field->textField(), text);
+      EXPECT_TRUE(typed.isOk()) << typed.message();
     }
     form->closeKeyboards();
     awaitReply([&] { return form->repayProperties().has_value(); });
