@@ -71,8 +71,8 @@ class NoCardPayTest : public testing::RepayTestFixture {
   // The repayment form of 500.00 for the signed card, confirmed: the pay screen it opens.
   std::shared_ptr<NVXNoCardPayViewController> openPayScreen(const std::function<void(CCRepayInputViewController&)>& more = {}) {
     auto form = push(CCRepayInputViewController::create());
-    // The form asks for the signed cards under a spinner that covers it until the reply is in: on
-    // a busy core the reply can come after the push's virtual second.
+    // A spinner still up for a request of the screen before covers the window until its reply is
+    // in, which on a busy core can come after the push's virtual second.
     EXPECT_TRUE(awaitReply([&] { return !spinnerShown(); }));
     for (const auto& [field, text] : {std::pair{form->cardField(), kPayCredit}, std::pair{form->cardAgainField(), kPayCredit},
                                       std::pair{form->amountField(), std::string("500")}}) {
@@ -442,8 +442,9 @@ TEST_F(NoCardPayTest, AReaderPluggedForTheFirstTimeIsNoticedUntilADriverOrTheScr
   ASSERT_EQ(inspector().topAlert()->tag(), NVXViewController::kNoReaderAlertTag);
   testing::plugHeadset(true);  // one poll
   EXPECT_EQ(inspector().topAlert(), nullptr) << "the reader came: the no-reader alert goes";
-  // The open swipe section's gate runs again and, not knowing the model, asks for the list.
-  ASSERT_TRUE(awaitReply([&] { return calls("getUnitListNew") == 1; }));
+  // The open swipe section's gate runs again and, not knowing the model, asks for the list, under
+  // a spinner until the reply is in.
+  ASSERT_TRUE(awaitReply([&] { return calls("getUnitListNew") == 1 && !spinnerShown(); }));
   settle();
 
   services->navigation->popToRoot(false);
