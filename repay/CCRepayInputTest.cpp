@@ -156,7 +156,8 @@ TEST_F(CCRepayInputTest, TheDateQueriedWhileTypingHeadsTheReminderSectionAndADro
   server->script("getBankInfo", Scripted::error("5001", "系统繁忙"), 1);
   auto form = openForm();
   fill(*form, kCredit, kCredit, "100");
-  awaitReply([&] { return calls("getBankInfo") == 1; });
+  ASSERT_TRUE(awaitReply([&] { return calls("getBankInfo") == 1; }));
+  platform::testing::settleIo();  // its reply in: the silence below is the reply's, not its absence
   settle();
   EXPECT_FALSE(form->repayDate());
   EXPECT_EQ(prompt(), std::nullopt);  // silently, while typing
