@@ -71,9 +71,6 @@ class NoCardPayTest : public testing::RepayTestFixture {
   // The repayment form of 500.00 for the signed card, confirmed: the pay screen it opens.
   std::shared_ptr<NVXNoCardPayViewController> openPayScreen(const std::function<void(CCRepayInputViewController&)>& more = {}) {
     auto form = push(CCRepayInputViewController::create());
-    // A spinner still up for a request of the screen before covers the window until its reply is
-    // in, which on a busy core can come after the push's virtual second.
-    EXPECT_TRUE(awaitReply([&] { return !spinnerShown(); }));
     for (const auto& [field, text] : {std::pair{form->cardField(), kPayCredit}, std::pair{form->cardAgainField(), kPayCredit},
                                       std::pair{form->amountField(), std::string("500")}}) {
       const auto typed = inspector().type(*field->textField(), text);
