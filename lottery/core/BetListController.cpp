@@ -325,7 +325,9 @@ std::shared_ptr<platform::ui::TableViewCell> BetListController::cellForRow(platf
     return cell;
   }
   auto cell = dequeueBetRow(table);
-  // A reused row comes back disarmed.
+  // A reused row comes back disarmed: after a reload a row may show another bet (a new bet goes on
+  // top and moves every bet down), and a control left armed would offer "删除" beside a bet the
+  // user never armed, whose tap deletes that bet.
   if (cell->isArmed()) cell->bian();
   cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
