@@ -382,6 +382,11 @@ std::vector<FormSection> CCRepayAddCardViewController::formSections() {
 std::shared_ptr<platform::ui::TableViewCell> CCRepayAddCardViewController::cellForRow(platform::ui::TableView& table,
                                                                                       platform::ui::IndexPath path) {
   auto cell = BusinessFormViewController::cellForRow(table, path);
+  // Every row of this form is plain white: the bank row opens its chooser on a tap, but shows no
+  // mark and no highlight.
+  cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::None);
+  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(platform::ui::Color::white());
   if (path.section != 0) return cell;
   auto content = cell->contentView();
   if (bankImageView_) content->addSubview(bankImageView_);

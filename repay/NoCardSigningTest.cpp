@@ -383,6 +383,21 @@ TEST_F(NoCardSigningTest, EachCardFormsBankRowOpensItsOwnChooserAndTheDebitCardS
   push(credit);
   settle();
   ASSERT_TRUE(awaitReply([&] { return !spinnerShown(); }));
+  // The debit card form's bank row is marked as a choice; the credit card form's rows are plain
+  // white, its bank row too.
+  EXPECT_EQ(debit->tableView()->cellForRow({0, 0})->accessoryType(),
+            platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
+  for (int section = 0; section < 2; ++section) {
+    const int rows = section == 0 ? 1 : 3;
+    for (int row = 0; row < rows; ++row) {
+      SCOPED_TRACE(std::to_string(section) + "," + std::to_string(row));
+      auto cell = credit->tableView()->cellForRow({section, row});
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(cell->accessoryType(), platform::ui::TableViewCellAccessoryType::None);
+      EXPECT_EQ(cell->selectionStyle(), platform::ui::TableViewCellSelectionStyle::None);
+      EXPECT_EQ(cell->backgroundColor(), platform::ui::Color::white());
+    }
+  }
   ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
   settle();
   EXPECT_EQ(top(), credit);
