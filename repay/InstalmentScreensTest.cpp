@@ -680,6 +680,23 @@ TEST_F(InstalmentEntryTest, TheEntryShowsItsDescriptionAndTheRecordsButtonOnlyWi
   EXPECT_TRUE(topAs<BillByStageViewController>());
 }
 
+// The records come without the window's spinner: the page stays free while its records button
+// waits, disabled, for them.
+TEST_F(InstalmentEntryTest, TheRecordsComeWithoutASpinnerWhileTheirButtonWaits) {
+  addRecords(1);
+  server->script("getZDFQRecords", Scripted::heldReply(), 1);
+  auto entry = push(InstalmentViewController::create());
+  ASSERT_TRUE(server->http().awaitHeld(1, platform::testing::kHangGuard));
+  ASSERT_TRUE(pump([&] { return !entry->descriptionView()->pageText().empty() && !spinnerShown(); }, 5));
+  settle();
+  EXPECT_TRUE(entry->isListLoading());
+  EXPECT_FALSE(spinnerShown());
+  EXPECT_FALSE(entry->navRightBarItem()->isEnabled());
+  server->http().releaseHeld();
+  ASSERT_TRUE(pump([&] { return !entry->isListLoading(); }, 5));
+  EXPECT_TRUE(entry->navRightBarItem()->isEnabled());
+}
+
 TEST(InstalmentRecordMaskTest, TheThirdGroupIsMaskedAsTheGroupedTextStands) {
   struct Case {
     const char* card;
