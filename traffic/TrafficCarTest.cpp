@@ -81,8 +81,12 @@ TEST_F(TrafficCarTest, TheListDrawsEachCarsPlateAndHandsTheTappedCarBack) {
   EXPECT_EQ(add->style(), TVCarNumberItem::Add);
   EXPECT_TRUE(add->label()->isHidden());
 
-  // The plate's text taps its row as the tile does.
+  // A tap on the row beside its tile picks nothing; a tap on the plate is the tile's.
   ASSERT_TRUE(inspector().tapCellWithText("粤A · 22222").isOk());
+  settle();
+  EXPECT_TRUE(picked.empty());
+  EXPECT_EQ(top(), list);
+  ASSERT_TRUE(inspector().tap("粤A · 22222").isOk());
   settle();
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0].plateNo, "粤A22222");
