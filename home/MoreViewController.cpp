@@ -64,6 +64,8 @@ void MoreViewController::viewDidLoad() {
   mainTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me()));
   view()->addSubview(mainTable_);
   setRightBarButtonItem();
+  // This screen opens readers: a reader already opened for the user stops its gate with a word.
+  setIsFromInitSwiper(true);
 }
 
 void MoreViewController::viewWillAppear(bool animated) {
@@ -281,8 +283,10 @@ void MoreViewController::theNextStep() {
     const RequestSession session = RequestSession::capture();
     const std::string psamId = session.psamId;
     auto owner = std::make_shared<std::optional<Reply<std::string>>>();
+    // The view as it is: the instances that are never shown keep theirs unloaded, and with it
+    // the gate that their callers' readers pass.
     self->showSpinnerInView(
-        self->view(), [owner, psamId, session] { owner->emplace(HomeServiceOperations::getMobileByPsamNo(psamId, session)); },
+        self->viewIfLoaded(), [owner, psamId, session] { owner->emplace(HomeServiceOperations::getMobileByPsamNo(psamId, session)); },
         [weak, owner] {
           auto screen = weak.lock();
           if (screen && *owner) screen->readerOwnerAnswered(**owner);
