@@ -304,6 +304,9 @@ TEST_F(MorePagesTest, TheMoreScreenRunsTheActionItsRowsName) {
                                                                                        Json{{"text", "More"}, {"action", "formatDisk"}}})}},
                                                             Json{{"rows", Json::array({Json{{"text", "FeedBack"}, {"action", "handleFeedBack"}}})}}})}});
   EXPECT_EQ(more->title(), Strings::localized("More"));
+  // The client's grouped table: clear over the page, no separator lines between the rows.
+  EXPECT_EQ(more->mainTable()->separatorStyle(), platform::ui::TableViewCellSeparatorStyle::None);
+  EXPECT_EQ(more->mainTable()->backgroundColor(), platform::ui::Color::clear());
   EXPECT_EQ(more->mainTable()->numberOfSections(), 2);
   EXPECT_EQ(more->mainTable()->numberOfRows(0), 2);
   ASSERT_TRUE(inspector.tapCellWithText(Strings::localized("AboutUs")).isOk()) << inspector.render();

@@ -3,6 +3,7 @@
 #include "app/ui/BarButtonItemExt.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/IdentityInfoScreen.h"
+#include "app/ui/ViewTool.h"
 #include "core/session/NVXData.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
@@ -59,7 +60,7 @@ void MoreViewController::viewDidLoad() {
   setTitle(Strings::localized("More"));
   if (configs_.is_null()) configs_ = NVXData::sharedNVXData().moreInfoConfigs();
   const Rect screen = ui::Screen::bounds();
-  mainTable_ = ui::TableView::create(Rect{0, 0, screen.width, screen.height - kBarsHeight}, ui::TableViewStyle::Grouped);
+  mainTable_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
   mainTable_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me()));
   mainTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me()));
   view()->addSubview(mainTable_);
