@@ -65,7 +65,7 @@ void MoreViewController::viewDidLoad() {
   mainTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me()));
   view()->addSubview(mainTable_);
   setRightBarButtonItem();
-  // This screen opens readers: a reader already opened for the user stops its gate with a word.
+  // This screen opens readers: its gate stops at a reader already opened for the user.
   setIsFromInitSwiper(true);
 }
 
@@ -284,8 +284,8 @@ void MoreViewController::theNextStep() {
     const RequestSession session = RequestSession::capture();
     const std::string psamId = session.psamId;
     auto owner = std::make_shared<std::optional<Reply<std::string>>>();
-    // The view as it is: the instances that are never shown keep theirs unloaded, and with it
-    // the gate that their callers' readers pass.
+    // Not view(): an instance that is never shown would load its view, and a loaded view makes
+    // its next gate the reader-opening one.
     self->showSpinnerInView(
         self->viewIfLoaded(), [owner, psamId, session] { owner->emplace(HomeServiceOperations::getMobileByPsamNo(psamId, session)); },
         [weak, owner] {
