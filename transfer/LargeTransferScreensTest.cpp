@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextMetrics.h"
 #include "transfer/DYTransferViewController.h"
 #include "transfer/TransferBigOpenManageViewController.h"
 #include "transfer/TransferBigPayViewController.h"
@@ -190,6 +193,42 @@ TEST_F(LargeTransferScreensTest, AClosedCardIsDeletedAtOnceOthersAfterTheirQuest
   ASSERT_TRUE(pump([&] { return manage->cardInfoArr().size() == 1 && idle(); }, 5));
   EXPECT_EQ(cardsNow().size(), 1u);
   EXPECT_EQ(manage->cardInfoArr()[0].account, "6222000000000001");
+}
+
+// A row shows the bank's and the holder's names whole: a name longer than its 100 points is drawn
+// smaller until it fits, a short one keeps 16 points; edit mode's delete buttons say "删除" in bold.
+TEST_F(LargeTransferScreensTest, LongNamesShrinkToFitAndDeleteIsBold) {
+  cards({{"6222000000000001", "欧阳司马慕容诸葛", "中国工商银行股份有限公司", "1", "01020000"},
+         {"6222000000000002", "甲", "中国银行", "1", "01040000"}});
+  auto manage = openManage(false);
+  ASSERT_EQ(manage->cardInfoArr().size(), 2u);
+  struct Case {
+    const char* name;
+    bool shrinks;
+  };
+  for (const Case& c : {Case{"中国工商银行股份有限公司", true}, Case{"欧阳司马慕容诸葛", true}, Case{"中国银行", false},
+                        Case{"甲", false}}) {
+    SCOPED_TRACE(c.name);
+    auto label = std::dynamic_pointer_cast<platform::ui::Label>(inspector().byText(c.name));
+    ASSERT_TRUE(label) << inspector().render();
+    const platform::ui::Font drawn = label->displayFont();
+    EXPECT_EQ(label->font().size, 16);
+    if (c.shrinks) {
+      EXPECT_LT(drawn.size, 16);
+      EXPECT_LE(platform::ui::TextMetrics::width(c.name, drawn), label->frame().width);
+    } else {
+      EXPECT_EQ(drawn.size, 16);
+    }
+  }
+  ASSERT_TRUE(inspector().tap("编辑").isOk());
+  auto deletes = inspector().findAll([](const platform::ui::View& v) { return v.displayText() == std::string("删除"); });
+  ASSERT_EQ(deletes.size(), 2u);
+  for (const auto& view : deletes) {
+    auto button = std::dynamic_pointer_cast<platform::ui::Button>(view);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->titleFont().bold);
+    EXPECT_EQ(button->titleFont().size, 14);
+  }
 }
 
 TEST_F(LargeTransferScreensTest, BackReturnsToTheFirstScreenOfItsRoad) {

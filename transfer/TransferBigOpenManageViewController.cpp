@@ -249,10 +249,15 @@ std::shared_ptr<platform::ui::TableViewCell> TransferBigOpenManageViewController
       logo && !logo->empty() ? std::optional<platform::ui::Image>(platform::ui::Image::named(*logo)) : std::nullopt);
   logoView->setFrame(Rect{10, 4, 45, 45});
   content->addSubview(logoView);
-  content->addSubview(greyLabel(Rect{60, 5, 100, 20}, card.bankName, 16));
+  // The bank's and the holder's names are shown whole, smaller where they are long.
+  auto bankName = greyLabel(Rect{60, 5, 100, 20}, card.bankName, 16);
+  bankName->setAdjustsFontSizeToFitWidth(true);
+  content->addSubview(bankName);
   // A number too short to mask is not shown at all, never whole.
   content->addSubview(greyLabel(Rect{60, 25, 200, 20}, text::cardNum64format(card.account).value_or(""), 14));
-  content->addSubview(greyLabel(Rect{160, 5, 100, 20}, card.name, 16));
+  auto holder = greyLabel(Rect{160, 5, 100, 20}, card.name, 16);
+  holder->setAdjustsFontSizeToFitWidth(true);
+  content->addSubview(holder);
   auto weak = platform::weakSelf(this);
   const size_t row = static_cast<size_t>(path.section);
   if (isEditing_) {
@@ -262,6 +267,7 @@ std::shared_ptr<platform::ui::TableViewCell> TransferBigOpenManageViewController
                                                if (auto me = weak.lock()) me->askDelete(row);
                                              });
     remove->setBackgroundImage(platform::ui::Image::named("delete_btn.png"));
+    remove->setTitleFont(platform::ui::Font::boldSystem(14));
     content->addSubview(remove);
   } else {
     auto state = ButtonExt::buttonWithFrame(Rect{240, 13, 64, 33}, BindAccountInfo::statusText(card.status), kStateGreen,
