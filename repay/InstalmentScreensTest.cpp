@@ -351,7 +351,15 @@ TEST_F(InstalmentScreensTest, ACodeBankSendsTheCodeAsTypedAndTheNoticeWithoutIts
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->captionLabel()->text(), Strings::localized("PassWord_Vercode"));
   EXPECT_FALSE(choice->limitNote());
+  // While the code is typed the view stands 200 points above where its stack put it, and back
+  // exactly there when the keypad closes.
+  settle();
+  const platform::ui::Rect rest = choice->view()->frame();
+  ASSERT_TRUE(inspector().tapControl(*choice->passWordTextField()).isOk()) << inspector().render();
+  EXPECT_EQ(choice->view()->frame(), rest.offsetBy(0, -200));
   typeCode(*choice, "4321");
+  ASSERT_TRUE(inspector().tapTag(NVXKeyboardView::kDoneTag).isOk()) << inspector().render();
+  EXPECT_EQ(choice->view()->frame(), rest);
   EXPECT_EQ(next(*choice), std::nullopt);
   auto fields = lastFields("queryTrans", "16M");
   EXPECT_EQ(sentNames("queryTrans", "16M"),

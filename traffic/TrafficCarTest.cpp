@@ -152,6 +152,7 @@ TEST_F(TrafficCarTest, ASixthCarIsRefusedInBothModes) {
   }
 }
 
+// Each check of Save refuses with its prompt, sends nothing, and puts the page back in its place.
 TEST_F(TrafficCarTest, SaveChecksTheCarInOrder) {
   const struct {
     const char* name;
@@ -176,10 +177,16 @@ TEST_F(TrafficCarTest, SaveChecksTheCarInOrder) {
     ASSERT_TRUE(await([&] { return !editor->isLookingUp(); })) << callLog();
     settle();
     if (c.typed) c.typed(*editor);
+    // Saved while the owner's name is typed: the refusal leaves the page where it rests.
+    const platform::ui::Rect rest = editor->view()->frame();
+    ASSERT_TRUE(editor->ownerField()->becomeFirstResponder());
+    ASSERT_NE(editor->view()->frame(), rest);
     const size_t writes = calls("updateCarsInfo");
     editor->saveInfo();
     EXPECT_TRUE(prompted(Strings::localized(c.prompt))) << prompt().value_or("no prompt");
     EXPECT_EQ(calls("updateCarsInfo"), writes);
+    EXPECT_FALSE(editor->ownerField()->isFirstResponder());
+    EXPECT_EQ(editor->view()->frame(), rest);
     settle(3);
   }
 }

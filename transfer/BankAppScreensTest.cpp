@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "standin/StandinFixture.h"
 #include "transfer/CMBChooseBankAccountViewController.h"
@@ -85,6 +86,19 @@ TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
   for (const auto& field : {form->accountField(), form->amountField(), form->feeField()}) {
     EXPECT_EQ(field->textField()->frame().x, 100);
   }
+  // The amount and fee captions stand where the account rows' do, and the fee row holds the one
+  // fee-scale button at its own place.
+  for (const std::string& caption : {std::string("转账金额"), Strings::localized("手续费")}) {
+    auto label = inspector().byText(caption);
+    ASSERT_TRUE(label) << caption;
+    EXPECT_EQ(label->frame(), (platform::ui::Rect{20, 7, 120, 30})) << caption;
+  }
+  const auto rules = inspector().findAll([](const platform::ui::View& v) {
+    auto button = dynamic_cast<const platform::ui::Button*>(&v);
+    return button && button->currentTitle() == "收费规则";
+  });
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(rules[0]->frame(), (platform::ui::Rect{200, 12, 100, 20}));
   // The account is not typed: it is chosen from the customer's accounts.
   EXPECT_FALSE(form->accountField()->textField()->becomeFirstResponder());
   ASSERT_TRUE(inspector().tapCellWithText("卡号").isOk());

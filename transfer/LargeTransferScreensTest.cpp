@@ -3,6 +3,7 @@
 // instructions page, deletes and the way back of each road.
 #include <gtest/gtest.h>
 
+#include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -125,6 +126,11 @@ TEST_F(LargeTransferScreensTest, StatesPagingAndTheInstructionsPage) {
          {"6222000000000009", "丙", "中国建设银行", "9", "01050000"}});
   auto manage = openManage(false);
   EXPECT_EQ(manage->cardInfoArr().size(), 2u);
+  // The box that opens another card stands 124 points above the screen's bottom edge.
+  auto another = inspector().byText(Manage::kOpenAnother);
+  ASSERT_TRUE(another && another->superview());
+  EXPECT_EQ(another->superview()->frame(),
+            (platform::ui::Rect{10, platform::Device::screen().bounds.height - 124, 300, 50}));
   EXPECT_TRUE(inspector().byText("已关闭"));
   EXPECT_TRUE(inspector().byText("已开通"));
   EXPECT_FALSE(manage->webView());

@@ -67,7 +67,8 @@ void TransferBigOpenManageViewController::viewDidLoad() {
   view()->addSubview(tableview_);
   queryOpenInfoFirst();
 
-  auto box = platform::ui::View::create(Rect{10, screen.height - 64 - 124 + 60, 300, 50});
+  // 124 points above the screen's bottom edge, counted in the view as it stands under the bars.
+  auto box = platform::ui::View::create(Rect{10, screen.height - 124, 300, 50});
   box->setBackgroundColor(platform::ui::Color{1, 1, 1, 1});
   box->layer().borderWidth = 1;
   box->layer().borderColor = platform::ui::Color{0.8, 0.8, 0.8, 1};
