@@ -9,6 +9,7 @@
 #include "bills/TradeResultViewController.h"
 #include "bills/testing/BillsTestFixture.h"
 #include "pay/CommitJournal.h"
+#include "pay/ResultRows.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/HangGuard.h"
@@ -288,6 +289,25 @@ TEST_F(SwipeVariantRoadTest, ALostInquiryAsksForANewSwipeAndPin) {
   EXPECT_TRUE(form->track().empty());
   EXPECT_TRUE(form->passwordTextField()->text().empty());
   EXPECT_EQ(calls("commitTransaction"), 0u);
+}
+
+// An overdrawn balance is shown as the negative amount it is, not as 0.00.
+TEST_F(SwipeVariantRoadTest, AnOverdrawnBalanceIsShownNegative) {
+  startBox();
+  auto screen = open<BalanceSwiperViewController>();
+  ASSERT_TRUE(pump([&] { return screen->paymentOrder() && screen->paymentOrder()->commitField("busid") == "M30000"; }, 20));
+  server->script("queryTrans",
+                 Scripted::success(Json::object({{"pan", "6222****0123"}, {"sytm", "20260101120000"}, {"amount", "-1234"}})),
+                 1);
+  ASSERT_TRUE(payByCard(*screen));
+  const auto& receipt = receipts.back();
+  ASSERT_TRUE(receipt->traits.receipt);
+  const auto rows = receipt->traits.receipt(receipt->transactionData, receipt->retData).rows;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back()->leftValue(), Strings::localized("Balance"));
+  ASSERT_TRUE(rows.back()->isNumber());
+  EXPECT_EQ(rows.back()->amount(), -1234);
+  EXPECT_EQ(ResultRows::moneyText(rows.back()->amount()), "-12.34 元");
 }
 
 // The balance: a reader without known keys, the gate after half a second, then the inquiry sent
