@@ -276,19 +276,36 @@ TEST_F(SwipeVariantRoadTest, ARefusedCommitIsPromptedAndTheConfirmationStays) {
   EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "a refusal moved nothing";
 }
 
+// A lost inquiry moved nothing and asks for a new swipe and PIN in the network's words; a gateway's
+// page in place of its reply is an answer that cannot be read, not a lost network: its own words,
+// and the swipe stays for the user to try again.
 TEST_F(SwipeVariantRoadTest, ALostInquiryAsksForANewSwipeAndPin) {
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+    bool swipeKept;
+  } cases[] = {
+      {"no connection", Scripted::dropConnection(), key("NetWord_Failed"), false},
+      {"a gateway's page", Scripted::htmlErrorPage(502), key("Error_Data"), true},
+  };
   startBox();
-  auto form = openForm();
-  ASSERT_TRUE(form);
-  fill(*form, good);
-  ASSERT_TRUE(swipeAndPin(*form, "123456"));
-  server->script("queryTrans", Scripted::dropConnection(), 1);
-  ASSERT_TRUE(form->doneButton()->tap());
-  ASSERT_TRUE(awaitReply([&] { return prompt() == key("NetWord_Failed"); }));
-  EXPECT_EQ(top(), form);
-  EXPECT_TRUE(form->track().empty());
-  EXPECT_TRUE(form->passwordTextField()->text().empty());
-  EXPECT_EQ(calls("commitTransaction"), 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    fill(*form, good);
+    ASSERT_TRUE(swipeAndPin(*form, "123456"));
+    server->script("queryTrans", c.reply, 1);
+    ASSERT_TRUE(form->doneButton()->tap());
+    ASSERT_TRUE(awaitReply([&] { return prompt() == c.prompt; })) << prompt().value_or("no prompt");
+    EXPECT_EQ(top(), form);
+    EXPECT_EQ(form->track().empty(), !c.swipeKept);
+    if (!c.swipeKept) EXPECT_TRUE(form->passwordTextField()->text().empty());
+    EXPECT_EQ(calls("commitTransaction"), 0u);
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 // An overdrawn balance is shown as the negative amount it is, not as 0.00.
