@@ -66,6 +66,7 @@ TEST_F(MorePagesTest, TheUpgradeCheckOffersOneOrTwoButtonsOrSaysLatest) {
       {"another mustup", Scripted::success(other), {}, latest},
       {"an empty list", Scripted::success(Json::array()), {}, latest},
       {"a server error", Scripted::error("9001", "系统繁忙"), {}, latest},
+      {"a gateway's page is no failed connection", Scripted::htmlErrorPage(502), {}, latest},
       {"no connection", Scripted::dropConnection(), {}, Strings::localized("NetworkConnectionFailed")},
   };
   showHome();

@@ -11,6 +11,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatistics.h"
 #include "net/RequestSession.h"
+#include "net/ServerTextFailure.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -226,7 +227,11 @@ void MoreViewController::clientUpgradeAlert() {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
-      if (reply.shouldPrompt()) self->showPrompt(Strings::localized("NetworkConnectionFailed"));
+      // A failed connection is told as one; any other answer that brings no version (a refusal, a
+      // gateway's page) leaves the client as the latest it knows of.
+      if (!reply.shouldPrompt()) return;
+      self->showPrompt(Strings::localized(ServerTextFailure::isConnectionFailure(reply) ? "NetworkConnectionFailed"
+                                                                                          : "LatestVersion"));
       return;
     }
     const HomeServiceOperations::VersionCheck& check = reply.data();

@@ -8,6 +8,7 @@
 #include "pay/SwipeViewController.h"
 #include "standin/ServiceRefusals.h"
 #include "traffic/TVMyOrdersViewController.h"
+#include "traffic/TrafficModels.h"
 #include "traffic/TVOrderDetailViewController.h"
 #include "traffic/TVQueryCitySelectViewController.h"
 #include "traffic/testing/TrafficTestFixture.h"
@@ -313,6 +314,19 @@ TEST_F(TVMyOrdersTest, OnlyAPaidOrderShowsItsErrorBadgeAndTimesAreReadInMillisec
     return inspector().render().find("TV_orders_cellNum.png") != std::string::npos;
   })) << inspector().render();
   EXPECT_EQ(TVMyOrdersViewController::amountText(orders->payedArray()[0]), "215.0元");
+}
+
+// The creation time is the value of the number the server writes, in whatever form: a float with
+// an exponent is the same instant, not a millisecond after 1970.
+TEST(TVMyOrdersTimes, CreationTimesReadAsTheirValueInMilliseconds) {
+  const std::string expected =
+      formatDate(platform::WallTime(std::chrono::milliseconds(1764633600000)), "yyyy-MM-dd HH:mm");
+  for (const Json& created : {Json("1764633600000"), Json(1764633600000), Json(1.7646336e12), Json("1.7646336E12"),
+                              Json("1.7646336e+12"), Json("1764633600000.0")}) {
+    auto orders = trafficmodel::orders(Json::array({Json::object({{"orderId", "J"}, {"createTime", created}})}));
+    ASSERT_TRUE(orders && orders->size() == 1u) << created.dump();
+    EXPECT_EQ(TVMyOrdersViewController::createdText(orders->front()), expected) << created.dump();
+  }
 }
 
 TEST_F(TVMyOrdersTest, AnOrderCommitWhoseOutcomeIsUnknownShowsTheTimeOutPageAndIsNotSentAgain) {

@@ -95,9 +95,10 @@ TEST_F(TrafficCarTest, TheListDrawsEachCarsPlateAndHandsTheTappedCarBack) {
 }
 
 // A list that did not come is told in the words of what came in its place: the server's refusal,
-// a connection that broke as the network's failure, a success without data as such, and a reply
-// that cannot be read (a gateway's page) or data that is no list as data that cannot be read; never
-// as an unknown error, nor as a lost network when the server answered.
+// a connection that broke as the network's failure, a success without data as such, a reply that
+// cannot be read (a gateway's page) as data that cannot be read, and a success whose data is no
+// list as the unknown error these pages tell it as; never as a lost network when the server
+// answered.
 TEST_F(TrafficCarTest, AListThatDidNotComeIsToldInTheWordsOfWhatCame) {
   const struct {
     const char* method;
@@ -117,7 +118,7 @@ TEST_F(TrafficCarTest, AListThatDidNotComeIsToldInTheWordsOfWhatCame) {
        Strings::localized("Error_Data")},
       {"0000 without data", Scripted::successWithoutData(), Strings::localized("ReturnDataIsNil")},
       {"data that is no list", Scripted::success(Json::object({{"plateNo", "粤A11111"}})),
-       Strings::localized("Error_Data")},
+       Strings::localized("Error_Unknown")},
       {"a refusal", Scripted::error("3001", "暂无数据"), "暂无数据"},
       {"no reply", Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
   };

@@ -120,6 +120,28 @@ TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
   EXPECT_EQ(info.bkcustlev, "02");
 }
 
+// The list may write the bank's code as a number: 308 is the bank "308", compared as text.
+TEST_F(BankAppScreensTest, ReceivingFindsItsBankWhoseCodeTheListWritesAsANumber) {
+  bindCustomer();
+  {
+    auto lock = server->lock();
+    auto& banks = server->feature<standin::TransferState>().banksOfBusiness["17Q_1"];
+    bool numbered = false;
+    for (auto& bank : banks) {
+      if (bank.value("bankcode", "") != "308") continue;
+      bank["bankcode"] = 308;
+      numbered = true;
+    }
+    ASSERT_TRUE(numbered) << banks.dump();
+  }
+  ASSERT_TRUE(call(function("3")));
+  auto form = awaitTop<CMBSwipeTransferViewController>();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(awaitReply([&] { return form->isSelectBank() && !spinnerShown(); }));
+  EXPECT_EQ(form->bankInfos()->bankCode(), "308");
+  EXPECT_TRUE(opened().empty()) << "the call stays in the client";
+}
+
 // The receiving page's two account rows say that another account can be chosen only when the
 // customer has another; the list opens either way.
 TEST_F(BankAppScreensTest, TheAccountRowsShowTheChoiceOnlyForACustomerOfSeveralAccounts) {

@@ -177,9 +177,10 @@ TEST_F(LargeTransferScreensTest, APageThatBringsNothingNewEndsTheLoading) {
   EXPECT_EQ(calls("queryTrans"), asked);
 }
 
+// The state is read as the number it states: an opened card written "01" asks as one written "1".
 TEST_F(LargeTransferScreensTest, AClosedCardIsDeletedAtOnceOthersAfterTheirQuestion) {
   cards({{"6222000000000000", "甲", "中国工商银行", "0", "01020000"},
-         {"6222000000000001", "乙", "中国工商银行", "1", "01020000"}});
+         {"6222000000000001", "乙", "中国工商银行", "01", "01020000"}});
   auto manage = openManage(false);
   ASSERT_TRUE(inspector().tap("编辑").isOk());
   EXPECT_TRUE(manage->isEditing());

@@ -209,10 +209,11 @@ void TransferBigOpenManageViewController::deleteAccoutRecord(const std::string& 
 void TransferBigOpenManageViewController::askDelete(size_t row) {
   if (row >= cardInfoArr_.size()) return;
   const BindAccountInfo card = cardInfoArr_[row];
-  if (card.status == "0") return deleteAccoutRecord(card.account);
+  const int state = BindAccountInfo::statusCode(card.status);
+  if (state == 0) return deleteAccoutRecord(card.account);
   std::optional<std::string> message;
-  if (card.status == "1" || card.status == "2") message = Strings::localized(kDeleteOpened);
-  if (card.status == "9") message = Strings::localized(kDeleteFailed);
+  if (state == 1 || state == 2) message = Strings::localized(kDeleteOpened);
+  if (state == 9) message = Strings::localized(kDeleteFailed);
   auto alert = platform::ui::AlertView::create("", message.value_or(""), std::string(Strings::localized("取消")),
                                                {Strings::localized("删除")});
   auto weak = platform::weakSelf(this);
