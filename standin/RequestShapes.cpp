@@ -15,6 +15,8 @@ constexpr std::string_view kShapesTag = "RequestShapes";
 constexpr std::string_view kShapeRuleDash = " — ";
 // What the request layer adds to every request after its builder has made it.
 constexpr std::string_view kRequestLayerNames[] = {"ver", "custlev", "mac"};
+// A line's word for any run of names (what another screen adds, a partner's own pairs).
+constexpr std::string_view kAnyNames = "...";
 
 std::vector<std::string> shapeWords(std::string_view text, char by) {
   std::vector<std::string> words;
@@ -91,8 +93,7 @@ RequestShapes RequestShapes::parse(std::string_view text, std::string file) {
       for (auto& name : shapeWords(std::string_view(address).substr(question + 1), '&')) line.query.push_back(token(name));
     }
     for (size_t i = 2; i < words.size(); ++i) {
-      if (words[i] == "...") line.openEnd = true;
-      else if (words[i].starts_with("body:")) line.anyBody = true;
+      if (words[i].starts_with("body:")) line.anyBody = true;
       else line.form.push_back(token(words[i]));
     }
     line.where = file + ":" + std::to_string(number);
@@ -102,33 +103,33 @@ RequestShapes RequestShapes::parse(std::string_view text, std::string file) {
   return shapes;
 }
 
+// The stand-in reads the path decoded, so a value may hold "/" ("12/3" typed as a code): a "<...>"
+// takes any text but none, the rest of the pattern stands as it is.
 bool RequestShapes::pathFits(std::string_view pattern, std::string_view call) {
-  const auto want = shapeWords(pattern, '/');
-  const auto got = shapeWords(call, '/');
-  if (want.size() != got.size()) return false;
-  for (size_t i = 0; i < want.size(); ++i) {
-    const size_t open = want[i].find('<');
-    const size_t close = want[i].find('>');
-    if (open == std::string::npos || close == std::string::npos || close < open) {
-      if (want[i] != got[i]) return false;
-      continue;
-    }
-    const std::string_view before = std::string_view(want[i]).substr(0, open);
-    const std::string_view after = std::string_view(want[i]).substr(close + 1);
-    const std::string_view value = got[i];
-    if (value.size() <= before.size() + after.size() || !value.starts_with(before) || !value.ends_with(after)) {
-      return false;
-    }
+  const size_t open = pattern.find('<');
+  if (open == std::string_view::npos) return pattern == call;
+  const size_t close = pattern.find('>', open);
+  if (close == std::string_view::npos) return pattern == call;
+  if (!call.starts_with(pattern.substr(0, open))) return false;
+  const std::string_view rest = pattern.substr(close + 1);
+  const std::string_view after = call.substr(open);
+  for (size_t taken = 1; taken <= after.size(); ++taken) {
+    if (pathFits(rest, after.substr(taken))) return true;
   }
-  return true;
+  return false;
 }
 
-bool RequestShapes::namesFit(const std::vector<Token>& tokens, const std::vector<std::string>& sent, bool openEnd) {
-  // fits[i][j]: the tokens from i take the names from j.
+bool RequestShapes::namesFit(const std::vector<Token>& tokens, const std::vector<std::string>& sent) {
+  // fits[i][j]: the tokens from i take the names from j. "..." takes any run of names, none too.
   std::vector<std::vector<char>> fits(tokens.size() + 1, std::vector<char>(sent.size() + 1, 0));
-  for (size_t j = 0; j <= sent.size(); ++j) fits[tokens.size()][j] = openEnd || j == sent.size();
+  fits[tokens.size()][sent.size()] = 1;
   for (size_t i = tokens.size(); i-- > 0;) {
+    const bool any = tokens[i].name == kAnyNames;
     for (size_t j = sent.size() + 1; j-- > 0;) {
+      if (any) {
+        fits[i][j] = fits[i + 1][j] || (j < sent.size() && fits[i][j + 1]);
+        continue;
+      }
       const bool here = j < sent.size() && sent[j] == tokens[i].name && fits[i + 1][j + 1];
       fits[i][j] = here || (tokens[i].optional && fits[i + 1][j]);
     }
@@ -153,9 +154,9 @@ std::optional<std::string> RequestShapes::judge(std::string_view method, const R
     if (line.method != method) continue;
     if (!first) first = &line;
     if (line.verb != request.verb || !pathFits(line.path, request.call)) continue;
-    if (!namesFit(line.query, withoutHookNames(request.query, line.query), false)) continue;
+    if (!namesFit(line.query, withoutHookNames(request.query, line.query))) continue;
     if (line.anyBody || (request.otherBody && line.form.empty())) return std::nullopt;
-    if (!request.otherBody && namesFit(line.form, withoutHookNames(request.form, line.form), line.openEnd)) {
+    if (!request.otherBody && namesFit(line.form, withoutHookNames(request.form, line.form))) {
       return std::nullopt;
     }
   }

@@ -8,7 +8,8 @@
 // One line a request (or a request at one screen, when two screens send it in two shapes):
 //   <key>: <verb> <address>[?<name>&<name>...] <form field> ... — by "<rule title>": "<quote>"
 // An address segment "<...>" stands for any one value ("getUserInfo/<login>.json"); "[name]" is
-// a field that may be left out; "..." last takes any further fields; "body:json", "body:raw",
+// a field that may be left out; "..." any run of names (none too) in the address or the form: what
+// another screen adds after a business's fields, a partner's own pairs; "body:json", "body:raw",
 // "body:multipart" a body the line does not judge. The request layer's own "ver", "custlev" and
 // "mac" are judged only where a line names them. "<key>: unread" judges nothing.
 #pragma once
@@ -59,13 +60,12 @@ class RequestShapes {
     std::string path;     // the address before "?"
     std::vector<Token> query;
     std::vector<Token> form;
-    bool openEnd = false;    // "..."
     bool anyBody = false;    // body:<kind>
     std::string where;       // file:line
     std::string shape;       // "<verb> <address> <fields>" as written
   };
   static bool pathFits(std::string_view pattern, std::string_view call);
-  static bool namesFit(const std::vector<Token>& tokens, const std::vector<std::string>& sent, bool openEnd);
+  static bool namesFit(const std::vector<Token>& tokens, const std::vector<std::string>& sent);
   static std::vector<std::string> withoutHookNames(const std::vector<std::string>& sent,
                                                    const std::vector<Token>& tokens);
 

@@ -13,6 +13,7 @@ constexpr const char* kTable =
     " — by \"Profile\": \"x\"\n"
     "queryTrans: POST queryTrans.json uid vercode busid ... — by \"Bills\": \"x\"\n"
     "idCardImageUpload: POST idCardImageUpload/<login>.json body:multipart — by \"Photos\": \"x\"\n"
+    "createBill: GET createBill.json?...&uid&vercode&ver — by \"Older checkout\": \"x\"\n"
     "lottery:1524: MSG 1524 — by \"Lottery wire codec\": \"x\"\n"
     "getTotalMsg: unread\n";
 
@@ -20,7 +21,7 @@ using Names = std::vector<std::string>;
 
 TEST(RequestShapes, ARequestIsReadOnlyInTheShapeOfALineOfItsMethod) {
   const RequestShapes shapes = RequestShapes::parse(kTable, "shapes.txt");
-  EXPECT_EQ(shapes.size(), 5u) << "an unread line and a lottery message judge nothing";
+  EXPECT_EQ(shapes.size(), 6u) << "an unread line and a lottery message judge nothing";
   struct Case {
     const char* what;
     const char* method;
@@ -51,8 +52,14 @@ TEST(RequestShapes, ARequestIsReadOnlyInTheShapeOfALineOfItsMethod) {
        {"GET", "getUserInfo/13800000000.json", {"userToken", "verifyType", "vercode", "uid"}, {}}, false},
       {"no value where the path wants one", "getUserInfo",
        {"GET", "getUserInfo/.json", {"userToken", "verifyType", "uid", "vercode"}, {}}, false},
-      {"a path segment more", "getUserInfo",
-       {"GET", "getUserInfo/138/x.json", {"userToken", "verifyType", "uid", "vercode"}, {}}, false},
+      {"a value that holds a slash, as the stand-in reads the path decoded", "getUserInfo",
+       {"GET", "getUserInfo/138/x.json", {"userToken", "verifyType", "uid", "vercode"}, {}}, true},
+      {"another method's folder", "getUserInfo",
+       {"GET", "getUserInfos/138.json", {"userToken", "verifyType", "uid", "vercode"}, {}}, false},
+      {"a partner's own pairs before the identity", "createBill",
+       {"GET", "createBill.json", {"merId", "orderId", "uid", "vercode", "ver"}, {}}, true},
+      {"a partner's own pairs without the identity after them", "createBill",
+       {"GET", "createBill.json", {"uid", "vercode", "merId", "orderId"}, {}}, false},
       {"what another screen adds after the line's fields", "queryTrans",
        {"POST", "queryTrans.json", {}, {"uid", "vercode", "busid", "otrack", "rnd"}}, true},
       {"the line's fields out of order before the rest", "queryTrans",

@@ -67,8 +67,8 @@ def main():
                'verb "GET" does not fit')
         expect("an HTTP request as a message", run(tree, TABLE.replace("mall:product: GET", "mall:product: MSG")), 1,
                'verb "MSG" does not fit')
-        expect("\"...\" before the last field",
-               run(tree, TABLE.replace("[mobileno] ...", "... [mobileno]")), 1, '"..." stands only last')
+        expect("an address of no form", run(tree, TABLE.replace("getPromotion.json?uid&vercode", "getPromotion.json?uid&&vercode")),
+               1, 'address "getPromotion.json?uid&&vercode" is not')
         expect("a field of no form", run(tree, TABLE.replace("[mobileno]", "[mobileno")), 1,
                'field "[mobileno" is not a name')
         expect("a screen the client has no class of",

@@ -29,7 +29,8 @@ LINE = re.compile(r'^(?P<key>\S+(?: \S+)?): (?P<verb>[A-Z]+) (?P<address>\S+)(?P
 UNREAD = re.compile(r'^(?P<key>\S+(?: \S+)?): unread$')
 NAME = r'[A-Za-z_][\w.\-]*'
 FIELD = re.compile(rf'^(?:{NAME}|\[{NAME}\]|\.\.\.|body:(?:json|raw|multipart))$')
-ADDRESS = re.compile(rf'^[^?\s]+(?:\?(?:{NAME}|\[{NAME}\])(?:&(?:{NAME}|\[{NAME}\]))*)?$')
+QUERY_NAME = rf'(?:{NAME}|\[{NAME}\]|\.\.\.)'
+ADDRESS = re.compile(rf'^[^?\s]+(?:\?{QUERY_NAME}(?:&{QUERY_NAME})*)?$')
 
 
 def load_roads_check():
@@ -78,9 +79,6 @@ def read_table(root, faults):
         bad = [f for f in fields if not FIELD.match(f)]
         if bad:
             faults.append(f'{where}: {key}: field "{bad[0]}" is not a name, "[name]", "..." or a body:<kind>')
-            continue
-        if "..." in fields[:-1]:
-            faults.append(f'{where}: {key}: "..." stands only last')
             continue
         kind = roads.kind_of(key.split()[-1])
         if (verb == "MSG") != (kind == "lottery" and key.split()[-1].startswith("lottery:")):
