@@ -132,6 +132,12 @@ TEST_F(UserInfomationTest, EachCheckStateShowsItsLabelLocksAndMasks) {
   }
 }
 
+TEST_F(UserInfomationTest, TheProfileQueryNamesTheUserBeforeAskingWithTheToken) {
+  setIdentity("PASS", "");
+  ASSERT_TRUE(openProfile());
+  EXPECT_EQ(lastQueryNames("getUserInfo/"), (std::vector<std::string>{"uid", "vercode", "verifyType", "userToken", "ver", "custlev"}));
+}
+
 TEST_F(UserInfomationTest, PhotosThatAreNoPictureLeaveTheirButtonEmpty) {
   setIdentity("REJECT", "", {"junk", "b.jpg"});
   auto screen = openProfile();

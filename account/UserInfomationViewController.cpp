@@ -170,7 +170,7 @@ void UserInfomationViewController::getUserInfomation() {
     self->showMasked();
     self->authStatus(info.authStatus, info.authRemark);
     if (!info.picPaths.empty()) self->getUserIdCardImage(std::move(info.picPaths));
-  }, false);
+  }, profileAsker());
 }
 
 void UserInfomationViewController::showMasked() {
