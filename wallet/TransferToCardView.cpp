@@ -1,5 +1,7 @@
 #include "wallet/TransferToCardView.h"
 
+#include <algorithm>
+
 #include "app/ui/BankLogoUtil.h"
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
@@ -291,17 +293,50 @@ std::optional<bool> TransferToCardView::shouldBeginEditing(platform::ui::TextFie
   return true;
 }
 
+void TransferToCardView::didBeginEditing(platform::ui::TextField& field) {
+  // The edited row comes up near the top, clear of the keyboard: the note, low on the form, has
+  // the form stretched so that it can come up that far.
+  auto rowTop = [&](Row wanted) {
+    for (int row = 0, rows = numberOfRows(*tableview_, 0); row < rows; ++row) {
+      if (rowAt(row) == wanted) return tableview_->rectForRow({0, row}).y;
+    }
+    return 0.0;
+  };
+  if (&field == monenyTF_.get()) {
+    scrollTo(std::max(0.0, rowTop(Row::Amount) - 70));
+  } else if (&field == tipTF_.get()) {
+    if (card_) {
+      if (!stretchedFrom_) stretchedFrom_ = tableview_->contentSize();
+      tableview_->setContentSize(platform::ui::Size{320, 750});
+    }
+    scrollTo(card_ ? 250 : 170);
+  } else if (&field == phoneNumTF_.get()) {
+    scrollTo(std::max(0.0, rowTop(Row::Number) - 50));
+  }
+}
+
 void TransferToCardView::didEndEditing(platform::ui::TextField& field) {
   if (&field == phoneNumTF_.get()) field.setText(StringsTool::phoneNumberFieldEndEditing(field.text()));
   if (&field == monenyTF_.get()) commission();
+  if (stretchedFrom_) tableview_->setContentSize(*stretchedFrom_);
+  stretchedFrom_.reset();
 }
 
 std::optional<bool> TransferToCardView::shouldReturn(platform::ui::TextField& field) {
-  if (&field == tipTF_.get()) closeKeyboards();
+  if (&field == tipTF_.get()) finishEditing();
   return true;
 }
 
-void TransferToCardView::touchUpInsideEndedCustomTableView(CustomTableView&) { closeKeyboards(); }
+void TransferToCardView::touchUpInsideEndedCustomTableView(CustomTableView&) { finishEditing(); }
+
+void TransferToCardView::finishEditing() {
+  closeKeyboards();
+  scrollTo(0);
+}
+
+void TransferToCardView::scrollTo(double y) {
+  tableview_->setContentOffset({tableview_->contentOffset().x, y}, true);
+}
 
 void TransferToCardView::closeKeyboards() {
   for (const auto& field : {monenyTF_, tipTF_, phoneNumTF_}) field->resignFirstResponder();

@@ -122,6 +122,7 @@ class TransferToCardView : public platform::ui::View,
   std::optional<double> heightForRow(platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
   void didSelectRow(platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
   std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
+  void didBeginEditing(platform::ui::TextField& field) override;
   void didEndEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
   void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
@@ -131,6 +132,9 @@ class TransferToCardView : public platform::ui::View,
   Row rowAt(int row) const;
   void build();
   void closeKeyboards();
+  // The keyboards closed and the form back at its top.
+  void finishEditing();
+  void scrollTo(double y);
   std::optional<std::string> firstRefusal();
   // The confirmation of the last fee bill.
   void openConfirmation(WithdrawalRecord infoDic);
@@ -148,6 +152,8 @@ class TransferToCardView : public platform::ui::View,
   int transferMode_ = 0;
   bool modeSelected_ = false;
   int64_t shownFeeFen_ = 0;
+  // The form's own content size while the note has it stretched.
+  std::optional<platform::ui::Size> stretchedFrom_;
   bool asking_ = false;
   // Counts the fee bills: an answer to the question about an older one opens nothing.
   uint64_t feeBills_ = 0;

@@ -14,6 +14,7 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/JournalPages.h"
 #include "platform/testing/UnwritableFolder.h"
+#include "platform/ui/Keyboard.h"
 #include "wallet/testing/WalletTransferFixture.h"
 
 namespace nvx {
@@ -576,6 +577,49 @@ TEST_F(WithdrawalTest, ABankWithoutTheCommonModeShowsNoModeRow) {
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->userDic().tranTypeName, "");
   EXPECT_EQ(detail->userDic().tranType, "1");
+}
+
+// Each field of the pane is typed into in view of the user: the form lifts it clear of the
+// keyboard while it is edited (the amount 70 points under the table's top, the number 50), and
+// the note's return or a touch on the form brings the form back to its top with its own size.
+TEST_F(WithdrawalTest, TheFieldBeingTypedIntoComesUpClearOfTheKeyboardAndTheFormSettlesBack) {
+  auto screen = openWithdrawalWithCard();
+  auto& pane = *screen->toCardView();
+  auto& table = *pane.tableview();
+  pane.smsSwitch()->setOn(true);
+  pane.reloadTable();
+  settle(0);
+  const platform::ui::Size size = table.contentSize();
+  auto onScreen = [](const platform::ui::View& view) {
+    platform::ui::Rect r = view.frameInWindow();
+    if (auto w = view.window()) r = r.offsetBy(w->frame().x, w->frame().y);
+    return r;
+  };
+  struct Case {
+    platform::ui::TextField* field;
+    const char* text;
+  };
+  for (const Case& c : {Case{pane.monenyTF().get(), "100"}, Case{pane.tipTF().get(), "房租"},
+                        Case{pane.phoneNumTF().get(), "13800000001"}}) {
+    SCOPED_TRACE(c.text);
+    // The keyboard of the field before goes with a touch on the form, as the user closes it.
+    pane.touchUpInsideEndedCustomTableView(table);
+    settle();
+    ASSERT_TRUE(inspector().type(*c.field, c.text).isOk()) << inspector().render();
+    settle();
+    const platform::ui::Rect keyboard = platform::ui::Keyboard::frameOnScreen();
+    ASSERT_GT(keyboard.height, 0);
+    EXPECT_LE(onScreen(*c.field).maxY(), keyboard.y) << inspector().render();
+    EXPECT_GE(onScreen(*c.field).y, onScreen(table).y) << inspector().render();
+  }
+  EXPECT_EQ(pane.phoneNumTF()->text(), "13800000001");
+
+  ASSERT_TRUE(inspector().type(*pane.tipTF(), "了").isOk());
+  ASSERT_TRUE(pane.tipTF()->tapReturn());
+  settle();
+  EXPECT_FALSE(platform::ui::Keyboard::isVisible());
+  EXPECT_EQ(table.contentOffset().y, 0);
+  EXPECT_EQ(table.contentSize().height, size.height);
 }
 
 }  // namespace
