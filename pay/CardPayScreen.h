@@ -80,6 +80,10 @@ class CardPayScreen : public Base,
     order_ = std::move(order);
   }
   const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
+  // What the order charges, for the pages of a commit that names no amount of its own.
+  std::optional<int64_t> orderAmountFen() const {
+    return order_ ? std::optional<int64_t>(order_->amountFen) : std::nullopt;
+  }
 
   // --- data of the payment, for its pages ---
   const std::shared_ptr<TransactionInfoSource>& info() const { return info_; }
@@ -633,7 +637,8 @@ class CardPayScreen : public Base,
     swipe::routeCommitReply(reply, {
                                        .timeOut =
                                            [this, &sent] {
-                                             auto page = swipe::timeOutPage(sent, PaymentJournal::takeJudged());
+                                             auto page = swipe::timeOutPage(sent, PaymentJournal::takeJudged(),
+                                                                                           orderAmountFen());
                                              page->setAnswersCaller(traits_.isCheckout());
                                              pushScreen(page);
                                            },

@@ -1,5 +1,6 @@
 #include "pay/CommitJournal.h"
 
+#include "pay/PayMoney.h"
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Json.h"
@@ -125,10 +126,13 @@ bool CommitJournal::showLeftBehind(platform::ui::NavigationController& navigatio
   return !entries.empty();
 }
 
-PayOperations::Prepared CommitJournal::journaled(PayOperations::Prepared prepared) {
+PayOperations::Prepared CommitJournal::journaled(PayOperations::Prepared prepared,
+                                                 std::optional<int64_t> orderAmountFen) {
   auto record = std::make_shared<std::optional<platform::Path>>();
   prepared.record = record;
-  prepared.send = [send = std::move(prepared.send), record, fields = recordOf(prepared.fields)] {
+  Record kept = recordOf(prepared.fields);
+  if (kept.amount.empty() && orderAmountFen && *orderAmountFen > 0) kept.amount = PayMoney::yuanFromFen(*orderAmountFen);
+  prepared.send = [send = std::move(prepared.send), record, fields = std::move(kept)] {
     // On disk before the request can leave: a run that dies from here on leaves the trace. Without
     // it nothing goes: a commit whose reply was lost would leave no page at the next start.
     *record = write(fields);

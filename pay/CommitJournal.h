@@ -38,7 +38,7 @@ class CommitJournal {
  public:
   struct Record {
     std::string busid;
-    std::string amount;                 // the "amount" field as sent
+    std::string amount;                 // the "amount" field as sent, else what the order charges
     std::optional<std::string> srcsid;  // the query number, when the commit carries one
     std::string time;                   // UTC, "yyyy-MM-dd'T'HH:mm:ss'Z'"
     // The query number the payment's pages name, when it is not srcsid ("query"; a record of an
@@ -95,7 +95,10 @@ class CommitJournal {
 
   // A prepared commit whose send writes the record before the request leaves (its file in
   // prepared.record), and sends nothing (a notStarted reply) when it cannot.
-  static PayOperations::Prepared journaled(PayOperations::Prepared prepared);
+  // orderAmountFen: what the order charges, recorded as the amount when the commit names none
+  // (a denomination sent by its code), so that the next start's page says how much is in doubt.
+  static PayOperations::Prepared journaled(PayOperations::Prepared prepared,
+                                           std::optional<int64_t> orderAmountFen = std::nullopt);
   // A commit sent on the asynchronous road (a wallet transfer or withdrawal): its record is
   // written now, and only then does start send the request. done judges the reply with the
   // record on offer (PaymentJournal::judge): the page done shows takes it; untaken, it stays for

@@ -19,8 +19,9 @@ void MultiPayOperations::getWalletInfoIsNeedMPBHOD(ReplyCallback<WalletInfo> don
 }
 
 PayOperations::Prepared MultiPayOperations::commit(const MainApiRequest& prepared,
-                                                   const std::vector<platform::net::PostField>& fields) {
-  return CommitJournal::journaled(PayOperations::prepareWith(prepared, fields));
+                                                   const std::vector<platform::net::PostField>& fields,
+                                                   std::optional<int64_t> orderAmountFen) {
+  return CommitJournal::journaled(PayOperations::prepareWith(prepared, fields), orderAmountFen);
 }
 
 }  // namespace nvx

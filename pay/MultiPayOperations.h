@@ -26,9 +26,11 @@ class MultiPayOperations {
   static void getGifMessageType(std::string giftType, ReplyCallback<RedPagerEntity> done);
   static void getWalletInfoIsNeedMPBHOD(ReplyCallback<WalletInfo> done);
   // The order's prepared commit with the screen's fields (each replaces one of its name), prepared
-  // now on the main thread, journaled, and sent on a worker.
+  // now on the main thread, journaled, and sent on a worker. orderAmountFen: as for
+  // PayOperations::commit.
   static PayOperations::Prepared commit(const MainApiRequest& prepared,
-                                        const std::vector<platform::net::PostField>& fields);
+                                        const std::vector<platform::net::PostField>& fields,
+                                        std::optional<int64_t> orderAmountFen = std::nullopt);
 };
 
 }  // namespace nvx

@@ -641,7 +641,7 @@ void NVXMultPayViewController::submit() {
     platform::log::warning(kLogTag, "no payment order: nothing to commit");
     return;
   }
-  sendCommit(MultiPayOperations::commit(order_->commit, *fields), isSwipeModel());
+  sendCommit(MultiPayOperations::commit(order_->commit, *fields, order_->amountFen), isSwipeModel());
 }
 
 bool NVXMultPayViewController::refusedForSerial(std::optional<SeriesCounter::Failure> noSerial) {

@@ -60,8 +60,9 @@ PayOperations::Prepared PayOperations::prepareWith(MainApiRequest prepared,
           std::move(fields), timeout, nullptr};
 }
 
-PayOperations::Prepared PayOperations::commit(const MainApiRequest& prepared, const CardFields& card) {
-  return CommitJournal::journaled(prepareWith(prepared, cardFieldList(card)));
+PayOperations::Prepared PayOperations::commit(const MainApiRequest& prepared, const CardFields& card,
+                                              std::optional<int64_t> orderAmountFen) {
+  return CommitJournal::journaled(prepareWith(prepared, cardFieldList(card)), orderAmountFen);
 }
 
 PayOperations::Prepared PayOperations::feeInquiry(const MainApiRequest& inquiry, const CardFields& card) {

@@ -74,7 +74,10 @@ class PayOperations {
   static std::vector<platform::net::PostField> cardFieldList(const CardFields& card);
 
   // The order's commit with the card fields, journaled before it goes out (main thread).
-  static Prepared commit(const MainApiRequest& prepared, const CardFields& card);
+  // orderAmountFen: what the order charges, kept in the commit's journal record when the commit
+  // names no amount of its own.
+  static Prepared commit(const MainApiRequest& prepared, const CardFields& card,
+                         std::optional<int64_t> orderAmountFen = std::nullopt);
   // The order's fee inquiry with the card fields (main thread).
   static Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card);
   // A server parameter's value: "dictValue" of the first entry of "retData" (a "0000" reply), nothing

@@ -164,10 +164,13 @@ std::optional<std::string> queryNumberOf(const std::vector<platform::net::PostFi
 }
 
 std::shared_ptr<SwipeTimeOutViewController> timeOutPage(const std::vector<platform::net::PostField>& fields,
-                                                        std::optional<platform::Path> record) {
+                                                        std::optional<platform::Path> record,
+                                                        std::optional<int64_t> orderAmountFen) {
   std::optional<std::string> amount;
   if (auto sent = fieldValue(fields, "amount")) {
     if (auto fen = PayMoney::fenFromYuanText(*sent)) amount = PayMoney::yuanFromFen(*fen);
+  } else if (orderAmountFen && *orderAmountFen > 0) {
+    amount = PayMoney::yuanFromFen(*orderAmountFen);
   }
   auto page = SwipeTimeOutViewController::create(queryNumberOf(fields), amount);
   page->holdRecord(std::move(record));

@@ -105,9 +105,12 @@ void applyForMoreCards();
 // one the journal's record names at the next start (its query number, else its request serial).
 std::optional<std::string> queryNumberOf(const std::vector<platform::net::PostField>& fields);
 // The time-out page for the fields of a sent request (its amount as a yuan text when it has one),
-// holding the commit's journal record, which goes when the user leaves the page.
+// holding the commit's journal record, which goes when the user leaves the page. orderAmountFen:
+// what the order charges, shown when the commit names no amount of its own (a denomination sent by
+// its code), so that the page still says how much is in doubt.
 std::shared_ptr<SwipeTimeOutViewController> timeOutPage(const std::vector<platform::net::PostField>& fields,
-                                                        std::optional<platform::Path> record = std::nullopt);
+                                                        std::optional<platform::Path> record = std::nullopt,
+                                                        std::optional<int64_t> orderAmountFen = std::nullopt);
 std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, const PaymentTraits& traits,
                                                        const std::optional<std::string>& creditCardNumber,
                                                        const platform::Json& transactionData);

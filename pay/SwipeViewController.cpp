@@ -249,7 +249,7 @@ void SwipeViewController::submit() {
     platform::log::warning(kSwipeLogTag, "no payment order: nothing to commit");
     return;
   }
-  sendCommit(PayOperations::commit(order_->commit, *card), true);
+  sendCommit(PayOperations::commit(order_->commit, *card, order_->amountFen), true);
 }
 
 // --- what this screen does with a reply ----------------------------------------------------------------

@@ -108,6 +108,7 @@ class SwipeScreenTest : public testing::PayScreenTest {
   std::shared_ptr<SwipeViewController> open(PaymentTraits traits) {
     auto screen = SwipeViewController::create();
     PaymentOrder order(testing::preparedRequest(commitUrl, commitFields));
+    order.amountFen = orderAmountFen;
     order.texts = {"刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
     order.traits = std::move(traits);
     order.traits.feeInquiry = feeInquiry;
@@ -116,6 +117,16 @@ class SwipeScreenTest : public testing::PayScreenTest {
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);
     return screen;
+  }
+
+  // A card payment of type 2 whose commit the gateway timed out: the page in front.
+  std::shared_ptr<SwipeTimeOutViewController> timedOutPage() {
+    auto screen = open(2);
+    swipe();
+    typePin(*screen, "123456");
+    api.answer(commitMethod, testing::Scripted::httpStatus(504));
+    done(*screen);
+    return std::dynamic_pointer_cast<SwipeTimeOutViewController>(services->navigation->topViewController());
   }
 
   void swipe(const std::string& masked = "622202XXXXXX1234") {
@@ -152,6 +163,7 @@ class SwipeScreenTest : public testing::PayScreenTest {
   std::string commitMethod = "commitTransaction";
   std::string commitUrl;
   std::vector<PostField> commitFields{{"busid", "M20013"}, {"srcsid", "Q2026"}, {"amount", "100.00"}};
+  int64_t orderAmountFen = 10000;
   std::optional<MainApiRequest> feeInquiry;
 
   // A transfer: the large-transfer entry, the server's text on the receipt.
@@ -436,15 +448,41 @@ TEST_F(SwipeScreenTest, EveryOutcomeGoesWhereItsKindLeads) {
 }
 
 TEST_F(SwipeScreenTest, TheTimeOutPageShowsTheQueryNumberAndTheSentAmount) {
-  auto screen = open(2);
-  swipe();
-  typePin(*screen, "123456");
-  api.answer(commitMethod, testing::Scripted::httpStatus(504));
-  done(*screen);
-  auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(services->navigation->topViewController());
+  auto page = timedOutPage();
   ASSERT_TRUE(page);
   EXPECT_EQ(page->billNumber(), "Q2026");
   EXPECT_EQ(page->amount(), "100.00");
+}
+
+// A commit may name its amount by a code (a phone recharge's denomination): the time-out page, in
+// this run and at the next start, still says how much is in doubt, and never a made-up 0.00.
+TEST_F(SwipeScreenTest, ATimeOutPageOfACommitWithoutAnAmountShowsWhatTheOrderCharges) {
+  struct Case {
+    const char* name;
+    std::vector<PostField> fields;
+    int64_t orderFen;
+    std::optional<std::string> shown;
+  };
+  const Case cases[] = {
+      {"the commit's own amount wins", {{"busid", "M20013"}, {"amount", "100.00"}}, 3000, "100.00"},
+      {"a denomination by its code", {{"busid", "M20020"}, {"chgtype", "CZ30"}}, 3000, "30.00"},
+      {"nothing to tell", {{"busid", "M20020"}, {"chgtype", "CZ30"}}, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    commitFields = c.fields;
+    orderAmountFen = c.orderFen;
+    auto page = timedOutPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->amount(), c.shown);
+    auto left = CommitJournal::leftBehind();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].record.amount, c.shown.value_or(""));
+    page->doneButtonPressed();
+    EXPECT_TRUE(CommitJournal::leftBehind().empty());
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(2);
+  }
 }
 
 TEST_F(SwipeScreenTest, SuccessOpensTheReceiptTellsTheDelegateAndPostsTheNotification) {
