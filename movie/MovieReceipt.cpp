@@ -56,8 +56,8 @@ void MovieReceipt::ticket(PaymentTraits& traits) {
             kFailure,
             {movieTextRow("交易项目", ResultRows::text(data, transaction_keys::kInfo)),
              movieTextRow("账单号", ResultRows::text(data, transaction_keys::kTarget)),
-             TransactionInfoLabelSource::sourceWithLeftValue(
-                 movieText("PayCardAmount"), ResultRows::yuanAmountFen(data, transaction_keys::kAmount))}};
+             ReceiptRows::amountRow(movieText("PayCardAmount"),
+                                    ResultRows::yuanAmountFen(data, transaction_keys::kAmount))}};
   };
 }
 

@@ -36,11 +36,6 @@ ReceiptRow wrapRow(std::string_view label, std::string value) {
 // alone.
 std::string withYuanUnit(const std::string& yuan) { return yuan == text::kUnreadableAmount ? yuan : yuan + "元"; }
 
-std::string withoutGrouping(std::string text) {
-  std::erase(text, ',');
-  return text;
-}
-
 std::string serverTime(const std::string& sent) {
   return text::formatDateWithSrc(sent, "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm").value_or(sent);
 }
@@ -50,7 +45,7 @@ struct Paid {
   const Json& data;
   std::string T, I, A;
   std::string pan, sysref, sytm, policyId;
-  int64_t amt = 0;
+  std::optional<int64_t> amt;
   std::optional<int64_t> price, fee, balance;
   bool wallet = false;
 };
@@ -59,7 +54,7 @@ struct Paid {
 struct Failed {
   const Json& data;
   std::string T, I, A;
-  int64_t amt = 0;
+  std::optional<int64_t> amt;
 };
 
 // The rows of one kind after the common start (title, reference row), and its failure page.
@@ -78,7 +73,7 @@ ReceiptContent receiptWith(const Json& data, const Json& retData, const Body& bo
             // The server's time ("yyyyMMddHHmmss") as the other receipts write times; anything else as sent.
             serverTime(ResultRows::text(retData, "sytm")),
             ResultRows::text(retData, "policyId"),
-            ReceiptRows::displayAmountFen(data, keys::kAmount),
+            ResultRows::yuanAmountFen(data, keys::kAmount),
             ReceiptRows::replyAmountFen(retData, "price"),
             ReceiptRows::replyAmountFen(retData, "fee"),
             // The balance is what the inquiry is for: a reply without it states no balance of 0.
@@ -145,10 +140,6 @@ const Json& objectOf(const Json& data, const char* key) { return ResultRows::obj
 
 }  // namespace
 
-int64_t ReceiptRows::displayAmountFen(const Json& data, std::string_view key) {
-  return PayMoney::fenFromYuanText(withoutGrouping(ResultRows::text(data, key))).value_or(0);
-}
-
 std::optional<int64_t> ReceiptRows::replyAmountFen(const Json& retData, std::string_view key) {
   if (!retData.is_object()) return std::nullopt;
   auto it = retData.find(key);
@@ -169,14 +160,17 @@ bool ReceiptRows::isAdaptWalletPay(const Json& data) {
 
 void ReceiptRows::adaptWalletPay(Rows& rows, std::optional<int64_t> amountFen, std::string_view amountLabel,
                                  const Json& data) {
-  const int64_t redPackets = displayAmountFen(data, "famount");
+  const std::optional<int64_t> redPackets = ResultRows::yuanAmountFen(data, "famount");
   const std::string payType = ResultRows::text(data, "paytype");
   rows.push_back(textRow("支付方式", "钱包支付"));
   rows.push_back(amountRow(amountLabel, amountFen, true));
   if (payType == "ZX" || payType == "XH") {
-    rows.push_back(textRow("余额支付", amountFen ? ResultRows::moneyText(*amountFen - redPackets) : text::kUnreadableAmount));
+    rows.push_back(textRow("余额支付", amountFen && redPackets ? ResultRows::moneyText(*amountFen - *redPackets)
+                                                              : text::kUnreadableAmount));
   }
-  if (payType == "ZH" || payType == "XH") rows.push_back(textRow("红包支付", ResultRows::moneyText(redPackets)));
+  if (payType == "ZH" || payType == "XH") {
+    rows.push_back(textRow("红包支付", redPackets ? ResultRows::moneyText(*redPackets) : text::kUnreadableAmount));
+  }
 }
 
 ReceiptContent ReceiptRows::receiptStart(const Json& retData) {

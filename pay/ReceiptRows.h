@@ -102,8 +102,6 @@ class ReceiptRows {
   static void adaptWalletPay(TransactionInfoSource::Rows& rows, std::optional<int64_t> amountFen,
                              std::string_view amountLabel, const platform::Json& transactionData);
 
-  // A yuan amount of the display data in fen, grouping commas allowed; 0 when unreadable.
-  static int64_t displayAmountFen(const platform::Json& transactionData, std::string_view key);
   // A fen amount of the reply as its decimal reads (negative, leading zeros and a fraction of a fen
   // rounded allowed, text::shownFen); 0 when the reply leaves it out; nothing when it is there
   // but no amount can be read from it (or the reply is no object).

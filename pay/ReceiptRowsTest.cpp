@@ -198,9 +198,25 @@ TEST(ReceiptRowsTest, ReplyAmountsShowAsTheirDecimalAndNeverAsZeroWhenUnreadable
     EXPECT_EQ(row, L("Fee") + "=" + c.shown) << c.fee.dump();
   }
   EXPECT_EQ(ReceiptRows::replyAmountFen(Json{{"fee", 200}}, "fee"), 200);
-  // The form's amount may carry grouping commas.
-  EXPECT_EQ(ReceiptRows::displayAmountFen(Json{{"K_TRANSACTION_AMOUNT", "1,234.56"}}, "K_TRANSACTION_AMOUNT"), 123456);
-  EXPECT_EQ(ReceiptRows::displayAmountFen(Json{{"K_TRANSACTION_AMOUNT", "abc"}}, "K_TRANSACTION_AMOUNT"), 0);
+}
+
+// The form's own amount on a receipt and on a failure page: grouped as a denomination may be, left
+// out, or in a form no amount reads from, which the page tells rather than show 0.00.
+TEST(ReceiptRowsTest, TheFormsAmountShowsGroupedAndIsToldWhenUnreadable) {
+  const std::string unreadable = text::kUnreadableAmount;
+  struct Case { Json amount; std::string shown; };
+  const Case cases[] = {{Json("1,000"), "100000f"}, {Json("1,234.56"), "123456f"}, {Json(), "0f"},
+                        {Json("abc"), unreadable},  {Json("12a"), unreadable}};
+  for (const Case& c : cases) {
+    Json form = kForm;
+    if (c.amount.is_null()) form.erase("K_TRANSACTION_AMOUNT"); else form["K_TRANSACTION_AMOUNT"] = c.amount;
+    PaymentTraits traits;
+    ReceiptRows::mobileRecharge(traits);
+    const std::string row = L("RechargeAmount") + "=" + c.shown;
+    for (const auto& rows : {describe(traits.receipt(form, kReply).rows), describe(traits.failReceipt(form).rows)}) {
+      EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << c.amount.dump() << " " << ::testing::PrintToString(rows);
+    }
+  }
 }
 
 // The balance is the inquiry's whole answer: overdrawn, zero-padded and fractional balances show

@@ -17,8 +17,12 @@ std::string ResultRows::text(const platform::Json& data, std::string_view key) {
   return platform::json::asText(*it).value_or(std::string());
 }
 
-int64_t ResultRows::yuanAmountFen(const platform::Json& data, std::string_view key) {
-  return PayMoney::fenFromYuanText(text(data, key)).value_or(0);
+std::optional<int64_t> ResultRows::yuanAmountFen(const platform::Json& data, std::string_view key) {
+  std::string yuan = text(data, key);
+  // An amount the business left out is none; one it wrote grouped ("1,000") is that amount.
+  if (yuan.empty()) return 0;
+  std::erase(yuan, ',');
+  return PayMoney::fenFromYuanText(yuan);
 }
 
 std::string ResultRows::moneyText(int64_t fen) {

@@ -36,8 +36,9 @@ class ResultRows {
 
   // The value's text form, "" when missing or not a scalar (notNull:).
   static std::string text(const platform::Json& data, std::string_view key);
-  // A yuan amount of the display data in fen: a yuan text or number; 0 when missing or unreadable.
-  static int64_t yuanAmountFen(const platform::Json& data, std::string_view key);
+  // A yuan amount of the display data in fen: a yuan text (grouped or not) or number; 0 when
+  // missing, nothing when it cannot be read (a page says so rather than show 0.00).
+  static std::optional<int64_t> yuanAmountFen(const platform::Json& data, std::string_view key);
   // Money as text (formatCNMoney:) straight from fen, never through binary floating point:
   // grouped, two decimals, " 元" ("1,234.56 元", "-0.50 元").
   static std::string moneyText(int64_t fen);

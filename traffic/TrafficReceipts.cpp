@@ -54,8 +54,8 @@ void TrafficReceipts::fineOrder(PaymentTraits& traits) {
     return {{},
             kFailure,
             {receiptRow("订单号", ResultRows::text(data, transaction_keys::kTarget)),
-             TransactionInfoLabelSource::sourceWithLeftValue(
-                 receiptText("PayCardAmount"), ResultRows::yuanAmountFen(data, transaction_keys::kAmount))}};
+             ReceiptRows::amountRow(receiptText("PayCardAmount"),
+                                    ResultRows::yuanAmountFen(data, transaction_keys::kAmount))}};
   };
 }
 
