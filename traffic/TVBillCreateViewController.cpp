@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "traffic/NVXRullDisplayViewController.h"
 #include "traffic/TVAddEmailViewController.h"
+#include "traffic/TrafficInput.h"
 #include "traffic/TrafficReceipts.h"
 #include "traffic/TrafficTexts.h"
 
@@ -160,7 +161,7 @@ void TVBillCreateViewController::getEmailList() {
     auto screen = weak.lock();
     if (!screen) return;
     if (!reply.isOk()) {
-      if (reply.shouldPrompt()) screen->showPrompt(traffic::failureText(reply));
+      if (reply.shouldPrompt()) screen->showPrompt(traffic::listFailureText(reply));
       return;
     }
     screen->emailArray_ = reply.data();

@@ -40,8 +40,8 @@ DataReader<T> dataAs(std::optional<T> (*read)(const Json&)) {
   };
 }
 
-// A list of the car pages (the provinces, the vehicle and plate types, the user's cars) read by
-// read, handed to done. Those pages tell a "0000" whose data is no list as an unknown error
+// A list of the car pages (the provinces, the vehicle and plate types, the user's cars) or of the
+// user's mailing addresses, read by read, handed to done. Those pages tell a "0000" whose data is no list as an unknown error
 // ("Error_Unknown"); a reply that cannot be read at all (a gateway's page) keeps the request
 // layer's words for it, as a success without data does.
 template <class T>
@@ -304,10 +304,10 @@ MainApiRequest TrafficOperations::newBillCommit(const FineOrder& order, const Sa
 // --- mailing addresses ---
 
 Started TrafficOperations::getNotifyEmail(ReplyCallback<std::vector<MailAddress>> done) {
-  return MainApiRequest::get(loginPath("getNotifyEmail"), IdentityShape::tokenQuery())
-      .expiryOnSender()
-      .spinner()
-      .call<std::vector<MailAddress>>(dataAs(trafficmodel::addresses), std::move(done));
+  return carPageList(MainApiRequest::get(loginPath("getNotifyEmail"), IdentityShape::tokenQuery())
+                         .expiryOnSender()
+                         .spinner(),
+                     trafficmodel::addresses, std::move(done));
 }
 
 Started TrafficOperations::addNotifyEmail(const MailAddress& address, ReplyCallback<Done> done,
