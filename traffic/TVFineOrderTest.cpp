@@ -333,6 +333,33 @@ TEST_F(TVFineOrderTest, MailingAddressesThatDidNotComeAreToldInTheWordsOfWhatCam
   }
 }
 
+// The bill inquiry of a saved order that failed is told in the fines' words: an exchange that
+// brought no answer as their network failure, the server's refusal in its own words.
+TEST_F(TVFineOrderTest, AFailedBillInquiryIsToldInTheFinesWords) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+  } ways[] = {
+      {"no reply", Scripted::dropConnection(), L("NetWord_Failed")},
+      {"a refusal", Scripted::error("3001", "账单不存在"), "账单不存在"},
+  };
+  signInReader();
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    auto order = stockOrder();
+    ASSERT_TRUE(order);
+    settle(2);
+    server->script("queryTrans", way.reply, 1);
+    order->theNextStep();
+    EXPECT_TRUE(prompted(way.prompt)) << prompt().value_or("no prompt") << "\n" << callLog();
+    EXPECT_EQ(top(), order);
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
+}
+
 TEST_F(TVFineOrderTest, ASaveWhoseOutcomeIsUnknownIsNeverSentAgain) {
   signInReader();
   auto order = stockOrder();
