@@ -334,7 +334,8 @@ TEST_F(TVFineOrderTest, MailingAddressesThatDidNotComeAreToldInTheWordsOfWhatCam
 }
 
 // The bill inquiry of a saved order that failed is told in the fines' words: an exchange that
-// brought no answer as their network failure, the server's refusal in its own words.
+// brought no answer as their network failure, the server's refusal in its own words, a success
+// whose data is no record as the unknown error.
 TEST_F(TVFineOrderTest, AFailedBillInquiryIsToldInTheFinesWords) {
   using Scripted = standin::MainApiStandin::Scripted;
   const struct {
@@ -344,6 +345,7 @@ TEST_F(TVFineOrderTest, AFailedBillInquiryIsToldInTheFinesWords) {
   } ways[] = {
       {"no reply", Scripted::dropConnection(), L("NetWord_Failed")},
       {"a refusal", Scripted::error("3001", "账单不存在"), "账单不存在"},
+      {"data that is no record", Scripted::success(Json::array({"sid", "price"})), L("Error_Unknown")},
   };
   signInReader();
   for (const auto& way : ways) {
