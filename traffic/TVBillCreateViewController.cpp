@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "traffic/NVXRullDisplayViewController.h"
 #include "traffic/TVAddEmailViewController.h"
+#include "traffic/TrafficInput.h"
 #include "traffic/TrafficReceipts.h"
 #include "traffic/TrafficTexts.h"
 
@@ -160,7 +161,7 @@ void TVBillCreateViewController::getEmailList() {
     auto screen = weak.lock();
     if (!screen) return;
     if (!reply.isOk()) {
-      if (reply.shouldPrompt()) screen->showPrompt(traffic::failureText(reply));
+      if (reply.shouldPrompt()) screen->showPrompt(traffic::listFailureText(reply));
       return;
     }
     screen->emailArray_ = reply.data();
@@ -211,6 +212,13 @@ void TVBillCreateViewController::sendInquiry(ReplyCallback<NewFineBill> done) {
 void TVBillCreateViewController::inquireBill(SavedFineBill saved, ReplyCallback<NewFineBill> done) {
   auto pending = std::make_shared<ReplyCallback<NewFineBill>>(std::move(done));
   TrafficOperations::queryNewBill(fineOrder(), saved, [pending, saved](Reply<FineQuote> reply) {
+    // An inquiry that brought no answer is told in the fines' words for a failed exchange; the
+    // order stays saved, so the next tap inquires it again.
+    if (!reply.isOk() && !reply.wasCancelled() && !traffic::wasAnswered(reply)) {
+      const std::string failed = localized("NetWord_Failed");
+      return std::move(*pending)(reply.isOutcomeUnknown() ? Reply<NewFineBill>::outcomeUnknown(failed)
+                                                          : Reply<NewFineBill>::notSent(failed));
+    }
     if (!reply.isOk()) return std::move(*pending)(reply.failureAs<NewFineBill>());
     std::move(*pending)(Reply<NewFineBill>::ok({saved, reply.data()}));
   });

@@ -297,6 +297,71 @@ TEST_F(TVFineOrderTest, ANonWholeTotalOnTheBillTabIsTheAmountTheOrderIsSavedWith
   }
 }
 
+// The mailing addresses that did not come are told as the car lists tell theirs: a success whose
+// data is no list as the unknown error, not as data that cannot be read; a list of none is no
+// failure.
+TEST_F(TVFineOrderTest, MailingAddressesThatDidNotComeAreToldInTheWordsOfWhatCame) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::optional<std::string> prompt;
+  } ways[] = {
+      {"data that is no list", Scripted::success(Json::object({{"id", "11"}, {"receiver", "张三"}})), L("Error_Unknown")},
+      {"a gateway's page", Scripted::htmlErrorPage(504), L("Error_Data")},
+      {"0000 without data", Scripted::successWithoutData(), L("ReturnDataIsNil")},
+      {"a refusal", Scripted::error("3001", "暂无数据"), "暂无数据"},
+      {"no reply", Scripted::dropConnection(), L("NetWord_Failed")},
+      {"a list of none", Scripted::success(Json::array()), std::nullopt},
+  };
+  size_t asked = 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    server->script("getNotifyEmail", way.reply, 1);
+    auto order = stockOrder();
+    ASSERT_TRUE(order);
+    ASSERT_TRUE(awaitCalls("getNotifyEmail", ++asked)) << callLog();
+    settle(0.5);
+    if (way.prompt) {
+      EXPECT_TRUE(prompted(*way.prompt)) << prompt().value_or("no prompt") << "\n" << callLog();
+    } else {
+      EXPECT_FALSE(prompt()) << *prompt();
+    }
+    EXPECT_TRUE(order->emailArray().empty());
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
+}
+
+// The bill inquiry of a saved order that failed is told in the fines' words: an exchange that
+// brought no answer as their network failure, the server's refusal in its own words, a success
+// whose data is no record as the unknown error.
+TEST_F(TVFineOrderTest, AFailedBillInquiryIsToldInTheFinesWords) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+  } ways[] = {
+      {"no reply", Scripted::dropConnection(), L("NetWord_Failed")},
+      {"a refusal", Scripted::error("3001", "账单不存在"), "账单不存在"},
+      {"data that is no record", Scripted::success(Json::array({"sid", "price"})), L("Error_Unknown")},
+  };
+  signInReader();
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    auto order = stockOrder();
+    ASSERT_TRUE(order);
+    settle(2);
+    server->script("queryTrans", way.reply, 1);
+    order->theNextStep();
+    EXPECT_TRUE(prompted(way.prompt)) << prompt().value_or("no prompt") << "\n" << callLog();
+    EXPECT_EQ(top(), order);
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
+}
+
 TEST_F(TVFineOrderTest, ASaveWhoseOutcomeIsUnknownIsNeverSentAgain) {
   signInReader();
   auto order = stockOrder();

@@ -40,27 +40,35 @@ DataReader<T> dataAs(std::optional<T> (*read)(const Json&)) {
   };
 }
 
-// A list of the car pages (the provinces, the vehicle and plate types, the user's cars) read by
-// read, handed to done. Those pages tell a "0000" whose data is no list as an unknown error
-// ("Error_Unknown"); a reply that cannot be read at all (a gateway's page) keeps the request
-// layer's words for it, as a success without data does.
+// A reply's data read by read when it is of the type the call expects (expected), handed to done.
+// A "0000" whose data is of another type is told as an unknown error ("Error_Unknown"); a reply
+// that cannot be read at all (a gateway's page) keeps the request layer's words for it, as a
+// success without data does.
 template <class T>
-Started carPageList(const MainApiRequest& request, std::optional<std::vector<T>> (*read)(const Json&),
-                    ReplyCallback<std::vector<T>> done) {
-  auto noList = std::make_shared<std::atomic<bool>>(false);
-  DataReader<std::vector<T>> reader = [read, noList](const ServerReply& reply) -> std::optional<std::vector<T>> {
+Started typedCall(const MainApiRequest& request, std::optional<T> (*read)(const Json&), bool (*expected)(const Json&),
+                  ReplyCallback<T> done) {
+  auto otherType = std::make_shared<std::atomic<bool>>(false);
+  DataReader<T> reader = [read, expected, otherType](const ServerReply& reply) -> std::optional<T> {
     const Json* data = reply.data();
     if (!data || data->is_null()) return std::nullopt;
-    if (!data->is_array()) noList->store(true);
+    if (!expected(*data)) otherType->store(true);
     return read(*data);
   };
-  auto shared = std::make_shared<ReplyCallback<std::vector<T>>>(std::move(done));
-  return request.call<std::vector<T>>(std::move(reader), [shared, noList](Reply<std::vector<T>> reply) {
-    if (reply.isOutcomeUnknown() && noList->load()) {
-      return std::move(*shared)(Reply<std::vector<T>>::outcomeUnknown(platform::Strings::localized("Error_Unknown")));
+  auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
+  return request.call<T>(std::move(reader), [shared, otherType](Reply<T> reply) {
+    if (reply.isOutcomeUnknown() && otherType->load()) {
+      return std::move(*shared)(Reply<T>::outcomeUnknown(platform::Strings::localized("Error_Unknown")));
     }
     std::move(*shared)(std::move(reply));
   });
+}
+
+// A list of the car pages (the provinces, the vehicle and plate types, the user's cars) or of the
+// user's mailing addresses: data that is no list is an unknown error.
+template <class T>
+Started carPageList(const MainApiRequest& request, std::optional<std::vector<T>> (*read)(const Json&),
+                    ReplyCallback<std::vector<T>> done) {
+  return typedCall<std::vector<T>>(request, read, [](const Json& data) { return data.is_array(); }, std::move(done));
 }
 
 template <class T>
@@ -268,19 +276,20 @@ Started TrafficOperations::violationsOrderSave(const FineOrder& order, ReplyCall
 }
 
 Started TrafficOperations::queryNewBill(const FineOrder& order, const SavedFineBill& bill, ReplyCallback<FineQuote> done) {
-  return MainApiRequest::postForm(kQueryTrans, IdentityShape::billCommit())
-      .expiryOnSender()
-      .busid(kInquiryBusid)
-      .field("subbusid", kBusiness)
-      .field("billno", bill.billID)
-      .field("amount", bill.amount)
-      .field("productid", order.cityID)
-      .field("custid", bill.customerID)
-      .field("carno", order.car.plate)
-      .field("pztype", order.car.carType)
-      .timeout(kLongTimeout)
-      .spinner()
-      .call<FineQuote>(dataAs(trafficmodel::quote), std::move(done));
+  // A quote that is no record is an unknown error.
+  return typedCall<FineQuote>(MainApiRequest::postForm(kQueryTrans, IdentityShape::billCommit())
+                                  .expiryOnSender()
+                                  .busid(kInquiryBusid)
+                                  .field("subbusid", kBusiness)
+                                  .field("billno", bill.billID)
+                                  .field("amount", bill.amount)
+                                  .field("productid", order.cityID)
+                                  .field("custid", bill.customerID)
+                                  .field("carno", order.car.plate)
+                                  .field("pztype", order.car.carType)
+                                  .timeout(kLongTimeout)
+                                  .spinner(),
+                              trafficmodel::quote, [](const Json& data) { return data.is_object(); }, std::move(done));
 }
 
 MainApiRequest TrafficOperations::newBillCommit(const FineOrder& order, const SavedFineBill& bill,
@@ -304,10 +313,10 @@ MainApiRequest TrafficOperations::newBillCommit(const FineOrder& order, const Sa
 // --- mailing addresses ---
 
 Started TrafficOperations::getNotifyEmail(ReplyCallback<std::vector<MailAddress>> done) {
-  return MainApiRequest::get(loginPath("getNotifyEmail"), IdentityShape::tokenQuery())
-      .expiryOnSender()
-      .spinner()
-      .call<std::vector<MailAddress>>(dataAs(trafficmodel::addresses), std::move(done));
+  return carPageList(MainApiRequest::get(loginPath("getNotifyEmail"), IdentityShape::tokenQuery())
+                         .expiryOnSender()
+                         .spinner(),
+                     trafficmodel::addresses, std::move(done));
 }
 
 Started TrafficOperations::addNotifyEmail(const MailAddress& address, ReplyCallback<Done> done,
