@@ -12,4 +12,8 @@ IdentityShape AccountIdentityShapes::readerBinding() {
                         slot(Source::UserToken, "userToken"), slot(Source::ReaderTerminal, "psamNo")});
 }
 
+IdentityShape AccountIdentityShapes::identityThenToken() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), rest(), slot(Source::UserToken, "userToken")});
+}
+
 }  // namespace nvx

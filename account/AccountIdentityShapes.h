@@ -1,4 +1,5 @@
-// The field orders of the account's own requests: the password change and the reader binding.
+// The field orders of the account's own requests: the password change, the reader binding and
+// the profile screen's query.
 #pragma once
 #include "net/MainApiRequest.h"
 
@@ -12,6 +13,8 @@ class AccountIdentityShapes : IdentityShapeSlots {
   // The reader binding: uid, vercode, loginName, userToken, psamNo (the reader's terminal), the
   // fields.
   static IdentityShape readerBinding();
+  // The profile screen's query: uid, vercode, the fields, userToken.
+  static IdentityShape identityThenToken();
 };
 
 }  // namespace nvx

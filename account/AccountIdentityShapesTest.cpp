@@ -15,6 +15,8 @@ TEST_F(AccountIdentityShapesTest, EachShapeSendsItsFieldsInItsOrder) {
       {"reader binding", AccountIdentityShapes::readerBinding(),
        {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"userToken", "TOKEN"},
         {"psamNo", "0123456789ABCDEF"}, {"x", "1"}, {"y", "2"}}},
+      {"profile screen's query", AccountIdentityShapes::identityThenToken(),
+       {{"uid", uid}, {"vercode", ver}, {"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}}},
   });
 }
 

@@ -240,11 +240,13 @@ void AccountOperations::insertRegisterRecord(std::string_view infoStr, ReplyCall
 }
 
 void AccountOperations::getUserInfo(std::string_view loginName, ReplyCallback<account::UserIdentityInfo> done,
-                                    bool readOnScreen) {
-  MainApiRequest::get("getUserInfo/" + segment(loginName), IdentityShape::tokenBeforeFields())
+                                    UserInfoAsker asker) {
+  MainApiRequest::get("getUserInfo/" + segment(loginName), asker == UserInfoAsker::ProfileScreen
+                                                               ? AccountIdentityShapes::identityThenToken()
+                                                               : IdentityShape::tokenBeforeFields())
       .query("verifyType", "1")
       .spinner()
-      .expiryOnSender(readOnScreen)
+      .expiryOnSender(asker == UserInfoAsker::ScreenInFront)
       .call<account::UserIdentityInfo>(readUserIdentity, std::move(done));
 }
 

@@ -102,13 +102,16 @@ class AccountOperations {
   static void insertRegisterRecord(std::string_view infoStr, ReplyCallback<Done> done);
 
   // --- identity data, reader binding and service level ---
-  // The user's data: GET "getUserInfo/<login name>" with userToken, verifyType "1", then uid and
-  // vercode. Ok: the identity data read from the "retData" object (a "0000" with anything else
-  // cannot be read). readOnScreen: the reply is read on the synchronous road by the screen in
-  // front (the identity form, the service upgrade); the profile screen reads it on the
-  // asynchronous road.
+  // Who asks for the user's data, which decides its address's order and the road its reply is
+  // read on: the profile screen sends uid, vercode, verifyType "1", userToken and reads it on the
+  // asynchronous road; the home screen's profile panel sends userToken, verifyType "1", uid,
+  // vercode on the same road; the identity form and the service upgrade send the panel's order
+  // and read the reply on the synchronous road, on the screen in front.
+  enum class UserInfoAsker { ProfileScreen, ProfilePanel, ScreenInFront };
+  // The user's data: GET "getUserInfo/<login name>" in the asker's order. Ok: the identity data
+  // read from the "retData" object (a "0000" with anything else cannot be read).
   static void getUserInfo(std::string_view loginName, ReplyCallback<account::UserIdentityInfo> done,
-                          bool readOnScreen);
+                          UserInfoAsker asker);
   // The identity-card photos: GET "getUserIdCardImage/<login name>.do" with uid, vercode,
   // userToken and idCardImageName (escaped), one request per name in order (at most two), on a
   // worker behind the window's spinner. Always Ok: one entry per name fetched, the body when it is

@@ -118,7 +118,7 @@ void IdentityInfoViewController::getUserInfomation() {
     self->number_->setValue(info.idCardId.value_or(""));
     self->authStatus(info.authStatus, info.authRemark);
     if (!info.picPaths.empty()) self->getUserIdCardImage(std::move(info.picPaths));
-  }, true);
+  }, AccountOperations::UserInfoAsker::ScreenInFront);
 }
 
 void IdentityInfoViewController::authStatus(const std::string& status, const std::string&) {

@@ -119,7 +119,7 @@ void SettingListViewController::loadIdentityState() {
     // unanswered (the client ends) takes the entry with it.
     alert->setOnDismissed([self](platform::ui::AlertView&, int) {});
     alert->show();
-  }, true);
+  }, AccountOperations::UserInfoAsker::ScreenInFront);
 }
 
 void SettingListViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) {

@@ -40,6 +40,7 @@ class UserInfoView::Form : public UserInfomationViewController {
   bool promptsOnWindow() const override { return false; }
   // The panel reads its query as the parser does: an expired login opens the login screen at once.
   bool logsInOnExpiredQuery() const override { return true; }
+  AccountOperations::UserInfoAsker profileAsker() const override { return AccountOperations::UserInfoAsker::ProfilePanel; }
   // The panel stays: nothing follows the prompt.
   void fetchFailed() override { say(kFetchFailed); }
   // The window's word that the data went back for review, and the panel stays where it is.

@@ -43,6 +43,11 @@ class UserInfoViewTest : public testing::AccountStandinFixture {
   std::shared_ptr<testing::NamedTestScreen> home;
 };
 
+TEST_F(UserInfoViewTest, ThePanelsQueryLeadsWithTheTokenUnlikeTheProfileScreens) {
+  ASSERT_TRUE(openPanel("PASS"));
+  EXPECT_EQ(lastQueryNames("getUserInfo/"), (std::vector<std::string>{"userToken", "verifyType", "uid", "vercode", "ver", "custlev"}));
+}
+
 TEST_F(UserInfoViewTest, TheSaveButtonFollowsTheStateAndASaveLeavesThePanelUnderReview) {
   auto locked = openPanel("PASS");
   EXPECT_TRUE(locked->rightButton()->isHidden());

@@ -132,6 +132,12 @@ TEST_F(UserInfomationTest, EachCheckStateShowsItsLabelLocksAndMasks) {
   }
 }
 
+TEST_F(UserInfomationTest, TheProfileQueryNamesTheUserBeforeAskingWithTheToken) {
+  setIdentity("PASS", "");
+  ASSERT_TRUE(openProfile());
+  EXPECT_EQ(lastQueryNames("getUserInfo/"), (std::vector<std::string>{"uid", "vercode", "verifyType", "userToken", "ver", "custlev"}));
+}
+
 TEST_F(UserInfomationTest, PhotosThatAreNoPictureLeaveTheirButtonEmpty) {
   setIdentity("REJECT", "", {"junk", "b.jpg"});
   auto screen = openProfile();
@@ -207,17 +213,37 @@ TEST_F(UserInfomationTest, ARejectedProfileIsCorrectedAndSubmittedAgain) {
   EXPECT_EQ(back->height, 30);
 }
 
+// Only a profile query that failed for its connection closes the profile; a reply that came and
+// cannot be used (a gateway's page, a success without data) is told, and the profile stays.
 TEST_F(UserInfomationTest, AProfileQueryWithoutConnectionLeavesTheScreen) {
-  server->script("getUserInfo", Scripted::dropConnection(), 1);
-  auto screen = std::dynamic_pointer_cast<ProfileScreen>(ScreenRegistry::shared().create(ProfileScreen::kClassName));
-  navigation().push(screen, false);
-  ASSERT_TRUE(await([&] {
-    settle(0.1);
-    return !spinnerShown();
-  }));
-  EXPECT_FALSE(screen->hasSaveButton());
-  settle(2.5);
-  EXPECT_NE(top(), screen);
+  const struct {
+    const char* name;
+    Scripted reply;
+    bool leaves;
+  } cases[] = {
+      {"no connection", Scripted::dropConnection(), true},
+      {"a gateway's page", Scripted::htmlErrorPage(502), false},
+      {"0000 without data", Scripted::successWithoutData(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("getUserInfo", c.reply, 1);
+    auto screen = std::dynamic_pointer_cast<ProfileScreen>(ScreenRegistry::shared().create(ProfileScreen::kClassName));
+    navigation().push(screen, false);
+    ASSERT_TRUE(await([&] {
+      settle(0.1);
+      return !spinnerShown();
+    }));
+    EXPECT_FALSE(screen->hasSaveButton());
+    settle(2.5);
+    if (c.leaves) {
+      EXPECT_NE(top(), screen);
+    } else {
+      EXPECT_EQ(top(), screen);
+      navigation().pop(false);
+    }
+    settle(2.5);
+  }
 }
 
 // The profile query's expired login goes through the request layer's re-login handling: its alert

@@ -12,6 +12,7 @@
 #include "app/ui/WalletProtocolViewController.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
+#include "net/ServerTextFailure.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -153,7 +154,9 @@ void UserInfomationViewController::getUserInfomation() {
     if (!self) return;
     if (self->logsInOnExpiredQuery() && account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
-      if (reply.isNotSent() || reply.isOutcomeUnknown()) self->fetchFailed();
+      // Only a failed connection closes the profile; a reply that came unusable (a gateway's page,
+      // a success without data) is told by its prompt, the screen staying.
+      if (ServerTextFailure::isConnectionFailure(reply)) self->fetchFailed();
       if (self->promptsOnWindow() && reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
@@ -167,7 +170,7 @@ void UserInfomationViewController::getUserInfomation() {
     self->showMasked();
     self->authStatus(info.authStatus, info.authRemark);
     if (!info.picPaths.empty()) self->getUserIdCardImage(std::move(info.picPaths));
-  }, false);
+  }, profileAsker());
 }
 
 void UserInfomationViewController::showMasked() {

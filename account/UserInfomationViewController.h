@@ -115,6 +115,8 @@ class UserInfomationViewController : public BusinessFormViewController, public L
   // it to the request layer's re-login alert; where that alert could not be shown (the screen in
   // front on no stack) the expiry is prompted as any failure, and the screen stays.
   virtual bool logsInOnExpiredQuery() const { return false; }
+  // Who the profile query says it is: its fields' order in the address.
+  virtual AccountOperations::UserInfoAsker profileAsker() const { return AccountOperations::UserInfoAsker::ProfileScreen; }
   // A profile query without connection: prompted, then the screen leaves.
   virtual void fetchFailed();
   // The end of a successful save, after the form took the look of "under review".

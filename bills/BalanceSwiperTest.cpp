@@ -281,6 +281,24 @@ TEST_F(BalanceSwiperTest, ARefusedStartRestartsTheReaderOnceNotFromWithinTheRest
   }
 }
 
+// A reader error restarts the reader at once, and only then: a PIN typed after that restart is
+// still there a second later.
+TEST_F(BalanceSwiperTest, APinTypedAfterAReaderErrorsRestartStays) {
+  signIn();
+  startReader();
+  auto screen = open();
+  ASSERT_EQ(sections(*screen), 1);
+  const int startsBefore = driver->starts;
+  services->hub->onError(reader::kReaderErrorBusy, "ERROR_FAIL_TO_START");
+  EXPECT_EQ(driver->starts - startsBefore, 1) << "restarted at once";
+  auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(screen->passwordTf()->inputView());
+  ASSERT_TRUE(keypad);
+  for (int digit : {1, 2, 3}) screen->keyboadView(*keypad, digit);
+  RunLoop::main().advance(2);
+  EXPECT_EQ(screen->passwordTf()->text(), "123");
+  EXPECT_EQ(driver->starts - startsBefore, 1) << "no second restart";
+}
+
 TEST_F(BalanceSwiperTest, TheReaderOfAnotherUserLeadsToTheLoginForTheBalance) {
   startWithoutDriver("Speaker");
   auto screen = open();

@@ -65,6 +65,9 @@ class BalanceSwiperViewController : public SwipeViewController,
   void onDeviceUnplugged() override;
   void onDecodeError(int32_t decodeResult) override;
   void onError(int32_t errorCode, const std::string& errorMessage) override;
+  // Nothing: a reader error restarts the reader at once (onError), and a second restart a second
+  // later would empty the PIN typed in between.
+  void clearMsg() override {}
 
   // --- alerts and the login screen ---
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;

@@ -161,6 +161,12 @@ TEST_F(BillFormsTest, TheDonationsPickersClearTheProjectWhenTheAgencyChanges) {
   ASSERT_TRUE(again);
   ASSERT_TRUE(pump([&] { return !again->items().empty(); }));
   EXPECT_FALSE(again->tickedRow());
+  // The list's title stands 10 points down in its 40-point header, 30 high.
+  auto title = again->viewForHeader(*again->donationItemTableView(), 0);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->frame().height, 40);
+  ASSERT_EQ(title->subviews().size(), 1u);
+  EXPECT_EQ(title->subviews()[0]->frame(), (platform::ui::Rect{20, 10, 290, 30}));
   services->navigation->pop(false);
   form->didSelectRow(*form->tableView(), {0, 0});
   RunLoop::main().advance(1);

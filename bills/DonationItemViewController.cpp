@@ -1,5 +1,6 @@
 #include "bills/DonationItemViewController.h"
 
+#include "bills/BillFormParts.h"
 #include "bills/PublicDonationParse.h"
 #include "core/text/UrlEscaping.h"
 #include "platform/foundation/Strings.h"
@@ -14,6 +15,13 @@ void DonationItemViewController::viewDidLoad() {
   } else {
     requestDonationOganizationList();
   }
+}
+
+std::shared_ptr<platform::ui::View> DonationItemViewController::viewForHeader(platform::ui::TableView&, int) {
+  // The title stands 10 points down in the 40-point header, 30 high.
+  auto header = platform::ui::View::create(platform::ui::Rect{0, 0, 320, 40});
+  header->addSubview(billform::rowLabel(platform::ui::Rect{20, 10, 290, 30}, headerText()));
+  return header;
 }
 
 void DonationItemViewController::requestDonationOganizationList() { requestList("getNGOList"); }

@@ -38,6 +38,8 @@ class DonationItemViewController : public BillItemPickerViewController {
   // The two lists this screen fetches (one of them, when its view loads).
   void requestDonationOganizationList();
   void requestDonationProjectList();
+  // The list's title, 10 points down in its 40-point header.
+  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
 
  protected:
   std::string headerText() const override { return donationItemTitle_; }

@@ -1,5 +1,6 @@
 #include "bills/InsuranceScreenParts.h"
 
+#include "net/ServerTextFailure.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Hud.h"
@@ -20,7 +21,11 @@ std::string refusalText(const std::string& serverText) {
 
 void promptFailure(NVXViewController& screen, const Reply<platform::Json>& reply) {
   if (!reply.shouldPrompt()) return;
-  screen.showPrompt(reply.isRefused() ? refusalText(reply) : platform::Strings::localized("NetWord_Failed"));
+  // A reply that came and cannot be read (a gateway's page) keeps its own words: it is no failed
+  // connection.
+  if (reply.isRefused()) return screen.showPrompt(refusalText(reply));
+  screen.showPrompt(ServerTextFailure::isConnectionFailure(reply) ? platform::Strings::localized("NetWord_Failed")
+                                                                  : reply.text());
 }
 
 void showIndicator(platform::ui::ViewController& screen, bool animated) {

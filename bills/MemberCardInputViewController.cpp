@@ -6,6 +6,7 @@
 #include "bills/SwipeVariantOperations.h"
 #include "bills/TradeDetailViewController.h"
 #include "core/session/User.h"
+#include "net/ServerTextFailure.h"
 #include "pay/PinBlock.h"
 #include "pay/ReceiptRows.h"
 #include "platform/foundation/Strings.h"
@@ -258,9 +259,13 @@ void MemberCardInputViewController::next() {
       return;
     } else if (reply.isRefused()) {
       self->showPrompt(reply.text().empty() ? Strings::localized("Error_Unknown") : reply.text());
-    } else {
-      // Not sent, or no answer that can be read: the inquiry moved nothing and is asked again.
+    } else if (ServerTextFailure::isConnectionFailure(reply)) {
+      // No answer came: the inquiry moved nothing and is asked again with a new swipe.
       self->inquiryFailed();
+    } else {
+      // An answer came that cannot be read (a gateway's page): its own words, not a failed
+      // connection; the swipe stays.
+      self->showPrompt(reply.text());
     }
   });
 }

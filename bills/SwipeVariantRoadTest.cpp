@@ -9,6 +9,7 @@
 #include "bills/TradeResultViewController.h"
 #include "bills/testing/BillsTestFixture.h"
 #include "pay/CommitJournal.h"
+#include "pay/ResultRows.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/HangGuard.h"
@@ -275,19 +276,55 @@ TEST_F(SwipeVariantRoadTest, ARefusedCommitIsPromptedAndTheConfirmationStays) {
   EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "a refusal moved nothing";
 }
 
+// A lost inquiry moved nothing and asks for a new swipe and PIN in the network's words; a gateway's
+// page in place of its reply is an answer that cannot be read, not a lost network: its own words,
+// and the swipe stays for the user to try again.
 TEST_F(SwipeVariantRoadTest, ALostInquiryAsksForANewSwipeAndPin) {
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+    bool swipeKept;
+  } cases[] = {
+      {"no connection", Scripted::dropConnection(), key("NetWord_Failed"), false},
+      {"a gateway's page", Scripted::htmlErrorPage(502), key("Error_Data"), true},
+  };
   startBox();
-  auto form = openForm();
-  ASSERT_TRUE(form);
-  fill(*form, good);
-  ASSERT_TRUE(swipeAndPin(*form, "123456"));
-  server->script("queryTrans", Scripted::dropConnection(), 1);
-  ASSERT_TRUE(form->doneButton()->tap());
-  ASSERT_TRUE(awaitReply([&] { return prompt() == key("NetWord_Failed"); }));
-  EXPECT_EQ(top(), form);
-  EXPECT_TRUE(form->track().empty());
-  EXPECT_TRUE(form->passwordTextField()->text().empty());
-  EXPECT_EQ(calls("commitTransaction"), 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    fill(*form, good);
+    ASSERT_TRUE(swipeAndPin(*form, "123456"));
+    server->script("queryTrans", c.reply, 1);
+    ASSERT_TRUE(form->doneButton()->tap());
+    ASSERT_TRUE(awaitReply([&] { return prompt() == c.prompt; })) << prompt().value_or("no prompt");
+    EXPECT_EQ(top(), form);
+    EXPECT_EQ(form->track().empty(), !c.swipeKept);
+    if (!c.swipeKept) EXPECT_TRUE(form->passwordTextField()->text().empty());
+    EXPECT_EQ(calls("commitTransaction"), 0u);
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// An overdrawn balance is shown as the negative amount it is, not as 0.00.
+TEST_F(SwipeVariantRoadTest, AnOverdrawnBalanceIsShownNegative) {
+  startBox();
+  auto screen = open<BalanceSwiperViewController>();
+  ASSERT_TRUE(pump([&] { return screen->paymentOrder() && screen->paymentOrder()->commitField("busid") == "M30000"; }, 20));
+  server->script("queryTrans",
+                 Scripted::success(Json::object({{"pan", "6222****0123"}, {"sytm", "20260101120000"}, {"amount", "-1234"}})),
+                 1);
+  ASSERT_TRUE(payByCard(*screen));
+  const auto& receipt = receipts.back();
+  ASSERT_TRUE(receipt->traits.receipt);
+  const auto rows = receipt->traits.receipt(receipt->transactionData, receipt->retData).rows;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back()->leftValue(), Strings::localized("Balance"));
+  ASSERT_TRUE(rows.back()->isNumber());
+  EXPECT_EQ(rows.back()->amount(), -1234);
+  EXPECT_EQ(ResultRows::moneyText(rows.back()->amount()), "-12.34 元");
 }
 
 // The balance: a reader without known keys, the gate after half a second, then the inquiry sent

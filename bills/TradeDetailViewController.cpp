@@ -5,6 +5,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "bills/SwipeVariantOperations.h"
 #include "bills/TradeResultViewController.h"
+#include "core/text/MoneyFormat.h"
 #include "net/PaymentJournal.h"
 #include "pay/PayMoney.h"
 #include "pay/ResultRows.h"
@@ -32,16 +33,20 @@ std::string TradeDetailViewController::formatPoints(int64_t hundredths) {
   return text;
 }
 
-int64_t TradeDetailViewController::replyPoints(const Json& retData, std::string_view key) {
-  if (!retData.is_object()) return 0;
+std::string TradeDetailViewController::formatPoints(std::optional<int64_t> hundredths) {
+  return hundredths ? formatPoints(*hundredths) : text::kUnreadableAmount;
+}
+
+std::optional<int64_t> TradeDetailViewController::replyPoints(const Json& retData, std::string_view key) {
+  if (!retData.is_object()) return std::nullopt;
   auto it = retData.find(key);
-  if (it == retData.end()) return 0;
+  if (it == retData.end() || it->is_null()) return 0;
   if (it->is_string()) {
     std::string text = it->get<std::string>();
     std::erase(text, ',');
-    return PayMoney::fenFromWireText(text).value_or(0);
+    return text::shownFenOfText(text, 1);
   }
-  return PayMoney::fenFromWire(*it).value_or(0);
+  return text::shownFen(*it, 1);
 }
 
 void TradeDetailViewController::viewDidLoad() {

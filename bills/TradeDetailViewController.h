@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,11 @@ class TradeDetailViewController : public NVXViewController {
 
   // Points in hundredths as the collection screens show them: grouped, two decimals.
   static std::string formatPoints(int64_t hundredths);
-  // A point count of a reply ("fee", "price", "amount"; hundredths; grouping commas allowed); 0
-  // when missing or unreadable.
-  static int64_t replyPoints(const platform::Json& retData, std::string_view key);
+  // As above; the words for an amount that could not be read.
+  static std::string formatPoints(std::optional<int64_t> hundredths);
+  // A point count of a reply ("fee", "price", "amount"; hundredths; grouping commas allowed) as the
+  // decimal it states (text::shownFen); 0 when missing; nothing when no amount can be read from it.
+  static std::optional<int64_t> replyPoints(const platform::Json& retData, std::string_view key);
 
  private:
   void commit();

@@ -292,6 +292,21 @@ TEST_F(AppRouterTest, AReturnSchemeNoAppAnswersOffersOnlyToEndTheClient) {
   EXPECT_TRUE(opened().empty());
 }
 
+TEST_F(AppRouterTest, AServedScreensBackReturnsToItsCallerAfterAnotherAppsUrlWasRefused) {
+  partner<standin::PartnerState>().bindings[kPartnerUser] = kLoginName;
+  ASSERT_TRUE(LifecycleDriver::openURL(partnerUrl(message("3"))));
+  auto screen = awaitTop<RecordingBusinessScreen>();
+  ASSERT_TRUE(screen);
+  // Another partner's call, which no handler takes, while the bank's call is served.
+  EXPECT_FALSE(LifecycleDriver::openURL("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+  ASSERT_EQ(top(), screen);
+
+  screen->backButtonPressed();
+  EXPECT_EQ(opened(), std::vector<std::string>{"bankdey://back-to-bank"});
+  EXPECT_FALSE(User::currentUser().isLogined());
+  EXPECT_EQ(top(), delegate->home());
+}
+
 TEST_F(AppRouterTest, UrlsNoHandlerTakesLeaveNothingServed) {
   EXPECT_FALSE(AppSchedullerManager::schedullerCenterAdpat(std::nullopt));
   // Another partner's identifier is not the regional bank's (the bank app's calls are the

@@ -106,7 +106,6 @@ const std::map<std::string, const char*> kSuccessWithoutData = {
     {"repay.card.readRepayDate", "no date: the form keeps the user's"},
     {"transfer.readThreshold", "no threshold: the large transfers' own default"},
     {"wallet.readVerifyIdCard", "no answer: the identity is not verified"},
-    {"movie.readMyTickets", "no orders: the screen tells it until orders come"},
 };
 
 TEST(ReplyWithoutDataTest, EveryReaderThatNeedsDataTellsASuccessWithoutIt) {

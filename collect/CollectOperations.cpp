@@ -502,10 +502,8 @@ MainApiRequest CollectOperations::checkMobilePayAcctRequest() {
 }
 
 MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& account) {
-  const std::string code = accountBankCode(account);
-  // The account's branch codes as the server keeps them; one it lacks is the bank's code, as the
-  // account's forms send it.
-  auto orCode = [&code](const std::optional<std::string>& own) { return own && !own->empty() ? *own : code; };
+  // The account's values as the account list gave them, none filled in from another: a code the
+  // account lacks goes out empty (the account forms alone send the bank code for the branch codes).
   // Each value escaped on its own: an "&" or "=" in a name stays in the name.
   auto request = MainApiRequest::get(userPath("openMobilePayAcct"), IdentityShape::tokenFirstInAddress());
   request.expiryOnSender();
@@ -514,9 +512,9 @@ MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& ac
            {"bankName", orEmpty(account.bankName)},
            {"bankFullName", orEmpty(account.bankFullName)},
            {"cardNo", orEmpty(account.cardNo)},
-           {"bankCode", code},
-           {"bankFullNameCode", orCode(account.bankFullNameCode)},
-           {"subBankFullNameCode", orCode(account.subBankFullNameCode)}}) {
+           {"bankCode", orEmpty(account.bankCode)},
+           {"bankFullNameCode", orEmpty(account.bankFullNameCode)},
+           {"subBankFullNameCode", orEmpty(account.subBankFullNameCode)}}) {
     request.query(name, value);
   }
   request.keepAlive(false).timeout(kFormTimeout);

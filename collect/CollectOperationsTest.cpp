@@ -143,6 +143,10 @@ TEST_F(CollectOperationsTest, EveryCallHasItsAddressMethodAndFieldOrder) {
   EXPECT_EQ(value(CollectOperations::collectedUpdateRequest("G1", entry, "cash"), "amount"), "12.50");
   // The three bank-code fields carry the branch's code when the account has no bank code.
   EXPECT_EQ(value(CollectOperations::addAccountRequest(account), "subBankFullNameCode"), "01020000");
+  // Phone receiving sends the account's own codes: one it lacks goes out empty, not another code.
+  const std::string opening = CollectOperations::openMobilePayAcctRequest(account).url();
+  const std::string codes = "&bankCode=&bankFullNameCode=01020000&subBankFullNameCode=";
+  EXPECT_EQ(opening.substr(opening.size() - std::min(opening.size(), codes.size())), codes) << opening;
   // savMark: "0" for an item paid by card, "1" otherwise.
   EXPECT_EQ(value(CollectOperations::itemCommitRequest("6222", "K1", 1250, entry, "O1"), "savMark"), "1");
   entry.payType = ReceivableEntry::kPaidByCard;

@@ -172,7 +172,8 @@ std::optional<bool> ReceivableAccountViewController::shouldBeginEditing(platform
   field.setFont(Font::system(16));
   if (isNumberField(field)) {
     if (table_) table_->setContentOffset({0, 0}, true);
-    if (&field == numberField_.get()) storedNumber_.clear();
+    // Either number field holds the number being typed: until its editing ends there is none.
+    storedNumber_.clear();
     field.setText(StringsTool::cardNumberFieldBeginEditing(field.text()));
   } else if (&field == nameField_.get()) {
     if (table_) table_->setContentOffset({0, 50}, true);
@@ -184,10 +185,8 @@ std::optional<bool> ReceivableAccountViewController::shouldBeginEditing(platform
 void ReceivableAccountViewController::didEndEditing(platform::ui::TextField& field) {
   if (isNumberField(field)) {
     const std::string number = StringsTool::clearCardNumber(field.text());
-    if (&field == numberField_.get()) {
-      storedNumber_ = number;
-      if (number != copy_.cardNo.value_or("") && !showRepeat_) showRepeatRow();
-    }
+    storedNumber_ = number;
+    if (&field == numberField_.get() && number != copy_.cardNo.value_or("") && !showRepeat_) showRepeatRow();
     field.setText(StringsTool::cardNumberFieldEndEditing(field.text()));
   } else if (&field == nameField_.get()) {
     storedName_ = field.text();

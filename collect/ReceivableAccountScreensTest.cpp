@@ -136,6 +136,23 @@ TEST_F(ReceivableAccountScreensTest, ANewAccountIsCheckedInOrderAndAgainstTheBan
                                              "bankFullName=中国工商银行"}));
 }
 
+// Either number field drops the stored number while it is typed into and stores its own when the
+// typing ends: a repeat field left empty is told the number's rule ("请输入10-32位收款账号"), not
+// that the two numbers differ.
+TEST_F(ReceivableAccountScreensTest, ARepeatFieldLeftEmptyIsToldTheNumbersRule) {
+  auto screen = openAccount(BankAccount());
+  ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(screen->numberField(), "6222021234567890123"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(screen->nameField(), "王五"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(screen->repeatField(), ""));
+  EXPECT_EQ(save(), "请输入10-32位收款账号");
+  ASSERT_NO_FATAL_FAILURE(typeInto(screen->repeatField(), "6222021234567890123"));
+  EXPECT_EQ(screen->repeatField()->text(), StringsTool::handleCardNumber("6222021234567890123"));
+  EXPECT_EQ(save(), std::nullopt);
+  ASSERT_EQ(saved->saved.size(), 1u);
+  EXPECT_EQ(saved->saved[0].cardNo, "6222021234567890123");
+}
+
 TEST_F(ReceivableAccountScreensTest, AnAccountEditedWithoutANewNumberIsUpdatedWithoutTypingItTwice) {
   auto screen = openAccount(testUsersAccount());
   EXPECT_TRUE(screen->isEditingAccount());

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ui/TransactionInfoLabelSource.h"
+#include "core/text/MoneyFormat.h"
 #include "pay/MarketingEntity.h"
 #include "pay/ReceiptRows.h"
 #include "pay/ResultRows.h"
@@ -83,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (reply.is_object()) {
     for (const char* key : {"fee", "price", "amount"}) {
-      const int64_t fen = nvx::ReceiptRows::replyAmountFen(reply, key);
-      check(fen >= 0, "a negative reply amount");
+      const std::optional<int64_t> fen = nvx::ReceiptRows::replyAmountFen(reply, key);
+      check(!fen || (*fen >= -nvx::text::kMaxShownFen && *fen <= nvx::text::kMaxShownFen), "a reply amount beyond any");
     }
   }
   nvx::MarketingEntity item = nvx::MarketingEntity::initWithJson(reply);

@@ -11,7 +11,7 @@ IdentityShape HomeIdentityShapes::couponPage() {
 }
 
 IdentityShape HomeIdentityShapes::suggestion() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName")});
+  return IdentityShape({inAddress(Source::Uid, "uid"), inAddress(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName")});
 }
 
 }  // namespace nvx

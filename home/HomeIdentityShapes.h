@@ -11,8 +11,8 @@ class HomeIdentityShapes : IdentityShapeSlots {
   static IdentityShape advertPage();
   // The coupon page: its own query, then encryptParams (the sealed login).
   static IdentityShape couponPage();
-  // The suggestion form: uid, vercode, loginName (the login name, empty before any login), the
-  // form's fields.
+  // The suggestion form: uid, vercode in the address; the form: loginName (the login name, empty
+  // before any login), the form's fields.
   static IdentityShape suggestion();
 };
 

@@ -9,8 +9,8 @@ using HomeIdentityShapesTest = testing::IdentityShapeTest;
 
 TEST_F(HomeIdentityShapesTest, EachShapeSendsItsFieldsInItsOrder) {
   expectRows({
-      {"suggestion", HomeIdentityShapes::suggestion(),
-       {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}}},
+      {"suggestion, identity in the address", HomeIdentityShapes::suggestion(),
+       {{"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}}, "?uid=" + uid + "&vercode=" + ver},
   });
 }
 

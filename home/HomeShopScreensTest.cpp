@@ -257,6 +257,14 @@ TEST_F(FeedBackTest, ASentSuggestionReachesTheServerAndThePageLeaves) {
   EXPECT_EQ(shop().suggestions[0].suggestion, "一二三四五六七八九");
   EXPECT_EQ(shop().suggestions[0].linkedInfo, "14712345678");
   EXPECT_EQ(shop().suggestions[0].loginName, kLoginName);
+  // The identity stands in the address, the form holds the suggestion (and the request layer's own).
+  const auto sent = server->http().lastRequest();
+  ASSERT_TRUE(sent);
+  std::vector<std::string> address, form;
+  for (const auto& f : sent->queryFields) address.push_back(f.first);
+  for (const auto& f : sent->formFields) form.push_back(f.first);
+  EXPECT_EQ(address, (std::vector<std::string>{"uid", "vercode"}));
+  EXPECT_EQ(form, (std::vector<std::string>{"loginName", "suggestion", "linkedInfo", "ver", "custlev"}));
   EXPECT_EQ(services->navigation->topViewController(), screen);
   platform::RunLoop::main().advance(1.6);
   EXPECT_NE(services->navigation->topViewController(), screen);

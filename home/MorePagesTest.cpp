@@ -66,6 +66,7 @@ TEST_F(MorePagesTest, TheUpgradeCheckOffersOneOrTwoButtonsOrSaysLatest) {
       {"another mustup", Scripted::success(other), {}, latest},
       {"an empty list", Scripted::success(Json::array()), {}, latest},
       {"a server error", Scripted::error("9001", "系统繁忙"), {}, latest},
+      {"a gateway's page is no failed connection", Scripted::htmlErrorPage(502), {}, latest},
       {"no connection", Scripted::dropConnection(), {}, Strings::localized("NetworkConnectionFailed")},
   };
   showHome();
@@ -209,14 +210,16 @@ TEST_F(MorePagesTest, TheOwnershipAnswerGivesTheAlertTheIdentityScreenOrTheError
 }
 
 // The reader opening behind the real reader gate: the simulated Wi-Fi box on the loopback
-// network, bound to the user on the server; the ownership question runs on a worker.
+// network, bound to the user on the server; the ownership question runs on a worker. The More tab
+// and the bottom bar open readers through a More screen that is never shown, whose gate signs in
+// a reader already the user's.
 TEST_F(MorePagesTest, AnOpenedReaderGivesTheOpenedAlertAndANewOneTheIdentityScreen) {
   platform::net::NetConfig::current().useLoopbackNetwork();
   standin::SimulatedWifiBox box(standin::SimulatedWifiBox::onFreePorts());
   ASSERT_NO_FATAL_FAILURE(bindWifiBox(box));
 
   serviceState().readerLogins[kBoxKsn] = User::currentUser().loginName();
-  auto more = showMoreScreen(Json::object());
+  auto more = MoreViewController::create();
   more->handleStartNuvexaSwiper();
   ASSERT_TRUE(pumpSockets([&] { return inspector.topAlert() != nullptr; })) << inspector.render();
   EXPECT_EQ(inspector.topAlert()->message(), Strings::localized("SwipeOpened"));
@@ -228,6 +231,27 @@ TEST_F(MorePagesTest, AnOpenedReaderGivesTheOpenedAlertAndANewOneTheIdentityScre
   more->handleStartNuvexaSwiper();
   ASSERT_TRUE(pumpSockets([&] { return lastIdentity.lock() != nullptr; })) << inspector.render();
   EXPECT_EQ(lastIdentity.lock()->type, IdentityInfoScreen::kBindReaderType);
+  EXPECT_FALSE(more->isViewLoaded()) << "the instance that is never shown stays so";
+  box.stop();
+}
+
+// The More screen on the stack opens readers: its gate stops with its word at a reader the server
+// says is already the user's, and neither signs it in nor asks whose it is.
+TEST_F(MorePagesTest, TheMoreScreensGateStopsAtAReaderAlreadyOpenedForTheUser) {
+  platform::net::NetConfig::current().useLoopbackNetwork();
+  standin::SimulatedWifiBox box(standin::SimulatedWifiBox::onFreePorts());
+  ASSERT_NO_FATAL_FAILURE(bindWifiBox(box));
+  serviceState().readerLogins[kBoxKsn] = User::currentUser().loginName();
+  auto more = showMoreScreen(Json::object());
+  const size_t asked = callsOf("getMobileByPsamNo");
+  more->handleStartNuvexaSwiper();
+  ASSERT_TRUE(pumpSockets([&] { return inspector.byText(NVXViewController::kReaderAlreadyOpened) != nullptr; }))
+      << inspector.render();
+  EXPECT_FALSE(inspector.topAlert()) << inspector.topAlert()->message();
+  EXPECT_EQ(callsOf("getMobileByPsamNo"), asked);
+  EXPECT_FALSE(User::currentUser().psamPIK()) << "the reader is not signed in";
+  EXPECT_FALSE(lastIdentity.lock());
+  EXPECT_EQ(services->navigation->topViewController(), more);
   box.stop();
 }
 
@@ -238,7 +262,8 @@ TEST_F(MorePagesTest, AnExpiredLoginInTheOwnershipAnswerIsToldInTheServersWords)
   platform::net::NetConfig::current().useLoopbackNetwork();
   standin::SimulatedWifiBox box(standin::SimulatedWifiBox::onFreePorts());
   ASSERT_NO_FATAL_FAILURE(bindWifiBox(box));
-  auto more = showMoreScreen(Json::object());
+  // The instance the More tab runs: its gate takes the reader the server says is the user's.
+  auto more = MoreViewController::create();
   server->script("getMobileByPsamNo", Scripted::tokenExpired("1023"));
   more->handleStartNuvexaSwiper();
   ASSERT_TRUE(pumpSockets([&] { return inspector.topAlert() != nullptr; })) << inspector.render();
@@ -280,6 +305,9 @@ TEST_F(MorePagesTest, TheMoreScreenRunsTheActionItsRowsName) {
                                                                                        Json{{"text", "More"}, {"action", "formatDisk"}}})}},
                                                             Json{{"rows", Json::array({Json{{"text", "FeedBack"}, {"action", "handleFeedBack"}}})}}})}});
   EXPECT_EQ(more->title(), Strings::localized("More"));
+  // The client's grouped table: clear over the page, no separator lines between the rows.
+  EXPECT_EQ(more->mainTable()->separatorStyle(), platform::ui::TableViewCellSeparatorStyle::None);
+  EXPECT_EQ(more->mainTable()->backgroundColor(), platform::ui::Color::clear());
   EXPECT_EQ(more->mainTable()->numberOfSections(), 2);
   EXPECT_EQ(more->mainTable()->numberOfRows(0), 2);
   ASSERT_TRUE(inspector.tapCellWithText(Strings::localized("AboutUs")).isOk()) << inspector.render();

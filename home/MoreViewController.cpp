@@ -3,6 +3,7 @@
 #include "app/ui/BarButtonItemExt.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/IdentityInfoScreen.h"
+#include "app/ui/ViewTool.h"
 #include "core/session/NVXData.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
@@ -10,6 +11,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatistics.h"
 #include "net/RequestSession.h"
+#include "net/ServerTextFailure.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -59,11 +61,13 @@ void MoreViewController::viewDidLoad() {
   setTitle(Strings::localized("More"));
   if (configs_.is_null()) configs_ = NVXData::sharedNVXData().moreInfoConfigs();
   const Rect screen = ui::Screen::bounds();
-  mainTable_ = ui::TableView::create(Rect{0, 0, screen.width, screen.height - kBarsHeight}, ui::TableViewStyle::Grouped);
+  mainTable_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
   mainTable_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me()));
   mainTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me()));
   view()->addSubview(mainTable_);
   setRightBarButtonItem();
+  // This screen opens readers: its gate stops at a reader already opened for the user.
+  setIsFromInitSwiper(true);
 }
 
 void MoreViewController::viewWillAppear(bool animated) {
@@ -223,7 +227,11 @@ void MoreViewController::clientUpgradeAlert() {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
-      if (reply.shouldPrompt()) self->showPrompt(Strings::localized("NetworkConnectionFailed"));
+      // A failed connection is told as one; any other answer that brings no version (a refusal, a
+      // gateway's page) leaves the client as the latest it knows of.
+      if (!reply.shouldPrompt()) return;
+      self->showPrompt(Strings::localized(ServerTextFailure::isConnectionFailure(reply) ? "NetworkConnectionFailed"
+                                                                                          : "LatestVersion"));
       return;
     }
     const HomeServiceOperations::VersionCheck& check = reply.data();
@@ -281,8 +289,10 @@ void MoreViewController::theNextStep() {
     const RequestSession session = RequestSession::capture();
     const std::string psamId = session.psamId;
     auto owner = std::make_shared<std::optional<Reply<std::string>>>();
+    // Not view(): an instance that is never shown would load its view, and a loaded view makes
+    // its next gate the reader-opening one.
     self->showSpinnerInView(
-        self->view(), [owner, psamId, session] { owner->emplace(HomeServiceOperations::getMobileByPsamNo(psamId, session)); },
+        self->viewIfLoaded(), [owner, psamId, session] { owner->emplace(HomeServiceOperations::getMobileByPsamNo(psamId, session)); },
         [weak, owner] {
           auto screen = weak.lock();
           if (screen && *owner) screen->readerOwnerAnswered(**owner);

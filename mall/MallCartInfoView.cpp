@@ -171,7 +171,7 @@ void MallCartInfoView::resetMoney() {
 void MallCartInfoView::setMoney(const Json& money, const std::string& count) {
   const Json holder = Json::object({{"money", money}});
   if (headerCountLabel_) headerCountLabel_->setText(count);
-  if (headerAmountLabel_) headerAmountLabel_->setText(mall::priceText(mall::fenOf(holder, "money")));
+  if (headerAmountLabel_) headerAmountLabel_->setText(mall::shownPriceText(mall::shownFenOf(holder, "money")));
 }
 
 void MallCartInfoView::setPayButton() {

@@ -7,7 +7,9 @@
 //
 // An item is identified by (product id as text, SKU text): every selected item counts in the
 // totals, the pay list, the common pay modes and the removal after an order, also two SKUs of
-// one product. Money is whole fen.
+// one product. Counting only the first SKU of a product would drop a row the user checked from
+// the order without a word while the footer's total left it out too; the order sends every
+// checked row, so the footer counts every one and says what is paid. Money is whole fen.
 //
 // The cart also carries the mall source id: the code of the entry through which the user came
 // into the mall, which the mall's statistics records carry. Main thread only.
@@ -91,7 +93,7 @@ class MallCartManagement {
   bool isTheItemSelectde(int index) const;
   void setAllItemSelected();
   void setAllItemDeSelected();
-  // The selected items, in order.
+  // The selected items, in order: every one, two SKUs of one product included (see above).
   platform::Json getSelectedItem() const;
   static bool isExistInSelectArray(const platform::Json& items, const std::string& productId);
   int currentCount() const;

@@ -108,12 +108,12 @@ void MallCellView::buildProductForm() {
   applyTitle(title);
   h += titleHeight + (titleHeight <= 20 ? 25 : 5);
 
-  const int64_t sale = mall::fenOf(productDic_, "salePrice");
-  const int64_t cost = mall::fenOf(productDic_, "costPrice");
-  priceLabel_ = mall::label({84, h + 5, 110, 20}, mall::priceText(sale), 14, mall::kRed);
+  const auto sale = mall::shownFenOf(productDic_, "salePrice");
+  const auto cost = mall::shownFenOf(productDic_, "costPrice");
+  priceLabel_ = mall::label({84, h + 5, 110, 20}, mall::shownPriceText(sale), 14, mall::kRed);
   addSubview(priceLabel_);
-  if (sale < cost) {
-    costPriceLabel_ = mall::label({202, h + 5, 100, 20}, mall::priceText(cost), 14, mall::kGrey);
+  if (sale && cost && *sale < *cost) {
+    costPriceLabel_ = mall::label({202, h + 5, 100, 20}, mall::shownPriceText(cost), 14, mall::kGrey);
     const double width = std::ceil(platform::ui::TextMetrics::width(costPriceLabel_->text(), kFont14));
     // The line runs as long as the price text, past the label's edge when the text is wider.
     auto strike = View::create({0, 10, width, 1});
@@ -155,7 +155,7 @@ void MallCellView::update(const Json& product) {
   productDic_ = product.is_object() ? product : Json::object();
   applyTitle(mall::textOf(productDic_, "title"));
   unKnowLabel_->setText("最近售出：" + mall::textOf(productDic_, "saleCount") + "件");
-  priceLabel_->setText(mall::priceText(mall::fenOf(productDic_, "salePrice")));
+  priceLabel_->setText(mall::shownPriceText(mall::shownFenOf(productDic_, "salePrice")));
   imageView_->setImageUrl(StringsTool::getImageUrl(mall::textOf(productDic_, "thumbnail")));
 }
 

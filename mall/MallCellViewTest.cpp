@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/MoneyFormat.h"
 #include "mall/MallLook.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Inspector.h"
@@ -57,7 +58,10 @@ TEST(MallCellViewTest, TitleIsMeasuredByItsFirst28Characters) {
   }
 }
 
+// A price is shown as the amount the mall states (a fraction of a fen rounded, a negative one as
+// it is); one that cannot be read is told so, never as ￥0.00元, and strikes no list price.
 TEST(MallCellViewTest, PricesInWholeFenAndTheListPriceOnlyWhenHigher) {
+  const std::string unreadable = text::kUnreadableAmount;
   struct Case {
     Json sale, cost;
     std::string shown;
@@ -69,13 +73,13 @@ TEST(MallCellViewTest, PricesInWholeFenAndTheListPriceOnlyWhenHigher) {
       {"1050", "2000", "￥10.50元", "￥20.00元"},   // texts of whole fen
       {"990.00", "1200.00", "￥9.90元", "￥12.00元"},  // and with a fraction of zeros
       {"990.", 1000000000, "￥9.90元", "￥10000000.00元"},  // a list price wider than its label
-      {"990.50", 0, "￥0.00元", std::nullopt},     // a fraction of a fen is no price
+      {"990.50", 0, "￥9.91元", std::nullopt},     // a fraction of a fen rounds
       {nullptr, 5, "￥0.00元", "￥0.05元"},        // absent counts 0
-      {-300, 0, "￥0.00元", std::nullopt},         // not prices: 0
-      {9.5, 0, "￥0.00元", std::nullopt},
-      {"12abc", 0, "￥0.00元", std::nullopt},
-      {1e300, 0, "￥0.00元", std::nullopt},
-      {Json::array({1}), 0, "￥0.00元", std::nullopt},
+      {-300, 0, "￥-3.00元", "￥0.00元"},          // below the list price as stated
+      {9.5, 0, "￥0.10元", std::nullopt},
+      {"12abc", 0, unreadable, std::nullopt},      // no amount at all
+      {1e300, 0, unreadable, std::nullopt},
+      {Json::array({1}), 0, unreadable, std::nullopt},
   };
   for (const auto& c : cases) {
     auto cell = MallCellView::initWithFrameAndCellDic({}, cellProduct("好物", c.sale, c.cost));

@@ -59,7 +59,7 @@ std::shared_ptr<MallChooseSizeViewController> MallChooseSizeViewController::shar
 
 void MallChooseSizeViewController::setDetailDic(Json detail) {
   detailDic_ = detail.is_object() ? std::move(detail) : Json::object();
-  total_ = mall::fenOf(detailDic_, "salePrice");
+  total_ = mall::shownFenOf(detailDic_, "salePrice");
 }
 
 int MallChooseSizeViewController::quantity() const { return countField_ ? mall::quantityOf(countField_->text()) : 1; }
@@ -185,11 +185,11 @@ std::shared_ptr<TableViewCell> MallChooseSizeViewController::productRow() {
   text->addColor(mall::kRed, {promotionLength + platform::u16len(title), platform::u16len(subtitle)});
   content->addSubview(text);
 
-  const int64_t sale = mall::fenOf(detailDic_, "salePrice");
-  const int64_t cost = mall::fenOf(detailDic_, "costPrice");
-  content->addSubview(mall::label({116, 56, 90, 20}, mall::priceText(sale), 14, mall::kRed));
-  if (sale < cost) {
-    auto list = mall::label({210, 56, 100, 20}, mall::priceText(cost), 14, mall::kGrey);
+  const auto sale = mall::shownFenOf(detailDic_, "salePrice");
+  const auto cost = mall::shownFenOf(detailDic_, "costPrice");
+  content->addSubview(mall::label({116, 56, 90, 20}, mall::shownPriceText(sale), 14, mall::kRed));
+  if (sale && cost && *sale < *cost) {
+    auto list = mall::label({210, 56, 100, 20}, mall::shownPriceText(cost), 14, mall::kGrey);
     auto strike = platform::ui::View::create(
         {0, 10, std::min(100.0, std::ceil(platform::ui::TextMetrics::width(list->text(), Font::system(14)))), 1});
     strike->setBackgroundColor(mall::kGrey);
@@ -221,7 +221,7 @@ std::shared_ptr<TableViewCell> MallChooseSizeViewController::quantityRow() {
 std::shared_ptr<TableViewCell> MallChooseSizeViewController::totalRow() {
   auto cell = plainCell();
   cell->contentView()->addSubview(mall::label({10, 20, 60, 20}, "总价：", 14, Color::black()));
-  auto total = mall::label({70, 20, 200, 20}, mall::priceText(total_), 14, mall::kRed);
+  auto total = mall::label({70, 20, 200, 20}, mall::shownPriceText(total_), 14, mall::kRed);
   total->setTag(kTotalLabelTag);
   cell->contentView()->addSubview(total);
   return cell;
@@ -264,7 +264,8 @@ std::optional<bool> MallChooseSizeViewController::shouldChangeCharacters(platfor
 void MallChooseSizeViewController::didEndEditing(platform::ui::TextField& field) {
   if (mall::quantityOf(field.text()) == 0) field.setText("1");
   finalDic_["number"] = field.text();
-  total_ = mall::fenOf(detailDic_, "salePrice") * mall::quantityOf(field.text());
+  const auto sale = mall::shownFenOf(detailDic_, "salePrice");
+  total_ = sale ? std::optional<int64_t>(*sale * mall::quantityOf(field.text())) : std::nullopt;
   if (tableView_) {
     tableView_->setContentOffset({0, 0}, true);
     tableView_->reloadData();

@@ -69,8 +69,8 @@ class MallChooseSizeViewController : public NVXViewController,
   const platform::Json& finalDic() const { return finalDic_; }
   const platform::Json& cartArray() const { return cartArray_; }
   const std::string& thumbnailUrl() const { return thumbnailUrl_; }
-  // The total shown, in fen.
-  int64_t total() const { return total_; }
+  // The total shown, in fen; nothing when the sale price cannot be read.
+  std::optional<int64_t> total() const { return total_; }
   const std::shared_ptr<platform::ui::TextField>& countField() const { return countField_; }
 
   void viewDidLoad() override;
@@ -130,7 +130,7 @@ class MallChooseSizeViewController : public NVXViewController,
   platform::Json finalDic_ = platform::Json::object();
   platform::Json cartArray_ = platform::Json::array();
   std::string thumbnailUrl_;
-  int64_t total_ = 0;
+  std::optional<int64_t> total_ = 0;
   std::shared_ptr<platform::ui::TableView> tableView_;
   std::shared_ptr<platform::ui::TextField> countField_;
   std::shared_ptr<MallCellView> typeCell_;

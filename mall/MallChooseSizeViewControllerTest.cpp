@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session/User.h"
+#include "core/text/MoneyFormat.h"
 #include "mall/MallCartInfoViewController.h"
 #include "mall/MallCartManagement.h"
 #include "mall/testing/MallScreenFixture.h"
@@ -252,17 +253,21 @@ TEST_F(MallChooseSizeViewControllerTest, AProductWithoutAttributesNeverLooksUp) 
 }
 
 TEST_F(MallChooseSizeViewControllerTest, BadProductRepliesShowWhatTheyCan) {
+  // The total is the price as stated, or the words for one that cannot be read; never ￥0.00元 for
+  // a price that is there.
   struct Case {
     const char* reply;
+    std::string total;
     const char* buyNow;
   };
   for (const Case& c : {
-           Case{R"({"id": 7, "salePrice": "abc", "skuAttrs": "颜色", "images": 5, "limitNumber": "x"})", "该组合没有库存"},
+           Case{R"({"id": 7, "salePrice": "abc", "skuAttrs": "颜色", "images": 5, "limitNumber": "x"})",
+                text::kUnreadableAmount, "该组合没有库存"},
            Case{R"({"salePrice": -5, "skuAttrs": [1, {"id": "a"}, {"id": "2", "values": {"x": 1}}], "images": [1, null]})",
-                "请完善商品选项"},
-           Case{R"([])", "该组合没有库存"}}) {
+                "￥-0.05元", "请完善商品选项"},
+           Case{R"([])", "￥0.00元", "该组合没有库存"}}) {
     screen = open(false, Json::parse(c.reply));
-    EXPECT_EQ(totalText(), "￥0.00元") << c.reply;
+    EXPECT_EQ(totalText(), c.total) << c.reply;
     EXPECT_EQ(lastPromptAfter([&] { screen->theNextStep(); }), c.buyNow) << c.reply;
     services->navigation->popToRoot(false);
   }

@@ -4,6 +4,7 @@
 #include "app/ui/ButtonExt.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/TextFieldExt.h"
+#include "core/text/MoneyFormat.h"
 #include "core/text/TextExt.h"
 #include "mall/MallLabels.h"
 #include "mall/MallLook.h"
@@ -67,8 +68,12 @@ void pushActivation(platform::ui::ViewController& screen) {
 
 CouponTexts CouponTexts::of(const CouponFields& coupon) {
   const Json wrapper = Json::object({{"t", coupon.couponType}});
-  if (mall::intOf(wrapper, "t", -1) == 1) return {"代金券", mall::yuanText(coupon.faceValueFen) + "元"};
-  return {"满减券", "满" + mall::yuanText(coupon.minConsumeFen) + "元减" + mall::yuanText(coupon.faceValueFen) + "元"};
+  const auto& face = coupon.faceValueFen;
+  const auto& least = coupon.minConsumeFen;
+  if (mall::intOf(wrapper, "t", -1) == 1) return {"代金券", face ? mall::yuanText(*face) + "元" : text::kUnreadableAmount};
+  // A condition or a value that cannot be read makes no offer worth stating in part.
+  if (!face || !least) return {"满减券", text::kUnreadableAmount};
+  return {"满减券", "满" + mall::yuanText(*least) + "元减" + mall::yuanText(*face) + "元"};
 }
 
 std::shared_ptr<ChooseCouponCell> ChooseCouponCell::initWithPrivilegeEntity(const PrivilegeEntity& coupon) {

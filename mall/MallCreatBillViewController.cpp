@@ -4,6 +4,7 @@
 
 #include "app/ui/HudExt.h"
 #include "core/shell/ScreenRegistry.h"
+#include "core/text/MoneyFormat.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
@@ -126,7 +127,19 @@ std::optional<int64_t> MallCreatBillViewController::goodsAmountFen() const {
   return PayMoney::fenFromWireText(whole);
 }
 
-int64_t MallCreatBillViewController::couponFen() const { return coupon_ ? coupon_->faceValueFen : 0; }
+std::optional<int64_t> MallCreatBillViewController::couponFen() const {
+  return coupon_ ? coupon_->faceValueFen : std::optional<int64_t>(0);
+}
+
+std::optional<int64_t> MallCreatBillViewController::totalLessCoupon(int64_t totalFen) const {
+  const auto coupon = couponFen();
+  return coupon ? std::optional<int64_t>(totalFen - *coupon) : std::nullopt;
+}
+
+std::string MallCreatBillViewController::couponUsedText() const {
+  const auto coupon = couponFen();
+  return "已使用" + couponWord() + "券,优惠" + (coupon ? mall::yuanText(*coupon) + "元" : text::kUnreadableAmount);
+}
 
 std::string MallCreatBillViewController::couponWord() const {
   if (!coupon_) return {};
@@ -215,8 +228,8 @@ int64_t MallCreatBillViewController::priceFen() const {
 
 // The total in the page's one money form, whatever changed it: the mall's price, a coupon chosen
 // or dropped.
-void MallCreatBillViewController::showTotal(int64_t fen) {
-  if (totalLabel_) totalLabel_->setText(mall::priceText(fen));
+void MallCreatBillViewController::showTotal(std::optional<int64_t> fen) {
+  if (totalLabel_) totalLabel_->setText(mall::shownPriceText(fen));
 }
 
 // --- the mall's answers ----------------------------------------------------------------------------
@@ -233,7 +246,7 @@ void MallCreatBillViewController::askPrice() {
       return;
     }
     self->privilegeMoneny_ = reply.data();
-    self->showTotal(reply.data() - self->couponFen());
+    self->showTotal(self->totalLessCoupon(reply.data()));
     // The discount row is the goods' amount less this price: drawn before it came (or for the
     // pay mode before), it is drawn again.
     if (self->tableView_) self->tableView_->reloadData();
@@ -253,7 +266,7 @@ void MallCreatBillViewController::askCouponCount() {
     self->numPrivilege_ = static_cast<int>(mall::intOf(wrapper, "n"));
     self->privilegeMsg_ = couponCountText(self->numPrivilege_);
     if (self->coupon_) {
-      self->privilegeMsg_ = "已使用" + self->couponWord() + "券,优惠" + mall::yuanText(self->couponFen()) + "元";
+      self->privilegeMsg_ = self->couponUsedText();
     }
     if (self->tableView_) self->tableView_->reloadData();
   });
@@ -335,8 +348,8 @@ void MallCreatBillViewController::getQueryCuoponEntity(const QueryCouponEntity& 
     showTotal(priceFen());
   } else {
     coupon_ = chosen;
-    privilegeMsg_ = "已使用" + couponWord() + "券,优惠" + mall::yuanText(couponFen()) + "元";
-    showTotal(priceFen() - couponFen());
+    privilegeMsg_ = couponUsedText();
+    showTotal(totalLessCoupon(priceFen()));
   }
   if (tableView_) tableView_->reloadData();
 }
@@ -626,7 +639,9 @@ void MallCreatBillViewController::cashOnDelivery() {
     platform::log::warning(kOrderLog, "the receipt is not available");
     return;
   }
-  const std::string amount = PayMoney::yuanFromFen(PayMoney::fenFromWire((*billDic_)["amount"]).value_or(0));
+  // The amount to pay on delivery as the order states it; one that cannot be read is told so, not
+  // as an order of 0.00 to pay.
+  const std::string amount = mall::shownYuanText(mall::shownFenOf(*billDic_, "amount"));
   receipt->setBusinessType(27);
   PaymentTraits traits;
   traits.businessType = 27;
@@ -720,7 +735,7 @@ std::shared_ptr<platform::ui::TableViewCell> MallCreatBillViewController::cellFo
       const std::pair<const char*, std::string> lines[] = {
           {"商品金额", mall::priceText(goods)},
           {"支付折扣", "-            " + mall::priceText(discount)},
-          {"优惠券", "-            " + mall::priceText(couponFen())}};
+          {"优惠券", "-            " + mall::shownPriceText(couponFen())}};
       double y = 5;
       for (const auto& [caption, value] : lines) {
         content.addSubview(orderLabel({50, y, 80, 28}, caption));

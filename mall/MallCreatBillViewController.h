@@ -142,7 +142,8 @@ class MallCreatBillViewController : public NVXViewController,
   void setAddress(const MallAddress& address);
   // The mall's price of the order, or the items' own total until it has answered.
   int64_t priceFen() const;
-  void showTotal(int64_t fen);
+  // The total, or the words for it when the coupon taken off it could not be read.
+  void showTotal(std::optional<int64_t> fen);
   void chooseCoupon();
   // The account's orders, behind the spinner, handed to then (none when the mall says the user has
   // none); a failure only prompts.
@@ -170,7 +171,12 @@ class MallCreatBillViewController : public NVXViewController,
   void cashOnDelivery();
   void createBill();
   void openChooser(const char* className);
-  int64_t couponFen() const;
+  // The chosen coupon's value (0 without one); nothing when its value could not be read.
+  std::optional<int64_t> couponFen() const;
+  // The total less the chosen coupon.
+  std::optional<int64_t> totalLessCoupon(int64_t totalFen) const;
+  // "已使用...券,优惠%.2f元" of the chosen coupon.
+  std::string couponUsedText() const;
   std::string couponWord() const;
 
   platform::Json postDic_ = platform::Json::object();

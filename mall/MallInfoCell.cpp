@@ -139,13 +139,13 @@ void MallInfoCell::setInfo(const Json& record) {
 
 void MallInfoCell::layoutPrices() {
   const Json& info = infoOf(contentDic_);
-  const int64_t sale = mall::fenOf(info, "salePrice");
-  const int64_t cost = mall::fenOf(info, "costPrice");
+  const auto sale = mall::shownFenOf(info, "salePrice");
+  const auto cost = mall::shownFenOf(info, "costPrice");
   const double y = editing_ ? 35 : 41;
-  priceLabel_->setText(mall::priceText(showsListPriceWhenFree() && sale == 0 ? cost : sale));
+  priceLabel_->setText(mall::shownPriceText(showsListPriceWhenFree() && sale == 0 ? cost : sale));
   priceLabel_->setFrame({78, y, 80, 20});
   costLabel_->setHidden(cost == sale);
-  costLabel_->setText(mall::priceText(cost));
+  costLabel_->setText(mall::shownPriceText(cost));
   const double costWidth = std::ceil(platform::ui::TextMetrics::width(costLabel_->text(), costLabel_->font()));
   costLabel_->setFrame({160, y, costWidth, 20});
   strike_->setFrame({0, 10, costWidth, 1});

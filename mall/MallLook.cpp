@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/text/MoneyFormat.h"
 #include "pay/PayMoney.h"
 
 namespace nvx::mall {
@@ -25,6 +26,16 @@ int64_t fenOf(const platform::Json& record, std::string_view key) {
   const std::optional<int64_t> fen = PayMoney::fenFromWire(*price);
   return fen && *fen <= kMaxFen ? *fen : 0;
 }
+
+std::optional<int64_t> shownFenOf(const platform::Json& record, std::string_view key) {
+  const platform::Json* value = platform::json::member(record, key);
+  if (!value || value->is_null()) return 0;
+  return text::shownFen(*value, 1);
+}
+
+std::string shownYuanText(std::optional<int64_t> fen) { return fen ? yuanText(*fen) : text::kUnreadableAmount; }
+
+std::string shownPriceText(std::optional<int64_t> fen) { return fen ? priceText(*fen) : text::kUnreadableAmount; }
 
 int64_t intOf(const platform::Json& record, std::string_view key, int64_t fallback) {
   const platform::Json* value = platform::json::member(record, key);

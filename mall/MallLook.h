@@ -3,6 +3,7 @@
 // and counts read from the mall's replies, which may carry them as numbers or texts.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,19 @@ std::string yuanText(int64_t fen);
 // "￥12.34元".
 std::string priceText(int64_t fen);
 
-// A price in whole fen under key: a non-negative whole number, or such a text (an all-zero
-// fraction such as "990.00" allowed), up to kMaxFen; anything else (absent, negative, fractional,
-// huge, of another type) counts 0.
+// A price in whole fen under key for what the client adds up and sends in an order: a non-negative
+// whole number, or such a text (an all-zero fraction such as "990.00" allowed), up to kMaxFen;
+// anything else (absent, negative, fractional, huge, of another type) counts 0. What a screen
+// shows reads with shownFenOf.
 int64_t fenOf(const platform::Json& record, std::string_view key);
+// An amount in fen under key as a screen shows it: the decimal the mall states (a negative, a
+// zero-padded or a fractional one, a fraction of a fen rounded: text::shownFen); 0 when the record
+// leaves it out, as the mall's pages have always read a missing number; nothing when it is there
+// but no amount can be read from it.
+std::optional<int64_t> shownFenOf(const platform::Json& record, std::string_view key);
+// "12.34" / "￥12.34元" of an amount shown, or the words for one that could not be read.
+std::string shownYuanText(std::optional<int64_t> fen);
+std::string shownPriceText(std::optional<int64_t> fen);
 // A whole number under key (a number or an integer text), else fallback.
 int64_t intOf(const platform::Json& record, std::string_view key, int64_t fallback = 0);
 // A quantity typed into a field: its integer value (0 when it is empty or not a number).

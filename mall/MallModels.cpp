@@ -110,16 +110,16 @@ std::string PayModesEntity::description() const {
 void CouponFields::read(const Json& json) {
   couponType = valueOrNull(json, "couponType");
   endTime = valueOrNull(json, "endTime");
-  faceValueFen = mall::fenOf(json, "faceValue");
-  minConsumeFen = mall::fenOf(json, "minConsume");
+  faceValueFen = mall::shownFenOf(json, "faceValue");
+  minConsumeFen = mall::shownFenOf(json, "minConsume");
 }
 
 std::string CouponFields::describe() const {
   std::string out;
   line(out, "couponType", couponType);
   line(out, "endTime", endTime);
-  line(out, "faceValue", Json(faceValueFen));
-  line(out, "minConsume", Json(minConsumeFen));
+  line(out, "faceValue", faceValueFen ? Json(*faceValueFen) : Json());
+  line(out, "minConsume", minConsumeFen ? Json(*minConsumeFen) : Json());
   return out;
 }
 

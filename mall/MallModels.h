@@ -6,6 +6,7 @@
 // The product, SKU and order replies stay JSON objects.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Archive.h"
@@ -40,15 +41,17 @@ class PayModesEntity : public platform::Archivable {
   static void registerArchiveClass();
 };
 
-// The fields the three coupon forms share. Amounts come in whole fen and are held so, exactly (a
-// missing or unusable value is 0). They are not turned into a single-precision yuan value: above
-// 2^24 fen that loses whole fen, and the order total that subtracts the coupon would be wrong;
-// every place that shows a coupon prints the same yuan with two decimals from the fen.
+// The fields the three coupon forms share. Amounts come in fen and are held so, as the decimal the
+// mall states (mall::shownFenOf: a missing value is 0, a fraction of a fen rounded, a negative one
+// kept; nothing for a value no amount can be read from, which the screens tell as such). They are
+// not turned into a single-precision yuan value: above 2^24 fen that loses whole fen, and the order
+// total that subtracts the coupon would be wrong; every place that shows a coupon prints the same
+// yuan with two decimals from the fen.
 struct CouponFields {
   platform::Json couponType;  // 1: a cash coupon; anything else: spend-and-save
   platform::Json endTime;
-  int64_t faceValueFen = 0;    // "faceValue"
-  int64_t minConsumeFen = 0;   // "minConsume"
+  std::optional<int64_t> faceValueFen = 0;    // "faceValue"
+  std::optional<int64_t> minConsumeFen = 0;   // "minConsume"
 
   void read(const platform::Json& json);
   std::string describe() const;

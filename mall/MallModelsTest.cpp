@@ -10,19 +10,21 @@ namespace {
 
 using platform::Json;
 
-// A coupon's amounts are the mall's whole fen, exactly: also those a 32-bit float cannot hold
-// (16777217 fen), never rounded to a neighbour.
-TEST(MallModelsTest, CouponsHoldWholeFenExactlyAndMissingFieldsStayEmpty) {
+// A coupon's amounts are the mall's fen, exactly: also those a 32-bit float cannot hold
+// (16777217 fen), never rounded to a neighbour; a fraction of a fen rounds as "%.2f" of the yuan
+// does, a negative one stays negative, and one of another type is no amount at all, not 0.
+TEST(MallModelsTest, CouponsHoldTheirFenAsStatedAndMissingFieldsStayEmpty) {
   struct Case {
     Json json;
-    int64_t face;
-    int64_t min;
+    std::optional<int64_t> face;
+    std::optional<int64_t> min;
   };
   for (const Case& c : {Case{Json::object({{"faceValue", 1050}, {"minConsume", 10000}}), 1050, 10000},
                         Case{Json::object({{"faceValue", "500"}}), 500, 0},
                         Case{Json::object({{"faceValue", 16777217}, {"minConsume", "33554433"}}), 16777217, 33554433},
-                        Case{Json::object({{"faceValue", 1050.5}, {"minConsume", -100}}), 0, 0},
-                        Case{Json::object({{"faceValue", Json::array()}, {"minConsume", "x"}}), 0, 0},
+                        Case{Json::object({{"faceValue", 1050.5}, {"minConsume", -100}}), 1051, -100},
+                        Case{Json::object({{"faceValue", "001050"}, {"minConsume", "1e4"}}), 1050, 10000},
+                        Case{Json::object({{"faceValue", Json::array()}, {"minConsume", "x"}}), std::nullopt, std::nullopt},
                         Case{Json(), 0, 0}}) {
     auto coupon = QueryCouponEntity::initWithJson(c.json);
     EXPECT_EQ(coupon.faceValueFen, c.face) << c.json;

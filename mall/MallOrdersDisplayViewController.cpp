@@ -123,7 +123,7 @@ void MallOrdersDisplayViewController::viewDidLoad() {
     }
   }
   billCount_ = std::to_string(pieces);
-  amountFen_ = mall::fenOf(billInfo_, "amount");
+  amountFen_ = mall::shownFenOf(billInfo_, "amount");
   // "id|A|B|C": the lines AB, C and the receiver; an address of fewer parts shows none.
   addressArray_.clear();
   const auto parts = splitBars(mall::textOf(billInfo_, "deliverAddress"));
@@ -161,7 +161,7 @@ void MallOrdersDisplayViewController::viewDidLoad() {
   // The footer: the amount and, for an order waiting for payment, the pay button.
   auto footer = bar({0, bounds.size().height - kFooterHeight, 320, kFooterHeight});
   footer->addSubview(mall::label({10, 8, 70, 24}, Strings::localized("Mall_Cart_Total_Amount"), 18, Color::black()));
-  footer->addSubview(mall::label({80, 8, 130, 24}, "￥" + mall::yuanText(amountFen_) + "元", 18, mall::kRed));
+  footer->addSubview(mall::label({80, 8, 130, 24}, mall::shownPriceText(amountFen_), 18, mall::kRed));
   payButton_ = platform::ui::Button::create();
   payButton_->setFrame({220, 4, 90, 32});
   payButton_->setBackgroundImage(platform::ui::Image::named("mall_cart_pay.png"));
@@ -230,9 +230,9 @@ std::shared_ptr<platform::ui::TableViewCell> MallOrdersDisplayViewController::ce
     default: {
       // Settlement in whole fen.
       const std::pair<const char*, std::string> rows[] = {
-          {"商品金额", "￥" + mall::yuanText(mall::fenOf(billInfo_, "orderAmount")) + "元"},
-          {"支付折扣", "-            ￥" + mall::yuanText(mall::fenOf(billInfo_, "zhifuValue")) + "元"},
-          {"优惠券", "-            ￥" + mall::yuanText(mall::fenOf(billInfo_, "faceValue")) + "元"},
+          {"商品金额", mall::shownPriceText(mall::shownFenOf(billInfo_, "orderAmount"))},
+          {"支付折扣", "-            " + mall::shownPriceText(mall::shownFenOf(billInfo_, "zhifuValue"))},
+          {"优惠券", "-            " + mall::shownPriceText(mall::shownFenOf(billInfo_, "faceValue"))},
       };
       double y = 8;
       for (const auto& [caption, value] : rows) {
@@ -352,7 +352,8 @@ void MallGoodListsViewController::viewDidLoad() {
       platform::sharedSelf(this)));
   goodListView_->buildHeaderView();
   goodListView_->setInfo(goodsList_);
-  goodListView_->setMoney(Json(billAmountFen_), billCount_);
+  // An order amount that could not be read stays so in the goods view's header (an empty text reads as none).
+  goodListView_->setMoney(billAmountFen_ ? Json(*billAmountFen_) : Json(std::string()), billCount_);
   goodListView_->hideSelectBtn();
   view()->addSubview(goodListView_);
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ class MallOrdersDisplayViewController : public NVXViewController,
   const std::string& payModeText() const { return payMode_; }
   const std::string& invoiceText() const { return invoiceType_; }
   const std::string& billCount() const { return billCount_; }
-  int64_t amountFen() const { return amountFen_; }
+  std::optional<int64_t> amountFen() const { return amountFen_; }
   const platform::Json& goodLists() const { return goodLists_; }
   const std::shared_ptr<platform::ui::Button>& payButton() const { return payButton_; }
   bool hasCancelButton() const;
@@ -73,7 +74,7 @@ class MallOrdersDisplayViewController : public NVXViewController,
   std::string payMode_;
   std::string invoiceType_;
   std::string billCount_ = "0";
-  int64_t amountFen_ = 0;
+  std::optional<int64_t> amountFen_ = 0;
   std::vector<std::string> addressArray_;
   platform::Json goodLists_ = platform::Json::array();
   std::shared_ptr<platform::ui::TableView> tableView_;
@@ -89,7 +90,7 @@ class MallGoodListsViewController : public NVXViewController, public MallCartInf
 
   void setGoodsList(platform::Json goods) { goodsList_ = std::move(goods); }
   // The order's amount in whole fen and its piece count.
-  void setBillAmount(int64_t fen) { billAmountFen_ = fen; }
+  void setBillAmount(std::optional<int64_t> fen) { billAmountFen_ = fen; }
   void setBillCount(std::string count) { billCount_ = std::move(count); }
 
   // The goods at their price: the sale price, or the list price where the sale price is 0, times
@@ -104,7 +105,7 @@ class MallGoodListsViewController : public NVXViewController, public MallCartInf
 
  private:
   platform::Json goodsList_ = platform::Json::array();
-  int64_t billAmountFen_ = 0;
+  std::optional<int64_t> billAmountFen_ = 0;
   std::string billCount_;
   std::shared_ptr<GoodListView> goodListView_;
   std::shared_ptr<platform::ui::Label> totalLabel_;

@@ -94,7 +94,7 @@ void MallOrderCell::setOrderInfo(Json order) {
   orderInfo_ = std::move(order);
   number_->setText(mall::textOf(orderInfo_, "orderNo"));
   date_->setText(mall::textOf(orderInfo_, "orderTime"));
-  amount_->setText(mall::priceText(mall::fenOf(orderInfo_, "amount")));
+  amount_->setText(mall::shownPriceText(mall::shownFenOf(orderInfo_, "amount")));
   switch (mall_order::statusOf(orderInfo_).value_or(0)) {
     case mall_order::kToPay:
       status_->setText(Strings::localized("Mall_WaitFor_Pay_1"));

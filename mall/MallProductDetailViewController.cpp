@@ -96,7 +96,7 @@ double MallProductDetailViewController::rowHeight(int row) const {
     case 1: {
       if (isOffShelf()) return 90;
       const int lines = caculateLinesWithFontSize(13);
-      const bool reduced = mall::fenOf(detailDic_, "salePrice") < mall::fenOf(detailDic_, "costPrice");
+      const bool reduced = isReduced();
       return 22.0 * lines + (reduced ? 100 : 70);
     }
     case 2: return 50;
@@ -269,26 +269,32 @@ std::optional<double> MallProductDetailViewController::heightForRow(platform::ui
   return rowHeight(path.row);
 }
 
+bool MallProductDetailViewController::isReduced() const {
+  const auto sale = mall::shownFenOf(detailDic_, "salePrice");
+  const auto cost = mall::shownFenOf(detailDic_, "costPrice");
+  return sale && cost && *sale < *cost;
+}
+
 std::shared_ptr<platform::ui::View> MallProductDetailViewController::priceRow() const {
   auto row = platform::ui::View::create({0, 0, 320, rowHeight(1)});
-  const int64_t sale = mall::fenOf(detailDic_, "salePrice");
-  const int64_t cost = mall::fenOf(detailDic_, "costPrice");
-  const bool reduced = sale < cost;
+  const auto sale = mall::shownFenOf(detailDic_, "salePrice");
+  const auto cost = mall::shownFenOf(detailDic_, "costPrice");
+  const bool reduced = isReduced();
   const int lines = caculateLinesWithFontSize(13);
-  auto price = [&](const char* caption, double y, int64_t fen, Color colour) {
+  auto price = [&](const char* caption, double y, std::optional<int64_t> fen, Color colour) {
     auto label = productLabel({10, y, 200, 30}, caption);
-    auto value = productLabel({50, 0, 150, 30}, mall::priceText(fen));
+    auto value = productLabel({50, 0, 150, 30}, mall::shownPriceText(fen));
     value->setTextColor(colour);
     label->addSubview(value);
     row->addSubview(label);
   };
   auto listPrice = [&](double y) {
     row->addSubview(productLabel({10, y, 60, 30}, "原 价：  "));
-    auto value = productLabel({70, y, 150, 30}, mall::priceText(cost));
+    auto value = productLabel({70, y, 150, 30}, mall::shownPriceText(cost));
     value->setTextColor(mall::kGrey);
     row->addSubview(value);
     auto strike = platform::ui::View::create(
-        {70, y + 15, platform::ui::TextMetrics::width(mall::priceText(cost), platform::ui::Font::system(14)), 1});
+        {70, y + 15, platform::ui::TextMetrics::width(mall::shownPriceText(cost), platform::ui::Font::system(14)), 1});
     strike->setBackgroundColor(mall::kGrey);
     row->addSubview(strike);
   };

@@ -88,6 +88,8 @@ class MallProductDetailViewController : public NVXViewController,
   void builScrollView();
   void scrollViewResetMaskView();
   std::shared_ptr<platform::ui::View> priceRow() const;
+  // A sale price below the list price, both read: the list price is shown struck through.
+  bool isReduced() const;
   std::string productId() const;
 
   platform::Json detailDic_ = platform::Json::object();

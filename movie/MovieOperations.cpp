@@ -72,11 +72,10 @@ std::optional<PayBillEntity> readBookedBill(const ServerReply& reply) {
   return bill;
 }
 
-// The user's ticket orders: none at all is an empty list, not a failure.
+// The user's ticket orders, an empty list when there are none. A "0000" without the list is a
+// success without data, told in the request layer's words like any other, not a list of none.
 std::optional<std::optional<std::vector<MyTicketsItemEntity>>> readMyTickets(const ServerReply& reply) {
   using Orders = std::optional<std::vector<MyTicketsItemEntity>>;
-  const Json* data = reply.data();
-  if (!data || data->is_null()) return Orders{};
   auto orders = readModelList<MyTicketsItemEntity>(reply);
   if (!orders) return std::nullopt;
   return Orders{std::move(*orders)};

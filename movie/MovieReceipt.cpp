@@ -26,7 +26,7 @@ ReceiptContent paidTicket(const Json& data, const Json& retData) {
   if (!retData.is_object()) return content;
   content.successText = movieText("Film_Pay_Success");
   const std::string seats = ResultRows::text(data, "seatsinfo");
-  const int64_t price = ReceiptRows::replyAmountFen(retData, "price");
+  const std::optional<int64_t> price = ReceiptRows::replyAmountFen(retData, "price");
   content.rows.push_back(movieTextRow(movieText("TransactionName"), movieText("Movie")));
   if (ReceiptRows::isAdaptWalletPay(data)) {
     content.rows.push_back(movieTextRow(movieText("Seat_Number1"), seats));
@@ -34,7 +34,7 @@ ReceiptContent paidTicket(const Json& data, const Json& retData) {
   } else {
     content.rows.push_back(movieTextRow(movieText("PaymentBankCard"), ResultRows::text(retData, "pan")));
     content.rows.push_back(movieTextRow(movieText("Seat_Number1"), seats));
-    content.rows.push_back(TransactionInfoLabelSource::sourceWithLeftValue(movieText("PayCardAmount"), price));
+    content.rows.push_back(ReceiptRows::amountRow(movieText("PayCardAmount"), price));
   }
   const bool partnerOne = std::atoi(ResultRows::text(data, "channel").c_str()) == 1;
   content.rows.push_back(TransactionInfoLabelSource::mutiLinedSourceWithLeftValue(

@@ -59,22 +59,22 @@ TEST_F(MyTicketsTest, OrdersAreAskedAtEachAppearanceWithTheirPriceAsSent) {
   ASSERT_TRUE(settleUntil([&] { return queriesOf("getMyFilmTickets") == asked + 1; }));
 }
 
-TEST_F(MyTicketsTest, NoListSaysSoUntilOrdersComeAndAnEmptyListIsAnEmptyTable) {
+// A "0000" that brings no list is a success without data, told in the request layer's words; it is
+// no list of none. An empty list is an empty table.
+TEST_F(MyTicketsTest, ASuccessWithoutTheListIsToldAndAnEmptyListIsAnEmptyTable) {
   server->script("getMyFilmTickets", Scripted::successWithoutData(), 1);
   auto screen = openTickets();
-  ASSERT_TRUE(settleUntil([&] { return screen->noOrdersLabel() != nullptr; }));
-  EXPECT_TRUE(inspector().byText(MyTicketsViewController::kNoOrders));
+  ASSERT_TRUE(settleUntil([&] { return prompt() == platform::Strings::localized("ReturnDataIsNil"); }, 0.1));
+  EXPECT_FALSE(screen->noOrdersLabel());
   EXPECT_FALSE(screen->tb());
 
   server->script("getMyFilmTickets", Scripted::success(platform::Json::array()), 1);
   screen->getMyTickets();
   ASSERT_TRUE(settleUntil([&] { return screen->tb() != nullptr; }));
   EXPECT_EQ(screen->tb()->numberOfRows(0), 0);
-  EXPECT_TRUE(screen->noOrdersLabel()) << "an empty list is no order either";
 
   screen->getMyTickets();
   ASSERT_TRUE(settleUntil([&] { return screen->arr().size() == 2; }));
-  EXPECT_FALSE(inspector().byText(MyTicketsViewController::kNoOrders)) << "gone once orders come";
 
   // A failure keeps the rows shown.
   server->script("getMyFilmTickets", Scripted::error("9999", "查询失败"), 1);

@@ -14,17 +14,21 @@ std::optional<std::string> ServerTextFailure::whyOf(ReplyKind kind, bool shouldP
       return text.empty() ? Strings::localized("Error_Unknown") : text;
     case ReplyKind::NotSent:
     case ReplyKind::OutcomeUnknown: {
-      // The request layer names a failed connection in the client's words; a reply that came and
-      // cannot be read keeps its own.
-      const std::string connectionFailed = Strings::localized("NetworkConnectionFailed");
-      if (text.empty() || text == connectionFailed) {
-        return ownConnectionWords.empty() ? connectionFailed : std::string(ownConnectionWords);
+      // A reply that came and cannot be read keeps its own words.
+      if (connectionFailed(kind, text)) {
+        return ownConnectionWords.empty() ? Strings::localized("NetworkConnectionFailed") : std::string(ownConnectionWords);
       }
       return text;
     }
     default:
       return text.empty() ? Strings::localized("Error_Token_Effectiveness") : text;
   }
+}
+
+bool ServerTextFailure::connectionFailed(ReplyKind kind, const std::string& text) {
+  // The request layer names a failed connection in the client's words.
+  if (kind != ReplyKind::NotSent && kind != ReplyKind::OutcomeUnknown) return false;
+  return text.empty() || text == Strings::localized("NetworkConnectionFailed");
 }
 
 }  // namespace nvx

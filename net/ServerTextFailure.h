@@ -26,10 +26,19 @@ class ServerTextFailure {
   static std::optional<std::string> why(const Reply<T>& reply, std::string_view ownConnectionWords = {}) {
     return whyOf(reply.kind(), reply.shouldPrompt(), reply.text(), ownConnectionWords);
   }
+  // Whether the request failed for its connection (none made, dropped, timed out: the request
+  // layer tells those in the client's words for a failed connection), as against a reply that came
+  // and cannot be used (a gateway's page, a success without data) or a refusal. A screen that
+  // gives up on a failed connection alone asks this.
+  template <class T>
+  static bool isConnectionFailure(const Reply<T>& reply) {
+    return connectionFailed(reply.kind(), reply.text());
+  }
 
  private:
   static std::optional<std::string> whyOf(ReplyKind kind, bool shouldPrompt, const std::string& text,
                                           std::string_view ownConnectionWords);
+  static bool connectionFailed(ReplyKind kind, const std::string& text);
 };
 
 }  // namespace nvx

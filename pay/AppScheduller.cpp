@@ -114,6 +114,17 @@ void AppScheduller::scheduling() {
   popHome(false);
 }
 
+std::shared_ptr<CMExecutor> AppScheduller::backToThisCaller() {
+  // The screen keeps the call it serves: a URL that no handler takes replaces the shared handler,
+  // and a back button that knew its handler only weakly would then do nothing, leaving the user on
+  // a screen they cannot leave. The screens given this action are the stack's, never the handler's,
+  // so nothing cycles.
+  auto served = self();
+  return CMExecutor::initWithTarget(
+      served, CMExecutor::Action::of<AppScheduller>(
+                  [served](AppScheduller&, const CMExecutor::Arguments&) { served->backToCaller(); }));
+}
+
 void AppScheduller::dispatchFunction(const std::string& funcNo) {
   dispatchFuncNo_ = funcNo;
   auto table = funcNoClassMap();
@@ -129,9 +140,7 @@ void AppScheduller::dispatchFunction(const std::string& funcNo) {
     return;
   }
   if (beforeEnterBussinessViewController_) beforeEnterBussinessViewController_(*screen);
-  if (auto* base = dynamic_cast<NVXViewController*>(screen.get())) {
-    base->setNavBackItemExecutor(CMExecutor::initWithTarget(self(), &AppScheduller::backToCaller));
-  }
+  if (auto* base = dynamic_cast<NVXViewController*>(screen.get())) base->setNavBackItemExecutor(backToThisCaller());
   if (auto navigation = AppServices::current().navigationController()) navigation->push(screen, false);
 }
 
@@ -145,9 +154,7 @@ void AppScheduller::pushLoginScreen(bool animated, std::function<void()> then) {
       if (handler && handler->isCurrent() && then) then();
     });
   }
-  if (auto* base = dynamic_cast<NVXViewController*>(login.get())) {
-    base->setNavBackItemExecutor(CMExecutor::initWithTarget(self(), &AppScheduller::backToCaller));
-  }
+  if (auto* base = dynamic_cast<NVXViewController*>(login.get())) base->setNavBackItemExecutor(backToThisCaller());
   if (auto navigation = AppServices::current().navigationController()) navigation->push(login, animated);
 }
 

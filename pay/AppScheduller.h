@@ -22,6 +22,8 @@
 
 namespace nvx {
 
+class CMExecutor;
+
 class AppScheduller : public platform::ui::AlertViewDelegate, public std::enable_shared_from_this<AppScheduller> {
  public:
   // Alert tags: the exit alert (the caller cannot be opened) and the give-up alert.
@@ -121,6 +123,9 @@ class AppScheduller : public platform::ui::AlertViewDelegate, public std::enable
   // a successful login running then.
   void pushLoginScreen(bool animated, std::function<void()> then);
   static void popHome(bool animated);
+  // The back-button action of a screen this call opens: it returns to this call's caller, even
+  // after the shared handler was replaced.
+  std::shared_ptr<CMExecutor> backToThisCaller();
   std::shared_ptr<AppScheduller> self() { return shared_from_this(); }
 
   std::optional<std::string> url_;

@@ -229,7 +229,7 @@ void BindSearch::registerArchiveClass() { platform::registerArchivable<BindSearc
 // --- partner calls ------------------------------------------------------------------------------
 
 void AppSchedullerOperations::paramsVerify(const TPMessageEntity& message, Completion<Json> completion) {
-  auto request = MainApiRequest::postForm("paramsVerify", Identity::Plain);
+  auto request = MainApiRequest::postForm("paramsVerify", IdentityShape::plainAfterFields());
   request.field("params", message.params.value_or(""))
       .field("channelNo", message.channelCode.value_or(""))
       .field("sign", message.sign.value_or(""))
@@ -266,7 +266,7 @@ void AppSchedullerOperations::unbind(const std::string& orgId, const std::string
 
 void AppSchedullerOperations::zhaoHangVerify(const std::string& responseXml, const std::string& cryptType,
                                              Completion<BankAppVerification> completion) {
-  auto request = MainApiRequest::postForm("zhaoHangVerify", Identity::Plain);
+  auto request = MainApiRequest::postForm("zhaoHangVerify", IdentityShape::plainAfterFields());
   request.field("sResponseXml", responseXml)
       .field("cryptType", cryptType)
       .spinner()

@@ -193,7 +193,12 @@ class CardPayScreen : public Base,
     if (!this->isViewLoaded()) return;
     clearSwipe();
     cardSwipeStatusView_->stopWithTimeout();
-    if (!endsGate) restartAfter(1.0);
+    if (!endsGate) {
+      std::weak_ptr<CardPayScreen> weak = std::static_pointer_cast<CardPayScreen>(this->shared_from_this());
+      platform::dispatchAfter(platform::secs(1.0), [weak] {
+        if (auto s = weak.lock()) s->clearMsg();
+      });
+    }
   }
   void onInterrupted() override {
     Base::onInterrupted();
@@ -218,6 +223,10 @@ class CardPayScreen : public Base,
   }
 
   // --- the status row, the keypad and the PIN field ---
+  // What a reader error leaves to a second later: swiping again. A screen that restarts its reader
+  // at once on an error of its own does nothing here, or the second restart would empty the PIN
+  // typed after the first.
+  virtual void clearMsg() { cardSwiperStatusViewAfreshSwipeButtonPressed(*cardSwipeStatusView_); }
   void cardSwiperStatusViewAfreshSwipeButtonPressed(CardSwipeStatusView&) override {
     passwordTextField_->setText("");
     // Swiping again drops the last card with the PIN: Done waits for the new swipe instead of

@@ -5,6 +5,7 @@
 
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "core/text/DateFormats.h"
+#include "core/text/MoneyFormat.h"
 #include "pay/PayMoney.h"
 #include "pay/ResultRows.h"
 #include "platform/foundation/Strings.h"
@@ -26,9 +27,14 @@ ReceiptRow textRow(std::string_view label, std::string value) {
 ReceiptRow amountRow(std::string_view label, int64_t fen) {
   return TransactionInfoLabelSource::sourceWithLeftValue(label, fen);
 }
+ReceiptRow amountRow(std::string_view label, std::optional<int64_t> fen) { return ReceiptRows::amountRow(label, fen); }
 ReceiptRow wrapRow(std::string_view label, std::string value) {
   return TransactionInfoLabelSource::mutiLinedSourceWithLeftValue(label, std::move(value));
 }
+
+// "%@元" of a yuan text of the display data; the words for an amount that could not be read stand
+// alone.
+std::string withYuanUnit(const std::string& yuan) { return yuan == text::kUnreadableAmount ? yuan : yuan + "元"; }
 
 std::string withoutGrouping(std::string text) {
   std::erase(text, ',');
@@ -44,7 +50,8 @@ struct Paid {
   const Json& data;
   std::string T, I, A;
   std::string pan, sysref, sytm, policyId;
-  int64_t amt = 0, price = 0, fee = 0, balance = 0;
+  int64_t amt = 0;
+  std::optional<int64_t> price, fee, balance;
   bool wallet = false;
 };
 
@@ -74,7 +81,8 @@ ReceiptContent receiptWith(const Json& data, const Json& retData, const Body& bo
             ReceiptRows::displayAmountFen(data, keys::kAmount),
             ReceiptRows::replyAmountFen(retData, "price"),
             ReceiptRows::replyAmountFen(retData, "fee"),
-            ReceiptRows::replyAmountFen(retData, "amount"),
+            // The balance is what the inquiry is for: a reply without it states no balance of 0.
+            text::shownFen(retData, "amount", 1),
             ReceiptRows::isAdaptWalletPay(data)};
   body(content, paid);
   return content;
@@ -113,7 +121,8 @@ void cardOrWallet(Rows& rows, const Paid& p) {
 }
 
 ReceiptRow instalmentRemark(const Paid& p) {
-  return wrapRow("备注", "账单分期办理成功，并成功还款" + PayMoney::yuanFromFen(p.price) + "元");
+  const std::string paid = p.price ? PayMoney::yuanFromFen(*p.price) + "元" : text::kUnreadableAmount;
+  return wrapRow("备注", "账单分期办理成功，并成功还款" + paid);
 }
 
 // A recharge of an account named by the display data's target, paid by card.
@@ -140,23 +149,32 @@ int64_t ReceiptRows::displayAmountFen(const Json& data, std::string_view key) {
   return PayMoney::fenFromYuanText(withoutGrouping(ResultRows::text(data, key))).value_or(0);
 }
 
-int64_t ReceiptRows::replyAmountFen(const Json& retData, std::string_view key) {
-  if (!retData.is_object()) return 0;
+std::optional<int64_t> ReceiptRows::replyAmountFen(const Json& retData, std::string_view key) {
+  if (!retData.is_object()) return std::nullopt;
   auto it = retData.find(key);
-  return it == retData.end() ? 0 : PayMoney::fenFromWire(*it).value_or(0);
+  // A reply that leaves a fee or a price out states none, as the receipts have always read it.
+  if (it == retData.end() || it->is_null()) return 0;
+  return text::shownFen(*it, 1);
+}
+
+std::shared_ptr<TransactionInfoLabelSource> ReceiptRows::amountRow(std::string_view label, std::optional<int64_t> fen,
+                                                                   bool isRed) {
+  if (!fen) return textRow(label, text::kUnreadableAmount);
+  return TransactionInfoLabelSource::sourceWithLeftValue(label, *fen, isRed);
 }
 
 bool ReceiptRows::isAdaptWalletPay(const Json& data) {
   return data.is_object() && data.contains("paytype") && ResultRows::text(data, "paytype") != "PR";
 }
 
-void ReceiptRows::adaptWalletPay(Rows& rows, int64_t amountFen, std::string_view amountLabel, const Json& data) {
+void ReceiptRows::adaptWalletPay(Rows& rows, std::optional<int64_t> amountFen, std::string_view amountLabel,
+                                 const Json& data) {
   const int64_t redPackets = displayAmountFen(data, "famount");
   const std::string payType = ResultRows::text(data, "paytype");
   rows.push_back(textRow("支付方式", "钱包支付"));
-  rows.push_back(TransactionInfoLabelSource::sourceWithLeftValue(amountLabel, amountFen, true));
+  rows.push_back(amountRow(amountLabel, amountFen, true));
   if (payType == "ZX" || payType == "XH") {
-    rows.push_back(textRow("余额支付", ResultRows::moneyText(amountFen - redPackets)));
+    rows.push_back(textRow("余额支付", amountFen ? ResultRows::moneyText(*amountFen - redPackets) : text::kUnreadableAmount));
   }
   if (payType == "ZH" || payType == "XH") rows.push_back(textRow("红包支付", ResultRows::moneyText(redPackets)));
 }
@@ -462,11 +480,11 @@ void ReceiptRows::mallCashOnDelivery(PaymentTraits& traits) {
       traits,
       [](ReceiptContent& c, const Paid& p) {
         c.successText = "订单提交成功";
-        c.rows = {textRow("订单号", p.T), textRow("待付款金额", p.A + "元"), textRow("支付方式", "货到付款")};
+        c.rows = {textRow("订单号", p.T), textRow("待付款金额", withYuanUnit(p.A)), textRow("支付方式", "货到付款")};
       },
       [](const Failed& f) {
-        return failure("订单提交失败",
-                       {textRow("订单号", f.T), textRow("待付款金额", f.A + "元"), textRow("支付方式", "货到付款")});
+        return failure("订单提交失败", {textRow("订单号", f.T), textRow("待付款金额", withYuanUnit(f.A)),
+                                        textRow("支付方式", "货到付款")});
       });
 }
 

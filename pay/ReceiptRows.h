@@ -98,13 +98,19 @@ class ReceiptRows {
   // adaptWalletPay:amount:amountLabel: appends "支付方式" = "钱包支付", the red amount row, and by
   // "paytype" the balance part ("ZX"), the red-packet part ("ZH") or both ("XH"); the red-packet
   // total is "famount" (yuan).
-  static void adaptWalletPay(TransactionInfoSource::Rows& rows, int64_t amountFen, std::string_view amountLabel,
-                             const platform::Json& transactionData);
+  // An amount that cannot be read is told as such in both the amount row and the balance part.
+  static void adaptWalletPay(TransactionInfoSource::Rows& rows, std::optional<int64_t> amountFen,
+                             std::string_view amountLabel, const platform::Json& transactionData);
 
   // A yuan amount of the display data in fen, grouping commas allowed; 0 when unreadable.
   static int64_t displayAmountFen(const platform::Json& transactionData, std::string_view key);
-  // A fen amount of the reply; 0 when missing or unusable.
-  static int64_t replyAmountFen(const platform::Json& retData, std::string_view key);
+  // A fen amount of the reply as its decimal reads (negative, leading zeros and a fraction of a fen
+  // rounded allowed, text::shownFen); 0 when the reply leaves it out; nothing when it is there
+  // but no amount can be read from it (or the reply is no object).
+  static std::optional<int64_t> replyAmountFen(const platform::Json& retData, std::string_view key);
+  // An amount row of fen, or, for an amount that could not be read, the row telling so.
+  static std::shared_ptr<TransactionInfoLabelSource> amountRow(std::string_view label, std::optional<int64_t> fen,
+                                                               bool isRed = false);
 };
 
 }  // namespace nvx

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/ui/TransactionInfoLabelSource.h"
+#include "core/text/MoneyFormat.h"
 #include "pay/ResultRows.h"
 #include "platform/foundation/Strings.h"
 
@@ -169,22 +170,64 @@ TEST(ReceiptRowsTest, TypesWithoutRowsAndBadReplies) {
   }
 }
 
-TEST(ReceiptRowsTest, UnusableReplyAmountsCountAsZero) {
-  for (const Json& fee : {Json(), Json(""), Json("abc"), Json("12a"), Json(-5), Json("-5"), Json(1.5),
-                          Json("99999999999999999999"), Json(1e300), Json::object()}) {
-    Json reply = kReply;
-    if (fee.is_null()) {
-      reply.erase("fee");
-    } else {
-      reply["fee"] = fee;
-    }
-    EXPECT_EQ(ReceiptRows::replyAmountFen(reply, "fee"), 0) << fee.dump();
-    EXPECT_EQ(describe(receiptOf(ReceiptRows::billNumberPayment, kForm, reply).rows)[5], L("Fee") + "=0f") << fee.dump();
+// kReply with key's value replaced; a null value leaves the key out.
+Json replyWith(const char* key, const Json& value) {
+  Json reply = kReply;
+  if (value.is_null()) {
+    reply.erase(key);
+  } else {
+    reply[key] = value;
+  }
+  return reply;
+}
+
+// A reply's amount is shown as the decimal it states; one no amount can be read from is told as
+// such, never as 0.00. A reply that leaves a fee out states none.
+TEST(ReceiptRowsTest, ReplyAmountsShowAsTheirDecimalAndNeverAsZeroWhenUnreadable) {
+  const std::string unreadable = text::kUnreadableAmount;
+  struct Case { Json fee; std::string shown; };
+  const Case cases[] = {
+      {Json(), "0f"},          {Json("-5"), "-5f"},        {Json(-5), "-5f"},
+      {Json(1.5), "2f"},       {Json("12.5"), "13f"},      {Json("000200"), "200f"},
+      {Json(""), unreadable},  {Json("abc"), unreadable},  {Json("12a"), unreadable},
+      {Json("99999999999999999999"), unreadable},          {Json(1e300), unreadable},
+      {Json::object(), unreadable},                        {Json(true), unreadable},
+  };
+  for (const Case& c : cases) {
+    const std::string row = describe(receiptOf(ReceiptRows::billNumberPayment, kForm, replyWith("fee", c.fee)).rows)[5];
+    EXPECT_EQ(row, L("Fee") + "=" + c.shown) << c.fee.dump();
   }
   EXPECT_EQ(ReceiptRows::replyAmountFen(Json{{"fee", 200}}, "fee"), 200);
   // The form's amount may carry grouping commas.
   EXPECT_EQ(ReceiptRows::displayAmountFen(Json{{"K_TRANSACTION_AMOUNT", "1,234.56"}}, "K_TRANSACTION_AMOUNT"), 123456);
   EXPECT_EQ(ReceiptRows::displayAmountFen(Json{{"K_TRANSACTION_AMOUNT", "abc"}}, "K_TRANSACTION_AMOUNT"), 0);
+}
+
+// The balance is the inquiry's whole answer: overdrawn, zero-padded and fractional balances show
+// as what they are; a balance the reply does not state, or states unreadably, is no balance of 0.
+TEST(ReceiptRowsTest, BalanceShowsSignedPaddedAndRoundedOrTellsItUnreadable) {
+  const std::string unreadable = text::kUnreadableAmount;
+  struct Case { Json amount; std::string shown; };
+  const Case cases[] = {{Json("-1234"), "-1234f"},       {Json("0000001234567"), "1234567f"},
+                        {Json("12345.5"), "12346f"},     {Json(-1234), "-1234f"},
+                        {Json("0"), "0f"},               {Json(), unreadable},
+                        {Json("abc"), unreadable},       {Json(""), unreadable}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(describe(receiptOf(ReceiptRows::balanceInquiry, kForm, replyWith("amount", c.amount)).rows).back(),
+              L("Balance") + "=" + c.shown)
+        << c.amount.dump();
+  }
+}
+
+// A wallet payment whose amount cannot be read tells so in its amount and balance rows.
+TEST(ReceiptRowsTest, WalletRowsTellAnUnreadableAmount) {
+  const std::string unreadable = text::kUnreadableAmount;
+  Json reply = kReply;
+  reply["price"] = "ten";
+  TransactionInfoSource::Rows rows;
+  ReceiptRows::adaptWalletPay(rows, ReceiptRows::replyAmountFen(reply, "price"), "支付金额",
+                              Json{{"paytype", "ZX"}, {"famount", "0"}});
+  EXPECT_EQ(describe(rows), (std::vector<std::string>{"支付方式=钱包支付", "支付金额=" + unreadable, "余额支付=" + unreadable}));
 }
 
 TEST(ReceiptRowsTest, MoneyTextGroupsWithTwoDecimals) {

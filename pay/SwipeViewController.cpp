@@ -148,8 +148,6 @@ void SwipeViewController::stopSwipeAndClearup() {
   platform::ui::Hud::hideAll(*view(), true);
 }
 
-void SwipeViewController::clearMsg() { cardSwiperStatusViewAfreshSwipeButtonPressed(*cardSwipeStatusView_); }
-
 void SwipeViewController::clearInfo() {
   passwordTextField_->setText("");
   clearSwipe();

@@ -93,7 +93,6 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
 
   // --- clearing ---
   void stopSwipeAndClearup();
-  void clearMsg();
   void clearInfo();
   void clearTfandMsf();
   void clearAndRePrepareStatus();

@@ -23,6 +23,9 @@ void CustomCategoryViewController::viewDidLoad() {
   textView_ = ReminderTextView::create(Rect{15, 45, 290, 80}, kPlaceholder);
   textView_->setTag(kTextTag);
   textView_->setBackgroundColor(platform::ui::Color::white());
+  textView_->layer().borderWidth = 1;
+  textView_->layer().borderColor = platform::ui::Color::gray(0.5);
+  textView_->layer().cornerRadius = 5;
   view()->addSubview(textView_);
   addNextButton({160, 170});
   if (theNextButton_) ButtonExt::setNormalTitle(*theNextButton_, platform::Strings::localized("Ok"));

@@ -5,6 +5,7 @@
 
 #include "app/ui/ViewTool.h"
 #include "net/NetService.h"
+#include "net/ServerTextFailure.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -132,7 +133,10 @@ void ManageReminderViewController::sendWindow(bool switchState) {
         // The server did not take the window: the user hears so; the stored choice stays. Said
         // nothing, the switch and the window would show as in force while the server sends
         // pushes by what it last heard: a failure shown as success.
-        self->showPrompt(reply.isRefused() ? reply.text() : Strings::localized("NetworkConnectionFailed"));
+        // A failed connection in the client's words; a reply that came and cannot be read (a
+        // gateway's page) in its own, not as a network that failed.
+        self->showPrompt(ServerTextFailure::isConnectionFailure(reply) ? Strings::localized("NetworkConnectionFailed")
+                                                                       : reply.text());
       });
 }
 

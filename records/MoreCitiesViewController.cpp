@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "net/ServerTextFailure.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Font.h"
@@ -44,7 +45,11 @@ void MoreCitiesViewController::getCityList() {
     if (reply.isOk()) {
       self->setCities(std::move(reply).data());
     } else if (reply.isNotSent() || reply.isOutcomeUnknown()) {
-      self->showPrompt(platform::Strings::localized("NetworkConnectionFailed"));
+      // A failed connection in the client's words; a reply that came and cannot be read (a
+      // gateway's page) in its own.
+      self->showPrompt(ServerTextFailure::isConnectionFailure(reply)
+                           ? platform::Strings::localized("NetworkConnectionFailed")
+                           : reply.text());
       self->setCities(Json::array());
     } else {
       // A refused list is empty, and the user reads the service's reason: an empty list alone

@@ -222,6 +222,10 @@ TEST_F(ReminderScreensTest, EditingUnsavedIsDroppedAnOwnCategoryReturnsToTheDeta
   auto custom = topAs<CustomCategoryViewController>();
   ASSERT_TRUE(custom);
   EXPECT_TRUE(custom->textView()->isEditing()) << "the text view takes the keyboard";
+  // A box of its own: a grey one-point border with rounded corners.
+  EXPECT_EQ(custom->textView()->layer().borderWidth, 1);
+  EXPECT_EQ(custom->textView()->layer().borderColor, platform::ui::Color::gray(0.5));
+  EXPECT_EQ(custom->textView()->layer().cornerRadius, 5);
   ASSERT_TRUE(inspector().tap(Strings::localized("Ok")).isOk());
   ASSERT_EQ(topAs<DetailReminderViewController>(), detail);
   EXPECT_EQ(detail->reminderEntity()->category, "我要收款");

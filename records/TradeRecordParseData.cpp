@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/text/MoneyFormat.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
 #include "pay/ResultRows.h"
@@ -58,9 +59,10 @@ std::optional<double> fenOf(const Json& data, std::string_view key) {
 }
 
 // The money text of an amount in fen: whole fen exactly, a fraction of a fen as the money
-// formatter rounds it (three decimals of a yuan at most).
+// formatter rounds it (three decimals of a yuan at most); an amount no number can be read from is
+// told as such, not left blank like a field the record leaves out.
 std::string fenText(std::optional<double> fen) {
-  if (!fen) return " ";
+  if (!fen) return text::kUnreadableAmount;
   if (std::floor(*fen) == *fen) return tradeMoneyText(static_cast<int64_t>(*fen));
   return StringsTool::moneyStringForNumber(*fen / 100);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/MoneyFormat.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
@@ -9,8 +10,8 @@ namespace {
 
 using platform::Json;
 
-// An amount in fen is shown as money whatever its sign or fraction; only a value that is no amount
-// at all stays blank.
+// An amount in fen is shown as money whatever its sign or fraction; a value that is no amount at
+// all is told as unreadable, neither blank nor 0.00.
 TEST(TradeRecordParseDataTest, AmountsInFenAreShownAsMoneyWithTheUnit) {
   struct Case {
     const char* name;
@@ -30,9 +31,9 @@ TEST(TradeRecordParseDataTest, AmountsInFenAreShownAsMoneyWithTheUnit) {
            {"a whole amount written with a fraction", "150.00", "1.50元", 150},
            {"missing", std::nullopt, "0.00元", 0},
            {"null", Json(nullptr), "0.00元", 0},
-           {"not a number", "abc", " ", std::nullopt},
-           {"beyond 64 bits", "99999999999999999999999", " ", std::nullopt},
-           {"a list", Json::array({1}), " ", std::nullopt},
+           {"not a number", "abc", text::kUnreadableAmount, std::nullopt},
+           {"beyond 64 bits", "99999999999999999999999", text::kUnreadableAmount, std::nullopt},
+           {"a list", Json::array({1}), text::kUnreadableAmount, std::nullopt},
        }) {
     Json data = Json::object({{"dealTypeCode", "U01"}});
     if (c.amount) {

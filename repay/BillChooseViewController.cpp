@@ -73,7 +73,6 @@ void BillChooseViewController::viewDidLoad() {
   InquiryForm<InstalmentPlan>::viewDidLoad();
   tableView()->setHidden(true);
   auto root = view();
-  originPoint_ = root->center();
   auto self = platform::sharedSelf(this);
 
   contentTableView_ = LimitTableView::initWithDelegate(std::weak_ptr<LimitTableViewDataSource>(self));
@@ -157,12 +156,12 @@ void BillChooseViewController::keyboadViewdeleteButtonPressed(NVXKeyboardView&) 
 
 std::optional<bool> BillChooseViewController::shouldBeginEditing(platform::ui::TextField& field) {
   field.setText("");
-  view()->setCenter({originPoint_.x, originPoint_.y - 200});
+  lift_.raise(*view(), kCodeLift);
   return true;
 }
 
 void BillChooseViewController::didEndEditing(platform::ui::TextField&) {
-  view()->setCenter({originPoint_.x, originPoint_.y - 20});
+  lift_.lower(*view());
 }
 
 std::optional<bool> BillChooseViewController::shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,

@@ -15,6 +15,7 @@
 
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/BusinessFormViewController.h"
+#include "app/ui/ViewLift.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
@@ -91,7 +92,10 @@ class BillChooseViewController : public InquiryForm<InstalmentPlan>,
   std::vector<InstalmentOption> transArray_;
   std::string sid_;
   platform::Json swipeValueDictionary_ = platform::Json::object();
-  platform::ui::Point originPoint_;
+  // While the code is typed the view stands kCodeLift above where its stack put it, and back
+  // exactly there when the typing ends.
+  static constexpr double kCodeLift = 200;
+  ViewLift lift_{0.3};
   std::shared_ptr<LimitTableView> contentTableView_;
   std::shared_ptr<FormField> code_;
   // What the last choice was sent with: its answer leads on with them.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/NVXContext.h"
+#include "pay/PayOperations.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/Settle.h"
@@ -260,6 +261,13 @@ TEST_F(CCRepayInputTest, TheOrderHasThreeRowsOrFourWithTheNoticePhoneAndTheNotic
     EXPECT_EQ(request->build()->postValue("mobileno"), kLoginName);
   }
   EXPECT_EQ(notice.traits.feeInquiry->build()->postValue("busid"), "M50001");
+  // As the swipe screen sends it: the stored fields end with the token, the card's follow.
+  std::vector<std::string> sent;
+  for (const auto& f : PayOperations::feeInquiry(*notice.traits.feeInquiry, {"TRACKS", "RND", "PINBLOCK"}).fields) {
+    sent.push_back(f.key);
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"uid", "vercode", "busid", "termid", "mobile", "inpan", "amount", "issms",
+                                            "mobileno", "userToken", "otrack", "rnd", "pinkey"}));
 
   // A bad notice number is refused after the date, before anything opens.
   services->navigation->popToRoot(false);

@@ -5,7 +5,6 @@
 #include "core/text/StringsTool.h"
 #include "core/text/TextExt.h"
 #include "platform/foundation/Strings.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -147,8 +146,8 @@ void DCAddDepositCardViewController::buildTextFields() {
   bankName_->textField()->setPlaceholder(Strings::localized("选择储蓄卡银行"));
   bankImageView_ = AsynImageView::create(Rect{111, 9, 26, 26});
   bankImageView_->setCanBeRefreshed(true);
-  account_ = makeTextField(kSigningFieldFrame, Strings::localized("输入还款储蓄卡号"), FormField::Kind::Digits);
-  keypads_.push_back(cardKeypad(*account_));
+  // The system number pad with its Done bar, as the other group-cell fields of the form.
+  account_ = makeTextField(kSigningFieldFrame, Strings::localized("输入还款储蓄卡号"), FormField::Kind::Card);
   accountName_ = makeTextField(kSigningFieldFrame, Strings::localized("输入真实姓名"));
   accountName_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   identityCard_ = makeTextField(kSigningFieldFrame, Strings::localized("输入您的身份证号"));
@@ -243,6 +242,8 @@ void DCAddDepositCardViewController::cbvcd(ChooseBankViewController*, const std:
   if (!bankInfo) return;
   bankInfo_ = *bankInfo;
   bankName_->choose(bankInfo->bankName().value_or(""), bankInfo->bankCode().value_or(""));
+  // The whole name: the field's text is the debit card's bank name the signing sends.
+  bankName_->textField()->setText(bankName_->value());
   // The picture the application carries for the bank's name; none for a bank it does not carry.
   auto logo = BankLogoUtil::getImageName(bankInfo->bankName());
   auto picture = logo ? platform::ui::Image::named(*logo) : std::optional<platform::ui::Image>();
@@ -305,8 +306,8 @@ void CCRepayAddCardViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
   bankName_ = makeChoiceField(kSigningFieldFrame);
   bankName_->textField()->setPlaceholder(Strings::localized("请选择银行名称"));
-  cardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("输入卡号"), FormField::Kind::Digits);
-  reCardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("确认卡号"), FormField::Kind::Digits);
+  cardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("输入卡号"), FormField::Kind::Card);
+  reCardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("确认卡号"), FormField::Kind::Card);
   keypads_.push_back(cardKeypad(*cardNo_));
   keypads_.push_back(cardKeypad(*reCardNo_));
   bankImageView_ = AsynImageView::create(Rect{25, 4, 50, 50});
@@ -382,6 +383,11 @@ std::vector<FormSection> CCRepayAddCardViewController::formSections() {
 std::shared_ptr<platform::ui::TableViewCell> CCRepayAddCardViewController::cellForRow(platform::ui::TableView& table,
                                                                                       platform::ui::IndexPath path) {
   auto cell = BusinessFormViewController::cellForRow(table, path);
+  // Every row of this form is plain white: the bank row opens its chooser on a tap, but shows no
+  // mark and no highlight.
+  cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::None);
+  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(platform::ui::Color::white());
   if (path.section != 0) return cell;
   auto content = cell->contentView();
   if (bankImageView_) content->addSubview(bankImageView_);
@@ -397,25 +403,17 @@ double CCRepayAddCardViewController::liftFor(const platform::ui::TextField& fiel
   return 0;
 }
 
-void CCRepayAddCardViewController::moveViewTo(double y) {
-  platform::ui::animate(0.2, [v = view(), y] { v->setFrame(Rect{0, y, 320, 460}); });
-}
-
-// The view's place is counted from the top of the screen's content, under the navigation bar.
 void CCRepayAddCardViewController::didBeginEditing(platform::ui::TextField& field) {
   const double lift = liftFor(field);
   if (lift > 0 && tableView()) tableView()->setScrollEnabled(false);
   BusinessFormViewController::didBeginEditing(field);
-  if (lift == 0) return;
-  if (!contentTop_) contentTop_ = view()->frame().y;
-  moveViewTo(*contentTop_ - lift);
+  if (lift > 0) lift_.raise(*view(), lift, kLiftedSize);
 }
 
 void CCRepayAddCardViewController::didEndEditing(platform::ui::TextField& field) {
   BusinessFormViewController::didEndEditing(field);
-  if (liftFor(field) == 0 || !contentTop_) return;
-  moveViewTo(*contentTop_);
-  contentTop_.reset();
+  if (liftFor(field) == 0 || !lift_.isRaised()) return;
+  lift_.lower(*view());
   if (tableView()) tableView()->setScrollEnabled(true);
 }
 

@@ -23,6 +23,7 @@
 
 #include "app/ui/AsynImageView.h"
 #include "app/ui/BusinessFormViewController.h"
+#include "app/ui/ViewLift.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "repay/CCRepayDateEntity.h"
@@ -120,7 +121,6 @@ class DCAddDepositCardViewController : public BusinessFormViewController,
   std::shared_ptr<platform::ui::Button> agreeBtn_;
   std::shared_ptr<platform::ui::View> agreementFooterView_;
   std::shared_ptr<bool> validating_ = std::make_shared<bool>(false);
-  std::vector<std::shared_ptr<platform::ui::View>> keypads_;
 };
 
 class DCAddDepositCardViewController1 : public DCAddDepositCardViewController {
@@ -174,11 +174,12 @@ class CCRepayAddCardViewController : public BusinessFormViewController,
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
                                                           platform::ui::IndexPath path) override;
   std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
-  // While a number is typed the screen's view stands lifted (kCardNoLift, kReCardNoLift) above the
-  // top of the screen's content and the table does not scroll; when it ends the view is back at
-  // that top.
+  // While a number is typed the screen's view stands lifted (kCardNoLift, kReCardNoLift) above
+  // where it rests, kLiftedSize, and the table does not scroll; when it ends the view is back
+  // exactly where it rested.
   static constexpr double kCardNoLift = 70;
   static constexpr double kReCardNoLift = 90;
+  static constexpr platform::ui::Size kLiftedSize{320, 460};
   void didBeginEditing(platform::ui::TextField& field) override;
   void didEndEditing(platform::ui::TextField& field) override;
 
@@ -196,11 +197,9 @@ class CCRepayAddCardViewController : public BusinessFormViewController,
   std::shared_ptr<platform::ui::View> agreementFooter();
   // How far the view is lifted while the field is edited; 0 for any other field.
   double liftFor(const platform::ui::TextField& field) const;
-  void moveViewTo(double y);
 
   std::string dcBankIconUrl_;
-  // Where the view stood before a number's editing lifted it.
-  std::optional<double> contentTop_;
+  ViewLift lift_;
   std::shared_ptr<FormField> bankName_;
   std::shared_ptr<FormField> cardNo_;
   std::shared_ptr<FormField> reCardNo_;

@@ -32,7 +32,7 @@ bool isDigitText(std::string_view text) {
 void InstalmentOperations::queryRecords(ReplyCallback<Json> done) {
   MainApiRequest::get("getZDFQRecords/" + recordOwnerSegment(), Identity::Token)
       .expiryOnSender()
-      .spinner().call<Json>(readRecords, std::move(done));
+      .call<Json>(readRecords, std::move(done));
 }
 
 std::optional<Json> InstalmentOperations::readRecords(const ServerReply& reply) {

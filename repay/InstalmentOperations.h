@@ -64,7 +64,7 @@ class InstalmentOperations {
 
   // --- records and banks ---
   // The records as the server lists them (objects only); a data that is no list is an error.
-  // Behind the window's spinner, so that nothing is tapped before the list is known.
+  // Without a spinner: the records button waits, disabled, for the list.
   static void queryRecords(ReplyCallback<platform::Json> done);
   static std::optional<platform::Json> readRecords(const ServerReply& reply);
   // The instalment banks; elements that are not objects are skipped, a data that is no list is an

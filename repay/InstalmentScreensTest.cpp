@@ -351,7 +351,15 @@ TEST_F(InstalmentScreensTest, ACodeBankSendsTheCodeAsTypedAndTheNoticeWithoutIts
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->captionLabel()->text(), Strings::localized("PassWord_Vercode"));
   EXPECT_FALSE(choice->limitNote());
+  // While the code is typed the view stands 200 points above where its stack put it, and back
+  // exactly there when the keypad closes.
+  settle();
+  const platform::ui::Rect rest = choice->view()->frame();
+  ASSERT_TRUE(inspector().tapControl(*choice->passWordTextField()).isOk()) << inspector().render();
+  EXPECT_EQ(choice->view()->frame(), rest.offsetBy(0, -200));
   typeCode(*choice, "4321");
+  ASSERT_TRUE(inspector().tapTag(NVXKeyboardView::kDoneTag).isOk()) << inspector().render();
+  EXPECT_EQ(choice->view()->frame(), rest);
   EXPECT_EQ(next(*choice), std::nullopt);
   auto fields = lastFields("queryTrans", "16M");
   EXPECT_EQ(sentNames("queryTrans", "16M"),
@@ -678,6 +686,23 @@ TEST_F(InstalmentEntryTest, TheEntryShowsItsDescriptionAndTheRecordsButtonOnlyWi
   withRecords->theNextButton()->tap();
   settle();
   EXPECT_TRUE(topAs<BillByStageViewController>());
+}
+
+// The records come without the window's spinner: the page stays free while its records button
+// waits, disabled, for them.
+TEST_F(InstalmentEntryTest, TheRecordsComeWithoutASpinnerWhileTheirButtonWaits) {
+  addRecords(1);
+  server->script("getZDFQRecords", Scripted::heldReply(), 1);
+  auto entry = push(InstalmentViewController::create());
+  ASSERT_TRUE(server->http().awaitHeld(1, platform::testing::kHangGuard));
+  ASSERT_TRUE(pump([&] { return !entry->descriptionView()->pageText().empty() && !spinnerShown(); }, 5));
+  settle();
+  EXPECT_TRUE(entry->isListLoading());
+  EXPECT_FALSE(spinnerShown());
+  EXPECT_FALSE(entry->navRightBarItem()->isEnabled());
+  server->http().releaseHeld();
+  ASSERT_TRUE(pump([&] { return !entry->isListLoading(); }, 5));
+  EXPECT_TRUE(entry->navRightBarItem()->isEnabled());
 }
 
 TEST(InstalmentRecordMaskTest, TheThirdGroupIsMaskedAsTheGroupedTextStands) {

@@ -59,8 +59,8 @@ void InstalmentViewController::getInstalmentList() {
     auto self = weak.lock();
     if (!self) return;
     self->listLoading_ = false;
-    // A failed list leaves the button disabled and says why: the user waited under the spinner, and
-    // a disabled button alone reads as having no records.
+    // A failed list leaves the button disabled and says why: a disabled button alone reads as
+    // having no records.
     if (reply.isOk()) {
       self->instalmentInfo_ = std::move(reply).data();
     } else {

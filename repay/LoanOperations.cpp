@@ -4,6 +4,7 @@
 #include "core/text/StringsTool.h"
 #include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
+#include "repay/RepayIdentityShapes.h"
 #include "repay/RepayOperations.h"
 
 namespace nvx {
@@ -211,7 +212,7 @@ void LoanOperations::updateGroup(const std::string& groupId, const std::string& 
 }
 
 MainApiRequest LoanOperations::deleteRequest(const std::string& groupId) {
-  auto request = MainApiRequest::deleteForm("/deleteGrhdGroup/" + loanLoginSegment(), IdentityShape::tokenFirstInAddress());
+  auto request = MainApiRequest::deleteForm("/deleteGrhdGroup/" + loanLoginSegment(), RepayIdentityShapes::loanGroupDeletion());
   request.expiryOnSender();
   request.query("groupId", groupId).spinner();
   return request;

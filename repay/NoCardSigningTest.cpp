@@ -5,6 +5,7 @@
 
 #include "app/ui/BankLogoUtil.h"
 #include "app/ui/DownloadServerConfig.h"
+#include "core/text/StringsTool.h"
 #include "platform/foundation/Strings.h"
 #include "repay/CCRepayManageViewController.h"
 #include "repay/DCAddDepositCardViewController.h"
@@ -299,18 +300,18 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
       ASSERT_TRUE(inspector().tap(Strings::localized("同意")).isOk());
     }
     if (c.bank) chooseBank(*form, "招商银行", "03080000");
-    // While a number is typed the view stands lifted above the content's top and the table holds
-    // still; closing the keypad brings the view back to that top.
-    const double top = form->view()->frame().y;
+    // While a number is typed the view stands lifted above where its stack put it, 320 x 460, and
+    // the table holds still; closing the keypad brings the view back to exactly that frame.
+    const platform::ui::Rect rest = form->view()->frame();
     for (const auto& [field, lift] : {std::pair{form->cardNo(), CCRepayAddCardViewController::kCardNoLift},
                                       std::pair{form->reCardNo(), CCRepayAddCardViewController::kReCardNoLift}}) {
       ASSERT_TRUE(field->textField()->becomeFirstResponder());
       settle();
-      EXPECT_EQ(form->view()->frame().y, top - lift);
+      EXPECT_EQ(form->view()->frame(), (platform::ui::Rect{rest.x, rest.y - lift, 320, 460}));
       EXPECT_FALSE(form->tableView()->isScrollEnabled());
       form->closeKeyboards();
       settle();
-      EXPECT_EQ(form->view()->frame().y, top);
+      EXPECT_EQ(form->view()->frame(), rest);
       EXPECT_TRUE(form->tableView()->isScrollEnabled());
     }
     type(*form->cardNo(), c.card);
@@ -332,6 +333,45 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
     }
     services->navigation->popToRoot(false);
     settle();
+  }
+}
+
+// Each signing form's card numbers are typed without spaces and shown in fours once typed: the
+// debit card on the system's number pad, as the form's other fields, the credit card and its
+// repetition on the client's own digit keypad. The debit card's bank shows its whole name.
+TEST_F(NoCardSigningTest, TheCardNumbersAreTypedWithoutSpacesAndShownInFours) {
+  const std::string digits = kSignCredit;
+  auto typedAndGrouped = [&](FormField& field) {
+    type(field, digits);
+    field.textField()->resignFirstResponder();
+    settle();
+    EXPECT_EQ(field.textField()->text(), StringsTool::handleCardNumber(digits));
+    EXPECT_EQ(field.value(), digits);
+    ASSERT_TRUE(inspector().type(*field.textField(), "").isOk());
+    EXPECT_EQ(field.textField()->text(), digits);
+    field.textField()->resignFirstResponder();
+    settle();
+  };
+  auto debit = push(DCAddDepositCardViewController1::create());
+  settle();
+  chooseBank(*debit, "诺维萨测试银行股份有限公司北京分行", "09990000");
+  EXPECT_EQ(debit->bankNameTf()->textField()->text(), "诺维萨测试银行股份有限公司北京分行");
+  EXPECT_EQ(debit->accountTf()->textField()->keyboardType(), platform::ui::KeyboardType::NumberPad);
+  EXPECT_FALSE(debit->accountTf()->textField()->inputView());
+  {
+    SCOPED_TRACE("debit card");
+    typedAndGrouped(*debit->accountTf());
+  }
+
+  auto credit = CCRepayAddCardViewController::create();
+  credit->setSignParams(signingHolder());
+  push(credit);
+  settle();
+  ASSERT_TRUE(awaitReply([&] { return !spinnerShown(); }));
+  for (const auto& field : {credit->cardNo(), credit->reCardNo()}) {
+    SCOPED_TRACE(field->textField()->placeholder());
+    EXPECT_TRUE(field->textField()->inputView()) << "the client's own keypad";
+    typedAndGrouped(*field);
   }
 }
 
@@ -383,6 +423,21 @@ TEST_F(NoCardSigningTest, EachCardFormsBankRowOpensItsOwnChooserAndTheDebitCardS
   push(credit);
   settle();
   ASSERT_TRUE(awaitReply([&] { return !spinnerShown(); }));
+  // The debit card form's bank row is marked as a choice; the credit card form's rows are plain
+  // white, its bank row too.
+  EXPECT_EQ(debit->tableView()->cellForRow({0, 0})->accessoryType(),
+            platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
+  for (int section = 0; section < 2; ++section) {
+    const int rows = section == 0 ? 1 : 3;
+    for (int row = 0; row < rows; ++row) {
+      SCOPED_TRACE(std::to_string(section) + "," + std::to_string(row));
+      auto cell = credit->tableView()->cellForRow({section, row});
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(cell->accessoryType(), platform::ui::TableViewCellAccessoryType::None);
+      EXPECT_EQ(cell->selectionStyle(), platform::ui::TableViewCellSelectionStyle::None);
+      EXPECT_EQ(cell->backgroundColor(), platform::ui::Color::white());
+    }
+  }
   ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
   settle();
   EXPECT_EQ(top(), credit);

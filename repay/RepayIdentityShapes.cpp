@@ -17,4 +17,18 @@ IdentityShape RepayIdentityShapes::instalmentRestCommit() {
                         slot(Source::UserToken, "userToken")});
 }
 
+IdentityShape RepayIdentityShapes::loanGroupDeletion() {
+  return IdentityShape({inAddress(Source::UserToken, "userToken"), rest(), inAddress(Source::Uid, "uid"),
+                        inAddress(Source::Vercode, "vercode")});
+}
+
+IdentityShape RepayIdentityShapes::storedInquiry(std::vector<std::pair<std::string, std::string>> stored) {
+  std::vector<Slot> s{slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"),
+                      slot(Source::ReaderTerminal, "termid"), slot(Source::LoginName, "mobile")};
+  for (auto& [name, value] : stored) s.push_back(fixed(std::move(name), std::move(value)));
+  s.push_back(slot(Source::UserToken, "userToken"));
+  s.push_back(rest());
+  return IdentityShape(std::move(s));
+}
+
 }  // namespace nvx

@@ -17,6 +17,12 @@ TEST_F(RepayIdentityShapesTest, EachShapeSendsItsFieldsInItsOrder) {
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
         {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}},
        "?uid=" + uid + "&vercode=" + ver},
+      {"loan group deletion, all in the address: the group between the token and the identity",
+       RepayIdentityShapes::loanGroupDeletion(), {{"x", "1"}, {"y", "2"}},
+       "?userToken=TOKEN&uid=" + uid + "&vercode=" + ver},
+      {"stored fee inquiry: the card's fields after the token", RepayIdentityShapes::storedInquiry({{"inpan", "6222"}}),
+       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
+        {"inpan", "6222"}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
   });
 }
 

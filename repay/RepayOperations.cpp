@@ -168,9 +168,11 @@ MainApiRequest RepayOperations::swipeRepayCommit(const std::string& cardNo, cons
 
 MainApiRequest RepayOperations::swipeRepayFeeInquiry(const std::string& cardNo, const std::string& amountYuan,
                                                      const std::optional<std::string>& smsPhone) {
-  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry());
-  request.busid(kSwipeInquiryBusid).field("inpan", cardNo).field("amount", amountYuan);
-  addNotice(request, smsPhone);
+  std::vector<std::pair<std::string, std::string>> stored{{"inpan", cardNo}, {"amount", amountYuan},
+                                                          {"issms", smsPhone ? "1" : "0"}};
+  if (smsPhone) stored.emplace_back("mobileno", *smsPhone);
+  auto request = MainApiRequest::postForm("queryTrans", RepayIdentityShapes::storedInquiry(std::move(stored)));
+  request.busid(kSwipeInquiryBusid);
   return request;
 }
 

@@ -27,12 +27,14 @@ class AccountRoutesTest : public ::testing::Test {
     ASSERT_TRUE(server->start().isOk());
   }
 
-  // A GET of path (".json" added unless it has an ending) with the query before the identity.
-  std::shared_ptr<HttpRequest> get(std::string path, std::string before = {}) {
+  // A GET of path (".json" added unless it has an ending) with the query before the identity, or
+  // after it.
+  std::shared_ptr<HttpRequest> get(std::string path, std::string before = {}, bool identityFirst = false) {
     if (path.find('.') == std::string::npos) path += ".json";
     std::string query;
     for (const auto& [k, v] : fixture::identity()) query += (query.empty() ? "" : "&") + k + "=" + v;
-    auto r = HttpRequest::make(server->apiBaseAddress() + path + "?" + (before.empty() ? "" : before + "&") + query);
+    if (!before.empty()) query = identityFirst ? query + "&" + before : before + "&" + query;
+    auto r = HttpRequest::make(server->apiBaseAddress() + path + "?" + query);
     r->setMethod("GET");
     r->setPersistentConnection(false);
     r->setTimeout(std::chrono::seconds(60));
@@ -41,8 +43,14 @@ class AccountRoutesTest : public ::testing::Test {
   }
   // A form of method ("POST" or "PUT") with the fields, then the identity.
   std::shared_ptr<HttpRequest> form(std::string method, std::string path, const MainApiStandin::Fields& fields,
-                                    bool identityFirst = true) {
-    auto r = HttpRequest::make(server->apiBaseAddress() + path + ".json", true);
+                                    bool identityFirst = true, bool identityInAddress = false) {
+    std::string address = server->apiBaseAddress() + path + ".json";
+    if (identityInAddress) {
+      std::string query;
+      for (const auto& [k, v] : fixture::identity()) query += (query.empty() ? "?" : "&") + k + "=" + v;
+      address += query;
+    }
+    auto r = HttpRequest::make(address, true);
     if (identityFirst) {
       for (const auto& [k, v] : fixture::identity()) r->addPostValue(k, v);
     }
@@ -66,7 +74,7 @@ class AccountRoutesTest : public ::testing::Test {
     if (lowerCase) {
       for (char& c : hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return code(get("getUserLoginState/" + phone, "password=" + hex));
+    return code(get("getUserLoginState/" + phone, "password=" + hex, true));
   }
   // Asks for a code of the type and confirms it; the token.
   std::string confirmedSms(const std::string& phone, const std::string& type) {
@@ -93,10 +101,10 @@ TEST_F(AccountRoutesTest, LoginDeciphersTheUpperCaseHexPasswordAndOpensASession)
   EXPECT_EQ(loginCode(kUser, fixture::kPassword, true), std::string(MainApiStandin::kBadRequest));
   EXPECT_EQ(loginCode(kUser, "wrong-password"), std::string(account::kWrongPassword));
   EXPECT_EQ(loginCode(kNew, fixture::kPassword), std::string(account::kUnregistered));
-  EXPECT_EQ(code(get("getUserLoginState/" + kUser, "password=00FF")), std::string(MainApiStandin::kBadRequest));
+  EXPECT_EQ(code(get("getUserLoginState/" + kUser, "password=00FF", true)), std::string(MainApiStandin::kBadRequest));
 
   auto hex = server->passwordKey().encryptHex(fixture::kPassword);
-  auto reply = json(get("getUserLoginState/" + kUser, "password=" + *hex));
+  auto reply = json(get("getUserLoginState/" + kUser, "password=" + *hex, true));
   EXPECT_EQ(reply["retStatus"].value("retCode", ""), "0000");
   const Json& data = reply["retData"];
   EXPECT_EQ(data.value("psamNo", ""), std::string(fixture::kVirtualTermid));
@@ -180,7 +188,8 @@ TEST_F(AccountRoutesTest, ResetNeedsARetrievalCodeAndChangeNeedsTheSessionAndThe
   const std::string live = server->sessionToken(kUser).value_or("");
   auto change = [&](std::string token, std::string old) {
     return code(form("PUT", "updateUserPwd/" + kUser,
-                     {{"password", old}, {"newPassword", "changed-2"}, {"pwdSecLevel", "GENERAL"}, {"token", token}}));
+                     {{"password", old}, {"newPassword", "changed-2"}, {"pwdSecLevel", "GENERAL"}, {"token", token}}, true,
+                     true));
   };
   EXPECT_EQ(change("stale", "reset-1"), std::string(MainApiStandin::kTokenExpired));
   EXPECT_EQ(change(live, "not-it"), std::string(account::kWrongPassword));
@@ -217,7 +226,9 @@ TEST_F(AccountRoutesTest, BindingAReaderOpensItForTheUser) {
   EXPECT_EQ(owner("A1B2C3D4E5"), "");
   auto bound = form("POST", "bindPsamCardToUser",
                     {{"loginName", kUser}, {"userToken", "token-1"}, {"psamNo", "A1B2C3D4E5"}, {"realName", "张三"},
-                     {"idCardInfo.idCardId", "11010519491231002X"}, {"idCardType", "ID"}});
+                     {"idCardType", "ID"}, {"idCardInfo.idCardId", "11010519491231002X"}, {"deviceId", ""},
+                     {"telecomOperators", "46000"}, {"mobilePhoneModel", "iPhone"}, {"mobilePhoneProduct", ""},
+                     {"mobilePhoneManuFacturer", "Apple"}});
   ASSERT_EQ(code(bound), "0000");
   EXPECT_EQ(owner("A1B2C3D4E5"), kUser);
   EXPECT_EQ(owner("F0F0F0F0F0"), "");

@@ -119,10 +119,10 @@ class MainApiRoutesTest : public ::testing::Test {
   // Terminal login and check-in; the PIK and MAC key the stand-in issued.
   MainApiStandin::IssuedKeys signIn() {
     MainApiStandin::Fields login = user();
-    login.emplace_back("termid", std::string(kTermid));
     login.emplace_back("busid", "M10003");
+    login.emplace_back("termid", std::string(kTermid));
     EXPECT_EQ(code(post("login", login)), "0000");
-    login.back().second = "M10002";
+    login[2].second = "M10002";
     EXPECT_EQ(code(post("checkin", login)), "0000");
     return *server_->issuedKeys(std::string(kTermid));
   }
@@ -175,8 +175,9 @@ TEST_F(MainApiRoutesTest, ARouteReceivesItsFieldsInOrderAndItsPathSegments) {
     return call.ok(Json::object({{"fields", fields}, {"segments", segments}, {"method", call.method()}}));
   };
   server_->addRoute("echo", echo);
-  server_->addRoute("getUserLoginState/", echo);
-  server_->addRoute("getVerCodeImg/", echo);
+  // Folders of their own, as the login state and the check-code picture are served.
+  server_->addRoute("echoState/", echo);
+  server_->addRoute("echoPicture/", echo);
 
   Json reply = post("echo", {{"b", "2"}, {"a", "1"}, {"a", "3"}, {"text", "金额 & =?"}}, "q=first&a=0");
   ASSERT_EQ(code(reply), "0000") << reply.dump();
@@ -188,16 +189,16 @@ TEST_F(MainApiRoutesTest, ARouteReceivesItsFieldsInOrderAndItsPathSegments) {
   EXPECT_EQ(reply["retData"]["fields"], expected);
   EXPECT_EQ(reply["retData"]["segments"], Json::array({"echo"}));
 
-  Json state = post("getUserLoginState/13800000000");
-  EXPECT_EQ(state["retData"]["segments"], Json::array({"getUserLoginState", "13800000000"}));
-  EXPECT_EQ(state["retData"]["method"], "getUserLoginState");
-  EXPECT_EQ(server_->lastVerdict("getUserLoginState")->retCode, "0000");
+  Json state = post("echoState/13800000000");
+  EXPECT_EQ(state["retData"]["segments"], Json::array({"echoState", "13800000000"}));
+  EXPECT_EQ(state["retData"]["method"], "echoState");
+  EXPECT_EQ(server_->lastVerdict("echoState")->retCode, "0000");
 
-  Json image = post("getVerCodeImg/tok123.do");
-  EXPECT_EQ(image["retData"]["segments"], Json::array({"getVerCodeImg", "tok123.do"}));
+  Json image = post("echoPicture/tok123.do");
+  EXPECT_EQ(image["retData"]["segments"], Json::array({"echoPicture", "tok123.do"}));
 
   // Without a segment after the folder, or with a name no route has, the server knows no such page.
-  EXPECT_EQ(send("getUserLoginState/", {})->statusCode(), 404);
+  EXPECT_EQ(send("echoState/", {})->statusCode(), 404);
   EXPECT_EQ(send("echo.do", {})->statusCode(), 404);
   EXPECT_EQ(send("nothing", {})->statusCode(), 404);
 }
@@ -294,13 +295,13 @@ TEST_F(MainApiRoutesTest, ThePinBlockIsDecipheredUnderThePinKeyPairAndTheIssuedP
 }
 
 TEST_F(MainApiRoutesTest, PasswordsAreDecipheredWithThePasswordKeyPair) {
-  server_->addRoute("getUserLoginState/", [](Call& call) {
+  server_->addRoute("passwordCheck/", [](Call& call) {
     auto password = call.password(call.fieldOr("password"));
     if (!password) return call.error("1004", "密码错误");
     return call.ok(*password);
   });
   auto loginWith = [&](const std::string& password) {
-    return post("getUserLoginState/" + std::string(kLogin), {}, "password=" + password);
+    return post("passwordCheck/" + std::string(kLogin), {}, "password=" + password);
   };
   EXPECT_EQ(loginWith(rsaEncrypt(server_->passwordKey().publicPem(), fixture::kPassword))["retData"],
             fixture::kPassword);

@@ -232,7 +232,8 @@ void TVCarEditAndNewViewController::slideTo(double y) { traffic::slidePage(*view
 
 void TVCarEditAndNewViewController::saveInfo() {
   if (request_ || done_) return;
-  view()->endEditing(true);
+  // The keyboard goes and the page with it: a refused save leaves the page where it rests.
+  freeView();
   if (!StringsTool::isCarPlateNumber(carNumber_)) return showPrompt(Strings::localized("TV_Car_Plate_Wrong"));
   if (!isValidCarType()) return showPrompt(Strings::localized("TV_Car_Type_Wrong"));
   if (!isValidCardType()) return showPrompt(Strings::localized("TV_Card_Type_Wrong"));

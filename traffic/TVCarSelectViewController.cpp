@@ -46,7 +46,14 @@ void TVCarNumberItem::build() {
   setStyle(Blue);
 }
 
-void TVCarNumberItem::setInfo(const TrafficCar& car) { label_->setText(traffic::plateDisplay(car.plateNo)); }
+void TVCarNumberItem::setInfo(const TrafficCar& car) {
+  const std::string plate = traffic::plateDisplay(car.plateNo);
+  label_->setText(plate);
+  // The tile answers to its plate (a title of its own, not drawn: the label shows it), so a tap on
+  // the plate's text is the tile's; the rest of the row takes no tap.
+  button_->setTitle(plate);
+  button_->setTitleColor(Color::clear());
+}
 
 void TVCarNumberItem::setStyle(Style style) {
   style_ = style;
@@ -144,15 +151,6 @@ std::optional<double> TVCarSelectViewController::heightForRow(platform::ui::Tabl
 void TVCarSelectViewController::accessoryButtonTapped(platform::ui::TableView&, platform::ui::IndexPath path) {
   const size_t row = static_cast<size_t>(path.row);
   if (row < carNumberArray_.size()) openEditor(carNumberArray_[row]);
-}
-
-void TVCarSelectViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
-  table.deselectRow(path, false);
-  auto item = TVCarNumberItem::create(path.row);
-  const size_t row = static_cast<size_t>(path.row);
-  const bool isCar = row < carNumberArray_.size();
-  itemDidSelected(*item, !isCar ? TVCarNumberItem::Add
-                                : carNumberArray_[row].plateType == "1" ? TVCarNumberItem::Yellow : TVCarNumberItem::Blue);
 }
 
 void TVCarSelectViewController::itemDidSelected(TVCarNumberItem& item, TVCarNumberItem::Style style) {

@@ -72,8 +72,6 @@ class TVCarSelectViewController : public NVXViewController,
                                                           platform::ui::IndexPath path) override;
   std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
   void accessoryButtonTapped(platform::ui::TableView& table, platform::ui::IndexPath path) override;
-  // A tap on a row is a tap on its tile.
-  void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
  private:
   void refreshTableView();

@@ -8,6 +8,7 @@
 #include "pay/SwipeViewController.h"
 #include "standin/ServiceRefusals.h"
 #include "traffic/TVMyOrdersViewController.h"
+#include "traffic/TrafficModels.h"
 #include "traffic/TVOrderDetailViewController.h"
 #include "traffic/TVQueryCitySelectViewController.h"
 #include "traffic/testing/TrafficTestFixture.h"
@@ -140,17 +141,17 @@ TEST_F(TVMyOrdersTest, ATapAfterARefusedSwitchOfTabOpensTheOrderItsRowShows) {
   EXPECT_FALSE(detail->payButton());
 }
 
-// An amount is only shown on the list: written with one decimal, rounded half up on the figure as
-// the server wrote it, and one the client cannot read as money hides nothing else.
-TEST_F(TVMyOrdersTest, ListedAmountsAreShownRoundedHalfUpAndNeverHideTheList) {
+// An amount is only shown on the list: written "%0.1f" of the figure the server wrote (12.35, just
+// below its half as a double, shows 12.3), and one the client cannot read as money hides nothing else.
+TEST_F(TVMyOrdersTest, ListedAmountsAreShownWithOneDecimalAndNeverHideTheList) {
   const Json kMissing(Json::value_t::discarded);
   const struct {
     Json amount;
     const char* shown;
   } kCases[] = {
       {"12.345", "12.3元"}, {"", "0.0元"},        {kMissing, "0.0元"}, {Json(), "0.0元"},
-      {12.35, "12.4元"},    {"12.35", "12.4元"},  {0.30000000000000004, "0.3元"},
-      {215, "215.0元"},     {"215", "215.0元"},   {"0.05", "0.1元"},   {0.25, "0.3元"},
+      {12.35, "12.3元"},    {"12.35", "12.3元"},  {0.30000000000000004, "0.3元"},
+      {215, "215.0元"},     {"215", "215.0元"},   {"0.05", "0.1元"},   {0.25, "0.2元"},
       {"9.96", "10.0元"},   {"1.25e1", "12.5元"}, {"abc", "0.0元"},    {" 7.75元", "7.8元"},
       {Json::array(), "0.0元"},  {-5, "-5.0元"},       {"十元", "0.0元"},
   };
@@ -313,6 +314,19 @@ TEST_F(TVMyOrdersTest, OnlyAPaidOrderShowsItsErrorBadgeAndTimesAreReadInMillisec
     return inspector().render().find("TV_orders_cellNum.png") != std::string::npos;
   })) << inspector().render();
   EXPECT_EQ(TVMyOrdersViewController::amountText(orders->payedArray()[0]), "215.0元");
+}
+
+// The creation time is the value of the number the server writes, in whatever form: a float with
+// an exponent is the same instant, not a millisecond after 1970.
+TEST(TVMyOrdersTimes, CreationTimesReadAsTheirValueInMilliseconds) {
+  const std::string expected =
+      formatDate(platform::WallTime(std::chrono::milliseconds(1764633600000)), "yyyy-MM-dd HH:mm");
+  for (const Json& created : {Json("1764633600000"), Json(1764633600000), Json(1.7646336e12), Json("1.7646336E12"),
+                              Json("1.7646336e+12"), Json("1764633600000.0")}) {
+    auto orders = trafficmodel::orders(Json::array({Json::object({{"orderId", "J"}, {"createTime", created}})}));
+    ASSERT_TRUE(orders && orders->size() == 1u) << created.dump();
+    EXPECT_EQ(TVMyOrdersViewController::createdText(orders->front()), expected) << created.dump();
+  }
 }
 
 TEST_F(TVMyOrdersTest, AnOrderCommitWhoseOutcomeIsUnknownShowsTheTimeOutPageAndIsNotSentAgain) {

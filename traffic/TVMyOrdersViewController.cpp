@@ -1,5 +1,7 @@
 #include "traffic/TVMyOrdersViewController.h"
 
+#include <cmath>
+
 #include "app/ui/ViewTool.h"
 #include "core/text/DateFormats.h"
 #include "core/text/TextNumber.h"
@@ -30,12 +32,17 @@ std::shared_ptr<platform::ui::Label> lableFrame(Rect frame, const std::string& t
   return label;
 }
 
-std::string createdAt(const std::string& milliseconds) {
-  const auto time = platform::WallTime(std::chrono::milliseconds(text::integerValue(milliseconds)));
+}  // namespace
+
+std::string TVMyOrdersViewController::createdText(const FineOrderSummary& order) {
+  // The instant's value, however the server writes the number: "1764633600000", or a float with
+  // an exponent ("1.7646336E12"), which read as an integer would be 1 ms after 1970.
+  double milliseconds = text::doubleValue(order.createTime);
+  // Beyond any date the calendar takes: as no time at all.
+  if (!std::isfinite(milliseconds) || std::fabs(milliseconds) > 8.64e15) milliseconds = 0;
+  const auto time = platform::WallTime(std::chrono::milliseconds(static_cast<int64_t>(milliseconds)));
   return formatDate(time, "yyyy-MM-dd HH:mm");
 }
-
-}  // namespace
 
 std::string TVMyOrdersViewController::stateText(const FineOrderSummary& order) {
   static constexpr const char* kStates[] = {"处理中", "已完成", "提交中", "已撤销"};
@@ -140,7 +147,7 @@ std::shared_ptr<platform::ui::TableViewCell> TVMyOrdersViewController::cellForRo
   line->setImage(platform::ui::Image::named("line.png"));
   content->addSubview(line);
   content->addSubview(lableFrame(Rect{20, 5, 160, 20}, traffic::plateDisplay(order.carNum), 16));
-  auto time = lableFrame(Rect{20, 25, 160, 15}, createdAt(order.createTime), 16);
+  auto time = lableFrame(Rect{20, 25, 160, 15}, createdText(order), 16);
   time->setTextColor(Color::gray(0.5));
   content->addSubview(time);
   auto numberCaption = lableFrame(Rect{20, 40, 70, 20}, "订单编号：", 16);

@@ -44,6 +44,8 @@ class TVMyOrdersViewController : public NVXViewController,
   // The texts of an order's row: its state (paid orders only) and amount ("215.0元").
   static std::string stateText(const FineOrderSummary& order);
   static std::string amountText(const FineOrderSummary& order);
+  // "createTime" (milliseconds since 1970) as "yyyy-MM-dd HH:mm" in local time.
+  static std::string createdText(const FineOrderSummary& order);
 
   int numberOfRows(platform::ui::TableView& table, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,

@@ -81,8 +81,12 @@ TEST_F(TrafficCarTest, TheListDrawsEachCarsPlateAndHandsTheTappedCarBack) {
   EXPECT_EQ(add->style(), TVCarNumberItem::Add);
   EXPECT_TRUE(add->label()->isHidden());
 
-  // The plate's text taps its row as the tile does.
+  // A tap on the row beside its tile picks nothing; a tap on the plate is the tile's.
   ASSERT_TRUE(inspector().tapCellWithText("粤A · 22222").isOk());
+  settle();
+  EXPECT_TRUE(picked.empty());
+  EXPECT_EQ(top(), list);
+  ASSERT_TRUE(inspector().tap("粤A · 22222").isOk());
   settle();
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0].plateNo, "粤A22222");
@@ -91,9 +95,10 @@ TEST_F(TrafficCarTest, TheListDrawsEachCarsPlateAndHandsTheTappedCarBack) {
 }
 
 // A list that did not come is told in the words of what came in its place: the server's refusal,
-// a connection that broke as the network's failure, a success without data as such, and a reply
-// that cannot be read (a gateway's page) or data that is no list as data that cannot be read; never
-// as an unknown error, nor as a lost network when the server answered.
+// a connection that broke as the network's failure, a success without data as such, a reply that
+// cannot be read (a gateway's page) as data that cannot be read, and a success whose data is no
+// list as the unknown error these pages tell it as; never as a lost network when the server
+// answered.
 TEST_F(TrafficCarTest, AListThatDidNotComeIsToldInTheWordsOfWhatCame) {
   const struct {
     const char* method;
@@ -113,7 +118,7 @@ TEST_F(TrafficCarTest, AListThatDidNotComeIsToldInTheWordsOfWhatCame) {
        Strings::localized("Error_Data")},
       {"0000 without data", Scripted::successWithoutData(), Strings::localized("ReturnDataIsNil")},
       {"data that is no list", Scripted::success(Json::object({{"plateNo", "粤A11111"}})),
-       Strings::localized("Error_Data")},
+       Strings::localized("Error_Unknown")},
       {"a refusal", Scripted::error("3001", "暂无数据"), "暂无数据"},
       {"no reply", Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
   };
@@ -148,6 +153,7 @@ TEST_F(TrafficCarTest, ASixthCarIsRefusedInBothModes) {
   }
 }
 
+// Each check of Save refuses with its prompt, sends nothing, and puts the page back in its place.
 TEST_F(TrafficCarTest, SaveChecksTheCarInOrder) {
   const struct {
     const char* name;
@@ -172,10 +178,16 @@ TEST_F(TrafficCarTest, SaveChecksTheCarInOrder) {
     ASSERT_TRUE(await([&] { return !editor->isLookingUp(); })) << callLog();
     settle();
     if (c.typed) c.typed(*editor);
+    // Saved while the owner's name is typed: the refusal leaves the page where it rests.
+    const platform::ui::Rect rest = editor->view()->frame();
+    ASSERT_TRUE(editor->ownerField()->becomeFirstResponder());
+    ASSERT_NE(editor->view()->frame(), rest);
     const size_t writes = calls("updateCarsInfo");
     editor->saveInfo();
     EXPECT_TRUE(prompted(Strings::localized(c.prompt))) << prompt().value_or("no prompt");
     EXPECT_EQ(calls("updateCarsInfo"), writes);
+    EXPECT_FALSE(editor->ownerField()->isFirstResponder());
+    EXPECT_EQ(editor->view()->frame(), rest);
     settle(3);
   }
 }

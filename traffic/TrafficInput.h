@@ -23,11 +23,10 @@ InsertionVerdict digitsOrLetters(std::string_view text, platform::Range16 range,
 std::string capitals(std::string_view text);
 
 // What a failed list or write of the cars and addresses shows: the server's text for a refusal
-// (and an expiry's own words), "NetWord_Failed" when the exchange failed, and otherwise the request
-// layer's words for what came: "Error_Data" for a reply that cannot be read (a gateway's page in
-// its place), "ReturnDataIsNil" for a success without data. Data that is no list reaches here in
-// the same words as a gateway's page, so it is told as data that cannot be read rather than as an
-// unknown error: that would tell every gateway's page so.
+// (and an expiry's own words), "NetWord_Failed" when the exchange failed, and otherwise the words
+// of what came: "Error_Data" for a reply that cannot be read (a gateway's page in its place),
+// "ReturnDataIsNil" for a success without data, and for the car pages' lists a success whose data
+// is no list as "Error_Unknown" (their operations tell it apart from a gateway's page).
 template <class T>
 std::string listFailureText(const Reply<T>& reply) {
   if (reply.isRefused() || reply.isExpired()) return reply.text();

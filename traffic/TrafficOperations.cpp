@@ -1,5 +1,6 @@
 #include "traffic/TrafficOperations.h"
 
+#include <atomic>
 #include <functional>
 
 #include "app/ui/BusiDescOperations.h"
@@ -8,6 +9,7 @@
 #include "net/RequestSession.h"
 #include "pay/PayMoney.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "traffic/TrafficIdentityShapes.h"
 
@@ -36,6 +38,29 @@ DataReader<T> dataAs(std::optional<T> (*read)(const Json&)) {
     const Json* data = reply.data();
     return data ? read(*data) : std::nullopt;
   };
+}
+
+// A list of the car pages (the provinces, the vehicle and plate types, the user's cars) read by
+// read, handed to done. Those pages tell a "0000" whose data is no list as an unknown error
+// ("Error_Unknown"); a reply that cannot be read at all (a gateway's page) keeps the request
+// layer's words for it, as a success without data does.
+template <class T>
+Started carPageList(const MainApiRequest& request, std::optional<std::vector<T>> (*read)(const Json&),
+                    ReplyCallback<std::vector<T>> done) {
+  auto noList = std::make_shared<std::atomic<bool>>(false);
+  DataReader<std::vector<T>> reader = [read, noList](const ServerReply& reply) -> std::optional<std::vector<T>> {
+    const Json* data = reply.data();
+    if (!data || data->is_null()) return std::nullopt;
+    if (!data->is_array()) noList->store(true);
+    return read(*data);
+  };
+  auto shared = std::make_shared<ReplyCallback<std::vector<T>>>(std::move(done));
+  return request.call<std::vector<T>>(std::move(reader), [shared, noList](Reply<std::vector<T>> reply) {
+    if (reply.isOutcomeUnknown() && noList->load()) {
+      return std::move(*shared)(Reply<std::vector<T>>::outcomeUnknown(platform::Strings::localized("Error_Unknown")));
+    }
+    std::move(*shared)(std::move(reply));
+  });
 }
 
 template <class T>
@@ -146,7 +171,7 @@ Started TrafficOperations::getViolationsRules(const std::string& cityID, ReplyCa
 
 Started TrafficOperations::getViolationsVoitureType(ReplyCallback<std::vector<VoitureType>> done) {
   return listCall("getViolationsVoitureType", std::nullopt, [&](MainApiRequest& r) {
-    return r.call<std::vector<VoitureType>>(dataAs(trafficmodel::voitureTypes), std::move(done));
+    return carPageList(r, trafficmodel::voitureTypes, std::move(done));
   });
 }
 
@@ -374,21 +399,21 @@ MainApiRequest TrafficOperations::decisionCommit(const DecisionPayment& payment,
 
 Started TrafficOperations::getViolationsRulesForPro(ReplyCallback<std::vector<TrafficProvince>> done) {
   return listCall("getViolationsRulesForPro", std::nullopt, [&](MainApiRequest& r) {
-    return r.call<std::vector<TrafficProvince>>(dataAs(trafficmodel::provinces), std::move(done));
+    return carPageList(r, trafficmodel::provinces, std::move(done));
   });
 }
 
 Started TrafficOperations::getCarType(ReplyCallback<std::vector<PlateType>> done) {
   return listCall("getCarType", std::nullopt, [&](MainApiRequest& r) {
-    return r.call<std::vector<PlateType>>(dataAs(trafficmodel::plateTypes), std::move(done));
+    return carPageList(r, trafficmodel::plateTypes, std::move(done));
   });
 }
 
 Started TrafficOperations::getMyCarInfo(ReplyCallback<std::vector<TrafficCar>> done) {
-  return MainApiRequest::get(loginPath("getMyCarInfo"), IdentityShape::tokenQuery())
-      .expiryOnSender()
-      .spinner()
-      .call<std::vector<TrafficCar>>(dataAs(trafficmodel::cars), std::move(done));
+  return carPageList(MainApiRequest::get(loginPath("getMyCarInfo"), IdentityShape::tokenQuery())
+                         .expiryOnSender()
+                         .spinner(),
+                     trafficmodel::cars, std::move(done));
 }
 
 Started TrafficOperations::insertCarsInfo(const TrafficCar& car, ReplyCallback<Done> done) {

@@ -31,8 +31,7 @@ ReceiptContent paidFine(const Json& data, const Json& retData) {
   content.rows.push_back(receiptRow("交易项目", "交通违章办理"));
   plateRow(content.rows, data);
   content.rows.push_back(receiptRow(receiptText("PaymentBankCard"), ResultRows::text(retData, "pan")));
-  content.rows.push_back(TransactionInfoLabelSource::sourceWithLeftValue(
-      receiptText("PayCardAmount"), ReceiptRows::replyAmountFen(retData, "price")));
+  content.rows.push_back(ReceiptRows::amountRow(receiptText("PayCardAmount"), ReceiptRows::replyAmountFen(retData, "price")));
   return content;
 }
 

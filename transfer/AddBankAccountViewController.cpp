@@ -25,9 +25,11 @@ std::string AddBankAccountViewController::formTitle() const { return localized(k
 void AddBankAccountViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
   bankName_ = makeChoiceField(Rect{80, 7, 205, 30});
-  account_ = makeTextField(Rect{110, 8, 200, 30}, localized("BankCardOrBankBook"), FormField::Kind::Digits);
+  account_ = makeTextField(Rect{110, 8, 200, 30}, localized("BankCardOrBankBook"), FormField::Kind::Card);
   branch_ = makeChoiceField(Rect{80, 7, 205, 30});
   name_ = makeTextField(Rect{110, 8, 200, 30}, localized("UserName"));
+  // A name is typed in letters: only the right-aligned fields keep the numbers keyboard.
+  name_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   name_->editOffset = 100;
   recordSwitch_ = platform::ui::Switch::create();
   recordSwitch_->setOn(true);
@@ -82,16 +84,11 @@ std::vector<FormCheck> AddBankAccountViewController::formChecks() const {
 std::optional<bool> AddBankAccountViewController::shouldChangeCharacters(platform::ui::TextField& field,
                                                                         platform::Range16 range,
                                                                         const std::string& replacement) {
-  if (&field == account_->textField().get()) return StringsTool::isCardNumberField(field.text(), range, replacement);
   if (&field == name_->textField().get()) {
     const bool fits = platform::u16len(field.text()) + platform::u16len(replacement) <= kNameLength || range.length > 0;
     return fits && StringsTool::isAllowInputlCharacters(replacement);
   }
   return BusinessFormViewController::shouldChangeCharacters(field, range, replacement);
-}
-
-void AddBankAccountViewController::fieldEnded(FormField& field) {
-  if (&field == account_.get()) field.textField()->setText(StringsTool::cardNumberFieldEndEditing(accountText()));
 }
 
 void AddBankAccountViewController::chooseBank() {

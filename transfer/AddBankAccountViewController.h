@@ -52,7 +52,6 @@ class AddBankAccountViewController : public BusinessFormViewController,
   std::vector<FormCheck> formChecks() const override;
   bool needsReaderGate() const override { return false; }
   void handOff() override;
-  void fieldEnded(FormField& field) override;
 
  private:
   void chooseBank();

@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "standin/StandinFixture.h"
 #include "transfer/CMBChooseBankAccountViewController.h"
@@ -85,6 +86,19 @@ TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
   for (const auto& field : {form->accountField(), form->amountField(), form->feeField()}) {
     EXPECT_EQ(field->textField()->frame().x, 100);
   }
+  // The amount and fee captions stand where the account rows' do, and the fee row holds the one
+  // fee-scale button at its own place.
+  for (const std::string& caption : {std::string("转账金额"), Strings::localized("手续费")}) {
+    auto label = inspector().byText(caption);
+    ASSERT_TRUE(label) << caption;
+    EXPECT_EQ(label->frame(), (platform::ui::Rect{20, 7, 120, 30})) << caption;
+  }
+  const auto rules = inspector().findAll([](const platform::ui::View& v) {
+    auto button = dynamic_cast<const platform::ui::Button*>(&v);
+    return button && button->currentTitle() == "收费规则";
+  });
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(rules[0]->frame(), (platform::ui::Rect{200, 12, 100, 20}));
   // The account is not typed: it is chosen from the customer's accounts.
   EXPECT_FALSE(form->accountField()->textField()->becomeFirstResponder());
   ASSERT_TRUE(inspector().tapCellWithText("卡号").isOk());
@@ -104,6 +118,28 @@ TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
   EXPECT_EQ(info.chncode, "9002MB");
   EXPECT_EQ(info.bkcustid, kCustomer);
   EXPECT_EQ(info.bkcustlev, "02");
+}
+
+// The list may write the bank's code as a number: 308 is the bank "308", compared as text.
+TEST_F(BankAppScreensTest, ReceivingFindsItsBankWhoseCodeTheListWritesAsANumber) {
+  bindCustomer();
+  {
+    auto lock = server->lock();
+    auto& banks = server->feature<standin::TransferState>().banksOfBusiness["17Q_1"];
+    bool numbered = false;
+    for (auto& bank : banks) {
+      if (bank.value("bankcode", "") != "308") continue;
+      bank["bankcode"] = 308;
+      numbered = true;
+    }
+    ASSERT_TRUE(numbered) << banks.dump();
+  }
+  ASSERT_TRUE(call(function("3")));
+  auto form = awaitTop<CMBSwipeTransferViewController>();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(awaitReply([&] { return form->isSelectBank() && !spinnerShown(); }));
+  EXPECT_EQ(form->bankInfos()->bankCode(), "308");
+  EXPECT_TRUE(opened().empty()) << "the call stays in the client";
 }
 
 // The receiving page's two account rows say that another account can be chosen only when the

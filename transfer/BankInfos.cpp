@@ -9,13 +9,21 @@ bool flagOf(const platform::Json& dic, const char* key) {
   return text && *text == "1";
 }
 
+// A bank's code as text, whether the list writes it as a text or as a number (308 is "308"): the
+// code is compared and sent as text.
+std::optional<std::string> codeOf(const platform::Json& dic, const char* key) {
+  const platform::Json* value = platform::json::member(dic, key);
+  if (!value || !(value->is_string() || value->is_number())) return std::nullopt;
+  return platform::json::asText(*value);
+}
+
 }  // namespace
 
 BankInfos BankInfos::initWithDic(const platform::Json& dic) {
   BankInfos bank;
   if (!dic.is_object()) return bank;
   bank.bankName_ = platform::json::textOnly(dic, "bankname");
-  bank.bankCode_ = platform::json::textOnly(dic, "bankcode");
+  bank.bankCode_ = codeOf(dic, "bankcode");
   bank.bankImage_ = platform::json::textOnly(dic, "bankimg");
   bank.batchflag_ = flagOf(dic, "batchflag");
   bank.paymentflag_ = flagOf(dic, "paymentflag");

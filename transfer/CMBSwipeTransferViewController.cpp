@@ -29,7 +29,7 @@ void CMBSwipeTransferViewController::viewDidLoad() {
                                            });
   bankNameField()->setValue(bankName_);
   bankAccount_ = businessBody_.firstAccount();
-  accountField()->setValue(bankAccount_.value_or(""));
+  accountField()->textField()->setText(bankAccount_.value_or(""));
   nameField()->setValue(businessBody_.userName.value_or(""));
   accountNameLb_ = platform::ui::Label::create(platform::ui::Rect{100, 7, 65, 30}, businessBody_.userName.value_or(""));
   accountNameLb_->setFont(platform::ui::Font::system(16));
@@ -81,7 +81,7 @@ void CMBSwipeTransferViewController::selectedBankAccountIndex(const std::string&
     const size_t at = std::stoul(index);
     if (at < accounts.size()) bankAccount_ = accounts[at];
   }
-  accountField()->setValue(bankAccount_.value_or(""));
+  accountField()->textField()->setText(bankAccount_.value_or(""));
   accountNameLb_->setText(nameField()->textField()->text());
   reloadForm();
 }
@@ -98,9 +98,18 @@ std::vector<FormSection> CMBSwipeTransferViewController::formSections() {
                       {.label = "卡号", .labelFrame = {20, 7, 120, 30}, .field = accountField(), .onSelect = choose}};
       continue;
     }
+    // The amount and fee rows are this screen's own: captions at the account rows' place, and the
+    // fee-scale button in the row at its own place, not at the accessory's.
     for (auto& row : section.rows) {
-      if (row.field == amountField()) row.label = "转账金额";
-      if (row.label == localized("手续费")) row.accessory = ruteFeeBtn_;
+      if (row.field == amountField()) {
+        row.label = "转账金额";
+        row.labelFrame = {20, 7, 120, 30};
+      }
+      if (row.field == feeField()) {
+        row.labelFrame = {20, 7, 120, 30};
+        row.accessory = nullptr;
+        row.views.push_back(ruteFeeBtn_);
+      }
     }
     if (holds(section, amountField())) {
       section.footer = cmbtransfer::largeTransferNotice(this, [weak] {

@@ -72,7 +72,7 @@ std::shared_ptr<CMBTransferViewController> CMBTransferViewController::create() {
 void CMBTransferViewController::viewDidLoad() {
   TransferRemittanceViewController::viewDidLoad();
   setTitle(platform::Strings::localized(kTitle));
-  if (auto account = businessBody_.firstAccount()) accountField()->setValue(*account);
+  if (auto account = businessBody_.firstAccount()) accountField()->textField()->setText(*account);
   nameField()->setValue(businessBody_.userName.value_or(""));
   auto weak = platform::weakSelf(this);
   setBeforePushVerityCtrlExecutor([weak](TransferOrder& order) {
@@ -84,7 +84,7 @@ void CMBTransferViewController::viewDidLoad() {
 void CMBTransferViewController::httpRequest() { cmbtransfer::loadFeeRules(*this, kQueryBusid); }
 
 void CMBTransferViewController::next() {
-  reAccountField()->setValue(accountField()->textField()->text());
+  reAccountField()->textField()->setText(accountField()->textField()->text());
   TransferRemittanceViewController::theNextStep();
 }
 
@@ -121,7 +121,7 @@ void CMBTransferViewController::cbvcd(ChooseBankViewController* chooser, const s
   const std::string account = accountField()->textField()->text();
   const std::string name = nameField()->textField()->text();
   TransferRemittanceViewController::cbvcd(chooser, bankInfo);
-  accountField()->setValue(account);
+  accountField()->textField()->setText(account);
   nameField()->setValue(name);
 }
 

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/text/TextNumber.h"
+
 namespace nvx {
 
 namespace {
@@ -67,11 +69,16 @@ std::vector<BindAccountInfo> BindAccountInfo::fetchAccountsWithInfo(const std::o
   return rows;
 }
 
+int BindAccountInfo::statusCode(std::string_view status) { return text::intValue(status); }
+
 std::string BindAccountInfo::statusText(std::string_view status) {
-  if (status == "0") return "已关闭";
-  if (status == "1" || status == "2") return "已开通";
-  if (status == "9") return "开通失败";
-  return "";
+  switch (statusCode(status)) {
+    case 0: return "已关闭";
+    case 1:
+    case 2: return "已开通";
+    case 9: return "开通失败";
+    default: return "";
+  }
 }
 
 }  // namespace nvx

@@ -70,6 +70,9 @@ struct BindAccountInfo {
   // the bank entry, whose rows leave bankCode empty); blank pieces and shorter rows are skipped.
   static std::vector<BindAccountInfo> fetchAccountsWithInfo(const std::optional<std::string>& info,
                                                             size_t minFields = 5);
+  // A row's state as the number it states: the leading integer of the text, as the platform reads
+  // one ("01" and "1" are state 1; a text without a number is 0).
+  static int statusCode(std::string_view status);
   // What a row's state shows ("" for an unknown state).
   static std::string statusText(std::string_view status);
 };

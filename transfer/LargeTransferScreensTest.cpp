@@ -3,8 +3,12 @@
 // instructions page, deletes and the way back of each road.
 #include <gtest/gtest.h>
 
+#include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextMetrics.h"
 #include "transfer/DYTransferViewController.h"
 #include "transfer/TransferBigOpenManageViewController.h"
 #include "transfer/TransferBigPayViewController.h"
@@ -122,6 +126,11 @@ TEST_F(LargeTransferScreensTest, StatesPagingAndTheInstructionsPage) {
          {"6222000000000009", "丙", "中国建设银行", "9", "01050000"}});
   auto manage = openManage(false);
   EXPECT_EQ(manage->cardInfoArr().size(), 2u);
+  // The box that opens another card stands 124 points above the screen's bottom edge.
+  auto another = inspector().byText(Manage::kOpenAnother);
+  ASSERT_TRUE(another && another->superview());
+  EXPECT_EQ(another->superview()->frame(),
+            (platform::ui::Rect{10, platform::Device::screen().bounds.height - 124, 300, 50}));
   EXPECT_TRUE(inspector().byText("已关闭"));
   EXPECT_TRUE(inspector().byText("已开通"));
   EXPECT_FALSE(manage->webView());
@@ -168,9 +177,10 @@ TEST_F(LargeTransferScreensTest, APageThatBringsNothingNewEndsTheLoading) {
   EXPECT_EQ(calls("queryTrans"), asked);
 }
 
+// The state is read as the number it states: an opened card written "01" asks as one written "1".
 TEST_F(LargeTransferScreensTest, AClosedCardIsDeletedAtOnceOthersAfterTheirQuestion) {
   cards({{"6222000000000000", "甲", "中国工商银行", "0", "01020000"},
-         {"6222000000000001", "乙", "中国工商银行", "1", "01020000"}});
+         {"6222000000000001", "乙", "中国工商银行", "01", "01020000"}});
   auto manage = openManage(false);
   ASSERT_TRUE(inspector().tap("编辑").isOk());
   EXPECT_TRUE(manage->isEditing());
@@ -190,6 +200,42 @@ TEST_F(LargeTransferScreensTest, AClosedCardIsDeletedAtOnceOthersAfterTheirQuest
   ASSERT_TRUE(pump([&] { return manage->cardInfoArr().size() == 1 && idle(); }, 5));
   EXPECT_EQ(cardsNow().size(), 1u);
   EXPECT_EQ(manage->cardInfoArr()[0].account, "6222000000000001");
+}
+
+// A row shows the bank's and the holder's names whole: a name longer than its 100 points is drawn
+// smaller until it fits, a short one keeps 16 points; edit mode's delete buttons say "删除" in bold.
+TEST_F(LargeTransferScreensTest, LongNamesShrinkToFitAndDeleteIsBold) {
+  cards({{"6222000000000001", "欧阳司马慕容诸葛", "中国工商银行股份有限公司", "1", "01020000"},
+         {"6222000000000002", "甲", "中国银行", "1", "01040000"}});
+  auto manage = openManage(false);
+  ASSERT_EQ(manage->cardInfoArr().size(), 2u);
+  struct Case {
+    const char* name;
+    bool shrinks;
+  };
+  for (const Case& c : {Case{"中国工商银行股份有限公司", true}, Case{"欧阳司马慕容诸葛", true}, Case{"中国银行", false},
+                        Case{"甲", false}}) {
+    SCOPED_TRACE(c.name);
+    auto label = std::dynamic_pointer_cast<platform::ui::Label>(inspector().byText(c.name));
+    ASSERT_TRUE(label) << inspector().render();
+    const platform::ui::Font drawn = label->displayFont();
+    EXPECT_EQ(label->font().size, 16);
+    if (c.shrinks) {
+      EXPECT_LT(drawn.size, 16);
+      EXPECT_LE(platform::ui::TextMetrics::width(c.name, drawn), label->frame().width);
+    } else {
+      EXPECT_EQ(drawn.size, 16);
+    }
+  }
+  ASSERT_TRUE(inspector().tap("编辑").isOk());
+  auto deletes = inspector().findAll([](const platform::ui::View& v) { return v.displayText() == std::string("删除"); });
+  ASSERT_EQ(deletes.size(), 2u);
+  for (const auto& view : deletes) {
+    auto button = std::dynamic_pointer_cast<platform::ui::Button>(view);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->titleFont().bold);
+    EXPECT_EQ(button->titleFont().size, 14);
+  }
 }
 
 TEST_F(LargeTransferScreensTest, BackReturnsToTheFirstScreenOfItsRoad) {

@@ -52,12 +52,12 @@ TEST(LargeTransferRowsTest, RowsNeedTheirFieldsAndBlankPiecesAreSkipped) {
   EXPECT_EQ(BindAccountInfo::fetchAccountsWithInfo(big).size(), 40000u);
 }
 
+// A state is the number the server states, however it writes it: "01" is state 1.
 TEST(LargeTransferRowsTest, StatesShowTheirTexts) {
-  EXPECT_EQ(BindAccountInfo::statusText("0"), "已关闭");
-  EXPECT_EQ(BindAccountInfo::statusText("1"), "已开通");
-  EXPECT_EQ(BindAccountInfo::statusText("2"), "已开通");
-  EXPECT_EQ(BindAccountInfo::statusText("9"), "开通失败");
-  EXPECT_EQ(BindAccountInfo::statusText("5"), "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"0", "已关闭"}, {"1", "已开通"}, {"2", "已开通"}, {"9", "开通失败"}, {"5", ""},
+      {"00", "已关闭"}, {"01", "已开通"}, {"02", "已开通"}, {"09", "开通失败"}, {"10", ""}, {"-1", ""}};
+  for (const auto& [status, text] : cases) EXPECT_EQ(BindAccountInfo::statusText(status), text) << status;
 }
 
 TEST(LargeTransferRowsTest, PagingEndsWhenThePositionReachesTheTotalAsText) {

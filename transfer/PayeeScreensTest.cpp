@@ -4,7 +4,9 @@
 // search's keyword, results and tick.
 #include <gtest/gtest.h>
 
+#include "core/text/StringsTool.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/Text16.h"
 #include "transfer/AddBankAccountViewController.h"
 #include "transfer/CheckRuleViewController.h"
 #include "transfer/ChooseBankAccountViewController.h"
@@ -249,6 +251,37 @@ TEST_F(PayeeScreensTest, ThePayeeFormChecksItsFieldsInOrder) {
   EXPECT_EQ(form->nameField()->textField()->text(), std::string(16, 'a')) << typed.message();
 }
 
+// A 32-digit account shows grouped (39 characters, its font shrunk to fit) once typed, and loses
+// its spaces when it is edited again: its last digit can be deleted and typed anew, and a 33rd is
+// still refused.
+TEST_F(PayeeScreensTest, AGroupedAccountIsEditedWithoutItsSpacesSoThatItCanBeMendedByDeleting) {
+  auto form = push(AddBankAccountViewController::create());
+  settle();
+  const std::string digits = "62270012345678901234567890123456";
+  auto field = form->accountField()->textField();
+  type(*form->accountField(), digits);
+  form->closeKeyboards();
+  EXPECT_EQ(field->text(), StringsTool::handleCardNumber(digits));
+  EXPECT_EQ(platform::u16len(field->text()), 39u);
+  EXPECT_LT(field->font().size, 16) << "a long number shrinks to fit its field";
+
+  ASSERT_TRUE(inspector().type(*field, "").isOk());
+  EXPECT_TRUE(field->isFirstResponder());
+  EXPECT_EQ(field->text(), digits);
+  EXPECT_EQ(field->font().size, 16);
+  EXPECT_TRUE(field->deleteBackward());
+  EXPECT_EQ(field->text(), digits.substr(0, 31));
+  ASSERT_TRUE(inspector().type(*field, "09").isOk());
+  EXPECT_EQ(field->text(), digits.substr(0, 31) + "0") << "the 33rd digit is refused";
+  form->closeKeyboards();
+  EXPECT_EQ(form->accountField()->value(), digits.substr(0, 31) + "0");
+  EXPECT_EQ(field->text(), StringsTool::handleCardNumber(digits.substr(0, 31) + "0"));
+
+  // A name is typed on the letters keyboard: only the right-aligned fields have the numbers one.
+  EXPECT_EQ(form->nameField()->textField()->keyboardType(), platform::ui::KeyboardType::Default);
+  EXPECT_EQ(form->bankNameField()->textField()->keyboardType(), platform::ui::KeyboardType::NumbersAndPunctuation);
+}
+
 TEST_F(PayeeScreensTest, AnotherBankClearsTheBranchAndAccountTheSameBankKeepsThem) {
   auto form = push(AddBankAccountViewController::create());
   fill(*form, "6227001234567890123");
@@ -276,6 +309,8 @@ TEST_F(PayeeScreensTest, DoneHandsTheWholePayeeAndTheMarkToTheTransferFormBelow)
   EXPECT_EQ(top(), transfer);
   EXPECT_EQ(transfer->saveMark(), "0");
   EXPECT_EQ(transfer->paymentNumber(), "6227001234567890123");
+  EXPECT_EQ(transfer->accountField()->textField()->text(), "6227 0012 3456 7890 123");
+  EXPECT_EQ(transfer->accountField()->textField()->font().size, StringsTool::getTextFont("6227001234567890123"));
   EXPECT_EQ(transfer->nameField()->textField()->text(), "王五");
   EXPECT_EQ(transfer->bankNameField()->textField()->text(), "中国建设银行");
   ASSERT_TRUE(transfer->bankInfos());

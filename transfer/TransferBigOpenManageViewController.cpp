@@ -67,7 +67,8 @@ void TransferBigOpenManageViewController::viewDidLoad() {
   view()->addSubview(tableview_);
   queryOpenInfoFirst();
 
-  auto box = platform::ui::View::create(Rect{10, screen.height - 64 - 124 + 60, 300, 50});
+  // 124 points above the screen's bottom edge, counted in the view as it stands under the bars.
+  auto box = platform::ui::View::create(Rect{10, screen.height - 124, 300, 50});
   box->setBackgroundColor(platform::ui::Color{1, 1, 1, 1});
   box->layer().borderWidth = 1;
   box->layer().borderColor = platform::ui::Color{0.8, 0.8, 0.8, 1};
@@ -208,10 +209,11 @@ void TransferBigOpenManageViewController::deleteAccoutRecord(const std::string& 
 void TransferBigOpenManageViewController::askDelete(size_t row) {
   if (row >= cardInfoArr_.size()) return;
   const BindAccountInfo card = cardInfoArr_[row];
-  if (card.status == "0") return deleteAccoutRecord(card.account);
+  const int state = BindAccountInfo::statusCode(card.status);
+  if (state == 0) return deleteAccoutRecord(card.account);
   std::optional<std::string> message;
-  if (card.status == "1" || card.status == "2") message = Strings::localized(kDeleteOpened);
-  if (card.status == "9") message = Strings::localized(kDeleteFailed);
+  if (state == 1 || state == 2) message = Strings::localized(kDeleteOpened);
+  if (state == 9) message = Strings::localized(kDeleteFailed);
   auto alert = platform::ui::AlertView::create("", message.value_or(""), std::string(Strings::localized("取消")),
                                                {Strings::localized("删除")});
   auto weak = platform::weakSelf(this);
@@ -249,10 +251,15 @@ std::shared_ptr<platform::ui::TableViewCell> TransferBigOpenManageViewController
       logo && !logo->empty() ? std::optional<platform::ui::Image>(platform::ui::Image::named(*logo)) : std::nullopt);
   logoView->setFrame(Rect{10, 4, 45, 45});
   content->addSubview(logoView);
-  content->addSubview(greyLabel(Rect{60, 5, 100, 20}, card.bankName, 16));
+  // The bank's and the holder's names are shown whole, smaller where they are long.
+  auto bankName = greyLabel(Rect{60, 5, 100, 20}, card.bankName, 16);
+  bankName->setAdjustsFontSizeToFitWidth(true);
+  content->addSubview(bankName);
   // A number too short to mask is not shown at all, never whole.
   content->addSubview(greyLabel(Rect{60, 25, 200, 20}, text::cardNum64format(card.account).value_or(""), 14));
-  content->addSubview(greyLabel(Rect{160, 5, 100, 20}, card.name, 16));
+  auto holder = greyLabel(Rect{160, 5, 100, 20}, card.name, 16);
+  holder->setAdjustsFontSizeToFitWidth(true);
+  content->addSubview(holder);
   auto weak = platform::weakSelf(this);
   const size_t row = static_cast<size_t>(path.section);
   if (isEditing_) {
@@ -262,6 +269,7 @@ std::shared_ptr<platform::ui::TableViewCell> TransferBigOpenManageViewController
                                                if (auto me = weak.lock()) me->askDelete(row);
                                              });
     remove->setBackgroundImage(platform::ui::Image::named("delete_btn.png"));
+    remove->setTitleFont(platform::ui::Font::boldSystem(14));
     content->addSubview(remove);
   } else {
     auto state = ButtonExt::buttonWithFrame(Rect{240, 13, 64, 33}, BindAccountInfo::statusText(card.status), kStateGreen,

@@ -75,8 +75,8 @@ void TransferFormLayer::viewDidLoad() {
   bankName_ = makeChoiceField(Rect{110, 8, 180, 30});
   bankName_->textField()->setTextAlignment(platform::ui::TextAlignment::Left);
   bankName_->textField()->setPlaceholder(localized("OpenBank"));
-  account_ = makeTextField(kFieldFrame, localized("输入卡号"), FormField::Kind::Digits);
-  reAccount_ = makeTextField(kFieldFrame, localized("再次确认卡号"), FormField::Kind::Digits);
+  account_ = makeTextField(kFieldFrame, localized("输入卡号"), FormField::Kind::Card);
+  reAccount_ = makeTextField(kFieldFrame, localized("再次确认卡号"), FormField::Kind::Card);
   name_ = makeTextField(kFieldFrame, localized("UserName"));
   name_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   name_->editOffset = 40;
@@ -317,7 +317,6 @@ void TransferFormLayer::fieldEnded(FormField& field) {
     reloadForm();
   }
   paymentNumber_ = digits;
-  field.textField()->setText(StringsTool::cardNumberFieldEndEditing(digits));
 }
 
 std::optional<bool> TransferFormLayer::shouldBeginEditing(platform::ui::TextField& field) {
@@ -405,7 +404,7 @@ void TransferFormLayer::cbavd(ChooseBankAccountViewController*, const std::share
   bankAccount_ = account;
   isSelectHistory_ = true;
   const std::string digits = StringsTool::clearCardNumber(account->cardNo.value_or(""));
-  account_->setValue(StringsTool::cardNumberFieldEndEditing(digits));
+  account_->setValue(digits);
   name_->setValue(account->accountName.value_or(""));
   bankName_->setValue(account->bankName.value_or(""));
   paymentNumber_ = digits;
@@ -416,6 +415,8 @@ void TransferFormLayer::takePayee(const std::shared_ptr<BankInfos>& bank,
                                                  const std::shared_ptr<BankAccount>& payee, std::string saveMark) {
   cbvcd(nullptr, bank);
   cbavd(nullptr, payee);
+  // The number typed on the payee form comes at the size that form's length gives it.
+  account_->textField()->setFont(platform::ui::Font::system(StringsTool::getTextFont(paymentNumber_)));
   // A payee typed once on the add form is no recorded payee yet: the form asks for the number a
   // second time, as for any number typed, so that a slip of a digit never becomes the payee.
   isSelectHistory_ = false;

@@ -220,6 +220,12 @@ TEST_F(TransferRemittanceViewControllerTest, ARecentPayeeComesWithItsBanksModesA
   EXPECT_EQ(form->nameField()->textField()->text(), "李四");
   EXPECT_EQ(form->paymentNumber(), "6222021234567890000");
   EXPECT_FALSE(inspector().fieldByPlaceholder("再次确认卡号"));
+  // Edited again, the number is typed without its spaces, and grouped again when editing ends.
+  ASSERT_TRUE(inspector().type(*form->accountField()->textField(), "").isOk());
+  EXPECT_EQ(form->accountField()->textField()->text(), "6222021234567890000");
+  form->closeKeyboards();
+  EXPECT_EQ(form->accountField()->textField()->text(), "6222 0212 3456 7890 000");
+  EXPECT_TRUE(form->isSelectHistory());
 
   // The same card again keeps the payee; another brings the re-entry back.
   type(*form->accountField(), "6222021234567890000");

@@ -1,6 +1,7 @@
 #include "wallet/NVXMenuViewController.h"
 
 #include "app/ui/ViewTool.h"
+#include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Image.h"
@@ -21,6 +22,10 @@ std::shared_ptr<NVXMenuViewController> NVXMenuViewController::create() {
 
 void NVXMenuViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
+  // The menu stands beside the page it slides from: the screen's width of a phone and its height
+  // under the status bar, whatever frame a host gives it first.
+  const auto frame = view()->frame();
+  view()->setFrame(Rect{frame.x, frame.y, 320, platform::Device::screen().bounds.height - 20});
   const double height = view()->bounds().height;
   auto background = std::make_shared<platform::ui::PatternColorView>(Rect{0, 0, 320, height});
   background->setPattern(Image::named("w_left_item_bg.png"));

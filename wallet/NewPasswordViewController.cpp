@@ -6,7 +6,6 @@
 #include "app/ui/ViewExt.h"
 #include "core/session/User.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/WalletOperations.h"
@@ -69,21 +68,11 @@ void NewPasswordViewController::showPassword() {
   passwordTf_->setSecureTextEntry(!shown);
 }
 
-void NewPasswordViewController::didBeginEditing(platform::ui::TextField&) {
-  auto root = view();
-  platform::ui::animate(0.2, [root] {
-    auto frame = root->frame();
-    root->setFrame(Rect{frame.x, -kRaise, frame.width, frame.height});
-  });
-}
+void NewPasswordViewController::didBeginEditing(platform::ui::TextField&) { lift_.raise(*view(), kRaise); }
 
 void NewPasswordViewController::closeKeypad() {
   passwordTf_->resignFirstResponder();
-  auto root = view();
-  platform::ui::animate(0.2, [root] {
-    auto frame = root->frame();
-    root->setFrame(Rect{frame.x, 0, frame.width, frame.height});
-  });
+  lift_.lower(*view());
 }
 
 void NewPasswordViewController::nextStep() {

@@ -7,6 +7,7 @@
 
 #include "app/ui/NVXBaseViewController.h"
 #include "app/ui/NVXKeyboardView.h"
+#include "app/ui/ViewLift.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/foundation/WeakSelf.h"
@@ -55,6 +56,7 @@ class NewPasswordViewController : public NVXBaseViewController, public NVXKeyboa
   std::shared_ptr<platform::ui::TextField> passwordTf_;
   std::shared_ptr<platform::ui::Button> showButton_;
   bool sending_ = false;
+  ViewLift lift_;
 };
 
 }  // namespace nvx

@@ -489,6 +489,33 @@ TEST_F(PayPasswordRecoveryTest, PictureCodeTextMessageAndNewPasswordEndOnTheRoot
   EXPECT_EQ(wallet().payPassword, "654321");
 }
 
+// The new password's screen rises 20 points from where its stack put it while the keypad is up and
+// comes back exactly there: told "请输入6位支付密码" after the keypad closed, the user taps the
+// field again and types the missing digit.
+TEST_F(PayPasswordRecoveryTest, TheNewPasswordFieldCanBeTypedIntoAgainAfterItsPrompt) {
+  auto fresh = show(NewPasswordViewController::create());
+  settle(0);
+  const platform::ui::Rect rest = fresh->view()->frame();
+  auto field = fresh->passwordTf();
+  ASSERT_TRUE(inspector().tapControl(*field).isOk()) << inspector().render();
+  EXPECT_EQ(fresh->view()->frame(), rest.offsetBy(0, -20));
+  ASSERT_NO_FATAL_FAILURE(typeDigits(*fresh, *field, "65432"));
+  ASSERT_TRUE(inspector().tapTag(NVXKeyboardView::kDoneTag).isOk()) << inspector().render();
+  EXPECT_FALSE(field->isFirstResponder());
+  EXPECT_EQ(fresh->view()->frame(), rest);
+  tap(NewPasswordViewController::kOk);
+  EXPECT_TRUE(prompted(NewPasswordViewController::kSixDigits));
+  settle(2.5);
+
+  ASSERT_TRUE(inspector().tapControl(*field).isOk()) << inspector().render();
+  ASSERT_TRUE(field->isFirstResponder());
+  ASSERT_NO_FATAL_FAILURE(typeDigits(*fresh, *field, "1"));
+  EXPECT_EQ(field->text(), "654321");
+  EXPECT_FALSE(field->isFirstResponder()) << "the sixth digit closes the keypad";
+  EXPECT_EQ(fresh->view()->frame(), rest);
+  EXPECT_EQ(calls("resetPayPwd"), 0u);
+}
+
 TEST_F(PayPasswordRecoveryTest, APictureThatFailsOrIsNoneCanBeFetchedAgain) {
   server->script("getVerCodeImg", MainApiStandin::Scripted::rawBody("not a picture", 200, "image/png"), 1);
   auto found = show(FoundPWDViewController::create());

@@ -3,6 +3,7 @@
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
 #include "app/ui/ViewExt.h"
+#include "core/text/MoneyFormat.h"
 #include "platform/foundation/Text16.h"
 #include "wallet/WalletIncomDetailViewController.h"
 #include "wallet/core/WalletAccountOperations.h"
@@ -27,12 +28,11 @@ Color moneyColor(const DataDetail& record) {
   return records::isMoneyOut(record) ? Color::rgb255(255, 0, 0) : records::moneyInColor();
 }
 
-// A red packet's value as the reply gives it (a yuan text or a number), in fen; 0 for anything
-// else.
-int64_t packetFen(const Json& value) {
+// A red packet's value as the reply gives it (a yuan text or a number), in fen; nothing for
+// anything else.
+std::optional<int64_t> packetFen(const Json& value) {
   if (value.is_string()) return records::fenOf(value.get<std::string>());
-  if (value.is_number()) return records::fenOf(platform::json::dump(value));
-  return 0;
+  return text::shownFen(value, 100);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ std::shared_ptr<PaymentsDetailViewController> PaymentsDetailViewController::crea
   return std::make_shared<PaymentsDetailViewController>();
 }
 
-std::string PaymentsDetailViewController::getDollar(int64_t fen) { return records::yuanText(fen) + "元"; }
+std::string PaymentsDetailViewController::getDollar(std::optional<int64_t> fen) { return records::moneyText(fen); }
 
 std::string PaymentsDetailViewController::rechargeType(const std::string& transType) {
   static constexpr const char* kWays[] = {"现金充值", "支票充值", "转账充值", "借记卡充值", "信用卡充值", "其他方式充值", "彩票返回"};
@@ -87,8 +87,8 @@ void PaymentsDetailViewController::viewDidLoad() {
   amountLabel_->setFont(Font::system(16));
   panel->addSubview(amountLabel_);
   limitAmountLabel_ = value(6, "");
-  const int64_t amount = records::fenOf(r.transAmt);
-  const int64_t fee = records::fenOf(r.transFee);
+  const std::optional<int64_t> amount = records::fenOf(r.transAmt);
+  const std::optional<int64_t> fee = records::fenOf(r.transFee);
   const std::string balance = getDollar(records::fenOf(r.transAcbl));
   const Color money = moneyColor(r);
   auto sixth = [&](std::string text, Color color = Color::black()) {
@@ -111,7 +111,7 @@ void PaymentsDetailViewController::viewDidLoad() {
     title(6, "");
   } else if (c == "D") {
     title(4, "转账金额：");
-    typeLabel_->setText(getDollar(amount - fee));
+    typeLabel_->setText(getDollar(amount && fee ? std::optional<int64_t>(*amount - *fee) : std::nullopt));
     typeLabel_->setTextColor(money);
     title(5, "手续费：");
     sixth(getDollar(fee));
@@ -159,7 +159,8 @@ void PaymentsDetailViewController::requestRedPacket() {
 void PaymentsDetailViewController::OHlabelText(const Json& entry, Color color) {
   const std::string name = platform::json::textOnly(entry, "name").value_or("");
   const Json* value = platform::json::member(entry, "value");
-  const std::string amount = records::yuanText(value ? packetFen(*value) : 0) + "元";
+  // A packet that states no value is worth what the list says of none: 0.00.
+  const std::string amount = records::moneyText(value ? packetFen(*value) : 0);
   const std::string text = name + "(" + amount + ")";
   amountLabel_->setText(text);
   amountLabel_->setTextColor(Color::black());

@@ -28,8 +28,8 @@ class PaymentsDetailViewController : public NVXViewController {
   const DataDetail& dataDetail() const { return dataDetail_; }
   const std::optional<redPacketInfoEntity>& redPageInfo() const { return redPageInfo_; }
 
-  // fen as "%.2f元".
-  static std::string getDollar(int64_t fen);
+  // fen as "%.2f元"; the words for an amount that could not be read.
+  static std::string getDollar(std::optional<int64_t> fen);
   // The red packet of the reply's first entry: "name(value元)", the amount coloured when the
   // entry names an account. Nothing shown without an entry.
   void OHlabelText(const platform::Json& entry, platform::ui::Color color);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui/LoadingActivityView.h"
 #include "core/shell/HomeNavigation.h"
 #include "wallet/ChooseRedPageViewController.h"
 #include "wallet/RedPageInfoViewController.h"
@@ -200,11 +201,20 @@ TEST_F(RedPacketTest, TheListAsksForTheNextPageOnlyAfterAFullOneAndTheChooserNev
   auto list = RedPageInfoViewController::create();
   list->setRedPageArray(first);
   show(list);
+  // The client's grouped table: clear over the page, no separator lines between the packets.
+  EXPECT_EQ(list->redTableView()->separatorStyle(), platform::ui::TableViewCellSeparatorStyle::None);
+  EXPECT_EQ(list->redTableView()->backgroundColor(), platform::ui::Color::clear());
   EXPECT_EQ(list->refreshCount(), 10);
   const size_t before = calls("queryTrans");
   ASSERT_TRUE(list->redTableView()->scrollTo(list->redTableView()->maxContentOffset()));
   list->redTableView()->setContentOffset({0, list->redTableView()->maxContentOffset().y + 60});
   list->scrollViewDidEndDragging();
+  // While the page is on its way the footer says so, its spinner turning.
+  auto loading = inspector().byText("加载更多...");
+  ASSERT_TRUE(loading) << inspector().render();
+  EXPECT_TRUE(loading->isDescendantOf(*list->redTableView()));
+  ASSERT_TRUE(list->loadingView());
+  EXPECT_FALSE(list->loadingView()->activityIndicatorView()->isHidden());
   ASSERT_TRUE(await([&] {
     settle(0);
     return list->redPageArray().size() == 12;
@@ -213,6 +223,7 @@ TEST_F(RedPacketTest, TheListAsksForTheNextPageOnlyAfterAFullOneAndTheChooserNev
   EXPECT_EQ(server->http().lastRequest()->formValue("giftrowno"), "2");
   EXPECT_FALSE(server->http().lastRequest()->formValue("giftType"));
   EXPECT_EQ(list->refreshCount(), 2);
+  EXPECT_FALSE(inspector().byText("加载更多...")) << "the footer goes with the page";
   // Two in the last page: no further one is asked, and the footer says all are shown.
   list->scrollViewWillBeginDragging();
   list->scrollViewDidEndDragging();

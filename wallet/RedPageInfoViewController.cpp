@@ -4,14 +4,15 @@
 #include "app/ui/DownloadServerConfig.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
+#include "app/ui/LoadingActivityView.h"
 #include "app/ui/NVXBaseProtocolViewController.h"
+#include "app/ui/ViewTool.h"
 #include "core/session/User.h"
 #include "core/shell/HomeNavigation.h"
 #include "core/shell/LotteryEntry.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/MoneyFormat.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -58,12 +59,13 @@ void RedPageInfoViewController::setRedPageArray(std::vector<RedPacketItemEntity>
 
 void RedPageInfoViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
+  loadingView_ = LoadingActivityView::create(Rect{0, 0, 320, 20});
+  loadingView_->setLoading(false);
   page_ = 1;
   setTitle("我的红包");
   auto root = view();
   auto me = platform::sharedSelf(this);
-  redTableView_ = platform::ui::TableView::create(Rect{0, 30, 320, root->bounds().height},
-                                                  platform::ui::TableViewStyle::Grouped);
+  redTableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 30, 320, root->bounds().height});
   redTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(me));
   redTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(me));
   std::weak_ptr<RedPageInfoViewController> weak = me;
@@ -109,10 +111,8 @@ void RedPageInfoViewController::scrollViewDidEndDragging() {
   if (!redTableView_ || loadingMore_ || !pagesFurther() || refreshCount_ < kPageSize) return;
   const double pulled = redTableView_->contentOffset().y - 50;
   if (pulled <= redTableView_->contentSize().height - redTableView_->frame().height) return;
-  auto loading = platform::ui::ActivityIndicatorView::create(platform::ui::ActivityIndicatorStyle::Gray);
-  loading->setFrame(Rect{0, 0, 320, 20});
-  loading->startAnimating();
-  redTableView_->setTableFooterView(loading);
+  loadingView_->setLoading(true);
+  redTableView_->setTableFooterView(loadingView_);
   getMoreRedPageInfo();
 }
 
@@ -127,6 +127,7 @@ void RedPageInfoViewController::getMoreRedPageInfo() {
                                                auto self = weak.lock();
                                                if (!self) return;
                                                self->loadingMore_ = false;
+                                               if (self->loadingView_) self->loadingView_->setLoading(false);
                                                if (!reply.isOk()) {
                                                  if (self->redTableView_) self->redTableView_->setTableFooterView(nullptr);
                                                  if (reply.shouldPrompt()) HudExt::prompt(reply.text());

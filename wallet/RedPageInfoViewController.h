@@ -15,6 +15,8 @@
 
 namespace nvx {
 
+class LoadingActivityView;
+
 // The scope table: a packet's scope code (characters 8 to 11 of its id) to the screen class of
 // its business. "0000" (the home screen's common page) and codes not listed are the tap's own.
 class RedPageAbstractViewController {
@@ -59,6 +61,8 @@ class RedPageInfoViewController : public NVXViewController,
 
   const std::shared_ptr<platform::ui::TableView>& redTableView() const { return redTableView_; }
   const std::shared_ptr<platform::ui::ImageView>& noRecordImg() const { return noRecordImg_; }
+  // The load-more footer, shown below the rows while a further page is asked for.
+  const std::shared_ptr<LoadingActivityView>& loadingView() const { return loadingView_; }
 
  protected:
   // Fills one row with its packet; the choice screen adds its own parts.
@@ -70,6 +74,7 @@ class RedPageInfoViewController : public NVXViewController,
   std::vector<RedPacketItemEntity> redPageArray_;
   std::shared_ptr<platform::ui::TableView> redTableView_;
   std::shared_ptr<platform::ui::ImageView> noRecordImg_;
+  std::shared_ptr<LoadingActivityView> loadingView_;
   std::optional<RedPagerEntity> redPageEntity_;
   int page_ = 1;
   int refreshCount_ = 0;

@@ -7,6 +7,7 @@
 #include "app/ui/ColorExt.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
+#include "core/text/MoneyFormat.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -33,7 +34,10 @@ bool digitsOnly(const std::string& text) {
 
 }  // namespace
 
-int64_t fenOf(const std::string& yuan) { return walletjson::fenOfLeadingYuan(yuan).value_or(0); }
+std::optional<int64_t> fenOf(const std::string& yuan) {
+  if (yuan.empty()) return 0;
+  return text::shownFenOfLeadingText(yuan, 100);
+}
 
 std::string yuanText(int64_t fen) {
   const int64_t whole = fen / 100;
@@ -46,8 +50,13 @@ std::string yuanText(int64_t fen) {
 
 bool isMoneyOut(const DataDetail& record) { return record.traceDCFG == "C"; }
 
+std::string moneyText(std::optional<int64_t> fen) { return fen ? yuanText(*fen) + "元" : text::kUnreadableAmount; }
+
 std::string signedNetAmount(const DataDetail& record) {
-  const int64_t net = fenOf(record.transAmt) - fenOf(record.transFee);
+  const auto amount = fenOf(record.transAmt);
+  const auto fee = fenOf(record.transFee);
+  if (!amount || !fee) return text::kUnreadableAmount;
+  const int64_t net = *amount - *fee;
   // The sign says which way the money went; a net below zero turns it round.
   const bool minus = isMoneyOut(record) == (net >= 0);
   return std::string(minus ? "-" : "+") + yuanText(net < 0 ? -net : net) + "元";

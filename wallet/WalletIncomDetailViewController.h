@@ -22,12 +22,15 @@ namespace nvx {
 
 // How a record shows its money and dates: exact decimal arithmetic on the yuan texts.
 namespace walletrecords {
-// The fen of a record's yuan text, its leading decimal number (" 8.5元" is 850); an absent one, or
-// one without a number or with a fraction of a fen, counts as 0.
-int64_t fenOf(const std::string& yuan);
+// The fen of a record's yuan text, its leading decimal number (" 8.5元" is 850, "12.345" is 1235:
+// "%.2f" rounds); an absent (empty) one counts as 0; nothing for a text no number leads.
+std::optional<int64_t> fenOf(const std::string& yuan);
 // fen as "%.2f" of yuan.
 std::string yuanText(int64_t fen);
-// transAmt less transFee, signed by traceDCFG ("C" money out): "-9.50元" / "+9.50元".
+// "%.2f元" of an amount, or the words for one that could not be read.
+std::string moneyText(std::optional<int64_t> fen);
+// transAmt less transFee, signed by traceDCFG ("C" money out): "-9.50元" / "+9.50元"; the words
+// for an unreadable amount when either cannot be read.
 std::string signedNetAmount(const DataDetail& record);
 bool isMoneyOut(const DataDetail& record);
 // "yyyyMMdd" -> "yyyy-MM-dd", "HHmmss" -> "HH:mm:ss"; anything else shows empty.

@@ -2,6 +2,7 @@
 // messages row, asked of the server with the newest notice seen.
 #include <gtest/gtest.h>
 
+#include "platform/device/Device.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Settle.h"
 #include "standin/mainapi/HomeRoutes.h"
@@ -58,6 +59,15 @@ TEST_F(WalletMenuTest, TheFourEntriesReportTheirRow) {
   ASSERT_TRUE(inspector().tapCellWithText("首页").isOk());
   menu->gotoview();
   EXPECT_EQ(delegate->rows, (std::vector<int>{2, 0, 1}));
+}
+
+// The menu is laid out for the side of the screen it slides from: 320 wide and the screen's height
+// under the status bar, its table as high.
+TEST_F(WalletMenuTest, TheMenuIsLaidOutThreeHundredTwentyWideAndTheScreenHighUnderTheStatusBar) {
+  setNotices({});
+  auto menu = openMenu();
+  EXPECT_EQ(menu->menuTable()->frame(),
+            (platform::ui::Rect{0, 0, 320, platform::Device::screen().bounds.height - 20}));
 }
 
 TEST_F(WalletMenuTest, TheBadgeShowsOnlyAPositiveCountAndAFailureLeavesItAsItWas) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/DateFormats.h"
+#include "core/text/MoneyFormat.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AttributedLabel.h"
 #include "wallet/PaymentsDetailViewController.h"
@@ -302,6 +303,24 @@ TEST_F(WalletRecordsTest, ARedPacketRecordShowsThePacketTheServerNames) {
   ASSERT_TRUE(await([&] { return detail->redPageInfo().has_value(); }));
   EXPECT_EQ(detail->typeLabel()->text(), "");
   EXPECT_EQ(detail->amountLabel()->text(), "");
+  services->navigation->popToRoot(false);
+  settle(0.5);
+
+  // A packet's value is shown as the decimal it states, rounded to the fen, or told unreadable.
+  struct Value { Json value; std::string shown; };
+  for (const Value& v : {Value{Json("12.345"), "12.35元"}, Value{Json(12.345), "12.35元"}, Value{Json("5"), "5.00元"},
+                         Value{Json("abc"), text::kUnreadableAmount}, Value{Json(true), text::kUnreadableAmount}}) {
+    SCOPED_TRACE(v.value.dump());
+    server->script("queryRedPacket",
+                   Scripted::success(Json{{"datas", Json::array({Json{{"name", "红包"}, {"value", v.value}}})}}), 1);
+    auto packet = Detail::create();
+    packet->setDataDetail(used);
+    show(packet);
+    ASSERT_TRUE(await([&] { return packet->redPageInfo().has_value(); }));
+    EXPECT_EQ(packet->amountLabel()->text(), "红包(" + v.shown + ")");
+    services->navigation->popToRoot(false);
+    settle(0.5);
+  }
 }
 
 TEST_F(WalletRecordsTest, DamagedRecordsShowEmptyTextsAndABadReplyShowsNone) {
@@ -316,9 +335,10 @@ TEST_F(WalletRecordsTest, DamagedRecordsShowEmptyTextsAndABadReplyShowsNone) {
   server->script("queryDetailReport", Scripted::success(Json{{"datas", damaged}}), 1);
   auto list = openList();
   ASSERT_EQ(list->detailArray().size(), 5u);
-  EXPECT_TRUE(label("-0.00元"));
-  EXPECT_TRUE(label("+0.00元"));
-  EXPECT_TRUE(label("+8.50元"));  // the text's leading amount
+  EXPECT_TRUE(label(text::kUnreadableAmount));  // "abc" is no amount, not one of 0.00
+  EXPECT_TRUE(label("+12.35元"));                // "%.2f" rounds
+  EXPECT_TRUE(label("+0.00元"));                 // an absent amount counts as 0
+  EXPECT_TRUE(label("+8.50元"));                 // the text's leading amount
   ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
   auto detail = awaitTop<Detail>();
   ASSERT_TRUE(detail);

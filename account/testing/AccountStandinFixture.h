@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "account/LoginViewController.h"
 #include "account/testing/AccountTestSupport.h"
@@ -84,6 +86,18 @@ class AccountStandinFixture : public AccountScreenFixture {
     size_t n = 0;
     for (const auto& v : server->verdicts()) n += v.method.starts_with(method);
     return n;
+  }
+
+  // The names of the query segments of the last call whose method path begins with the text, in
+  // the order sent.
+  std::vector<std::string> lastQueryNames(std::string_view method) const {
+    std::vector<std::string> names;
+    for (const auto& request : server->http().requests()) {
+      if (!standin::MainApiStandin::callOf(request.path).starts_with(method)) continue;
+      names.clear();
+      for (const auto& field : request.queryFields) names.push_back(field.first);
+    }
+    return names;
   }
 
   // The stand-in's verdicts, one line each, for failure messages.

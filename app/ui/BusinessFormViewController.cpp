@@ -5,6 +5,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ButtonExt.h"
 #include "app/ui/NVXSafeKeyboardView.h"
+#include "app/ui/TextFieldExt.h"
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
@@ -30,9 +31,18 @@ void FormField::setValue(std::string value) {
   if (kind_ == Kind::Phone) {
     value_ = StringsTool::clearPhoneNumber(value_);
     field_->setText(StringsTool::phoneNumberFieldEndEditing(value_));
+  } else if (kind_ == Kind::Card) {
+    value_ = StringsTool::clearCardNumber(value_);
+    showCardNumber();
   } else {
     field_->setText(value_);
   }
+}
+
+void FormField::showCardNumber() {
+  field_->setFont(Font::system(kFontSize));
+  field_->setText(StringsTool::cardNumberFieldEndEditing(value_));
+  TextFieldExt::shrinkFontToFit(*field_);
 }
 
 void FormField::choose(std::string name, std::string code) {
@@ -79,7 +89,7 @@ std::shared_ptr<FormField> BusinessFormViewController::makeField(FormField::Kind
                                                                  std::string placeholder) {
   auto text = platform::ui::TextField::create(frame);
   text->setPlaceholder(std::move(placeholder));
-  text->setFont(Font::system(16));
+  text->setFont(Font::system(FormField::kFontSize));
   text->setReturnKeyType(platform::ui::ReturnKeyType::Done);
   text->setAutocapitalizationType(platform::ui::TextAutocapitalization::None);
   text->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
@@ -94,7 +104,7 @@ std::shared_ptr<FormField> BusinessFormViewController::makeField(FormField::Kind
 std::shared_ptr<FormField> BusinessFormViewController::makeTextField(Rect frame, std::string placeholder,
                                                                  FormField::Kind kind) {
   auto field = makeField(kind, frame, std::move(placeholder));
-  if (kind == FormField::Kind::Digits) {
+  if (kind == FormField::Kind::Digits || kind == FormField::Kind::Card) {
     field->textField()->setKeyboardType(platform::ui::KeyboardType::NumberPad);
     addDoneButtonForNumberPad(*field->textField());
   }
@@ -309,6 +319,10 @@ std::optional<bool> BusinessFormViewController::shouldBeginEditing(platform::ui:
   auto field = fieldOf(text);
   if (!field) return true;
   if (field->kind() == FormField::Kind::Phone) text.setText(StringsTool::phoneNumberFieldBeginEditing(text.text()));
+  if (field->kind() == FormField::Kind::Card) {
+    text.setFont(Font::system(FormField::kFontSize));
+    text.setText(StringsTool::cardNumberFieldBeginEditing(text.text()));
+  }
   return true;
 }
 
@@ -338,6 +352,10 @@ void BusinessFormViewController::didEndEditing(platform::ui::TextField& text) {
       if (!text.text().empty()) text.setText(StringsTool::handleInputMoneysEndEditField(text.text()));
       field->value_ = text.text();
       break;
+    case FormField::Kind::Card:
+      field->value_ = StringsTool::clearCardNumber(text.text());
+      field->showCardNumber();
+      break;
     case FormField::Kind::Text:
     case FormField::Kind::Digits:
       field->value_ = text.text();
@@ -365,6 +383,8 @@ std::optional<bool> BusinessFormViewController::shouldChangeCharacters(platform:
       return StringsTool::isMoneyField(text.text(), range, replacement);
     case FormField::Kind::Digits:
       return replacement.empty() || StringsTool::isNumber(replacement);
+    case FormField::Kind::Card:
+      return StringsTool::isCardNumberField(text.text(), range, replacement);
     case FormField::Kind::Text:
     case FormField::Kind::Choice:
       return true;

@@ -31,6 +31,8 @@
 //
 // The fields keep what the form acts on (value()) apart from what they show: a phone number is
 // kept as digits and shown grouped, an amount is kept as yuan with two decimals as editing ended.
+// A card number loses its spaces while it is edited, so that the 32 digits it may hold are all the
+// filter counts and a grouped number can be mended key by key.
 #pragma once
 #include <functional>
 #include <memory>
@@ -58,6 +60,8 @@ class FormField {
   enum class Kind {
     Text,     // any text, on the numbers-and-punctuation keyboard
     Digits,   // digits only, on the number pad
+    Card,     // a card or account number: at most 32 digits, on the number pad; kept as digits,
+              // shown grouped in fours (the font shrunk until it fits) and typed without spaces
     Phone,    // a mobile number: digits kept, shown grouped (3-4-4), on the number pad
     Amount,   // yuan: the money input rule, kept with two decimals
     Choice,   // not typed: a tap on its row runs the row's action; shows the chosen name
@@ -71,7 +75,7 @@ class FormField {
   const std::string& value() const { return value_; }
   // A Choice's chosen code.
   const std::string& code() const { return code_; }
-  // Sets the value and shows it as the kind shows it (a phone number grouped).
+  // Sets the value and shows it as the kind shows it (a phone or card number grouped).
   void setValue(std::string value);
   // A Choice: the name (the field shows its first kChoiceChars characters) and the code.
   void choose(std::string name, std::string code);
@@ -80,6 +84,8 @@ class FormField {
 
   // How a Choice shows a long name.
   static constexpr size_t kChoiceChars = 11;
+  // The fields' font size (a card number's before it is shrunk to fit).
+  static constexpr double kFontSize = 16;
   // Where the table scrolls to while the field is edited (back to the top when editing ends).
   double editOffset = 0;
   // Set instead of editOffset: the table scrolls so that the field's centre lies this far below
@@ -91,6 +97,8 @@ class FormField {
  private:
   friend class BusinessFormViewController;
   FormField(Kind kind, std::shared_ptr<platform::ui::TextField> field) : kind_(kind), field_(std::move(field)) {}
+  // A Card: the value grouped in fours, at the fields' font shrunk until it fits.
+  void showCardNumber();
   Kind kind_;
   std::shared_ptr<platform::ui::TextField> field_;
   std::shared_ptr<platform::ui::View> keypad_;

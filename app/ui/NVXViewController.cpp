@@ -64,6 +64,7 @@ std::shared_ptr<NVXViewController> NVXViewController::create() { return std::mak
 void NVXViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   needClearView_ = true;
+  isFromInitSwiper_ = false;
   if (!isCancelStepRecord_) controllerRecord();
 
   auto root = view();

@@ -72,6 +72,8 @@ class NVXViewController : public platform::ui::ViewController,
   static constexpr const char* kReadingKsnLabel = "正在识别设备";
   static constexpr const char* kDeviceNotFoundLabel = "设备查找失败";
   static constexpr const char* kNetworkFailedMessage = "网络连接失败";
+  // The gate of a screen that opens readers stops here for a reader already opened for the user.
+  static constexpr const char* kReaderAlreadyOpened = "刷卡器已开通";
 
   NVXViewController();
   // Hides the reader overlay (and the gate's identifying overlay) without animation.
@@ -192,6 +194,11 @@ class NVXViewController : public platform::ui::ViewController,
   // Set when the view loads; a form that reads it empties itself each time it is shown while set.
   bool needClearView() const { return needClearView_; }
   void setNeedClearView(bool on) { needClearView_ = on; }
+  // A screen that opens a reader for the user: its gate stops, with kReaderAlreadyOpened, for a
+  // reader the server says is already the user's, instead of signing it in. Cleared when the view
+  // loads; such a screen sets it after.
+  bool isFromInitSwiper() const { return isFromInitSwiper_; }
+  void setIsFromInitSwiper(bool on) { isFromInitSwiper_ = on; }
   // The gate's identifying overlay, and the reader overlay shown while the KSN is read.
   const std::shared_ptr<platform::ui::Hud>& HUD() const { return HUD_; }
   const std::shared_ptr<platform::ui::Hud>& readerHUD() const { return readerHUD_; }
@@ -258,6 +265,7 @@ class NVXViewController : public platform::ui::ViewController,
   // The terminal sign-in under way, if any.
   std::shared_ptr<TerminalManager> signIn_;
   std::string stepIdentifier_;
+  bool isFromInitSwiper_ = false;
   std::shared_ptr<CMExecutor> navBackItemExecutor_;
   bool isCancelStepRecord_ = false;
   bool needClearView_ = false;

@@ -277,8 +277,10 @@ void NVXViewController::onGetKsnCompleted(const std::string& ksn) {
 namespace {
 
 // The ownership verdict of a finished user-device check: YES when the server confirms that the
-// reader belongs to the user; otherwise NO with a message, or "-2" / "0", in message.
-bool checkNetBind(const Reply<Json>& reply, std::string* message) {
+// reader belongs to the user; otherwise NO with a message, or "-2" / "0", in message. A screen
+// that opens readers (opening) has nothing to do with a reader the user already has: NO with
+// its message.
+bool checkNetBind(const Reply<Json>& reply, bool opening, std::string* message) {
   auto say = [message](std::string text) {
     if (message) *message = std::move(text);
     return false;
@@ -288,7 +290,7 @@ bool checkNetBind(const Reply<Json>& reply, std::string* message) {
   const Json& data = reply.data();
   const bool object = data.is_object();
   const std::string state = object ? textOf(platform::json::member(data, "state")) : std::string();
-  if (state == "1") return true;
+  if (state == "1") return opening ? say(NVXViewController::kReaderAlreadyOpened) : true;
   if (state == kOtherUsersReader || state == kNewReader) return say(state);
   std::string msg = object ? textOf(platform::json::member(data, "msg")) : std::string();
   if (msg.empty()) msg = kUnusableReaderMessage + Strings::localized("ServicePhoneNumber") + "。";
@@ -316,7 +318,7 @@ void NVXViewController::bindingCheckStep(const std::string& /*ksn*/) {
       return;
     }
     std::string message;
-    const bool bound = checkNetBind(reply, &message);
+    const bool bound = checkNetBind(reply, screen->isFromInitSwiper(), &message);
     screen->bindingVerdict(pass, bound, message);
   });
 }

@@ -109,15 +109,6 @@ std::shared_ptr<TextField> groupField(int type, std::string_view placeholderKey,
   return field;
 }
 
-// Shrinks the font one point at a time while the text is wider than the field.
-void fitFont(TextField& field) {
-  double size = StringsTool::handleCardNumberEndedEditField(
-      field.text(), field.font().size, field.frame().width, [](std::string_view text, double fontSize) {
-        return platform::ui::TextMetrics::measure(text, Font::system(fontSize)).width;
-      });
-  if (size != field.font().size) field.setFont(Font::system(size));
-}
-
 }  // namespace
 
 // --- factories ---
@@ -197,6 +188,14 @@ bool TextFieldExt::shouldChangeCharactersInRange(TextField& field, platform::Ran
   return true;
 }
 
+void TextFieldExt::shrinkFontToFit(TextField& field) {
+  double size = StringsTool::handleCardNumberEndedEditField(
+      field.text(), field.font().size, field.frame().width, [](std::string_view text, double fontSize) {
+        return platform::ui::TextMetrics::measure(text, Font::system(fontSize)).width;
+      });
+  if (size != field.font().size) field.setFont(Font::system(size));
+}
+
 void TextFieldExt::textFieldShouldBeginEditing(TextField& field) {
   field.setFont(FontExt::defaultTextFieldFont());
   const int t = type(field);
@@ -215,7 +214,7 @@ std::string TextFieldExt::textFieldDidEndEditing(TextField& field) {
     std::string clean = StringsTool::clearCardNumber(field.text());
     // Grouped from the clean digits, so a text that still holds spaces comes out grouped too.
     field.setText(StringsTool::handleCardNumber(clean));
-    fitFont(field);
+    shrinkFontToFit(field);
     return clean;
   }
   if (t == TextFieldType::Amount) {

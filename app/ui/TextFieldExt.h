@@ -90,6 +90,9 @@ class TextFieldExt {
   static std::string realText(platform::ui::TextField& field);
   // True when the clean value fails the validity rule of the type.
   static bool isNotValid(platform::ui::TextField& field);
+  // The field's system font made one point smaller at a time while its text is wider than the
+  // field (handleCardNumberEndedEditField): a long card number shows whole.
+  static void shrinkFontToFit(platform::ui::TextField& field);
   // Removes a trailing ".00" from a text of 3 or more characters.
   static void fixMoneyInputEditingBegin(platform::ui::TextField& field);
 

@@ -13,8 +13,8 @@ class WalletProtocolViewController : public NVXBaseProtocolViewController {
   static constexpr const char* kTitle = "诺维萨钱包服务协议";
   static constexpr const char* kAgreementPath = "//nvxmbl/html/wallet_service.html";
 
-  // Title "诺维萨钱包服务协议"; the remote address is the agreement page on the download server
-  // (plain HTTP).
+  // Title "诺维萨钱包服务协议"; the remote address is the agreement page on the download server,
+  // over HTTPS (DownloadServerConfig::securePageUrl).
   WalletProtocolViewController();
   static std::shared_ptr<WalletProtocolViewController> create();
 

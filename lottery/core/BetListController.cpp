@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/shell/AppServices.h"
+#include "lottery/core/BetMenu.h"
 #include "lottery/core/ColorBallBuyTableCell.h"
 #include "lottery/core/ColorBallTongYiCell.h"
 #include "lottery/core/LoadingView.h"
@@ -80,12 +81,7 @@ void BetListController::viewDidLoad() {
 
   auto root = view();
   addLotteryBackground(*root);
-  const std::weak_ptr<BetListController> weak = platform::weakSelf(this);
-  auto on = [weak](void (BetListController::*action)()) {
-    return [weak, action](platform::ui::Control&) {
-      if (auto self = weak.lock()) (self.get()->*action)();
-    };
-  };
+  auto on = [this](void (BetListController::*action)()) { return tapRuns(action); };
   auto back = JVQButtonCreater::backBarButton();
   back->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(&BetListController::popT));
   navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back));
@@ -172,11 +168,29 @@ void BetListController::viewDidLoad() {
   root->addSubview(inDoubtNote_);
 
   const double toolY = betListTall(372);
+  if (usesBetMenu()) {
+    root->addSubview(BetMenu::initWithStyle(1, {0, toolY}, this, on(&BetListController::deleteAll), {},
+                                            on(&BetListController::addRedBlue)));
+  } else {
+    buildBottomAreas(*root, toolY);
+  }
+  if (hasPickerPanel()) buildPickerPanel(*root);
+}
+
+platform::ui::Control::Action BetListController::tapRuns(void (BetListController::*action)()) {
+  const std::weak_ptr<BetListController> weak = platform::weakSelf(this);
+  return [weak, action](platform::ui::Control&) {
+    if (auto self = weak.lock()) (self.get()->*action)();
+  };
+}
+
+void BetListController::buildBottomAreas(platform::ui::View& root, double toolY) {
+  auto on = [this](void (BetListController::*action)()) { return tapRuns(action); };
   auto toolBar = platform::ui::Toolbar::create(Rect{0, toolY, 320, 44});
   toolBar->setBarStyle(platform::ui::BarStyle::Black);
   toolBar->setTintColor(kLotteryBarTint);
-  root->addSubview(toolBar);
-  const double half = root->frame().width / 2;
+  root.addSubview(toolBar);
+  const double half = root.frame().width / 2;
   struct BottomArea {
     const char* picture;
     const char* text;
@@ -193,9 +207,12 @@ void BetListController::viewDidLoad() {
     icon->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(a.action));
     area->addSubview(icon);
     area->addSubview(betListLabel(Rect{65, 12, 60, 25}, Strings::localized(a.text), 15, Color::white()));
-    root->addSubview(area);
+    root.addSubview(area);
   }
+}
 
+void BetListController::buildPickerPanel(platform::ui::View& root) {
+  const std::weak_ptr<BetListController> weak = platform::weakSelf(this);
   pickerView_ = platform::ui::View::create(Rect{0, betListTall(416), 320, 220});
   pickerView_->setBackgroundColor(Color::white());
   for (const auto& [title, x] : {std::pair<const char*, double>{"倍投", 0}, {"追号", 160}}) {
@@ -229,7 +246,7 @@ void BetListController::viewDidLoad() {
   picker_->setDataSource(platform::weakSelf(this));
   picker_->setDelegate(platform::weakSelf(this));
   pickerView_->addSubview(picker_);
-  root->addSubview(pickerView_);
+  root.addSubview(pickerView_);
 }
 
 void BetListController::viewWillAppear(bool animated) {
@@ -325,7 +342,9 @@ std::shared_ptr<platform::ui::TableViewCell> BetListController::cellForRow(platf
     return cell;
   }
   auto cell = dequeueBetRow(table);
-  // A reused row comes back disarmed.
+  // A reused row comes back disarmed: after a reload a row may show another bet (a new bet goes on
+  // top and moves every bet down), and a control left armed would offer "删除" beside a bet the
+  // user never armed, whose tap deletes that bet.
   if (cell->isArmed()) cell->bian();
   cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
@@ -414,8 +433,9 @@ int32_t BetListController::chaseRows() const {
 }
 
 void BetListController::popPicker() {
-  rowBei_ = std::clamp<int>(static_cast<int>(std::clamp<int64_t>(betListNumber(bei_Str_), 1, 999)) - 1, 0, 998);
-  rowQi_ = std::clamp<int>(static_cast<int>(std::clamp<int64_t>(betListNumber(qi_Str_), 0, kMaxChaseRows)), 0, chaseRows() - 1);
+  if (!picker_) return;
+  rowBei_ = multiplyCount() - 1;
+  rowQi_ = chaseDataCount();
   picker_->reloadAllComponents();
   picker_->selectRow(rowBei_, 0, true);
   picker_->selectRow(rowQi_, 1, true);
@@ -423,6 +443,7 @@ void BetListController::popPicker() {
 }
 
 void BetListController::slidePicker(bool up) {
+  if (!pickerView_) return;
   const double top = up ? betListTall(144) : betListTall(416);
   auto panel = pickerView_;
   platform::ui::animate(0.3, [panel, top, up] { panel->setFrame(Rect{0, top, 320, up ? 258.0 : 220.0}); });
@@ -432,12 +453,26 @@ void BetListController::OK() {
   DataStatistics::sharedDataStatistics().stepRecord("JVQ001_7");
   rowBei_ = std::clamp(rowBei_, 0, 998);
   rowQi_ = std::clamp(rowQi_, 0, chaseRows() - 1);
-  field_->setText(std::to_string(rowBei_ + 1) + "倍");
-  bei_Str_ = std::to_string(rowBei_ + 1);
-  fieldZhui_->setText(std::to_string(rowQi_) + "期");
-  qi_Str_ = std::to_string(rowQi_);
   slidePicker(false);
+  setMultipleAndChase(rowBei_ + 1, rowQi_);
+}
+
+void BetListController::setMultipleAndChase(int multiple, int chase) {
+  multiple = std::clamp(multiple, 1, 999);
+  chase = std::clamp(chase, 0, chaseRows() - 1);
+  field_->setText(std::to_string(multiple) + "倍");
+  bei_Str_ = std::to_string(multiple);
+  fieldZhui_->setText(std::to_string(chase) + "期");
+  qi_Str_ = std::to_string(chase);
   refreshTotals();
+}
+
+int BetListController::multiplyCount() const {
+  return static_cast<int>(std::clamp<int64_t>(betListNumber(bei_Str_), 1, 999));
+}
+
+int BetListController::chaseDataCount() const {
+  return static_cast<int>(std::clamp<int64_t>(betListNumber(qi_Str_), 0, chaseRows() - 1));
 }
 
 void BetListController::cancel() { slidePicker(false); }

@@ -103,7 +103,8 @@ class BetListController : public platform::ui::ViewController,
   void deleteAll();
   // "确认购买"
   void addRedBlue();
-  void popPicker();
+  // "倍数" / "追号": the multiple and the chase periods are asked.
+  virtual void popPicker();
   void OK();
   void cancel();
   void chooseBox();
@@ -127,6 +128,9 @@ class BetListController : public platform::ui::ViewController,
   int64_t oneBetMoney() const { return oneBetMoney_; }
   // t x multiple x (chase + 1) x the price of a bet, or nothing when beyond 64 bits.
   std::optional<int64_t> totalYuan() const;
+  // The multiple (1 to 999) and the chase periods (0 up to the list's offer) as they stand.
+  int multiplyCount() const;
+  int chaseDataCount() const;
   const std::string& bei_Str() const { return bei_Str_; }
   const std::string& qi_Str() const { return qi_Str_; }
   int zhuiHaoInt() const { return zhuiHaoInt_; }
@@ -140,6 +144,7 @@ class BetListController : public platform::ui::ViewController,
   const std::shared_ptr<platform::ui::Label>& field() const { return field_; }
   const std::shared_ptr<platform::ui::Label>& fieldZhui() const { return fieldZhui_; }
   const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+  // The list's own multiple-and-chase panel and its wheels (none when it asks otherwise).
   const std::shared_ptr<platform::ui::PickerView>& picker() const { return picker_; }
   const std::shared_ptr<platform::ui::View>& pickerView() const { return pickerView_; }
 
@@ -213,6 +218,15 @@ class BetListController : public platform::ui::ViewController,
   // The agreement page is told which list opened it.
   virtual void ownAgreementPage(XieYiWebViewController& page) = 0;
 
+  // The bottom bar: the list's own "清空列表" and "确认购买" areas, or (true) the lottery's bet bar
+  // in its list style.
+  virtual bool usesBetMenu() const { return false; }
+  // Whether the list asks the multiple and chase on its own panel, sliding up from below the
+  // screen; a list that asks them otherwise says false and replaces popPicker().
+  virtual bool hasPickerPanel() const { return true; }
+  // The multiple and chase chosen (each kept in its range), shown and counted in the totals.
+  void setMultipleAndChase(int multiple, int chase);
+
   // Shows the totals bar and the table anew after the rows changed.
   void rowsChanged();
   void setPopBool(bool value) { popBool_ = value; }
@@ -220,6 +234,10 @@ class BetListController : public platform::ui::ViewController,
 
  private:
   int32_t chaseRows() const;
+  // A tap that runs the action while the list is there.
+  platform::ui::Control::Action tapRuns(void (BetListController::*action)());
+  void buildBottomAreas(platform::ui::View& root, double toolY);
+  void buildPickerPanel(platform::ui::View& root);
   void refreshTotals();
   void handBackToPicking();
   void slidePicker(bool up);

@@ -106,7 +106,9 @@ TEST_F(CountdownViewTest, ThrottleSpansViewsAndOnlyAnUnreadableReplyClearsIt) {
     bool cleared;
   } cases[] = {{Fault::empty(), true},
                {Fault::dropAfterProcessing(), true},
-               {Fault::cut(), true},
+               // The hall's reply cut in its middle ends inside its notices: its games came whole,
+               // which is all a countdown reads, so it is no failure to ask again at every tick.
+               {Fault::cut(), false},
                {Fault::error("3000", "请求被拒绝"), false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);

@@ -200,9 +200,10 @@ void GetPhoneNumBerController::requestFinishedNew(Reply<LotteryIdentityResult> r
 void GetPhoneNumBerController::slideForm(bool lifted) {
   // The form moves from where its stack placed it, so that lowering it again never leaves its
   // top under the navigation bar.
+  // Raised, the form is 320 x 460 whatever its stack made it; lowered, exactly as it rested.
   if (!restingFrame_) restingFrame_ = view()->frame();
   Rect frame = *restingFrame_;
-  if (lifted) frame.y -= 120;
+  if (lifted) frame = Rect{frame.x, frame.y - 120, 320, 460};
   const std::weak_ptr<GetPhoneNumBerController> weak = platform::weakSelf(this);
   platform::ui::animate(0.3, [weak, frame] {
     if (auto self = weak.lock()) self->view()->setFrame(frame);

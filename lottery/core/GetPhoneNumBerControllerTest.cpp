@@ -199,7 +199,8 @@ TEST_F(GetPhoneNumBerTest, OnlyTheIdentityFieldsLiftTheForm) {
   EXPECT_EQ(screen->view()->frame(), resting);
   ASSERT_TRUE(inspector().type(*screen->idNumber(), "1101").isOk());
   settle();
-  EXPECT_EQ(screen->view()->frame(), (platform::ui::Rect{resting.x, resting.y - 120, resting.width, resting.height}));
+  // Raised, the form is 320 x 460 whatever its stack made it; lowered, exactly as it rested.
+  EXPECT_EQ(screen->view()->frame(), (platform::ui::Rect{resting.x, resting.y - 120, 320, 460}));
   ASSERT_TRUE(inspector().type(*screen->idNumber(), "\n").isOk());
   settle();
   EXPECT_EQ(screen->view()->frame(), resting);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "platform/device/Device.h"
 #include "platform/device/UrlOpener.h"
@@ -95,6 +96,30 @@ TEST_F(HelpsViewTest, OnASmallerScreenThePageViewIsEightyEightLower) {
   EXPECT_EQ(open(Opener::More, 9, 0)->myWebView()->frame().height, 416);
   EXPECT_EQ(open(Opener::More, 8, 0)->myWebView()->frame().height, 366);
   EXPECT_EQ(open(Opener::ColorBall, 101)->myWebView()->frame().height, 370);
+}
+
+// The tall layout follows the screen's current mode of 640 x 1136 pixels, whatever its bounds and
+// scale make.
+TEST_F(HelpsViewTest, TheTallPageFollowsTheScreensCurrentMode) {
+  struct Case {
+    const char* name;
+    platform::ScreenSize bounds;
+    std::optional<platform::ScreenSize> mode;
+    double height;
+  } cases[] = {
+      {"a tall mode", {320, 568}, platform::ScreenSize{640, 1136}, 458},
+      {"a tall mode on smaller bounds", {320, 480}, platform::ScreenSize{640, 1136}, 458},
+      {"tall bounds showing a smaller mode", {320, 568}, platform::ScreenSize{320, 568}, 370},
+      {"tall bounds without a mode", {320, 568}, std::nullopt, 370},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Device::screen().bounds = c.bounds;
+    platform::Device::screen().scale = 2;
+    platform::Device::screen().currentMode = c.mode;
+    EXPECT_EQ(open(Opener::ColorBall, 101)->myWebView()->frame().height, c.height);
+    EXPECT_EQ(isTallScreen(), c.height == 458);
+  }
 }
 
 TEST_F(HelpsViewTest, ATappedLinkOpensTheSystemBrowserAndThePageStays) {

@@ -121,12 +121,13 @@ TEST_F(JVQMoreViewControllerTest, FeedbackReturnClosesTheKeyboard) {
   ASSERT_TRUE(feedback);
   auto input = feedback->questionInput();
   ASSERT_TRUE(input->isFirstResponder());
+  const platform::ui::Rect rest = feedback->view()->frame();
   ASSERT_TRUE(inspector().type(*input, "出票慢").isOk());
   EXPECT_TRUE(input->isFirstResponder()) << "only Return closes it";
   ASSERT_TRUE(inspector().type(*input, "\n").isOk());
   EXPECT_FALSE(input->isFirstResponder());
   EXPECT_EQ(input->text(), "出票慢\n");
-  EXPECT_EQ(feedback->view()->frame(), (platform::ui::Rect{0, 0, 320, 460}));
+  EXPECT_EQ(feedback->view()->frame(), rest) << "where its stack put it";
 }
 
 }  // namespace
@@ -164,7 +165,13 @@ TEST_F(PersonalInfoPageTest, StoredValuesAreMaskedLockedAndSentAsStored) {
   EXPECT_EQ(profile->sexInt(), 1);
   profile->baoMiBin();   // the stored choice is locked
   EXPECT_EQ(profile->sexInt(), 1);
-  ASSERT_TRUE(inspector().type([](const platform::ui::TextField& f) { return f.frame().y == 235; }, "13900000000").isOk());
+  // The lower fields raise the page from where its stack put it; Return puts it back there.
+  const platform::ui::Rect rest = profile->view()->frame();
+  auto mobile = [](const platform::ui::TextField& f) { return f.frame().y == 235; };
+  ASSERT_TRUE(inspector().type(mobile, "13900000000").isOk());
+  EXPECT_EQ(profile->view()->frame(), (platform::ui::Rect{rest.x, rest.y - 120, 320, 460}));
+  ASSERT_TRUE(inspector().type(mobile, "\n").isOk());
+  EXPECT_EQ(profile->view()->frame(), rest);
   ASSERT_TRUE(inspector().tap("完成").isOk());
   ASSERT_TRUE(answered(1110, 1));
   settle();

@@ -60,8 +60,9 @@ TEST_F(LotteryOperationsTest, EveryFaultEndsInItsReply) {
       {"normal", Fault::normal(), ReplyKind::Ok, ReplyKind::Ok, ReplyKind::Ok, true},
       {"empty", Fault::empty(), ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
       {"3000", Fault::error("3000", "请求被拒绝"), ReplyKind::Refused, ReplyKind::Refused, ReplyKind::Refused, false},
-      // A reply cut short: no page, no hall, no login; a connection that broke, never a refusal.
-      {"cut", Fault::cut(), ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
+      // A reply cut short: no page, no login; a connection that broke, never a refusal. The hall's
+      // reply cut in its middle ends inside its notices: its games came whole, and it reads.
+      {"cut", Fault::cut(), ReplyKind::Ok, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
       {"500 page", Fault::httpStatus(500), ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown,
        ReplyKind::OutcomeUnknown, false},
       {"504 page", Fault::httpStatus(504), ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown,

@@ -142,12 +142,16 @@ platform::Result<LotteryHallData> LotteryHallData::read(std::string_view bytes) 
     game.remainingTime = reply.s1();
     if (reply.ok()) out.games.push_back(std::move(game));
   }
+  if (!reply.ok()) return platform::Status::error("hall reply: " + reply.error());
+  // The games are read first and stand on their own, as the hall and its countdowns take them: the
+  // notices that follow are kept as far as they came whole. A reply without them, or cut inside
+  // them, still brings its periods, and is not asked again at every tick.
+  if (reply.remaining() == 0) return out;
   const int notices = reply.u8();
   for (int i = 0; i < notices && reply.ok(); ++i) {
     auto notice = reply.s2();
     if (reply.ok()) out.notices.push_back(notice.value_or(""));
   }
-  if (!reply.ok()) return platform::Status::error("hall reply: " + reply.error());
   return out;
 }
 

@@ -104,7 +104,8 @@ struct LotteryHallData {
   // Each "key#text to show"; a notice whose bytes are not UTF-8 is empty.
   std::vector<std::string> notices;
 
-  // An error for an empty reply, another status, and a reply that ends before its counts say.
+  // An error for an empty reply, another status, and a reply that ends before its games' count
+  // says; the notices after the games are those that came whole (none when the reply ends there).
   static platform::Result<LotteryHallData> read(std::string_view bytes);
   // A game row as the session stores it: a closed high-frequency ("006") period, whose remaining
   // time is negative, gives way to the next one, ten minutes on ("%f"). A period or an end time

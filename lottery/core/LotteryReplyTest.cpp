@@ -213,11 +213,31 @@ TEST(LotteryListReadersTest, CountsThatClaimMoreThanTheReplyHoldsFailTheRead) {
     std::string reply;
   } bad[] = {
       {"255 games in a short body", be(2301, 2) + s1("") + be(255, 1) + game},
-      {"a notice longer than the reply", be(2301, 2) + s1("") + be(0, 1) + be(1, 1) + be(400, 2) + "k#x"},
+      {"a game cut short", be(2301, 2) + s1("") + be(1, 1) + game.substr(0, game.size() - 2)},
       {"another status", be(2302, 2) + s1("") + be(0, 1) + be(0, 1)},
       {"empty", ""},
   };
   for (const auto& c : bad) EXPECT_FALSE(LotteryHallData::read(c.reply)) << c.name;
+
+  // The games stand without the notices after them: none, or fewer than their count says, or one
+  // cut inside, keep the games and the notices that came whole.
+  struct Partial {
+    const char* name;
+    std::string notices;
+    std::vector<std::string> kept;
+  } partial[] = {
+      {"no notices at all", "", {}},
+      {"a count and no notices", be(2, 1), {}},
+      {"a notice longer than the reply", be(1, 1) + be(400, 2) + "k#x", {}},
+      {"one of two notices", be(2, 1) + s2("k#a"), {"k#a"}},
+  };
+  for (const auto& c : partial) {
+    auto short_ = LotteryHallData::read(be(2301, 2) + s1("") + be(1, 1) + game + c.notices);
+    ASSERT_TRUE(short_) << c.name << ": " << short_.error();
+    ASSERT_EQ(short_->games.size(), 1u) << c.name;
+    EXPECT_EQ(short_->games[0].currentPeriod, "2024001") << c.name;
+    EXPECT_EQ(short_->notices, c.kept) << c.name;
+  }
 
   const std::string record = s1("P1") + be(3, 1) + s1("2024001") + s1("402") + s1("1704067200000") + s1("2.00") +
                              s1("0.00") + be(7, 1) + s1("") + be(0, 4);

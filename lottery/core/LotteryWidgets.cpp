@@ -87,13 +87,14 @@ void backToHost(bool animated) {
 
 }  // namespace nvx::lottery
 
-#include "platform/ui/Screen.h"
+#include "platform/device/Device.h"
 
 namespace nvx::lottery {
 bool isTallScreen() {
-  const auto bounds = platform::ui::Screen::bounds();
-  const double scale = platform::ui::Screen::scale();
-  return bounds.width * scale == 640 && bounds.height * scale == 1136;
+  // The mode the screen shows now, not its bounds times its scale: a tall phone showing a zoomed
+  // or smaller mode lays out for that mode.
+  const auto& mode = platform::Device::screen().currentMode;
+  return mode && mode->width == 640 && mode->height == 1136;
 }
 }  // namespace nvx::lottery
 

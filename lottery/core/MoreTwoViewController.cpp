@@ -259,7 +259,7 @@ void MoreTwoViewController::chooseSex(int code) {
 void MoreTwoViewController::didBeginEditing(platform::ui::TextField& field) {
   if (field.tag() != kProfileKeyboardFieldTag) return;
   field.setPlaceholder("");
-  view()->setFrame(Rect{0, -120, 320, 460});
+  placePage(true);
 }
 
 void MoreTwoViewController::didEndEditing(platform::ui::TextField& field) {
@@ -269,8 +269,15 @@ void MoreTwoViewController::didEndEditing(platform::ui::TextField& field) {
   }
 }
 
+void MoreTwoViewController::placePage(bool raised) {
+  if (!restingFrame_) restingFrame_ = view()->frame();
+  Rect frame = *restingFrame_;
+  if (raised) frame = Rect{frame.x, frame.y - 120, 320, 460};
+  view()->setFrame(frame);
+}
+
 std::optional<bool> MoreTwoViewController::shouldReturn(platform::ui::TextField& field) {
-  view()->setFrame(Rect{0, 0, 320, 460});
+  placePage(false);
   if (qqText) qqText->resignFirstResponder();
   field.resignFirstResponder();
   return true;
@@ -279,7 +286,7 @@ std::optional<bool> MoreTwoViewController::shouldReturn(platform::ui::TextField&
 std::optional<bool> MoreTwoViewController::shouldChangeText(platform::ui::TextView& textView, platform::Range16,
                                                             const std::string& replacement) {
   if (replacement.find('\n') != std::string::npos) {
-    view()->setFrame(Rect{0, 0, 320, 460});
+    placePage(false);
     textView.resignFirstResponder();
   }
   return true;

@@ -7,6 +7,7 @@
 // Back leaves the lottery. MoreTableCell is the icon-and-text row of the lottery's menus.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,8 +163,12 @@ class MoreTwoViewController : public platform::ui::ViewController,
   void requestFinishedNew(Reply<LotteryProfileResult> reply);
   void buildAbout();
   std::shared_ptr<platform::ui::TableViewCell> aboutCell(int row);
+  // Raised while a field near the keyboard is edited: 120 points above where the page rests, 320 x
+  // 460; lowered, exactly where it rests (where its stack put it).
+  void placePage(bool raised);
 
   std::shared_ptr<JVQMoreViewController> _moreViewController;
+  std::optional<platform::ui::Rect> restingFrame_;
   std::shared_ptr<platform::ui::TableView> _tableView;
   std::vector<std::string> _array;
   std::shared_ptr<platform::ui::TextView> questionInput_;

@@ -15,7 +15,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Hud.h"
+#include "lottery/core/SGInfoAlert.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -32,8 +32,6 @@ using platform::ui::Rect;
 constexpr const char* kUserHomeLog = "UserHomeViewController";
 constexpr const char* kUserHomeRows[][2] = {
     {"钱包充值", "40x40.png"}, {"投注记录", "take_money.png"}, {"我的追号", "account_detail_img.png"}, {"客服电话", "buy_record.png"}};
-// The host's information bubble: shown for 1.5 s, then fading out for 1.5 s.
-constexpr double kRefreshedToastSeconds = 3.0;
 
 }  // namespace
 
@@ -157,12 +155,7 @@ void UserHomeViewController::requestFinishedNew(Reply<LotteryLoginReply> reply) 
   }
   auto& session = StaticVariable::shared();
   if (!session.uid()) {
-    auto toast = platform::ui::Hud::showOn(*view(), false);
-    toast->setMode(platform::ui::Hud::Mode::Text);
-    toast->setLabel(Strings::localized(kRefreshedText));
-    toast->setYOffset(view()->frame().height * 0.4);
-    toast->setUserInteractionEnabled(false);   // a note, not a lock: the rows still take taps
-    toast->hide(false, kRefreshedToastSeconds);
+    SGInfoAlert::showInfo(Strings::localized(kRefreshedText), Color::gray(0.5), *view(), 0.9);
     session.setUid(login.loginUid);
   }
   session.setUid(login.accountUid);

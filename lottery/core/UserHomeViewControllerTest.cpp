@@ -4,6 +4,7 @@
 
 #include "core/shell/WalletRechargeScreen.h"
 #include "lottery/core/LoadingView.h"
+#include "lottery/core/SGInfoAlert.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/ui/Hud.h"
@@ -60,14 +61,24 @@ TEST_F(UserHomeViewControllerTest, AnAppearanceAskingForARefreshLogsInOnceAndSho
   EXPECT_EQ(session.uid(), "70002") << "the second copy of the uid is kept";
   EXPECT_FALSE(session.shuaxin());
   // The root's login already held a uid when the refresh cleared it: the refresh reply found none.
-  auto toasts = platform::ui::Hud::on(*account->view());
-  ASSERT_EQ(toasts.size(), 1u);
-  EXPECT_EQ(toasts.front()->label(), "刷新成功");
+  // The lottery's grey information bubble, low in the account's view, taking no touch of the rows.
+  auto bubbles = [&] {
+    std::vector<std::shared_ptr<SGInfoAlert>> found;
+    for (const auto& v : account->view()->subviews()) {
+      if (auto bubble = std::dynamic_pointer_cast<SGInfoAlert>(v)) found.push_back(bubble);
+    }
+    return found;
+  };
+  ASSERT_EQ(bubbles().size(), 1u);
+  EXPECT_EQ(bubbles().front()->info(), "刷新成功");
+  EXPECT_EQ(bubbles().front()->bgcolor(), platform::ui::Color::gray(0.5));
+  EXPECT_DOUBLE_EQ(bubbles().front()->center().y, account->view()->frame().height * 0.9);
+  EXPECT_TRUE(platform::ui::Hud::on(*account->view()).empty()) << "not the platform's prompt";
   // Shown 0.5 s before (the last settle), it fades out from 1.5 s and is gone at 3 s.
   platform::RunLoop::main().advance(2.0);
-  EXPECT_EQ(platform::ui::Hud::on(*account->view()).size(), 1u) << "still fading out";
+  EXPECT_EQ(bubbles().size(), 1u) << "still fading out";
   platform::RunLoop::main().advance(0.6);
-  EXPECT_TRUE(platform::ui::Hud::on(*account->view()).empty());
+  EXPECT_TRUE(bubbles().empty());
 
   // With the flag clear another appearance sends nothing.
   root->handleUrlForTicket("nvx://lotteryTicket?page=0");

@@ -202,8 +202,11 @@ WinViewTableCell::WinViewTableCell(const std::string& reuseIdentifier)
       contentView()->addSubview(button);
       *slot = button;
     }
+    auto under = platform::ui::ImageView::create(platform::ui::Image::named("content_line.png"));
+    under->setFrame({80, 72, 230, 1});
+    contentView()->addSubview(under);
   } else {
-    selectBtn_ = platform::ui::Button::create({85, 46, 225, 30});
+    selectBtn_ = platform::ui::Button::create({85, 46, 225, 30}, platform::ui::ButtonType::RoundedRect);
     selectBtn_->setTitle(Strings::localized(kChooseText));
     selectBtn_->setTitleFont(platform::ui::Font::system(13));
     selectBtn_->setTitleColor(Color::black());

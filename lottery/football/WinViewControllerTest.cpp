@@ -57,6 +57,34 @@ class WinViewControllerTest : public testing::FootballScreenFixture {
   std::shared_ptr<RecordingMatchDays> matchDays = std::make_shared<RecordingMatchDays>();
 };
 
+// A match row of each play: the win-or-fail row has a separator over its three buttons and one
+// under them; the other plays' rows one separator and a rounded choice button.
+TEST_F(WinViewControllerTest, EachPlaysRowHasItsSeparatorsAndItsChoiceButton) {
+  for (int32_t style : {FootBallModel::kWinOrFail, FootBallModel::kScore, FootBallModel::kGoals}) {
+    SCOPED_TRACE(style);
+    auto screen = open(style);
+    auto row = matchRow(*screen, 0, 0);
+    ASSERT_TRUE(row);
+    std::vector<platform::ui::Rect> separators;
+    for (const auto& view : row->contentView()->subviews()) {
+      auto image = std::dynamic_pointer_cast<platform::ui::ImageView>(view);
+      if (image && image->image() && image->image()->name == "content_line.png") separators.push_back(image->frame());
+    }
+    if (style == FootBallModel::kWinOrFail) {
+      ASSERT_EQ(separators.size(), 2u);
+      EXPECT_LE(separators[0].maxY(), row->winBtn()->frame().y);
+      EXPECT_GE(separators[1].y, row->winBtn()->frame().maxY());
+      EXPECT_FALSE(row->selectBtn());
+    } else {
+      EXPECT_EQ(separators.size(), 1u);
+      ASSERT_TRUE(row->selectBtn());
+      EXPECT_EQ(row->selectBtn()->buttonType(), platform::ui::ButtonType::RoundedRect);
+    }
+    host->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 TEST_F(WinViewControllerTest, TheFirstDayLoadsAndOpensOnceAndOthersOnTheirHeader) {
   auto screen = open(FootBallModel::kWinOrFail);
   EXPECT_EQ(screen->tableView()->numberOfSections(), 2);

@@ -4,6 +4,8 @@
 #include "lottery/core/StaticVariable.h"
 #include "lottery/highfreq/DigitalLotteryBetCell.h"
 #include "lottery/highfreq/DigitalLotteryGames.h"
+#include "lottery/highfreq/KGBetPickerView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx::lottery::highfreq {
 
@@ -77,6 +79,16 @@ LotteryBetOrder DigitalLotteryBetViewController::rowsOrder() const {
   order.play = digitalPlayCode(style_, subStateIndex_);
   order.bets = digitalOrderBets(style_, subStateIndex_, *entries_);
   return order;
+}
+
+void DigitalLotteryBetViewController::popPicker() {
+  auto sheet = KGBetPickerView::initWithDelegate(std::static_pointer_cast<KGPickerViewDelegate>(platform::sharedSelf(this)));
+  sheet->showInView(view().get(), multiplyCount(), chaseDataCount());
+}
+
+void DigitalLotteryBetViewController::confirmFirst(int multiple, int chase) {
+  setMultipleAndChase(multiple, chase);
+  if (tableView()) tableView()->reloadData();
 }
 
 bool DigitalLotteryBetViewController::commitEditing(platform::ui::TableView&,

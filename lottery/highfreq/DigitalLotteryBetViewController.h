@@ -4,7 +4,9 @@
 // list, newest at the front, so every change here is seen there; a row tapped goes back to the
 // picking screen to be changed, and a random entry is the picking screen's to make.
 //
-// The totals bar counts the bets of every multiple ("共9注," for 3 bets at 3 times). An order
+// The totals bar counts the bets of every multiple ("共9注," for 3 bets at 3 times); the lottery's
+// bet bar ("清空列表" | "确认购买") is under it, and the multiple and chase are asked on a wheel
+// sheet over the whole application (KGBetPickerView). An order
 // names the game's current period: the high-frequency game's from the session's catalogue model,
 // the others' from the session's period fields; without one the list refuses before the payment.
 #pragma once
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "lottery/core/BetListController.h"
+#include "lottery/core/KGPickerView.h"
 
 namespace nvx::lottery::highfreq {
 
@@ -28,7 +31,7 @@ class DigitalLotteryBetDelegate {
   virtual void addRandomLottery() = 0;
 };
 
-class DigitalLotteryBetViewController : public BetListController {
+class DigitalLotteryBetViewController : public BetListController, public KGPickerViewDelegate {
  public:
   static constexpr const char* kClassName = "DigitalLotteryBetViewController";
   static constexpr const char* kLeaveQuestion = "您确定退出投注么？一旦退出，您的投注将被清空";
@@ -59,6 +62,11 @@ class DigitalLotteryBetViewController : public BetListController {
     return "删除";
   }
 
+  // The multiple-and-chase sheet, on the multiple and chase as they stand.
+  void popPicker() override;
+  // The sheet's "确定".
+  void confirmFirst(int multiple, int chase) override;
+
  protected:
   std::string listTitle() const override;
   std::string lotteryName() const override;
@@ -66,6 +74,8 @@ class DigitalLotteryBetViewController : public BetListController {
   ListAlerts listAlerts() const override { return {kBackAlertTag, kClearAlertTag, false, kEmptyList}; }
   bool refusedOrderLeaves() const override { return false; }
   bool showsBetsTimesMultiple() const override { return true; }
+  bool usesBetMenu() const override { return true; }
+  bool hasPickerPanel() const override { return false; }
 
   size_t rowCount() const override { return entries_->size(); }
   int64_t rowsBetCount() const override;

@@ -12,7 +12,10 @@
 #include "lottery/highfreq/DigitalLotteryBetCell.h"
 #include "lottery/highfreq/DigitalLotteryBetViewController.h"
 #include "lottery/highfreq/HighFreqScreens.h"
+#include "lottery/highfreq/KGBetPickerView.h"
+#include "lottery/core/BetMenu.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/ui/ModalOverlay.h"
 
 namespace nvx::lottery::highfreq {
 namespace {
@@ -68,21 +71,33 @@ class DigitalLotteryBetViewControllerTest : public lottery::testing::LotteryScre
     games.back()->setLotteryStyle(8);
     games.back()->setCurrentPeriod(period);
   }
+  // The multiple-and-chase sheet over the application, opened by the list's button of that name.
+  std::shared_ptr<KGBetPickerView> openSheet(std::string_view button = "倍数") {
+    tap(button);
+    settle();
+    auto sheet = platform::ui::Inspector().first<KGBetPickerView>();
+    EXPECT_TRUE(sheet) << platform::ui::Inspector().render();
+    return sheet;
+  }
   void setMultipleAndChase(DigitalLotteryBetViewController& list, int multiple, int chase) {
-    list.popPicker();
-    ASSERT_TRUE(inspector().pick(*list.picker(), 0, multiple - 1).isOk());
-    ASSERT_TRUE(inspector().pick(*list.picker(), 1, chase).isOk());
+    ASSERT_TRUE(openSheet());
+    platform::ui::Inspector onTop;
+    ASSERT_TRUE(onTop.pick(0, multiple - 1).isOk()) << onTop.render();
+    ASSERT_TRUE(onTop.pick(1, chase).isOk()) << onTop.render();
+    ASSERT_TRUE(onTop.tap("确定").isOk()) << onTop.render();
     settle();
-    tap("确定");
-    settle();
+    EXPECT_FALSE(platform::ui::ModalOverlay::shared().isShown());
+    EXPECT_EQ(list.field()->text(), std::to_string(multiple) + "倍");
+    EXPECT_EQ(list.fieldZhui()->text(), std::to_string(chase) + "期");
   }
   void buyButton() { bottomButton("确认购买"); }
   void bottomButton(std::string_view text) {
-    auto caption = inspector().byText(text);
-    auto zone = caption ? std::dynamic_pointer_cast<platform::ui::Control>(caption->superview()) : nullptr;
-    ASSERT_TRUE(zone) << inspector().render();
-    ASSERT_TRUE(inspector().tapControl(*zone).isOk());
+    tap(text);
     settle();
+  }
+  void TearDown() override {
+    platform::ui::ModalOverlay::shared().hide(false);
+    LotteryScreenFixture::TearDown();
   }
   // again: the list's last order is in doubt, and the user confirms the same bets once more.
   void buyAndPay(const std::string& series, bool again = false) {
@@ -166,10 +181,17 @@ TEST_F(DigitalLotteryBetViewControllerTest, BigSmallOddEvenIsShownAsAttributesAn
 TEST_F(DigitalLotteryBetViewControllerTest, TheCeilingAndThePickersRange) {
   auto list = openList({"1-01-1"}, 1);
   ASSERT_TRUE(list);
-  EXPECT_EQ(list->picker()->numberOfRows(0), 999);
-  EXPECT_EQ(list->picker()->numberOfRows(1), 100);
-  EXPECT_EQ(list->titleForRow(*list->picker(), 998, 0), "999倍");
-  EXPECT_EQ(list->titleForRow(*list->picker(), 99, 1), "99期");
+  auto sheet = openSheet();
+  ASSERT_TRUE(sheet);
+  auto& wheels = *sheet->pickerView();
+  EXPECT_EQ(wheels.numberOfRows(0), 999);
+  EXPECT_EQ(wheels.numberOfRows(1), 100);
+  EXPECT_EQ(sheet->titleForRow(wheels, 0, 0), "1倍");
+  EXPECT_EQ(sheet->titleForRow(wheels, 998, 0), "999倍");
+  EXPECT_EQ(sheet->titleForRow(wheels, 0, 1), "0期");
+  EXPECT_EQ(sheet->titleForRow(wheels, 99, 1), "99期");
+  ASSERT_TRUE(platform::ui::Inspector().tap("取消").isOk());
+  settle();
   struct Case {
     std::vector<std::string> rows;
     int multiple, chase;
@@ -195,6 +217,57 @@ TEST_F(DigitalLotteryBetViewControllerTest, TheCeilingAndThePickersRange) {
     platform::ui::AlertView::dismissAll();
     EXPECT_TRUE(payScreens.empty());
   }
+}
+
+// The multiple and chase are asked on the wheel sheet that slides up over the whole application,
+// from "倍数" and "追号" alike, on the multiple and chase as they stand; "取消" changes nothing,
+// "确定" shows and counts the choice. Under the totals is the lottery's bet bar in its list style.
+TEST_F(DigitalLotteryBetViewControllerTest, MultipleAndChaseOnTheSheetAndTheBetBarBelow) {
+  auto list = openList({"1,2#3-02-2"});
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(list->picker()) << "no panel of the list's own";
+  auto bars = inspector().byKind("BetMenu");
+  ASSERT_EQ(bars.size(), 1u);
+  auto bar = std::dynamic_pointer_cast<BetMenu>(bars[0]);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->style(), 1);
+  ASSERT_EQ(bar->buttons().size(), 2u);
+  EXPECT_EQ(bar->buttons()[0]->currentTitle(), "清空列表");
+  EXPECT_EQ(bar->buttons()[0]->frame().x, 15);
+  EXPECT_EQ(bar->buttons()[1]->currentTitle(), "确认购买");
+  EXPECT_EQ(bar->buttons()[1]->frame().x, 180);
+
+  setMultipleAndChase(*list, 5, 3);
+  EXPECT_EQ(list->moneyLabel()->text(), "共10注,");
+  EXPECT_EQ(list->moneyLabel2()->text(), "共80元");
+
+  for (std::string_view button : {"倍数", "追号"}) {
+    SCOPED_TRACE(button);
+    auto sheet = openSheet(button);
+    ASSERT_TRUE(sheet);
+    auto& overlay = platform::ui::ModalOverlay::shared();
+    ASSERT_TRUE(overlay.isShown());
+    EXPECT_TRUE(overlay.showPicker());
+    EXPECT_EQ(overlay.containerView()->frame().y, overlay.window()->frame().height - 260 - 22);
+    EXPECT_EQ(sheet->titleLabel()->text(), "倍数追号设置");
+    platform::ui::Inspector onTop;
+    EXPECT_TRUE(onTop.byText("倍投"));
+    EXPECT_EQ(sheet->pickerView()->selectedRow(0), 4);
+    EXPECT_EQ(sheet->pickerView()->selectedRow(1), 3);
+    ASSERT_TRUE(onTop.pick(0, 8).isOk());
+    ASSERT_TRUE(onTop.tap("取消").isOk());
+    settle();
+    EXPECT_FALSE(overlay.isShown());
+    EXPECT_EQ(list->field()->text(), "5倍");
+    EXPECT_EQ(list->moneyLabel2()->text(), "共80元");
+  }
+
+  // A sheet confirmed untouched reports what it was opened on.
+  ASSERT_TRUE(openSheet("追号"));
+  ASSERT_TRUE(platform::ui::Inspector().tap("确定").isOk());
+  settle();
+  EXPECT_EQ(list->field()->text(), "5倍");
+  EXPECT_EQ(list->fieldZhui()->text(), "3期");
 }
 
 // Without a current period there is nothing to buy into: refused before the payment, every style.

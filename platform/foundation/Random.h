@@ -1,7 +1,7 @@
-// Uniform random numbers for what is not secret (lottery random picks): a 32-bit number as the
-// platform's arc4random gives it. Seeded from the system at the first use in a run; a test or the
-// simulator seeds it to repeat a run's numbers. Never for keys, PINs or identity: those take the
-// cryptographic random of their own code.
+// Uniform 32-bit random numbers for what is not secret (lottery random picks). Unseeded, each
+// number comes from the kernel's cryptographic random source; once a test or the simulator seeds
+// it, the numbers are a 64-bit Mersenne Twister's from that seed, so a run repeats. Never for keys,
+// PINs or identity: those take the cryptographic random of their own code.
 #pragma once
 #include <cstdint>
 

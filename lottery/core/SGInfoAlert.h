@@ -1,6 +1,8 @@
 // A short information bubble: white text on a rounded patch of colour, centred across a host
 // view at a height given as a fraction of the host's height. It fades in (0.3 s), stays, fades
-// out from 1.5 s after it was shown (1.5 s) and is gone 3.0 s after it was shown.
+// out from 1.5 s after it was shown (1.5 s) and is gone 3.0 s after it was shown. The lottery's
+// account tells its refresh with it, and nothing else does: it lives with the lottery, which
+// stands beside the client's screens, not on them.
 #pragma once
 #include <memory>
 #include <optional>
@@ -12,7 +14,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/View.h"
 
-namespace nvx {
+namespace nvx::lottery {
 
 class SGInfoAlert : public platform::ui::View {
  public:
@@ -59,4 +61,4 @@ class SGInfoAlert : public platform::ui::View {
   platform::ui::Size fontSize_;
 };
 
-}  // namespace nvx
+}  // namespace nvx::lottery

@@ -1,4 +1,4 @@
-#include "app/ui/SGInfoAlert.h"
+#include "lottery/core/SGInfoAlert.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/foundation/WeakSelf.h"
 
-namespace nvx {
+namespace nvx::lottery {
 
 using platform::ui::Color;
 using platform::ui::Font;
@@ -65,4 +65,4 @@ void SGInfoAlert::fadeAway() {
 
 void SGInfoAlert::remove() { removeFromSuperview(); }
 
-}  // namespace nvx
+}  // namespace nvx::lottery

@@ -1,12 +1,12 @@
 // The information bubble: where it sits, and its life of 3.0 s on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "app/ui/SGInfoAlert.h"
+#include "lottery/core/SGInfoAlert.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Window.h"
 
-namespace nvx {
+namespace nvx::lottery {
 namespace {
 
 using platform::RunLoop;
@@ -77,4 +77,4 @@ TEST(SGInfoAlertTest, AHostThatGoesFirstTakesTheBubbleWithIt) {
 }
 
 }  // namespace
-}  // namespace nvx
+}  // namespace nvx::lottery

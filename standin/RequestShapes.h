@@ -1,0 +1,75 @@
+// The shape each request of the client goes out in, as the service's servers read it: its verb, its
+// address and the names of its fields in order (standin/request-shapes.txt, held against the
+// client's requests by tools/check-request-shapes.py). A server reads a request by where each
+// value stands: one whose identity is in the form where the address should carry it, or whose
+// fields come in another order, is a request it cannot read. The main API's stand-in answers such a
+// request as the server does and logs the line it broke.
+//
+// One line a request (or a request at one screen, when two screens send it in two shapes):
+//   <key>: <verb> <address>[?<name>&<name>...] <form field> ... — by "<rule title>": "<quote>"
+// An address segment "<...>" stands for any one value ("getUserInfo/<login>.json"); "[name]" is
+// a field that may be left out; "..." any run of names (none too) in the address or the form: what
+// another screen adds after a business's fields, a partner's own pairs; "body:json", "body:raw",
+// "body:multipart" a body the line does not judge. The request layer's own "ver", "custlev" and
+// "mac" are judged only where a line names them. "<key>: unread" judges nothing.
+#pragma once
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+
+class RequestShapes {
+ public:
+  struct Request {
+    std::string_view verb;               // "GET", "POST", ...
+    std::string_view call;               // the address under the API's folder, ending included
+    std::vector<std::string> query;      // the query's names, in order
+    std::vector<std::string> form;       // the form's names, in order (a URL-encoded body)
+    bool otherBody = false;              // a multipart, JSON or other body of its own
+  };
+
+  // The table of the checkout (standin/request-shapes.txt beside the bundle), read once; empty
+  // when it cannot be found.
+  static const RequestShapes& project();
+  static RequestShapes parse(std::string_view text, std::string file);
+
+  // Nothing when the request fits a line of its method (or the method has no line that judges);
+  // else what differs from the method's first line, with that line's place.
+  std::optional<std::string> judge(std::string_view method, const Request& request) const;
+
+  size_t size() const { return lines_.size(); }
+
+  // Whether the stand-ins judge requests by their shapes (always, but while a route test that
+  // speaks to its routes with requests of its own making says otherwise: standin/testing/).
+  static bool judging() { return unjudged_.load() == 0; }
+
+ private:
+  friend class RequestShapesTesting;
+  static inline std::atomic<int> unjudged_{0};
+
+  struct Token {
+    std::string name;
+    bool optional = false;
+  };
+  struct Line {
+    std::string method;
+    std::string verb;
+    std::string path;     // the address before "?"
+    std::vector<Token> query;
+    std::vector<Token> form;
+    bool anyBody = false;    // body:<kind>
+    std::string where;       // file:line
+    std::string shape;       // "<verb> <address> <fields>" as written
+  };
+  static bool pathFits(std::string_view pattern, std::string_view call);
+  static bool namesFit(const std::vector<Token>& tokens, const std::vector<std::string>& sent);
+  static std::vector<std::string> withoutHookNames(const std::vector<std::string>& sent,
+                                                   const std::vector<Token>& tokens);
+
+  std::vector<Line> lines_;
+};
+
+}  // namespace standin

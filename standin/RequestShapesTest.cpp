@@ -1,0 +1,93 @@
+#include "standin/RequestShapes.h"
+
+#include <gtest/gtest.h>
+
+namespace standin {
+namespace {
+
+constexpr const char* kTable =
+    "# two requests, one of them in two shapes\n"
+    "postSuggestion: POST postSuggestion.json?uid&vercode loginName suggestion [linkedInfo] — by \"Feedback\": \"x\"\n"
+    "getUserInfo: GET getUserInfo/<login>.json?userToken&verifyType&uid&vercode — by \"Panel\": \"x\"\n"
+    "UserInfomationViewController getUserInfo: GET getUserInfo/<login>.json?uid&vercode&verifyType&userToken"
+    " — by \"Profile\": \"x\"\n"
+    "queryTrans: POST queryTrans.json uid vercode busid ... — by \"Bills\": \"x\"\n"
+    "idCardImageUpload: POST idCardImageUpload/<login>.json body:multipart — by \"Photos\": \"x\"\n"
+    "createBill: GET createBill.json?...&uid&vercode&ver — by \"Older checkout\": \"x\"\n"
+    "lottery:1524: MSG 1524 — by \"Lottery wire codec\": \"x\"\n"
+    "getTotalMsg: unread\n";
+
+using Names = std::vector<std::string>;
+
+TEST(RequestShapes, ARequestIsReadOnlyInTheShapeOfALineOfItsMethod) {
+  const RequestShapes shapes = RequestShapes::parse(kTable, "shapes.txt");
+  EXPECT_EQ(shapes.size(), 6u) << "an unread line and a lottery message judge nothing";
+  struct Case {
+    const char* what;
+    const char* method;
+    RequestShapes::Request sent;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"as its line", "postSuggestion",
+       {"POST", "postSuggestion.json", {"uid", "vercode"}, {"loginName", "suggestion", "linkedInfo"}}, true},
+      {"a field that may be left out, left out", "postSuggestion",
+       {"POST", "postSuggestion.json", {"uid", "vercode"}, {"loginName", "suggestion"}}, true},
+      {"the request layer's own fields, wherever they stand", "postSuggestion",
+       {"POST", "postSuggestion.json", {"uid", "vercode", "ver"}, {"loginName", "ver", "suggestion", "custlev"}}, true},
+      {"the identity moved from the address into the form", "postSuggestion",
+       {"POST", "postSuggestion.json", {}, {"uid", "vercode", "loginName", "suggestion"}}, false},
+      {"two fields swapped", "postSuggestion",
+       {"POST", "postSuggestion.json", {"uid", "vercode"}, {"suggestion", "loginName"}}, false},
+      {"a field the line lacks", "postSuggestion",
+       {"POST", "postSuggestion.json", {"uid", "vercode"}, {"loginName", "suggestion", "mobile"}}, false},
+      {"another verb", "postSuggestion", {"GET", "postSuggestion.json", {"uid", "vercode", "loginName", "suggestion"}}, false},
+      {"another ending", "postSuggestion",
+       {"POST", "postSuggestion.do", {"uid", "vercode"}, {"loginName", "suggestion"}}, false},
+      {"the panel's order", "getUserInfo",
+       {"GET", "getUserInfo/13800000000.json", {"userToken", "verifyType", "uid", "vercode"}, {}}, true},
+      {"the profile screen's order", "getUserInfo",
+       {"GET", "getUserInfo/13800000000.json", {"uid", "vercode", "verifyType", "userToken"}, {}}, true},
+      {"an order of neither", "getUserInfo",
+       {"GET", "getUserInfo/13800000000.json", {"userToken", "verifyType", "vercode", "uid"}, {}}, false},
+      {"no value where the path wants one", "getUserInfo",
+       {"GET", "getUserInfo/.json", {"userToken", "verifyType", "uid", "vercode"}, {}}, false},
+      {"a value that holds a slash, as the stand-in reads the path decoded", "getUserInfo",
+       {"GET", "getUserInfo/138/x.json", {"userToken", "verifyType", "uid", "vercode"}, {}}, true},
+      {"another method's folder", "getUserInfo",
+       {"GET", "getUserInfos/138.json", {"userToken", "verifyType", "uid", "vercode"}, {}}, false},
+      {"a partner's own pairs before the identity", "createBill",
+       {"GET", "createBill.json", {"merId", "orderId", "uid", "vercode", "ver"}, {}}, true},
+      {"a partner's own pairs without the identity after them", "createBill",
+       {"GET", "createBill.json", {"uid", "vercode", "merId", "orderId"}, {}}, false},
+      {"what another screen adds after the line's fields", "queryTrans",
+       {"POST", "queryTrans.json", {}, {"uid", "vercode", "busid", "otrack", "rnd"}}, true},
+      {"the line's fields out of order before the rest", "queryTrans",
+       {"POST", "queryTrans.json", {}, {"vercode", "uid", "busid"}}, false},
+      {"a body the line does not judge", "idCardImageUpload",
+       {"POST", "idCardImageUpload/138.json", {}, {}, true}, true},
+      {"a method without a line that judges", "getTotalMsg", {"GET", "getTotalMsg.json", {"maxMsgId"}, {}}, true},
+      {"a method the table does not name", "getPromotion", {"GET", "getPromotion.json", {}, {}}, true},
+  };
+  for (const Case& c : cases) {
+    const auto broken = shapes.judge(c.method, c.sent);
+    EXPECT_EQ(!broken.has_value(), c.fits) << c.what << ": " << broken.value_or("(fits)");
+  }
+}
+
+TEST(RequestShapes, AnUnreadableRequestIsToldWithWhatItSentAndTheLineItBroke) {
+  const RequestShapes shapes = RequestShapes::parse(kTable, "shapes.txt");
+  const auto broken =
+      shapes.judge("postSuggestion", {"POST", "postSuggestion.json", {}, {"uid", "vercode", "loginName", "suggestion"}});
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(*broken,
+            "postSuggestion sent as POST postSuggestion.json uid vercode loginName suggestion; its line shapes.txt:2 "
+            "reads POST postSuggestion.json?uid&vercode loginName suggestion [linkedInfo]");
+}
+
+TEST(RequestShapes, TheProjectsTableIsFoundAndJudges) {
+  EXPECT_GT(RequestShapes::project().size(), 100u);
+}
+
+}  // namespace
+}  // namespace standin
