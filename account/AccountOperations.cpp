@@ -129,8 +129,10 @@ void AccountOperations::getUserLoginState(std::string_view phone, std::string_vi
 void AccountOperations::getLoginNameState(std::string_view phone, ReplyCallback<NumberState> done) {
   MainApiRequest::get("getLoginNameState/" + segment(phone), Identity::Plain)
       .spinner()
+      .readsEnvelopeItself()
       .call<Done>(readDone, mapped<Done>(std::move(done), [](Reply<Done> reply) {
-                    // The server answers with a refusal either way; any other answer decides nothing.
+                    // The server answers with a refusal either way; any other answer, an expired
+                    // login among them (nobody logs in to register), decides nothing.
                     if (reply.isRefused() && reply.code() == kRegistered) return Reply<NumberState>::ok(NumberState::Registered);
                     if (reply.isRefused() && reply.code() == kUnregistered) {
                       return Reply<NumberState>::ok(NumberState::Unregistered);

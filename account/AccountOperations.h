@@ -71,7 +71,8 @@ class AccountOperations {
   // password). Ok: logged in with the profile, or refused as unregistered / wrong password.
   static void getUserLoginState(std::string_view phone, std::string_view encryptPwd, ReplyCallback<LoginAnswer> done);
 
-  // Number state: GET "getLoginNameState/<phone>" with the identity.
+  // Number state: GET "getLoginNameState/<phone>" with the identity. Its envelope is read here:
+  // every code but the two that decide (an expired login's too) is Undetermined.
   static void getLoginNameState(std::string_view phone, ReplyCallback<NumberState> done);
   // Text-message code: GET "getMobileVerifyCode/<phone>" with "smsType" before the identity, 60 s.
   // Ok: the reply's "token".

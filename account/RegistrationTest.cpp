@@ -82,6 +82,32 @@ TEST_F(RegistrationTest, ARegisteredNumberGoesBackToTheLoginScreenFilledInWithTh
   EXPECT_EQ(calls("getMobileVerifyCode"), 0u);
 }
 
+// The number check only picks out a registered number: any other answer, a lapsed login among
+// them (nobody is logged in to register), goes on at once to the code request, and nothing of the
+// check's own answer is told.
+TEST_F(RegistrationTest, EveryAnswerButRegisteredGoesOnToTheCodeRequestUntold) {
+  struct Case {
+    const char* what;
+    MainApiStandin::Scripted reply;
+  };
+  const Case cases[] = {
+      {"an expired login", MainApiStandin::Scripted::tokenExpired("1012")},
+      {"an invalid login", MainApiStandin::Scripted::tokenExpired("1023")},
+      {"a server's refusal", MainApiStandin::Scripted::error("9999", "系统繁忙")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->script("getLoginNameState", c.reply, 1);
+    const size_t codesBefore = calls("getMobileVerifyCode");
+    auto code = reachCodeScreen();
+    ASSERT_TRUE(code) << "still on " << (top() ? top()->className() : "nothing");
+    EXPECT_EQ(calls("getMobileVerifyCode"), codesBefore + 1);
+    EXPECT_EQ(alert(), nullptr) << alert()->message();
+    EXPECT_EQ(prompt(), std::nullopt);
+    settle(3);
+  }
+}
+
 TEST_F(RegistrationTest, AnInvalidNumberIsPromptedAndNothingIsSent) {
   auto reg = openRegistration("1371234");
   ASSERT_TRUE(reg);

@@ -22,6 +22,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Application.h"
 #include "platform/media/AudioSession.h"
@@ -611,6 +612,52 @@ TEST_F(AppRouterTest, AnOlderCheckoutWhoseBillInquiryFailsStopsWithItsMessageAnd
   settle();
   EXPECT_TRUE(opened().empty()) << "the merchant is not answered";
   EXPECT_FALSE(std::dynamic_pointer_cast<SwipeViewController>(top()));
+}
+
+// An expired login met by the older checkout, at its bill or at its inquiry, is told once, by the
+// login screen pushed at once over the screen in front, and ends the checkout there: no alert of
+// the checkout's own, nothing offering to send the bill again with the lapsed login, no answer to
+// the merchant.
+TEST_F(AppRouterTest, AnOlderCheckoutsExpiredLoginBringsTheLoginScreenOnceAndNothingElse) {
+  for (const char* method : {"createBill", "queryTrans"}) {
+    SCOPED_TRACE(method);
+    logIn();
+    ASSERT_NO_FATAL_FAILURE(signTerminals());
+    passReaderGate();
+    delegate->navigationController()->popToRoot(false);
+    settle();
+    const size_t loginsBefore = logins.size();
+    api->script(method, standin::MainApiStandin::Scripted::tokenExpired("1012"), 1);
+    ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));
+    ASSERT_TRUE(await([&] { return logins.size() > loginsBefore; }));
+    settle();
+    EXPECT_EQ(top(), logins.back()) << "the login screen is not in front";
+    EXPECT_EQ(logins.size(), loginsBefore + 1);
+    EXPECT_TRUE(AlertView::visible().empty()) << AlertView::visible().front()->message();
+    std::vector<std::string> told;
+    for (const auto& hud : platform::ui::Hud::within(*delegate->window())) {
+      if (hud->mode() == platform::ui::Hud::Mode::Text) told.push_back(hud->label());
+    }
+    EXPECT_LE(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_TRUE(opened().empty()) << "the merchant is answered";
+    EXPECT_FALSE(std::dynamic_pointer_cast<SwipeViewController>(top()));
+    for (const auto& hud : platform::ui::Hud::within(*delegate->window())) hud->hide(false);
+  }
+}
+
+// The older call's fields are taken as they stand in its URL, escapes and all: the bill carries
+// them as written, so that the server reads what the merchant meant, not an escape escaped again.
+TEST_F(AppRouterTest, AnOlderCheckoutsBillCarriesItsFieldsAsTheMerchantWroteThem) {
+  logIn();
+  ASSERT_NO_FATAL_FAILURE(signTerminals());
+  passReaderGate();
+  ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O%2642;12.34;AB%2BCD;9;shopapp;12%2034"));
+  ASSERT_TRUE(awaitTop<SwipeViewController>());
+  auto bills = billRequests();
+  ASSERT_EQ(bills.size(), 1u);
+  EXPECT_EQ(bills[0]["orderId"], "O&42");
+  EXPECT_EQ(bills[0]["mac"], "AB+CD");
+  EXPECT_EQ(bills[0]["randnum"], "12 34");
 }
 
 TEST_F(AppRouterTest, AReaderPluggedInRerunsTheOlderCheckoutOnlyWhileItWaitsForOne) {

@@ -571,7 +571,9 @@ MainApiRequest CollectOperations::suggestionRequest(const std::string& suggestio
                      .field("suggestion", suggestion.empty() ? " " : suggestion)
                      // The form asks for no contact.
                      .field("linkedInfo", " ");
-  request.timeout(kSuggestionTimeout);
+  // The form reads the envelope itself: any code but a success, an expired login's too, is a text
+  // the server would not take.
+  request.timeout(kSuggestionTimeout).readsEnvelopeItself();
   return request;
 }
 

@@ -77,14 +77,15 @@ void SendMessageViewController::getMessageContent() {
   CollectOperations::querySmsTemplate(entry_->amountFen, [weak](Reply<std::string> reply) {
     auto self = weak.lock();
     if (!self) return;
-    // An expiry the re-login took over says nothing more; one nobody could take over is said.
-    if (reply.wasClaimed() || reply.wasCancelled()) return;
+    // An expired login has been told by the login handling (the re-login, or its words where no
+    // screen could take it): nothing more here.
+    if (reply.isExpired() || reply.wasCancelled()) return;
     if (reply.isOk()) {
       // An account without a holder name leaves the mark empty; sending is then refused.
       self->message_ = replacedAll(reply.data(), kNameMark, self->bankAccount_.accountName.value_or(""));
     } else {
       self->message_.reset();
-      self->showPrompt(reply.isExpired() ? reply.text() : entryText("SMSLoadFailed"));
+      self->showPrompt(entryText("SMSLoadFailed"));
     }
     self->showMessage();
   });

@@ -443,8 +443,8 @@ void ReceivableGroupViewController::checkMobilePayAcct() {
   CollectOperations::checkMobilePayAcct([weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
-    // An expiry the re-login took over says nothing more; one nobody could take over is said.
-    if (reply.wasClaimed() || reply.wasCancelled()) return;
+    // An expired login has been told by the login handling: nothing more here.
+    if (reply.isExpired() || reply.wasCancelled()) return;
     const std::string message = reply.isOk() ? groupText(reply.data().is_null() ? "ReturnDataIsNil" : "OK") : reply.text();
     if (message == groupText("UserNotExistence")) {
       auto alert = platform::ui::AlertView::create("", groupText("PhoneReceivableTip"), groupText("Cancel"),
@@ -536,10 +536,9 @@ void ReceivableGroupViewController::synchroItems() {
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk() && reply.data().is_null()) return self->leave();
-    if (reply.wasClaimed()) return;
-    // Nobody could ask for the login again: the user is told so, and still offered the retry or
-    // leaving without saving, so that the group can always be left.
-    if (reply.isExpired()) self->showPrompt(reply.text());
+    // An expired login has been told by the login handling, once; offering to save again with the
+    // lapsed login would only meet it again.
+    if (reply.isExpired()) return;
     auto alert = platform::ui::AlertView::create(groupText(kSyncFailedTitle), groupText(kSyncFailedMessage),
                                                  groupText(kGiveUp), {groupText(kRetry)});
     alert->setTag(kFinishAlertTag);

@@ -43,7 +43,12 @@ AdvertisingManager& AdvertisingManager::shareAdsManager() { return platform::Pro
 void AdvertisingManager::downloadAdsDateFromURL(const std::string&) {
   HomeThemeOperations::getAdverTisement([](Reply<platform::Json> reply) {
     auto& manager = shareAdsManager();
-    // Any failure, an expired login included, shows the adverts kept on the phone.
+    // Any failure shows the adverts kept on the phone, in silence: the banner is whole without
+    // the server's, and nobody asked for them. An expired login is no exception (the request reads
+    // its own envelope): at launch, before any login, the user would be told of a login they never
+    // had. A reply that lists adverts under a code other than "0000" is a failure too: its list
+    // is neither shown nor saved, so that the list kept from the last good reply is not replaced
+    // by one the server disowns, and the banner is not left empty until the next launch.
     if (!reply.isOk()) {
       manager.adverts_.clear();
       manager.downloadLoacalData();

@@ -13,6 +13,8 @@
 #include "net/ServerConfig.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Hud.h"
 #include "platform/testing/Settle.h"
 #include "standin/FileStandin.h"
 #include "standin/MainApiStandin.h"
@@ -164,6 +166,9 @@ TEST_F(AdvertisingServerTest, AnyReplyWithoutGoodAdvertsShowsTheLocalSetAndKeeps
       {"bad JSON", Scripted::badJson()},
       {"an error page", Scripted::htmlErrorPage(502)},
       {"a dropped connection", Scripted::dropConnection()},
+      // At launch nobody has logged in: a lapsed login is nothing to tell.
+      {"an expired login", Scripted::tokenExpired("1012")},
+      {"an invalid login", Scripted::tokenExpired("1023")},
   };
   auto& manager = AdvertisingManager::shareAdsManager();
   for (auto& c : cases) {
@@ -174,6 +179,12 @@ TEST_F(AdvertisingServerTest, AnyReplyWithoutGoodAdvertsShowsTheLocalSetAndKeeps
     EXPECT_EQ(idsOf(manager.adverts()), (std::vector<int>{0, 1}));
     EXPECT_EQ(manager.ADImages()->size(), cellsBefore + 2);
     EXPECT_EQ(NVXData::sharedNVXData().advertiseMents(), saved);
+    // In silence: the banner is whole with the local set.
+    EXPECT_EQ(platform::ui::AlertView::top(), nullptr) << platform::ui::AlertView::top()->message();
+    for (const auto& hud : platform::ui::Hud::within(*services->mainWindow)) {
+      EXPECT_NE(hud->mode(), platform::ui::Hud::Mode::Text) << hud->label();
+    }
+    EXPECT_EQ(lastLogin.lock(), nullptr) << "a login screen was opened";
   }
 }
 

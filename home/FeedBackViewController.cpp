@@ -7,7 +7,6 @@
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "home/HomeShopOperations.h"
-#include "net/NetUiHooks.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -144,15 +143,9 @@ void FeedBackViewController::commit() {
                     if (!self || !*outcome) return;
                     switch (**outcome) {
                       case Outcome::Refused:
-                        // A refusal is read as the text the server would not take.
+                        // Any code but a success, an expired login's too (the feedback asks no
+                        // login), is read as the text the server would not take.
                         self->showPrompt(Strings::localized("Error_FeedBackInput"));
-                        return;
-                      case Outcome::Expired:
-                        // Told as an expired login, never as a text the server would not take:
-                        // the re-login alert, or the expiry's words when no screen can show it.
-                        if (!NetUiHooks::expiredLoginTakenOver(self)) {
-                          self->showPrompt(Strings::localized("Error_Token_Effectiveness"));
-                        }
                         return;
                       case Outcome::Failed:
                         self->showPrompt(Strings::localized("NetworkRequestFailedTip"));

@@ -29,6 +29,7 @@ std::shared_ptr<NetService> HomeShopOperations::getProductsList(ReplyCallback<st
 MainApiRequest HomeShopOperations::suggestion(std::string suggestion, std::string linkedInfo) {
   auto request = MainApiRequest::postForm("postSuggestion", HomeIdentityShapes::suggestion());
   request.timeout(std::chrono::seconds(kTimeoutSeconds))
+      .readsEnvelopeItself()
       .field("suggestion", std::move(suggestion))
       .field("linkedInfo", std::move(linkedInfo));
   return request;
@@ -41,8 +42,6 @@ HomeShopOperations::SuggestionOutcome HomeShopOperations::sendSuggestion(const M
       return SuggestionOutcome::Taken;
     case FailureKind::Server:
       return SuggestionOutcome::Refused;
-    case FailureKind::SessionExpired:
-      return SuggestionOutcome::Expired;
     case FailureKind::BadReply:
       return reply.httpStatus == 200 ? SuggestionOutcome::Unreadable : SuggestionOutcome::Failed;
     default:

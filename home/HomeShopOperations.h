@@ -36,10 +36,10 @@ class HomeShopOperations {
   static MainApiRequest suggestion(std::string suggestion, std::string linkedInfo);
 
   // How sending a suggestion ended, as the feedback form tells it: taken ("0000"), refused
-  // (another code), expired ("1012", "1023": the form hands it to the expired-login handling, as
-  // the request layer's asynchronous road does), unreadable (an HTTP 200 whose body is no reply
-  // envelope: the form says nothing), or failed (no answer, or another HTTP status).
-  enum class SuggestionOutcome { Taken, Refused, Expired, Unreadable, Failed };
+  // (another code: the form reads the envelope itself, so an expired login, which the form asks
+  // none of, is one more text the server would not take), unreadable (an HTTP 200 whose body is no
+  // reply envelope: the form says nothing), or failed (no answer, or another HTTP status).
+  enum class SuggestionOutcome { Taken, Refused, Unreadable, Failed };
   // Sends the suggestion on the calling thread (a worker) and says how it ended.
   static SuggestionOutcome sendSuggestion(const MainApiRequest& request);
 };

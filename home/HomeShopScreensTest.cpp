@@ -14,6 +14,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/testing/ScriptedWebEngine.h"
 #include "standin/MallStandin.h"
@@ -305,9 +306,10 @@ TEST_F(FeedBackTest, FailuresKeepTheTextAndSayWhy) {
   EXPECT_EQ(services->navigation->topViewController(), screen);
 }
 
-// An expired login is told as one, never as a text the server would not take: it goes to the
-// expired-login handling (here no screen can take it over: the expiry's own words); the text stays.
-TEST_F(FeedBackTest, AnExpiredLoginIsToldAsOneAndNotAsTheInputRule) {
+// The feedback asks no login and reads its envelope itself: an answer that the login expired is
+// one more answer that is no success, prompted with the input rule and nothing else (no re-login);
+// the text stays.
+TEST_F(FeedBackTest, AnExpiredLoginIsOneMoreAnswerPromptedWithTheInputRule) {
   for (const char* code : {"1012", "1023"}) {
     SCOPED_TRACE(code);
     server->clearScripts();
@@ -316,8 +318,8 @@ TEST_F(FeedBackTest, AnExpiredLoginIsToldAsOneAndNotAsTheInputRule) {
     screen->textView()->setText("很好用的客户端谢谢");
     screen->commit();
     ASSERT_TRUE(await([&] { return !platform::ui::Hud::on(*screen->view()).empty(); }));
-    EXPECT_EQ(platform::ui::Hud::on(*screen->view()).back()->label(),
-              platform::Strings::localized("Error_Token_Effectiveness"));
+    EXPECT_EQ(platform::ui::Hud::on(*screen->view()).back()->label(), "请输入10-500字的意见或建议");
+    EXPECT_TRUE(platform::ui::AlertView::visible().empty()) << platform::ui::AlertView::visible().front()->message();
     EXPECT_EQ(screen->textView()->text(), "很好用的客户端谢谢");
     EXPECT_EQ(services->navigation->topViewController(), screen);
     services->navigation->pop(false);

@@ -38,6 +38,7 @@ std::optional<Json> readAdverts(const ServerReply& reply) {
 void HomeThemeOperations::getAdverTisement(AdvertsCompletion completion) {
   MainApiRequest::get("getAdverTisement", Identity::Plain)
       .timeout(platform::secs(kAdvertTimeoutSeconds))
+      .readsEnvelopeItself()
       .call<Json>(
           readAdverts,
           std::move(completion));

@@ -26,7 +26,8 @@ class HomeThemeOperations {
 
   static constexpr double kAdvertTimeoutSeconds = 5;
 
-  // GET "<base>getAdverTisement.json?uid=..&vercode=..", 5 s time-out.
+  // GET "<base>getAdverTisement.json?uid=..&vercode=..", 5 s time-out. The caller reads the
+  // envelope itself: an expired login is refused as any other code, and nothing is shown for it.
   static void getAdverTisement(AdvertsCompletion completion);
   // GET "<base>getMobileTheme.json?uid=..&vercode=..&resulation=<height_width>".
   static void getMobileThemeWithBlock(ThemeCompletion completion);

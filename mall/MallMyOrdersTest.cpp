@@ -135,8 +135,9 @@ TEST_F(MallMyOrdersTest, EveryRowButTheCartNeedsALoginAndTheEntryOpensAfterIt) {
   EXPECT_EQ(page->badgeText(), "1");
 }
 
-// The personal page's order fetch refused by the mall ends the tap without a word and leaves the
-// page as it was, a second tap fetching again; a fetch that got no answer is told.
+// The personal page's order fetch answered with anything but a list (a refusal, a gateway's page,
+// a success without data) ends the tap without a word and leaves the page as it was, a second tap
+// fetching again; a fetch that got no answer is told.
 TEST_F(MallMyOrdersTest, ARefusedOrderFetchLeavesThePersonalPageSilentAndAFailedOneIsTold) {
   giveOrders({order("1", 2, 9990)});
   struct Case {
@@ -148,6 +149,10 @@ TEST_F(MallMyOrdersTest, ARefusedOrderFetchLeavesThePersonalPageSilentAndAFailed
       {"no orders", [&] { giveOrders({}); }, std::nullopt},
       {"a refusal", [&] { mall->scriptError("customerOrders", "2003", "参数错误"); }, std::nullopt},
       {"a refusal of no words", [&] { mall->scriptError("customerOrders", "2003", ""); }, std::nullopt},
+      {"a gateway's page", [&] { mall->script("customerOrders", standin::ScriptedAnswer::htmlErrorPage(502), 1); },
+       std::nullopt},
+      {"a success without data", [&] { mall->script("customerOrders", standin::ScriptedAnswer::successWithoutData(), 1); },
+       std::nullopt},
       {"a dropped connection", [&] { mall->script("customerOrders", standin::ScriptedAnswer::dropConnection(), 1); },
        Strings::localized("NetworkConnectionFailed")},
   };

@@ -164,10 +164,13 @@ void MallPersonalViewController::getOrderList() {
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk()) return self->openOrders(reply.data());
-    // The mall's refusal of the list ("没有订单" among them) ends the tap in silence: the page stays,
-    // and the row may be tapped again. Only a fetch that got no answer to judge is told.
-    if (reply.isRefused()) return;
-    if (reply.shouldPrompt()) self->showPrompt(reply.text());
+    // Whatever the mall answered that is no list ends the tap in silence: its refusal ("没有订单"
+    // among them), a gateway's page in its place, a success without data. The page stays, and the
+    // row may be tapped again. Only a fetch that got no answer at all (no connection, the time-out,
+    // the connection lost) is told.
+    if (reply.shouldPrompt() && reply.text() == Strings::localized("NetworkConnectionFailed")) {
+      self->showPrompt(reply.text());
+    }
   });
 }
 

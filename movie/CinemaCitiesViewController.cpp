@@ -123,10 +123,16 @@ void CinemaCitiesViewController::getCityList(const std::string& cityName) {
 void CinemaCitiesViewController::citiesReplied(const Reply<FilmCityListEntity>& reply, const std::string& locatedName) {
   if (auto navigation = navigationController()) platform::ui::Hud::hideAll(*navigation->view(), true);
   if (!reply.isOk() || reply.data().cityList.empty()) {
-    // An expiry the re-login handling took over has told the user already; one it could not take
-    // over is told here like any failure.
-    if (reply.wasClaimed() || reply.wasCancelled()) return;
-    if (!reply.text().empty()) showPrompt(reply.text());
+    if (reply.wasCancelled()) return;
+    // An expired login has been told by the login handling already (the re-login, or its words
+    // where no screen could take it), and is not told again here. The re-login takes the user
+    // away; the words alone leave this chooser, presented over the stack, without cities, so the
+    // way home is still offered.
+    if (reply.isExpired()) {
+      if (reply.wasClaimed()) return;
+    } else if (!reply.text().empty()) {
+      showPrompt(reply.text());
+    }
     handleFirstEnterCinemaLoadCitysFailedWithErrorMsg({});
     return;
   }

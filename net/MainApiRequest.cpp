@@ -279,6 +279,11 @@ MainApiRequest& MainApiRequest::expiryOnSender(bool on) {
   return *this;
 }
 
+MainApiRequest& MainApiRequest::readsEnvelopeItself() {
+  ownEnvelope_ = true;
+  return *this;
+}
+
 MainApiRequest& MainApiRequest::expiryOn(const std::shared_ptr<platform::ui::ViewController>& screen) {
   if (!screen) return expiryOnSender();
   expiryScreen_ = screen;
@@ -406,7 +411,9 @@ std::shared_ptr<NetService> MainApiRequest::build() const {
   if (ownBody_) request->setNeedPostBody(true);
   if (body_) request->setBody(body_->first, body_->second);
   request->setEntityClass(entity_);
-  if (expiryScreenGiven_) {
+  if (ownEnvelope_) {
+    request->setEnvelopeReadByCaller();
+  } else if (expiryScreenGiven_) {
     request->setExpiryScreen(expiryScreen_);
   } else if (expiryOnSender_) {
     request->setExpiryOnSender(sender_);
@@ -450,7 +457,9 @@ ServerReply MainApiRequest::sendSynchronously() const {
   request->startSynchronous();
   if (spinner) NetService::hideWindowIndicator(*spinner);
   ServerReply reply = request->reply();
-  if (reply.kind == FailureKind::SessionExpired && readsExpiryOnScreen()) {
+  if (ownEnvelope_) {
+    reply.readExpiryAsRefusal();
+  } else if (reply.kind == FailureKind::SessionExpired && readsExpiryOnScreen()) {
     // Shown on the main loop, after the spinner's hide sent there above, and before whatever the
     // caller does there with the reply, which comes back taken over.
     NetUiHooks::onMainLoop([shown = reply, screen = expiryScreenGiven_ ? expiryScreen_ : sender_]() mutable {

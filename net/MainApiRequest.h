@@ -249,6 +249,13 @@ class MainApiRequest {
   MainApiRequest& expiryOn(const std::shared_ptr<platform::ui::ViewController>& screen);
   // Whether the request states the synchronous road (expiryOnSender or expiryOn).
   bool readsExpiryOnScreen() const { return expiryOnSender_ || expiryScreenGiven_; }
+  // The caller reads the reply's envelope by itself, as the HTTP client hands it over: an expired
+  // login ("1012", "1023") is one more code that is no success, handed back refused with the
+  // server's code and words, and nothing else is shown for it (no re-login alert, no login
+  // screen, no words). For a request whose caller's own reading of a failure stands: the adverts
+  // that fall back to the phone's own, a number check that goes on to the next request.
+  MainApiRequest& readsEnvelopeItself();
+  bool readsOwnEnvelope() const { return ownEnvelope_; }
 
   // The address as it will be sent (before the request hook's additions).
   std::string url() const;
@@ -322,6 +329,7 @@ class MainApiRequest {
   std::weak_ptr<platform::ui::ViewController> expiryScreen_;
   bool expiryScreenGiven_ = false;
   bool expiryOnSender_ = false;
+  bool ownEnvelope_ = false;
   // The screen in front when expiryOnSender was called on the main thread.
   std::weak_ptr<platform::ui::ViewController> sender_;
   bool ownBody_ = false;

@@ -264,7 +264,9 @@ void NetService::deliver(ServerReply reply) {
   if (auto hold = runningSpinner_.lock()) hold->hide();
   // The road the request states decides what an expired login shows; a screen that went since
   // the request left gives way to the screen in front now (expiredLoginShownOn).
-  if (expiryOnScreen_) {
+  if (envelopeReadByCaller_) {
+    reply.readExpiryAsRefusal();
+  } else if (expiryOnScreen_) {
     reply.claimExpiredLoginOn(expiryScreen_.lock());
   } else {
     reply.claimExpiredLogin();

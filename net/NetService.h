@@ -131,6 +131,10 @@ class NetService : public platform::net::HttpRequest {
     expiryScreenGiven_ = false;
   }
 
+  // The caller reads the envelope by itself (MainApiRequest::readsEnvelopeItself): an expired
+  // login comes back as the server's refusal, and nothing is shown for it.
+  void setEnvelopeReadByCaller() { envelopeReadByCaller_ = true; }
+
   // The window's spinner through the installed hooks (main thread or not): each shown has its
   // token, and only that token hides it.
   static NetUiHooks::SpinnerToken showWindowIndicator();
@@ -171,6 +175,7 @@ class NetService : public platform::net::HttpRequest {
   std::weak_ptr<platform::ui::ViewController> expiryScreen_;
   bool expiryOnScreen_ = false;
   bool expiryScreenGiven_ = false;
+  bool envelopeReadByCaller_ = false;
 };
 
 }  // namespace nvx

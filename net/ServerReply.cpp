@@ -143,6 +143,13 @@ void ServerReply::claimExpiredLogin(const std::shared_ptr<platform::ui::ViewCont
   NetUiHooks::promptExpiredLogin(status.errMsg());
 }
 
+void ServerReply::readExpiryAsRefusal() {
+  if (kind != FailureKind::SessionExpired) return;
+  kind = FailureKind::Server;
+  const std::optional<std::string> said = envelope ? envelope->errMsg() : std::nullopt;
+  status.setErrMsg(said && !isBlankServerText(*said) ? *said : replyText("Error_Unknown"));
+}
+
 void ServerReply::claimExpiredLoginOn(const std::shared_ptr<platform::ui::ViewController>& screen) {
   if (kind != FailureKind::SessionExpired) return;
   // Shown on the screen, or, when it is gone or has left its stack, on the screen in front now.

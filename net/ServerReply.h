@@ -76,6 +76,10 @@ struct ServerReply {
   // for "1023"); a screen gone, or with no navigation stack any more, gives way to the screen in
   // front then (with none on a stack, the asynchronous road's handling).
   void claimExpiredLoginOn(const std::shared_ptr<platform::ui::ViewController>& screen);
+  // An expired login of a reply its caller reads by itself: a refusal (Server) like any other
+  // code, with the server's own words (the localized "Error_Unknown" when it has none). Anything
+  // else is left as it is.
+  void readExpiryAsRefusal();
   // The kind of a transport failure.
   static FailureKind kindOf(platform::net::HttpErrorCode code);
 };

@@ -293,13 +293,37 @@ std::shared_ptr<NetService> AppSchedullerOperations::createBill(const Pairs& pai
   return request.call<CheckoutBill>(readCheckoutBill, std::move(completion));
 }
 
-void AppSchedullerOperations::queryBill(const std::string& billno, const std::string& amountYuan, bool wallet,
-                                        Completion<TradeInquiryReturnData> completion) {
+std::shared_ptr<NetService> AppSchedullerOperations::createOlderBill(
+    const Pairs& pairs, const std::shared_ptr<platform::ui::ViewController>& readOn, Completion<CheckoutBill> completion) {
+  auto request = MainApiRequest::get("createBill", IdentityShape::billCreation(kBillVersion));
+  for (const auto& [name, value] : pairs) request.escapedQuery(name, value);
+  request.timeout(kTimeout).keepAlive(false).spinner().expiryOn(readOn);
+  return request.call<CheckoutBill>(readCheckoutBill, std::move(completion));
+}
+
+namespace {
+
+MainApiRequest billInquiry(const std::string& billno, const std::string& amountYuan, bool wallet) {
   auto request = MainApiRequest::postForm("queryTrans",
                                           wallet ? IdentityShape::billInquiryForWallet() : IdentityShape::billInquiry());
   request.busid("M50005").field("billno", billno).field("amount", amountYuan);
-  request.timeout(kTimeout).keepAlive(false).spinner();
-  request.call<TradeInquiryReturnData>(readBillInquiry, std::move(completion));
+  request.timeout(AppSchedullerOperations::kTimeout).keepAlive(false).spinner();
+  return request;
+}
+
+}  // namespace
+
+void AppSchedullerOperations::queryBill(const std::string& billno, const std::string& amountYuan, bool wallet,
+                                        Completion<TradeInquiryReturnData> completion) {
+  billInquiry(billno, amountYuan, wallet).call<TradeInquiryReturnData>(readBillInquiry, std::move(completion));
+}
+
+void AppSchedullerOperations::queryOlderBill(const std::string& billno, const std::string& amountYuan,
+                                             const std::shared_ptr<platform::ui::ViewController>& coordinator,
+                                             Completion<TradeInquiryReturnData> completion) {
+  billInquiry(billno, amountYuan, false)
+      .expiryOn(coordinator)
+      .call<TradeInquiryReturnData>(readBillInquiry, std::move(completion));
 }
 
 MainApiRequest AppSchedullerOperations::commitRequest(const std::string& srcsid, const std::string& billno,

@@ -154,12 +154,25 @@ class AppSchedullerOperations {
   };
   static std::shared_ptr<NetService> createBill(const Pairs& pairs, bool identityFirst,
                                                 Completion<CheckoutBill> completion);
+  // The older checkout's bill: the pairs with the session's uid and vercode after them and the
+  // bill version, each value as the merchant wrote it. Its call's fields are never unescaped, so
+  // a value the merchant escaped reaches the server as the merchant sent it, not escaped twice.
+  // The reply is read on the synchronous road with readOn, the screen in front as the bill was
+  // asked: an expired login brings the login screen over it at once.
+  static std::shared_ptr<NetService> createOlderBill(const Pairs& pairs,
+                                                     const std::shared_ptr<platform::ui::ViewController>& readOn,
+                                                     Completion<CheckoutBill> completion);
   // The query text of the bill creation's pairs: "name=value" joined by "&", values escaped.
   static std::string billQuery(const Pairs& pairs);
   // The bill inquiry M50005 behind the spinner; with wallet the marker "wallet" = "100". The
   // answer is the inquiry read from the reply's data object when it carries a serial number ("sid").
   static void queryBill(const std::string& billno, const std::string& amountYuan, bool wallet,
                         Completion<TradeInquiryReturnData> completion);
+  // The older checkout's inquiry: the same, read on the synchronous road by the coordinator,
+  // which is on no stack: an expired login is shown on the screen in front as the reply comes.
+  static void queryOlderBill(const std::string& billno, const std::string& amountYuan,
+                             const std::shared_ptr<platform::ui::ViewController>& coordinator,
+                             Completion<TradeInquiryReturnData> completion);
   // The commit M20013 the checkout's payment order carries (nothing is sent). lpmercd is left
   // out when missing.
   static MainApiRequest commitRequest(const std::string& srcsid, const std::string& billno,

@@ -143,6 +143,10 @@ bool CheckoutData::validateCheckoutData() const {
   for (const auto* required : {&merId, &orderId, &macType, &mac}) {
     if (!*required || (*required)->empty()) return false;
   }
+  // An amount that is no yuan amount is refused with the four fields: it cannot be written into
+  // any of the three forms the order travels in. Taken as a number it would bill 0 fen while the
+  // inquiry and the pay screen carried the merchant's text: a bill for another amount than the
+  // order's, which the user would be asked to pay.
   return amountFen().has_value();
 }
 

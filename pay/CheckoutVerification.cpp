@@ -45,14 +45,18 @@ void CheckoutVerification::valid(const CheckoutData& order) {
 void CheckoutVerification::httpRequest() {
   if (request_) request_->cancelRequest();
   std::weak_ptr<NVXViewController> weak = weakSelf();
-  request_ = AppSchedullerOperations::createBill(checkoutData_.billPairs(), false,
-                                                 [weak](Reply<AppSchedullerOperations::CheckoutBill> answer) {
+  // The reply is read with the screen visible as the bill is asked: an expired login brings the
+  // login screen over it at once, and the checkout stops there (no alert of its own, no retry:
+  // the bill asked again would carry the same lapsed login).
+  auto navigation = AppServices::current().navigationController();
+  auto visible = navigation ? navigation->topViewController() : nullptr;
+  request_ = AppSchedullerOperations::createOlderBill(checkoutData_.billPairs(), visible,
+                                                      [weak](Reply<AppSchedullerOperations::CheckoutBill> answer) {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
     if (!self) return;
     self->request_.reset();
     if (answer.wasCancelled()) return;
-    if (answer.wasClaimed()) {
-      // The re-login handling takes over.
+    if (answer.isExpired()) {
       self->success_ = false;
       return;
     }
@@ -106,12 +110,14 @@ void CheckoutVerification::passGate(void (CheckoutVerification::*next)()) {
 
 void CheckoutVerification::swiperView() {
   std::weak_ptr<NVXViewController> weak = weakSelf();
-  AppSchedullerOperations::queryBill(billno_, checkoutData_.amountYuan(), false,
-                                     [weak](Reply<TradeInquiryReturnData> answer) {
+  // Read on the synchronous road with this coordinator, which no stack holds: an expired login is
+  // shown once, on the screen in front as the reply comes, and ends the checkout here.
+  AppSchedullerOperations::queryOlderBill(billno_, checkoutData_.amountYuan(), self(),
+                                          [weak](Reply<TradeInquiryReturnData> answer) {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
     if (!self) return;
     if (!answer.isOk()) {
-      if (answer.wasClaimed()) return;
+      if (answer.isExpired()) return;
       // The checkout stops here; the merchant is not answered.
       self->showErrorMessage(answer.text());
       return;

@@ -173,7 +173,8 @@ void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreen
         auto self = std::static_pointer_cast<NVXCheckoutViewController>(weak.lock());
         if (!self) return;
         if (!answer.isOk()) {
-          if (answer.wasClaimed()) return;
+          // An expired login has been told by the login handling, once: it ends the checkout here.
+          if (answer.isExpired()) return;
           HudExt::prompt(answer.text());
           // The merchant hears that this checkout has ended.
           self->redirect(false);

@@ -172,12 +172,16 @@ void NVXMapViewController::getMoreStores(const std::string& city, int page) {
 
 void NVXMapViewController::getAllCities(ReplyCallback<Json> then) {
   auto weak = platform::weakSelf(this);
+  // Asked as the map opens, nobody waits on the table: its failure, an expired login's too, is
+  // nobody's to tell (the outlets around the user show all the same). Asked again for a city the
+  // user picked, its failure is told.
+  const bool unasked = !then;
   auto after = std::make_shared<ReplyCallback<Json>>(std::move(then));
   OutletOperations::getMapCityList([weak, after](Reply<Json> reply) {
     auto self = weak.lock();
     if (self && reply.isOk()) self->allCitiesDic_ = reply.data();
     if (*after) std::move(*after)(std::move(reply));
-  });
+  }, unasked);
 }
 
 void NVXMapViewController::onPage(Reply<OutletPage> reply, int pageStart, std::optional<Location> requestLocation) {
@@ -185,9 +189,9 @@ void NVXMapViewController::onPage(Reply<OutletPage> reply, int pageStart, std::o
     // The page's indicator ends whatever the failure: left over the stack it would cover the
     // re-login too.
     hideWaiting(false);
-    // An expired login the login handling took over says nothing more here; one nobody could
-    // take over is told as any other failure.
-    if (reply.wasClaimed()) return;
+    // An expired login has been told by the login handling (the re-login, or its words where no
+    // screen could take it): it says nothing more here.
+    if (reply.isExpired()) return;
     if (pageStart == 1) {
       if (toolbarView_) {
         toolbarView_->setCurrentCount(0);

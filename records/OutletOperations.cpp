@@ -106,8 +106,10 @@ std::optional<OutletPage> OutletOperations::readPage(const Json& retData) {
   return page;
 }
 
-void OutletOperations::getMapCityList(ReplyCallback<Json> done) {
-  cityListRequest().call<Json>(readCityList, std::move(done));
+void OutletOperations::getMapCityList(ReplyCallback<Json> done, bool unasked) {
+  auto request = cityListRequest();
+  if (unasked) request.readsEnvelopeItself();
+  request.call<Json>(readCityList, std::move(done));
 }
 
 void OutletOperations::getCityList(ReplyCallback<Json> done) {

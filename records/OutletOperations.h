@@ -65,8 +65,9 @@ class OutletOperations {
   static std::optional<OutletPage> readPage(const platform::Json& retData);
 
   // The city table, quietly (no spinner, the default time-out): "retData" as the server sent
-  // it when it is a list.
-  static void getMapCityList(ReplyCallback<platform::Json> done);
+  // it when it is a list. Asked on its own as the map opens (unasked), its envelope is read by the
+  // caller: an expired login is one more failure that leaves the table empty, told by nobody.
+  static void getMapCityList(ReplyCallback<platform::Json> done, bool unasked = false);
   // The same for the full city list: behind the window's spinner, 20 s.
   static void getCityList(ReplyCallback<platform::Json> done);
   // The names of the cities of that table (every entry that is an object, in the reply's order; none

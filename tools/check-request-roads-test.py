@@ -100,6 +100,14 @@ def main():
         upload.write_text(text.replace("request.call<", "request.expiryOnSender(choice).call<"), encoding="utf-8")
         expect("a road its caller chooses, on an async request", run(tree, TABLE), 1,
                "states the synchronous road for uploadErrorLog")
+        # The caller that reads the envelope itself says so in the builder, and only then.
+        own_table = TABLE.replace("uploadErrorLog: async", "uploadErrorLog: own")
+        expect("an own-envelope request built without saying so", run(tree, own_table), 1,
+               "NetService::upload: builds uploadErrorLog, whose caller reads its envelope itself")
+        upload.write_text(text.replace("request.call<", "request.readsEnvelopeItself().call<"), encoding="utf-8")
+        expect("an own-envelope request that says so", run(tree, own_table), 0)
+        expect("an async request whose caller claims its envelope", run(tree, TABLE), 1,
+               "NetService::upload: states that the caller reads the envelope of uploadErrorLog itself")
         upload.write_text(text, encoding="utf-8")
         outlets = tree / "records/OutletOperations.cpp"
         text = outlets.read_text(encoding="utf-8")

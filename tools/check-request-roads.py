@@ -7,7 +7,8 @@ The table sim/request-roads.txt gives, for each request of the census (the reque
 sim/road-requests.txt and of sim/requests-unwalked.txt), the road its reply is read on: "sync" (the
 reply parser on the screen that sent it: "1012" the login screen at once, "1023" the re-login
 alert with the server's text), "async" (the request layer's handler: one alert with the fixed
-text), "mall", "lottery" or "bare". One line a key (see the file's head for its form):
+text), "own" (the caller reads the envelope itself: an expired login is one more refusal, and no
+re-login is shown), "mall", "lottery" or "bare". One line a key (see the file's head for its form):
 
   <method>: <road> — by "<rule title>": "<its line, quoted>"
   <screen> <method>: <road> — by "<rule title>": "<its line, quoted>"
@@ -16,7 +17,7 @@ The check fails on:
   - a line that is not of that form, names no road of the five, or names a key twice;
   - a line for a request the census lacks, or for a screen that is no class of the client;
   - a road that does not fit the request: a mall call is "mall" or "bare", a lottery message
-    "lottery", a main-API method "sync", "async" or "bare";
+    "lottery", a main-API method "sync", "async", "own" or "bare";
   - a request of the census with no road: no line for the method, and no line for some screen that
     sends it (sim/road-requests.txt; a request no road sends needs its method's line);
   - code that disagrees with the table. A request is named in the function where its text stands
@@ -27,7 +28,9 @@ The check fails on:
     states the road for every request it builds. A request whose lines all say "sync" has every
     such function state the road; one whose lines say "async", "bare", "mall" or "lottery" has none
     state it. A marker whose argument is not a plain `true` (a road the caller chooses) counts as
-    both. A request read on both roads at different screens is not held to the code: which
+    both. The same for the caller that reads the envelope itself: a request whose lines all say
+    "own" has every such function state `.readsEnvelopeItself()`, one with no "own" line none.
+    A request read on both roads at different screens is not held to the code: which
     function serves which screen is the caller's (a prepared commit takes the road of the pay
     screen that sends it); the check counts them.
 """
@@ -39,10 +42,11 @@ import sys
 TABLE_FILE = "sim/request-roads.txt"
 LIST_FILE = "sim/road-requests.txt"
 REASONS_FILE = "sim/requests-unwalked.txt"
-ROADS = ("sync", "async", "mall", "lottery", "bare")
+ROADS = ("sync", "async", "own", "mall", "lottery", "bare")
 
 LINE = re.compile(r'^(?P<key>\S+(?: \S+)?): (?P<road>\S+) — by "(?P<title>[^"]+)": "(?P<quote>.+)"$')
 MARKER = re.compile(r'\.expiryOn(?:Sender)?\(')
+OWN_MARKER = re.compile(r'\.readsEnvelopeItself\(')
 BUILDER = re.compile(r'\bMainApiRequest::(?:get|postForm|putForm|deleteForm|nvxQuickSafeRequest)\s*\(')
 IDENT_CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
 
@@ -116,7 +120,7 @@ def kind_of(request):
     return "main"
 
 
-FITTING = {"mall": ("mall", "bare"), "lottery": ("lottery",), "main": ("sync", "async", "bare")}
+FITTING = {"mall": ("mall", "bare"), "lottery": ("lottery",), "main": ("sync", "async", "own", "bare")}
 
 
 # --- the code ----------------------------------------------------------------------------------
@@ -320,10 +324,17 @@ def resolve(call_text, function, by_qualified, by_file_short):
     return [g for g in reached if g is not function]
 
 
-def code_sites(root, methods):
+def code_sites(root, methods, marker=MARKER, kind=None, sources=None):
     """{request: [(site, marks)]}: the functions that name a request and build one, and whether each
-    states the synchronous road ('marked') or not ('unmarked')."""
-    sources = [Source(root, path, methods) for path in census_check.production_sources(root)]
+    states the road the marker states (the synchronous one by default: 'marked') or not
+    ('unmarked')."""
+    kind = kind or marker_kind
+    if sources is None:
+        sources = [Source(root, path, methods) for path in census_check.production_sources(root)]
+    for source in sources:
+        for function in source.functions:
+            function.marks = set()
+            function.states_all = False
     functions = [f for source in sources for f in source.functions]
     by_qualified, by_file_short = {}, {}
     for f in functions:
@@ -340,10 +351,10 @@ def code_sites(root, methods):
                 f.builder = changed = True
     for f in functions:
         source = f.source
-        for m in MARKER.finditer(source.text, f.start, f.end):
+        for m in marker.finditer(source.text, f.start, f.end):
             if not source.code[m.start()]:
                 continue
-            marks = {"marked"} if marker_kind(source.text, m.start()) == "true" else {"marked", "unmarked"}
+            marks = {"marked"} if kind(source.text, m.start()) == "true" else {"marked", "unmarked"}
             helpers = [g for g in resolve(source.statement(m.start()), f, by_qualified, by_file_short) if g.names]
             for g in helpers:
                 g.marks |= marks
@@ -395,7 +406,26 @@ def check(root):
         if missing:
             faults.append(f"{request}: no road in {TABLE_FILE} at {', '.join(missing)} (no line for the method)")
     methods = {r for r in census if kind_of(r) == "main"}
-    sites = code_sites(root, methods)
+    sources = [Source(root, path, methods) for path in census_check.production_sources(root)]
+    sites = code_sites(root, methods, sources=sources)
+    # The caller that reads the envelope by itself states it in the builder
+    # (.readsEnvelopeItself()): every site of a request whose lines all say "own", none of one
+    # that has no such line.
+    own_sites = code_sites(root, methods, OWN_MARKER, lambda text, at: "true", sources=sources)
+    for request in sorted(own_sites):
+        on = roads.get(request)
+        if not on:
+            continue
+        if on == {"own"}:
+            for where, state in own_sites[request]:
+                if "marked" not in state:
+                    faults.append(f"{where}: builds {request}, whose caller reads its envelope itself ({TABLE_FILE}), "
+                                  f"without stating it (.readsEnvelopeItself())")
+        elif "own" not in on:
+            for where, state in own_sites[request]:
+                if "marked" in state:
+                    faults.append(f"{where}: states that the caller reads the envelope of {request} itself, whose road is "
+                                  f"{'/'.join(sorted(on))} ({TABLE_FILE})")
     for request in sorted(sites):
         on = roads.get(request)
         if not on:

@@ -70,7 +70,8 @@ void ChooseBankAccountViewController::requestPayees() {
   TransferOperations::querySavedPayees([weak](Reply<std::vector<BankAccount>> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply.wasClaimed()) return;
+    // An expired login has been told by the login handling: nothing more here.
+    if (reply.isExpired()) return;
     if (reply.isOk()) {
       if (reply.data().empty() && !self->emptyLabel_) {
         self->emptyLabel_ = payeeLabel(Rect{0, 20, 320, 30}, Strings::localized(kEmptyText), 16);

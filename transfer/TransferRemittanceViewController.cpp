@@ -345,6 +345,9 @@ void TransferFormLayer::fixPartnerBank(const Reply<std::vector<BankInfos>>& repl
       return;
     }
   }
+  // An expired login has been told by the login handling, which takes the user to the login and
+  // back here: it ends this handling, and the caller is not answered for it.
+  if (reply.isExpired()) return;
   // Without its bank the partner's business cannot be done here: the caller hears of it at once.
   // An empty list comes with the status text of a success (the client's "OK"); a failure is never
   // told in those words, so it is told as the data error it is.

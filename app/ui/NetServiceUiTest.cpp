@@ -574,6 +574,52 @@ TEST_F(NetServiceUiTest, ARequestOfTheAsynchronousRoadKeepsTheHandlersFixedAlert
   }
 }
 
+// A request whose caller reads the envelope itself: an expired login is one more refusal, with the
+// server's code and words (its own words when it has none), and nothing shows for it, sent either
+// way; the handler's alert is left for the next request that meets an expiry.
+TEST_F(NetServiceUiTest, ARequestWhoseCallerReadsTheEnvelopeGetsTheExpiryAsARefusalAndNothingShows) {
+  installRuntimeHooks();
+  auto screen = std::make_shared<PlainScreen>();
+  nav_->push(screen, false);
+  screen->view();
+  const struct {
+    const char* code;
+    const char* said;
+    std::string text;
+  } cases[] = {
+      {"1012", R"(,"errMsg":"会话已过期请重新登录")", "会话已过期请重新登录"},
+      {"1023", "", netUiText("Error_Unknown")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    api_.onJson("a", std::string(R"({"retStatus":{"retCode":")") + c.code + "\"" + c.said + "}}");
+    std::optional<Reply<platform::Json>> delivered;
+    MainApiRequest::get("a", Identity::Plain).readsEnvelopeItself().call<platform::Json>(
+        readData, [&](Reply<platform::Json> reply) { delivered = std::move(reply); });
+    ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+    ASSERT_TRUE(delivered->isRefused()) << replyKindName(delivered->kind());
+    EXPECT_EQ(delivered->code(), c.code);
+    EXPECT_EQ(delivered->text(), c.text);
+    const MainApiRequest request = MainApiRequest::get("a", Identity::Plain).readsEnvelopeItself();
+    auto sent = std::make_shared<std::optional<ServerReply>>();
+    std::thread worker([request, sent] { *sent = request.sendSynchronously(); });
+    worker.join();
+    ASSERT_TRUE(sent->has_value());
+    EXPECT_EQ((*sent)->kind, FailureKind::Server);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(platform::ui::AlertView::visible().empty());
+    EXPECT_EQ(nav_->topViewController(), screen);
+    EXPECT_TRUE(platform::ui::Hud::within(*nav_->view()).empty());
+  }
+  // The handling itself is untouched: a request that states nothing still gets its alert.
+  std::optional<Reply<platform::Json>> delivered;
+  MainApiRequest::get("a", Identity::Plain).call<platform::Json>(
+      readData, [&](Reply<platform::Json> reply) { delivered = std::move(reply); });
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+  EXPECT_EQ(reloginAlerts().size(), 1u);
+  platform::ui::AlertView::dismissAll();
+}
+
 // A request of the synchronous road sent on a worker (the pay screen's commit, a check behind the
 // blocking spinner): its expired login is shown on the main loop over the screen that was in front
 // when it was made, and the reply comes back taken over, so that its reader shows nothing more.

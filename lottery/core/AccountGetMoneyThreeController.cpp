@@ -181,7 +181,8 @@ void AccountGetMoneyThreeController::banklist() {
   LotteryAccountOperations::bankList([weak](Reply<std::vector<LotteryBank>> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply.wasClaimed()) return;
+    // An expired login has been told by the login handling: nothing more here.
+    if (reply.isExpired()) return;
     if (!reply.isOk()) {
       // A refusal without a text of the server's own carries net's stand-in text; the bank list
       // names it as a server error instead.
