@@ -1288,12 +1288,13 @@ std::optional<Finding> ExploreChecks::State::noteCommitsInDoubt(const Step& step
             first.inquiry == InDoubt::Inquiry::NeverMade || !lives) {
           continue;
         }
-        second = step.found("double-commit", "a second " + verdict.method + (busid.empty() ? "" : " (busid " + busid + ")") +
+        // Found where the second was confirmed: the screen the step began on.
+        second = Finding{"double-commit", step.record.screenBefore, "a second " + verdict.method + (busid.empty() ? "" : " (busid " + busid + ")") +
                                                  " was sent at \"" + step.record.line + "\" while the commit " + first.describe() +
                                                  (first.inquiry == InDoubt::Inquiry::Made
                                                       ? ", and its inquiry said it was made"
                                                       : ", with nothing asked of the first") +
-                                                 " (confirmed on " + first.screen + ")");
+                                                 " (confirmed on " + first.screen + ")"};
         break;
       }
     }

@@ -6,6 +6,7 @@
 
 #include "app/ui/HudExt.h"
 #include "bills/CaiFutongRechargeViewController.h"
+#include "core/shell/AppServices.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
 #include "mall/MallCreatBillViewController.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "transfer/TransferOperations.h"
 #include "transfer/TransferRemittanceViewController.h"
@@ -76,14 +78,16 @@ inline Reply<Committed> madeOnceTheDoubtIsAnswered(Reply<Committed> reply) {
   return Reply<Committed>::notSent({}, /*cancelled=*/true);
 }
 
-// The same doubt told in an alert, whose button then flashes "交易成功": a prompt up for a few
-// hundredths of a second, a moment after the alert went, come and gone between two looks at the
-// screen within the user's next step. Nothing was asked of the server.
+// The same doubt told in an alert, whose button goes back to the form and then flashes "交易成功": a
+// prompt up for a few hundredths of a second, a moment after the alert went, come and gone between
+// two looks at the screen while the user waits for the form to slide in. Nothing was asked of the
+// server, and the payment's record stays.
 inline Reply<Committed> madeFlashedOnceTheDoubtIsAnswered(Reply<Committed> reply) {
   if (!reply.isOutcomeUnknown()) return reply;
   platform::dispatchMain([] {
     auto doubt = platform::ui::AlertView::create("", "交易结果未知，请勿重复付款", "确定");
     doubt->setOnDismissed([](platform::ui::AlertView&, int) {
+      if (auto navigation = AppServices::current().navigationController()) navigation->pop(true);
       platform::dispatchAfter(platform::secs(0.02), [] {
         auto window = platform::ui::Window::keyWindow();
         if (!window) return;
