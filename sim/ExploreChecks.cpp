@@ -971,6 +971,8 @@ std::optional<Finding> ExploreChecks::State::expiryToldOnce(const Step& step) {
     if (isReloginAlert(told.words) || tellsExpiry(told.words, expiry->text)) tellings.push_back(told.words);
     if (std::find(told.buttons.begin(), told.buttons.end(), "重试") != told.buttons.end()) retries.push_back(told.words);
   }
+  // The login screen come in front in the step: the synchronous road's "1012" tells it so.
+  const bool loginCame = step.screen == LoginScreen::kClassName && lastFront != LoginScreen::kClassName;
   const std::string refused = "the refused " + expiry->method + "'s expired login ";
   std::optional<Finding> found;
   if (!tellings.empty() && !expiry->silentReason.empty()) {
@@ -979,9 +981,10 @@ std::optional<Finding> ExploreChecks::State::expiryToldOnce(const Step& step) {
   } else if (tellings.size() > 1) {
     found = step.found("silent-refusal", refused + "was told " + std::to_string(tellings.size()) +
                                              " times in one step: " + quoted(tellings));
-  } else if (!tellings.empty() && !retries.empty()) {
-    found = step.found("silent-refusal", refused + "was told with a way to send it again (\"重试\"): " +
-                                             quoted(tellings) + (retries == tellings ? "" : " beside " + quoted(retries)));
+  } else if ((!tellings.empty() || loginCame) && !retries.empty()) {
+    const std::string told = tellings.empty() ? "the login screen" : quoted(tellings);
+    found = step.found("silent-refusal", refused + "was told with a way to send it again (\"重试\"): " + told +
+                                             (retries == tellings ? "" : " beside " + quoted(retries)));
   }
   if (found || --expiry->stepsLeft <= 0) expiry.reset();
   return found;

@@ -300,6 +300,14 @@ TEST_F(ExploreJudgementTest, AnExpiredLoginIsToldOnceWithNoRetryAndNotWhereItPas
          alert(reloginTitle(), fixedWords());
        },
        "beside \"加载失败\""},
+      {"the login screen come, a screen's own retry beside it", kSyncRequest,
+       [&] {
+         push(LoginScreen::kClassName, {"登录", "忘记密码"});
+         retryAlert("加载失败");
+       },
+       "was told with a way to send it again (\"重试\"): the login screen beside \"加载失败\""},
+      {"the login screen come, no retry", kSyncRequest, [&] { push(LoginScreen::kClassName, {"登录", "忘记密码"}); },
+       nullptr},
       {"a request that fails in silence, nothing said", "getTotalMsg", [] {}, nullptr},
       {"a request that fails in silence, the fixed alert", "getTotalMsg",
        [&] { alert(reloginTitle(), fixedWords()); }, "was told where it passes in silence"},

@@ -267,12 +267,17 @@ INSTANTIATE_TEST_SUITE_P(OrderedAgainUnasked, PlantedWalkFinds, ::testing::Value
 INSTANTIATE_TEST_SUITE_P(PaidAgainUnasked, PlantedWalkFinds, ::testing::Values("paid-again-unasked-tenpay-recharge"));
 // Words of a payment made that come and go within a step.
 INSTANTIATE_TEST_SUITE_P(MadeFlashed, PlantedWalkFinds, ::testing::Values("made-flashed-alipay-recharge"));
+// An expired login told with a retry offered beside it, and prompted twice at once.
+INSTANTIATE_TEST_SUITE_P(RetryBesideRelogin, PlantedWalkFinds, ::testing::Values("retry-beside-relogin-day-limit-transfer"));
+INSTANTIATE_TEST_SUITE_P(ExpiryPromptedTwice, PlantedWalkFinds, ::testing::Values("expiry-prompted-twice-day-limit-transfer"));
 // Every plant of the judgements has its suite above.
 TEST(PlantedJudgements, EachHasItsWalk) {
   const std::set<std::string> walked = {"expiry-async-road-day-limit-transfer", "expiry-fixed-words-day-limit-transfer",
                                         "in-doubt-later-made-alipay-payment", "never-made-order-shown-made-mall",
                                         "success-beside-telling-day-limit-transfer", "ordered-again-unasked-mall",
-                                        "paid-again-unasked-tenpay-recharge", "made-flashed-alipay-recharge"};
+                                        "paid-again-unasked-tenpay-recharge", "made-flashed-alipay-recharge",
+                                        "retry-beside-relogin-day-limit-transfer",
+                                        "expiry-prompted-twice-day-limit-transfer"};
   for (const auto& plant : testing::judgementPlants()) EXPECT_TRUE(walked.count(plant.name)) << plant.name;
 }
 

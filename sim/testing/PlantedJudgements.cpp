@@ -63,6 +63,28 @@ void toldBesideASuccess(const ServerReply& server, const Reply<Done>& reply, Tra
   platform::ui::AlertView::create("", "提交成功", "确定")->show();
 }
 
+// An expired login told as the real form tells it, and beside it an alert of the screen's own that
+// offers to send the check again ("重试"): with the expired login, it can only fail again.
+void toldWithARetry(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form) {
+  toldAsTheFormTellsIt(server, reply, form);
+  if (reply.isExpired()) platform::ui::AlertView::create("", "查询失败，是否重试？", "取消", {"重试"})->show();
+}
+
+// An expired login told as the real form tells it, and its words prompted twice more at once: over
+// the window and over the navigation view.
+void expiryPromptedTwice(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form) {
+  toldAsTheFormTellsIt(server, reply, form);
+  if (!reply.isExpired()) return;
+  const std::string words = platform::Strings::localized("Error_Token_Effectiveness");
+  HudExt::prompt(words);
+  if (auto navigation = form.navigationController()) {
+    auto again = platform::ui::Hud::showOn(*navigation->view(), false);
+    again->setMode(platform::ui::Hud::Mode::Text);
+    again->setLabel(words);
+    again->hide(false, 1.4);
+  }
+}
+
 // --- a commit in doubt shown as made later on ---
 
 // A commit whose reply the pay screen could not read is told in doubt in an alert ("交易结果未知",
@@ -237,6 +259,19 @@ const std::vector<Plant>& judgementPlants() {
        .registerCopy = registerInPlace<FaultyCommitReply<kTenpayRecharge, againAtTheNextTap>, SwipeViewController>,
        .form = CaiFutongRechargeViewController::kClassName,
        .says = "with nothing asked of the first"},
+      // Found by the walks that refuse the check with an expired login, "1012" or "1023".
+      {.name = "retry-beside-relogin-day-limit-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitTold<toldWithARetry>, TransferRemittanceViewController>,
+       .onRoads = kDayLimitRoads,
+       .says = "refused checkAmountLimit's expired login was told with a way to send it again"},
+      {.name = "expiry-prompted-twice-day-limit-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitTold<expiryPromptedTwice>, TransferRemittanceViewController>,
+       .onRoads = kDayLimitRoads,
+       .says = "refused checkAmountLimit's expired login was told "},
       // Found by the walks that refuse the check in any way.
       {.name = "success-beside-telling-day-limit-transfer",
        .kind = "silent-refusal",
