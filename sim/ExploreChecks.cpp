@@ -609,6 +609,8 @@ struct ExploreChecks::State {
   // The words of the alerts and prompts up as the last step ended, and which they were.
   std::set<std::string> saidAtEnd;
   std::set<const void*> toldAtEnd;
+  // The alerts and prompts some look saw up, until a prompt among them is heard going.
+  std::set<const void*> seenUp;
   // An expired login a refusal gave, judged by how often and how it is told in the step its reply
   // came in and those the user only waits after it: once, with no retry offered, and not at all
   // where sim/refusals-silent.txt lets it pass in silence.
@@ -747,6 +749,20 @@ void ExploreChecks::beforeStep(const std::string& line) {
 
 std::optional<Finding> ExploreChecks::afterStep(const StepRecord& record, Simulator::Seen meanwhile) {
   auto& s = *state_;
+  // A prompt heard as it went is new to the step unless some look saw it up before (in this step
+  // or an earlier one): one that came and went unseen is what the step showed too.
+  std::erase_if(meanwhile.each, [&](const Simulator::Seen::Told& told) {
+    if (!told.gone) {
+      s.seenUp.insert(told.which);
+      return false;
+    }
+    if (s.seenUp.erase(told.which) > 0) return true;
+    meanwhile.told = true;
+    if (std::find(meanwhile.words.begin(), meanwhile.words.end(), told.words) == meanwhile.words.end()) {
+      meanwhile.words.push_back(told.words);
+    }
+    return false;
+  });
   Step step{record, meanwhile, screenInFront(), screenTexts()};
   const size_t loadedNow = s.loaded.count();
   step.loadedInStep = loadedNow != s.loadedSeen;
@@ -770,7 +786,10 @@ std::optional<Finding> ExploreChecks::afterStep(const StepRecord& record, Simula
     }
   }
   s.toldAtEnd.clear();
-  for (const auto& one : toldNow) s.toldAtEnd.insert(one.which);
+  for (const auto& one : toldNow) {
+    s.toldAtEnd.insert(one.which);
+    if (one.which) s.seenUp.insert(one.which);
+  }
   const std::vector<std::string>* before = s.shown.empty() ? nullptr : &s.shown.back().texts;
   for (const auto& text : step.texts) {
     if (!before || std::find(before->begin(), before->end(), text) == before->end()) step.newTexts.push_back(text);
@@ -1256,7 +1275,8 @@ std::optional<Finding> ExploreChecks::State::noteCommitsInDoubt(const Step& step
       })) {
     for (auto& commit : inDoubt) commit.overtaken = true;
   }
-  const auto records = commitRecords();
+  // The journal's records, read only when an order of the step meets one in doubt.
+  std::optional<std::vector<CommitRecord>> records;
   std::set<std::string> mallNow;
   const auto bookedInStep = [&] {
     if (mallNow.empty()) mallNow = mallOrders();
@@ -1284,7 +1304,8 @@ std::optional<Finding> ExploreChecks::State::noteCommitsInDoubt(const Step& step
     // client asked its server after the first and was told it was never made.
     if (!second && standin::booksOrder(name) && (!order || paysAForm(*order))) {
       for (const auto& first : inDoubt) {
-        const bool lives = first.record.empty() || std::any_of(records.begin(), records.end(), [&](const CommitRecord& r) {
+        if (!records) records = commitRecords();
+        const bool lives = first.record.empty() || std::any_of(records->begin(), records->end(), [&](const CommitRecord& r) {
                              return r.file == first.record;
                            });
         if (first.request != verdict.method || first.busid != busid || first.answered ||

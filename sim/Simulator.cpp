@@ -624,10 +624,13 @@ void Simulator::noteSeen() {
   // A text put before the user: an alert, or a prompt (which goes by itself a moment later); and
   // a spinner, the user waiting.
   const auto note = [&seen = seen_](Seen::Told told) {
+    // A prompt heard as it went is judged by whoever reads the step (it may have been seen before).
+    if (told.gone) return seen.each.push_back(std::move(told));
     seen.told = true;
     if (std::find(seen.words.begin(), seen.words.end(), told.words) == seen.words.end()) seen.words.push_back(told.words);
-    const bool known = std::any_of(seen.each.begin(), seen.each.end(),
-                                   [&](const Seen::Told& t) { return t.which == told.which && t.words == told.words; });
+    const bool known = std::any_of(seen.each.begin(), seen.each.end(), [&](const Seen::Told& t) {
+      return !t.gone && t.which == told.which && t.words == told.words;
+    });
     if (!known) seen.each.push_back(std::move(told));
   };
   // What came and went between two looks: the platform tells each alert as it is shown and each
@@ -639,7 +642,11 @@ void Simulator::noteSeen() {
       if (auto heard = weak.lock()) heard->push_back(Seen::of(alert));
     });
     platform::ui::Hud::addTextShownHook([weak = std::weak_ptr(heard_)](const platform::ui::Hud& hud) {
-      if (auto heard = weak.lock()) heard->push_back(Seen::of(hud));
+      auto heard = weak.lock();
+      if (!heard) return;
+      auto told = Seen::of(hud);
+      told.gone = true;
+      heard->push_back(std::move(told));
     });
   }
   for (auto& told : std::exchange(*heard_, {})) note(std::move(told));

@@ -165,13 +165,16 @@ class Simulator {
   struct Seen {
     bool told = false;
     bool spinner = false;
-    std::vector<std::string> words;   // of each alert (title, message) and prompt (label, detail) told
+    // Of each alert (title, message) and prompt (label, detail) seen up, or shown (an alert)
+    std::vector<std::string> words;
     // Each alert and prompt put before the user, once however long it stayed (two prompts of the
     // same words are two tellings): which it was, its words as above, an alert's buttons.
     struct Told {
       const void* which = nullptr;
       std::string words;
       std::vector<std::string> buttons = {};
+      // Heard as it went (a prompt): it may have been up since an earlier step, where it was seen.
+      bool gone = false;
     };
     std::vector<Told> each = {};
     // An alert's or prompt's telling as Seen keeps it.
