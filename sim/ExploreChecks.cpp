@@ -1254,9 +1254,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       ++it;
     } else if (commit.told && leftAPageOfIt) {
       it = inDoubt.erase(it);
-    } else if (commit.inquiry == Inquiry::NeverMade) {
-      it = inDoubt.erase(it);   // the client asked and learnt it was never made: nothing of it to keep
-    } else if (commit.inquiry == Inquiry::Made && settledAsMade(step, commit)) {
+    } else if (commit.inquiry != Inquiry::None && settledAsMade(step, commit)) {
       it = inDoubt.erase(it);   // the client asked and learnt the order was made: its number's record now
     } else {
       return found(commit, std::string("lost its record in the journal before the user left a page telling it") +
@@ -1368,16 +1366,18 @@ std::set<std::string> ExploreChecks::State::mallOrders() const {
   return made;
 }
 
-// The client asked the server since an order was in doubt and learnt that it was made: the step
-// wrote a record naming the number of that order (one the server made of it, never another's),
-// and the page in front shows that number. Such a record takes the place of the one written before
-// the order left. The mall's orders are the ones known by a number the client learns by asking; a
-// card's commit is settled by its record's paid mark instead.
+// The client asked the server since an order was in doubt and learnt its outcome: the step wrote a
+// record naming the number of an order and the page in front shows that number. Such a record takes
+// the place of the one written before the order left. Told the order was made, only the number of
+// the order the server made of it settles it, never another order's; told it never was, the order
+// the client made in its place (one the server holds) does. The mall's orders are the ones known by
+// a number the client learns by asking; a card's commit is settled by its record's paid mark instead.
 bool ExploreChecks::State::settledAsMade(const Step& step, const InDoubt& commit) const {
+  const std::set<std::string> held = commit.inquiry == InDoubt::Inquiry::Made ? commit.orders : mallOrders();
   for (const auto& [file, json] : journalRecords({""})) {
     if (journalBefore.count(file)) continue;
     const auto number = json.find("orderNo");
-    if (number == json.end() || !number->is_string() || !commit.orders.count(number->get<std::string>())) continue;
+    if (number == json.end() || !number->is_string() || !held.count(number->get<std::string>())) continue;
     const std::string& shown = number->get_ref<const std::string&>();
     const auto names = [&](const std::string& text) { return text.find(shown) != std::string::npos; };
     if (std::any_of(step.texts.begin(), step.texts.end(), names)) return true;
