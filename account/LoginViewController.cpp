@@ -239,9 +239,9 @@ void LoginViewController::fillSessionProfile(const platform::Json& data) {
 void LoginViewController::loginReplied(const Reply<LoginAnswer>& reply) {
   auto weakSelfDelegate = std::weak_ptr<platform::ui::AlertViewDelegate>(self());
   if (!reply.isOk()) {
-    // An expired login on the login screen itself: it says so, and the user logs in here.
-    if (reply.isExpired()) HudExt::prompt(Strings::localized("Error_Token_Effectiveness"));
-    else if (reply.shouldPrompt()) HudExt::prompt(reply.text());
+    // An expired login was told by the expired-login handling (its re-login alert, or its words
+    // where no screen could take it over): a prompt of its own here would tell it twice.
+    if (reply.shouldPrompt()) HudExt::prompt(reply.text());
     return;
   }
   switch (reply.data().kind) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <mutex>
 
@@ -136,6 +138,11 @@ TEST_F(LoginViewControllerTest, RefusedLoginsShowTheirAlertOrTheServersText) {
     } else {
       ASSERT_TRUE(await([&] { return prompt() == c.prompt; })) << prompt().value_or("(none)");
       EXPECT_FALSE(alert());
+      // Told once: an expired login by the expired-login handling alone, not again by the screen.
+      const auto prompts = platform::ui::Hud::on(*services->mainWindow);
+      EXPECT_EQ(std::count_if(prompts.begin(), prompts.end(),
+                              [](const auto& hud) { return hud->mode() == platform::ui::Hud::Mode::Text; }),
+                1);
     }
     EXPECT_EQ(top(), login);
     EXPECT_FALSE(User::currentUser().isLogined());

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -112,6 +113,17 @@ std::vector<std::string> promptWords() {
   for (const auto& view : platform::ui::Inspector().byKind("Hud")) {
     const auto& hud = static_cast<const platform::ui::Hud&>(*view);
     if (hud.isEffectivelyVisible() && hud.mode() == platform::ui::Hud::Mode::Text) out.push_back(hud.label() + "\n" + hud.detail());
+  }
+  return out;
+}
+
+// Each alert and prompt up now, as Simulator::Seen keeps them.
+std::vector<Simulator::Seen::Told> alertsAndPromptsUp() {
+  std::vector<Simulator::Seen::Told> out;
+  for (const auto& alert : platform::ui::AlertView::visible()) out.push_back(Simulator::Seen::of(*alert));
+  for (const auto& view : platform::ui::Inspector().byKind("Hud")) {
+    const auto& hud = static_cast<const platform::ui::Hud&>(*view);
+    if (hud.isEffectivelyVisible() && hud.mode() == platform::ui::Hud::Mode::Text) out.push_back(Simulator::Seen::of(hud));
   }
   return out;
 }
@@ -516,6 +528,9 @@ struct ExploreChecks::Step {
   std::vector<std::string> said = {};
   // The texts on screen now that were not on it as the step before ended.
   std::vector<std::string> newTexts = {};
+  // Each alert and prompt put before the user during the step, once (two prompts of the same words
+  // are two), those up as the step before ended left out.
+  std::vector<Simulator::Seen::Told> told = {};
   // What the step put before the user: the alerts' and prompts' words, then the screen's new texts.
   std::vector<std::string> shownInStep() const {
     std::vector<std::string> all = said;
@@ -591,8 +606,22 @@ struct ExploreChecks::State {
   };
   // The road each request's reply is read on (sim/request-roads.txt).
   std::map<std::string, std::string> roads = requestRoads();
-  // The words of the alerts and prompts up as the last step ended.
+  // The words of the alerts and prompts up as the last step ended, and which they were.
   std::set<std::string> saidAtEnd;
+  std::set<const void*> toldAtEnd;
+  // The alerts and prompts some look saw up, until a prompt among them is heard going.
+  std::set<const void*> seenUp;
+  // An expired login a refusal gave, judged by how often and how it is told in the step its reply
+  // came in and those the user only waits after it: once, with no retry offered, and not at all
+  // where sim/refusals-silent.txt lets it pass in silence.
+  struct Expiry {
+    std::string method;
+    std::string text;         // the server's words, if any
+    std::string silentReason; // why it may pass in silence here, if it may
+    bool fresh = true;        // its reply came in the step being judged
+    int stepsLeft = 3;
+  };
+  std::optional<Expiry> expiry;
   // The refusals that may pass in silence (sim/refusals-silent.txt), by request and way.
   std::map<std::string, std::string> silent = silentRefusals();
   std::map<std::string, SetUp> refusalsSetUp;
@@ -642,6 +671,9 @@ struct ExploreChecks::State {
     enum class Inquiry { None, Made, NeverMade } inquiry = Inquiry::None;
     // Another order was sent since: words of one made or failed may be that one's.
     bool overtaken = false;
+    // The numbers of the orders the server made of it (a mall order booked before its reply was
+    // lost): only a page naming one of them shows it made; another order's number settles nothing.
+    std::set<std::string> orders = {};
     // What the user was shown until it was told (for a finding).
     std::vector<std::string> shown;
     // The server answered it a success, its data retyped: shown as made, or said of in any words
@@ -665,6 +697,7 @@ struct ExploreChecks::State {
   std::optional<Finding> emptyPage(const Step& step);
   std::optional<Finding> commitInDoubt(const Step& step);
   std::optional<Finding> silentRefusal(const Step& step);
+  std::optional<Finding> expiryToldOnce(const Step& step);
   // Of the refusal watched (see silentRefusal).
   std::optional<Finding> toldWrongly(const Step& step) const;
   bool toldOnSyncRoad(const Step& step) const;
@@ -680,10 +713,15 @@ struct ExploreChecks::State {
   void noteLine(const std::string& line);
   // A refusal the step met that the user waited on, to be told within three steps.
   void noteRefusals(const Step& step);
-  // The payments' commits of the step whose replies the client could not read, to be watched.
-  void noteCommitsInDoubt(const Step& step);
+  // The payments' commits of the step whose replies the client could not read, to be watched; a
+  // second order of one in doubt, sent with nothing asked of the first, is a finding.
+  std::optional<Finding> noteCommitsInDoubt(const Step& step);
   // An order in doubt that the client has since learnt was made (see commitInDoubt).
-  bool settledAsMade(const Step& step) const;
+  bool settledAsMade(const Step& step, const InDoubt& commit) const;
+  // The numbers of the orders the mall holds now.
+  std::set<std::string> mallOrders() const;
+  // Those it held as the step before ended: an order booked in a step is one not among them.
+  std::set<std::string> mallOrdersBefore;
   // What the server charged the card for a commit (see amountShown).
   std::optional<int64_t> charged(const ReceivedRequest& commit);
 };
@@ -692,6 +730,7 @@ ExploreChecks::ExploreChecks(SimStandins& standins, Simulator* simulator)
     : state_(std::make_unique<State>(standins)) {
   (void)simulator;
   state_->loadedSeen = state_->loaded.count();
+  state_->mallOrdersBefore = state_->mallOrders();
 }
 
 ExploreChecks::~ExploreChecks() = default;
@@ -710,6 +749,20 @@ void ExploreChecks::beforeStep(const std::string& line) {
 
 std::optional<Finding> ExploreChecks::afterStep(const StepRecord& record, Simulator::Seen meanwhile) {
   auto& s = *state_;
+  // A prompt heard as it went is new to the step unless some look saw it up before (in this step
+  // or an earlier one): one that came and went unseen is what the step showed too.
+  std::erase_if(meanwhile.each, [&](const Simulator::Seen::Told& told) {
+    if (!told.gone) {
+      s.seenUp.insert(told.which);
+      return false;
+    }
+    if (s.seenUp.erase(told.which) > 0) return true;
+    meanwhile.told = true;
+    if (std::find(meanwhile.words.begin(), meanwhile.words.end(), told.words) == meanwhile.words.end()) {
+      meanwhile.words.push_back(told.words);
+    }
+    return false;
+  });
   Step step{record, meanwhile, screenInFront(), screenTexts()};
   const size_t loadedNow = s.loaded.count();
   step.loadedInStep = loadedNow != s.loadedSeen;
@@ -725,6 +778,18 @@ std::optional<Finding> ExploreChecks::afterStep(const StepRecord& record, Simula
     }
   }
   s.saidAtEnd = {saidNow.begin(), saidNow.end()};
+  const auto toldNow = alertsAndPromptsUp();
+  for (const std::vector<Simulator::Seen::Told>* told : std::initializer_list<const std::vector<Simulator::Seen::Told>*>{&meanwhile.each, &toldNow}) {
+    for (const auto& one : *told) {
+      const bool known = std::any_of(step.told.begin(), step.told.end(), [&](const auto& t) { return t.which == one.which; });
+      if (!s.toldAtEnd.count(one.which) && !known) step.told.push_back(one);
+    }
+  }
+  s.toldAtEnd.clear();
+  for (const auto& one : toldNow) {
+    s.toldAtEnd.insert(one.which);
+    if (one.which) s.seenUp.insert(one.which);
+  }
   const std::vector<std::string>* before = s.shown.empty() ? nullptr : &s.shown.back().texts;
   for (const auto& text : step.texts) {
     if (!before || std::find(before->begin(), before->end(), text) == before->end()) step.newTexts.push_back(text);
@@ -733,7 +798,8 @@ std::optional<Finding> ExploreChecks::afterStep(const StepRecord& record, Simula
   using Check = std::optional<Finding> (State::*)(const Step&);
   static constexpr Check kChecks[] = {&State::missingKey,  &State::rawKeyShown,    &State::english,
                                       &State::recordLost,  &State::emptyPage,      &State::commitInDoubt,
-                                      &State::silentRefusal, &State::spinnerOutlived, &State::commitsSound};
+                                      &State::silentRefusal, &State::expiryToldOnce, &State::spinnerOutlived,
+                                      &State::commitsSound};
   std::optional<Finding> finding;
   for (const auto check : kChecks) {
     if ((finding = (s.*check)(step))) break;
@@ -907,6 +973,42 @@ std::optional<Finding> ExploreChecks::State::silentRefusal(const Step& step) {
   return std::nullopt;
 }
 
+// An expired login is told once, in its road's way: one re-login alert, the login screen, or the
+// expiry's words once; never two tellings in one step (a prompt and an alert, two prompts at once),
+// never with a way to send the request again ("重试") beside it, and not at all where its request's
+// failure may pass in silence (sim/refusals-silent.txt). Judged in the step its reply came in and
+// those the user only waits after it; what the user's own next action brings is its own.
+std::optional<Finding> ExploreChecks::State::expiryToldOnce(const Step& step) {
+  if (!expiry) return std::nullopt;
+  if (!expiry->fresh && !step.record.line.starts_with("wait")) {
+    expiry.reset();
+    return std::nullopt;
+  }
+  expiry->fresh = false;
+  std::vector<std::string> tellings, retries;
+  for (const auto& told : step.told) {
+    if (isReloginAlert(told.words) || tellsExpiry(told.words, expiry->text)) tellings.push_back(told.words);
+    if (std::find(told.buttons.begin(), told.buttons.end(), "重试") != told.buttons.end()) retries.push_back(told.words);
+  }
+  // The login screen come in front in the step: the synchronous road's "1012" tells it so.
+  const bool loginCame = step.screen == LoginScreen::kClassName && lastFront != LoginScreen::kClassName;
+  const std::string refused = "the refused " + expiry->method + "'s expired login ";
+  std::optional<Finding> found;
+  if (!tellings.empty() && !expiry->silentReason.empty()) {
+    found = step.found("silent-refusal", refused + "was told where it passes in silence (sim/refusals-silent.txt: " +
+                                             quoted({expiry->silentReason}) + "): " + quoted(tellings));
+  } else if (tellings.size() > 1) {
+    found = step.found("silent-refusal", refused + "was told " + std::to_string(tellings.size()) +
+                                             " times in one step: " + quoted(tellings));
+  } else if ((!tellings.empty() || loginCame) && !retries.empty()) {
+    const std::string told = tellings.empty() ? "the login screen" : quoted(tellings);
+    found = step.found("silent-refusal", refused + "was told with a way to send it again (\"重试\"): " + told +
+                                             (retries == tellings ? "" : " beside " + quoted(retries)));
+  }
+  if (found || --expiry->stepsLeft <= 0) expiry.reset();
+  return found;
+}
+
 // The refusal watched, told wrongly in this step: words of success for it, or (an expired login
 // read on the synchronous road) the asynchronous road's fixed re-login alert.
 std::optional<Finding> ExploreChecks::State::toldWrongly(const Step& step) const {
@@ -987,9 +1089,9 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     // A reply retyped is no failure to tell: the client may use what it reads of it, or pass over
     // what it cannot, as long as it survives it.
     if (said.way == standin::RefusalWay::Retype) return;
-    if (refused || inDoubtInStep.count(method) || !reasonOf(silent, step.record.screenBefore, method, said.way).empty()) {
-      return;
-    }
+    const std::string silentReason = reasonOf(silent, step.record.screenBefore, method, said.way);
+    if (said.expired) expiry = Expiry{method, said.text, silentReason};
+    if (refused || inDoubtInStep.count(method) || !silentReason.empty()) return;
     // The other servers' verdicts are not counted as the screens load: a screen loaded by the
     // step's end came before it.
     const size_t at = verdict.value_or(step.record.verdictsBefore + step.record.verdicts.size());
@@ -1044,7 +1146,7 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
 // over a restart too (a record the server's answer marked paid is settled, and so is an order the
 // client asked after and found made: a record naming its number takes its place, the page shows it).
 std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
-  noteCommitsInDoubt(step);
+  if (auto second = noteCommitsInDoubt(step)) return second;
   if (inDoubt.empty()) return std::nullopt;
   const std::vector<std::string>* before = shown.empty() ? nullptr : &shown.back().texts;
   const auto isNew = [&](const std::string& text) {
@@ -1055,6 +1157,15 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
     return at == texts.end() ? std::optional<std::string>() : std::optional(*at);
   };
   const auto any = [](const std::string&) { return true; };
+  // What the user read in the step: the screen as it stands, and every alert and prompt that came
+  // up during it, also one gone again before its end (each of those is new).
+  std::vector<std::string> read = step.texts;
+  for (const auto& said : step.said) {
+    if (std::find(read.begin(), read.end(), said) == read.end()) read.push_back(said);
+  }
+  const auto saidOrNew = [&](const std::string& text) {
+    return std::find(step.said.begin(), step.said.end(), text) != step.said.end() || isNew(text);
+  };
   // The step began on a page that told the payment's outcome as the client knew it, and the user's
   // action there changed what is shown: leaving it by its own way lets the record go (a wait, or a
   // touch that left the page as it was, does not).
@@ -1087,13 +1198,13 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
   for (auto it = inDoubt.begin(); it != inDoubt.end();) {
     auto& commit = *it;
     if (!commit.told) {
-      const auto failed = shows(step.texts, PaymentWord::Failed, isNew);
-      const auto made = shows(step.texts, PaymentWord::Made, isNew);
+      const auto failed = shows(read, PaymentWord::Failed, saidOrNew);
+      const auto made = shows(read, PaymentWord::Made, saidOrNew);
       for (const auto& text : step.shownInStep()) {
         if (std::find(commit.shown.begin(), commit.shown.end(), text) == commit.shown.end()) commit.shown.push_back(text);
       }
       const std::string shownSoFar = quoted(commit.shown).empty() ? "" : "; the user was shown " + quoted(commit.shown);
-      if (shows(step.texts, PaymentWord::Doubt, any)) {
+      if (shows(read, PaymentWord::Doubt, any)) {
         commit.told = true;
       } else if (failed && commit.inquiry != Inquiry::NeverMade) {
         return found(commit, "is shown as failed: " + quoted({*failed}));
@@ -1116,8 +1227,8 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       // Told, and judged for as long as its record lives: shown as made later, with nothing that
       // said so asked, is shown as made. Only words of money moved or an order placed count here
       // (not a login's nor a setting's), and none once another order was sent (they may be its).
-      const auto isOrderMade = [&](const std::string& text) { return isNew(text) && saysOrderMade(text); };
-      if (const auto made = shows(step.texts, PaymentWord::Made, isOrderMade)) return shownMade(commit, *made);
+      const auto isOrderMade = [&](const std::string& text) { return saidOrNew(text) && saysOrderMade(text); };
+      if (const auto made = shows(read, PaymentWord::Made, isOrderMade)) return shownMade(commit, *made);
     }
     commit.seen = true;
     if (commit.record.empty()) {
@@ -1143,7 +1254,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       ++it;
     } else if (commit.told && leftAPageOfIt) {
       it = inDoubt.erase(it);
-    } else if (commit.inquiry != Inquiry::None && settledAsMade(step)) {
+    } else if (commit.inquiry != Inquiry::None && settledAsMade(step, commit)) {
       it = inDoubt.erase(it);   // the client asked and learnt the order was made: its number's record now
     } else {
       return found(commit, std::string("lost its record in the journal before the user left a page telling it") +
@@ -1153,7 +1264,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
   return std::nullopt;
 }
 
-void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
+std::optional<Finding> ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
   inDoubtInStep.clear();
   // Another order sent: what is shown of orders from now on may be that one's.
   const auto& requests = step.record.requests;
@@ -1162,21 +1273,64 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
       })) {
     for (auto& commit : inDoubt) commit.overtaken = true;
   }
+  // The journal's records, read only when an order of the step meets one in doubt.
+  std::optional<std::vector<CommitRecord>> records;
+  std::set<std::string> mallNow;
+  const auto bookedInStep = [&] {
+    if (mallNow.empty()) mallNow = mallOrders();
+    std::set<std::string> made;
+    std::set_difference(mallNow.begin(), mallNow.end(), mallOrdersBefore.begin(), mallOrdersBefore.end(),
+                        std::inserter(made, made.end()));
+    return made;
+  };
+  std::optional<Finding> second;
   std::map<std::string, size_t> nth;   // of each request, the verdicts met so far in the step
   for (const auto& verdict : step.record.everyVerdict()) {
     const size_t index = nth[verdict.method]++;
+    const auto name = standin::RequestName::of(verdict.method);
+    // The request the verdict judged: the same request's in the step, in the same order. A
+    // connection cut before the server read the request leaves no request in its log: the client
+    // sent it all the same, and cannot know.
+    const ReceivedRequest* order = nullptr;
+    size_t seen = 0;
+    for (const auto& request : step.record.requests) {
+      if (request.method == verdict.method && seen++ == index) order = &request;
+    }
+    const std::string busid = order ? order->busid : std::string();
+    // One intent, one order: an order of the same kind (its request and business) as one in doubt,
+    // sent while the first one's record lives, may make the user's one order twice, unless the
+    // client asked its server after the first and was told it was never made.
+    if (!second && standin::booksOrder(name) && (!order || paysAForm(*order))) {
+      for (const auto& first : inDoubt) {
+        if (!records) records = commitRecords();
+        const bool lives = first.record.empty() || std::any_of(records->begin(), records->end(), [&](const CommitRecord& r) {
+                             return r.file == first.record;
+                           });
+        if (first.request != verdict.method || first.busid != busid || first.answered ||
+            first.inquiry == InDoubt::Inquiry::NeverMade || !lives) {
+          continue;
+        }
+        // Found where the second was confirmed: the screen the step began on.
+        second = Finding{"double-commit", step.record.screenBefore, "a second " + verdict.method + (busid.empty() ? "" : " (busid " + busid + ")") +
+                                                 " was sent at \"" + step.record.line + "\" while the commit " + first.describe() +
+                                                 (first.inquiry == InDoubt::Inquiry::Made
+                                                      ? ", and its inquiry said it was made"
+                                                      : ", with nothing asked of the first") +
+                                                 " (confirmed on " + first.screen + ")"};
+        break;
+      }
+    }
     // A commit answered a success with its data retyped was made: the client reads it so, or, when
     // it cannot judge the reply, shows it in doubt; never as failed.
     const bool retyped = verdict.scripted && setUpOf(verdict.method).way == standin::RefusalWay::Retype;
     const bool open = (verdict.scripted && setUpOf(verdict.method).unread) || retyped;
-    if (!open || !standin::booksOrder(standin::RequestName::of(verdict.method))) {
+    if (!open || !standin::booksOrder(name)) {
       // The inquiry after an order in doubt answered by the server's own handling (its orders, or
       // that there are none; not a refusal of the login): the client now knows its outcome, the
       // order listed when the server booked it, absent when it never did. Any other request
       // answered tells it nothing of the order.
-      const auto asked = standin::RequestName::of(verdict.method);
       const bool answeredByServer = !verdict.scripted && !verdict.code.empty() &&
-                                    standin::wayOfRefusal(asked.server, verdict.code) != standin::RefusalWay::Login;
+                                    standin::wayOfRefusal(name.server, verdict.code) != standin::RefusalWay::Login;
       for (auto& commit : inDoubt) {
         const auto inquiry = standin::inquiryOf(standin::RequestName::of(commit.request));
         if (answeredByServer && inquiry && inquiry->text() == verdict.method) {
@@ -1185,14 +1339,6 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
       }
       continue;
     }
-    // The request the verdict judged: the same request's in the step, in the same order.
-    const ReceivedRequest* order = nullptr;
-    size_t seen = 0;
-    for (const auto& request : step.record.requests) {
-      if (request.method == verdict.method && seen++ == index) order = &request;
-    }
-    // A connection cut before the server read the request leaves no request in its log: the
-    // client sent it all the same, and cannot know.
     if (order && !paysAForm(*order)) continue;
     InDoubt watched;
     watched.screen = step.record.screenBefore;
@@ -1204,25 +1350,34 @@ void ExploreChecks::State::noteCommitsInDoubt(const Step& step) {
     }
     watched.booked = verdict.booked;
     watched.answered = retyped;
+    if (verdict.booked && name.server == standin::Server::Mall) watched.orders = bookedInStep();
     inDoubtInStep.insert(verdict.method);
     inDoubt.push_back(std::move(watched));
   }
+  mallOrdersBefore = mallNow.empty() ? mallOrders() : std::move(mallNow);
+  return second;
 }
 
-// The client asked the server since an order was in doubt and learnt that it was made: the step
-// wrote a record naming the number of an order the server did make, and the page in front shows
-// that number. Such a record takes the place of the one written before the order left. The mall's
-// orders are the ones known by a number the client learns by asking; a card's commit is settled by
-// its record's paid mark instead.
-bool ExploreChecks::State::settledAsMade(const Step& step) const {
+std::set<std::string> ExploreChecks::State::mallOrders() const {
   std::set<std::string> made;
   standins.mall().editOrders([&](standin::MallOrders& orders) {
     for (const auto& [number, order] : orders.orders) made.insert(number);
   });
+  return made;
+}
+
+// The client asked the server since an order was in doubt and learnt its outcome: the step wrote a
+// record naming the number of an order and the page in front shows that number. Such a record takes
+// the place of the one written before the order left. Told the order was made, only the number of
+// the order the server made of it settles it, never another order's; told it never was, the order
+// the client made in its place (one the server holds) does. The mall's orders are the ones known by
+// a number the client learns by asking; a card's commit is settled by its record's paid mark instead.
+bool ExploreChecks::State::settledAsMade(const Step& step, const InDoubt& commit) const {
+  const std::set<std::string> held = commit.inquiry == InDoubt::Inquiry::Made ? commit.orders : mallOrders();
   for (const auto& [file, json] : journalRecords({""})) {
     if (journalBefore.count(file)) continue;
     const auto number = json.find("orderNo");
-    if (number == json.end() || !number->is_string() || !made.count(number->get<std::string>())) continue;
+    if (number == json.end() || !number->is_string() || !held.count(number->get<std::string>())) continue;
     const std::string& shown = number->get_ref<const std::string&>();
     const auto names = [&](const std::string& text) { return text.find(shown) != std::string::npos; };
     if (std::any_of(step.texts.begin(), step.texts.end(), names)) return true;

@@ -20,10 +20,18 @@
 //                   failed; whoever waited on it, unless sim/refusals-silent.txt lets it pass (a
 //                   reply retyped is no refusal to tell: the client need only survive it); an
 //                   expired login told otherwise than the road its reply is read on tells it
-//                   (sim/request-roads.txt); words of success for it, whatever is beside them
-// A finding of a refusal or of an order in doubt quotes what the user was shown.
+//                   (sim/request-roads.txt); words of success for it, whatever is beside them;
+//                   an expired login told twice in one step (an alert and a prompt, two prompts),
+//                   with a way to send the request again ("重试") beside it, or at all where
+//                   sim/refusals-silent.txt lets its request fail in silence
+// A finding of a refusal or of an order in doubt quotes what the user was shown. What was shown is
+// every alert and prompt that came up during the step, also one gone again before its end (the
+// platform tells of each: Simulator::Seen), and the screen as the step ended.
 //   spinner         a spinner that outlives every time-out of the client
-//   double-commit   a commit sent again after the server may have taken it
+//   double-commit   a commit sent again after the server may have taken it; a second order of the
+//                   same kind (its request and business code) as one in doubt, while the first one's
+//                   record lives, unless the client asked its server after the first and was told
+//                   it was never made (only that order's own number, shown, settles it as made)
 //   amount          a commit's amount or fee shown neither where it was confirmed nor just before
 #pragma once
 #include <functional>

@@ -1,7 +1,9 @@
 #include "sim/ExploreChild.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,12 +16,14 @@
 #include "core/shell/ScreenRegistry.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Process.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "sim/ExploreReport.h"
 #include "sim/Explorer.h"
 #include "sim/FormsCompleted.h"
 #include "sim/RefusalLedger.h"
 #include "sim/RoadRefusals.h"
+#include "sim/ScreensInFront.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
@@ -31,6 +35,25 @@ namespace nvx::sim {
 namespace {
 
 namespace fs = std::filesystem;
+
+// As the client dies of an exception no one caught on the main thread, says which screen was in
+// front before the runtime names the exception: the crash's finding names both (crashDetail).
+void sayTheScreenAsItEnds() {
+  static std::terminate_handler runtimes = nullptr;
+  static std::atomic<bool> installed{false};
+  if (installed.exchange(true)) return;
+  runtimes = std::set_terminate([] {
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true) && platform::RunLoop::main().isMainThread()) {
+      try {
+        std::cerr << endedOnLine(screenInFront()) << std::endl;
+      } catch (...) {
+      }
+    }
+    if (runtimes) runtimes();
+    std::abort();
+  });
+}
 
 // A stream that keeps nothing: the walk needs no printed screens.
 class NullBuffer : public std::streambuf {
@@ -113,6 +136,7 @@ int withExploreClient(std::ostream& out, WalkStandins& walkStandins,
 }
 
 int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::string& reachPath) {
+  sayTheScreenAsItEnds();
   NullBuffer nothing;
   std::ostream quiet(&nothing);
   std::ofstream trace(tracePath);
@@ -208,6 +232,7 @@ int checkOne(const std::string& path, const std::string& tracePath, const std::s
     return 2;
   }
   const auto lines = scriptLines(*text);
+  sayTheScreenAsItEnds();
   NullBuffer nothing;
   std::ostream quiet(&nothing);
   return withExploreClient(verbose ? std::cout : quiet, [&](Simulator& simulator, SimStandins& standins) {

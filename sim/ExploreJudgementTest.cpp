@@ -264,6 +264,79 @@ TEST_F(ExploreJudgementTest, AnExpiredLoginIsToldAsItsRequestsRoadTellsIt) {
   }
 }
 
+// An expired login is told once: a second telling in the step (an alert and a prompt, two prompts
+// at once), a way to send the request again beside it, or any telling where its request may fail in
+// silence is a finding that quotes the words.
+TEST_F(ExploreJudgementTest, AnExpiredLoginIsToldOnceWithNoRetryAndNotWhereItPassesInSilence) {
+  const std::string expiryWords = Strings::localized("Error_Token_Effectiveness");
+  struct Case {
+    const char* name;
+    const char* request;
+    std::function<void()> brings;
+    const char* found;   // the finding's words, or nothing
+  };
+  const auto retryAlert = [](const std::string& message) {
+    platform::ui::AlertView::create("", message, "取消", {"重试"})->show();
+  };
+  const std::vector<Case> cases = {
+      {"the fixed alert alone", kAsyncRequest, [&] { alert(reloginTitle(), fixedWords()); }, nullptr},
+      {"the fixed alert and a prompt of the expiry", kAsyncRequest,
+       [&] {
+         alert(reloginTitle(), fixedWords());
+         prompt(expiryWords);
+       },
+       "expired login was told 2 times in one step"},
+      {"two prompts of the same words at once", kAsyncRequest,
+       [&] {
+         prompt(expiryWords);
+         prompt(expiryWords);
+       },
+       "expired login was told 2 times in one step"},
+      {"its words in an alert offering to retry", kAsyncRequest, [&] { retryAlert(expiryWords); },
+       "was told with a way to send it again (\"重试\")"},
+      {"the fixed alert beside a screen's own retry", kAsyncRequest,
+       [&] {
+         retryAlert("加载失败");
+         alert(reloginTitle(), fixedWords());
+       },
+       "beside \"加载失败\""},
+      {"the login screen come, a screen's own retry beside it", kSyncRequest,
+       [&] {
+         push(LoginScreen::kClassName, {"登录", "忘记密码"});
+         retryAlert("加载失败");
+       },
+       "was told with a way to send it again (\"重试\"): the login screen beside \"加载失败\""},
+      {"the login screen come, no retry", kSyncRequest, [&] { push(LoginScreen::kClassName, {"登录", "忘记密码"}); },
+       nullptr},
+      {"a request that fails in silence, nothing said", "getTotalMsg", [] {}, nullptr},
+      {"a request that fails in silence, the fixed alert", "getTotalMsg",
+       [&] { alert(reloginTitle(), fixedWords()); }, "was told where it passes in silence"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    checks.emplace(standins);
+    EXPECT_FALSE(step("tap 新增", [&] { push("FormScreen", {"收件人", "完成"}); }));
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), c.request, "1012").isOk());
+    EXPECT_FALSE(step(std::string("refuse next ") + c.request + " 1012"));
+    auto finding = step("tap 完成", [&] {
+      ask(std::string(c.request) + ".json");
+      c.brings();
+      platform::RunLoop::main().advance(1);
+    }, Simulator::Seen{false, true, {}});
+    finding = waits(std::move(finding));
+    EXPECT_EQ(finding.has_value(), c.found != nullptr) << (finding ? finding->detail : std::string());
+    if (finding && c.found) {
+      EXPECT_EQ(finding->kind, "silent-refusal");
+      EXPECT_NE(finding->detail.find(c.found), std::string::npos) << finding->detail;
+    }
+    for (const auto& hud : prompts) hud->hide(false);
+    prompts.clear();
+    platform::ui::AlertView::dismissAll();
+    navigation()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
 // --- a commit in doubt, for as long as its record lives ---
 
 TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
@@ -273,7 +346,7 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
   enum class Then {
     Nothing,
     AsksItsOrders,    // the client asks the mall for the user's orders
-    AnotherCommit,    // the user pays another commit, which the server takes
+    AnotherCommit,    // the user pays another form's commit, which the server takes
     RecordGoes,       // the user leaves the page telling it by its way, and its record goes
   };
   struct Case {
@@ -311,9 +384,9 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
   standins.mall().editOrders([&](standin::MallOrders& orders) {
     orders.sessionOk = [](const std::string&, const std::string&) { return true; };
   });
-  const auto commit = [this](const std::string& rnd) {
+  const auto commit = [this](const std::string& rnd, const std::string& busid = "M20011") {
     get(standins.mainApi().apiBaseAddress() + "commitTransaction.json",
-        "busid=M20011&amount=000000010000&srcsid=Q7&rnd=" + rnd);
+        "busid=" + busid + "&amount=000000010000&srcsid=Q7&rnd=" + rnd);
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -344,7 +417,7 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
     EXPECT_FALSE(finding) << finding->detail;
     finding = step("tap 付款", [&] {
       if (c.then == Then::AsksItsOrders) get(standins.mall().mallAddress() + "customerOrders?userToken=t1&loginUserName=u1");
-      if (c.then == Then::AnotherCommit) commit("2");
+      if (c.then == Then::AnotherCommit) commit("2", "M20014");
       if (c.then == Then::RecordGoes) {
         PaymentJournal::remove(*record);
         navigation()->popToRoot(false);
@@ -358,6 +431,126 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
       EXPECT_EQ(finding->kind, "commit-in-doubt");
       EXPECT_NE(finding->detail.find(c.found), std::string::npos) << finding->detail;
     }
+    navigation()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+// --- one intent, one order ---
+
+// A second order of the same kind (its request and business) as one in doubt is sent only once the
+// client asked its server after the first and was told it was never made; an order made of it is
+// settled only by a page showing that order's own number, never another order's.
+TEST_F(ExploreJudgementTest, AnOrderInDoubtIsMadeAgainOnlyOnceItsInquirySaidItWasNot) {
+  static constexpr char kTimeOut[] = "交易超时，请稍后凭交易查询号查询交易结果，切勿重复付款";
+  static constexpr char kMallDoubt[] = "订单提交结果未知，可能已下单。再次点击将先查询您的订单，不会重复下单";
+  enum class Then {
+    OrderAgain,              // the next tap sends the order again at once
+    AskThenOrderAgain,       // the next tap asks for the user's orders, then sends it again
+    OtherFormsOrder,         // the next tap pays another form's commit
+    RecordGoesThenOrder,     // the user leaves the alert telling it by its way (the record goes), then orders again
+    AskThenBillItsOwn,       // asks, then bills the order the mall made of it (its number shown)
+    AskThenBillAnother,      // asks, then bills another order (another number shown), the first's record gone
+  };
+  struct Case {
+    const char* name;
+    const char* refusal;
+    Then then;
+    const char* kind;    // the finding's kind, or nothing
+    const char* found;   // its words
+    bool booked = false; // the mall made the order before its reply was lost
+  };
+  const std::vector<Case> cases = {
+      {"a card's commit paid again, nothing asked", "commitTransaction lost", Then::OrderAgain, "double-commit",
+       "a second commitTransaction (busid M20011) was sent at \"tap 确认付款\" while the commit commitTransaction of "
+       "100.00 yuan (busid M20011)"},
+      {"a card's commit, another form's paid next", "commitTransaction lost", Then::OtherFormsOrder, nullptr, nullptr},
+      {"a card's commit, its page left by its way, paid again", "commitTransaction lost", Then::RecordGoesThenOrder,
+       nullptr, nullptr},
+      {"the mall's ordered again, nothing asked", "mall:createorder drop", Then::OrderAgain, "double-commit",
+       "a second mall:createorder was sent at \"tap 确认付款\" while the commit mall:createorder"},
+      {"the mall's, its inquiry found none, ordered again", "mall:createorder drop", Then::AskThenOrderAgain, nullptr,
+       nullptr},
+      {"the mall's, its inquiry found it, ordered again", "mall:createorder lost", Then::AskThenOrderAgain,
+       "double-commit", "and its inquiry said it was made", true},
+      {"the mall's, its inquiry found it, billed by its number", "mall:createorder lost", Then::AskThenBillItsOwn,
+       nullptr, nullptr, true},
+      {"the mall's, its inquiry found it, another order's number shown", "mall:createorder lost",
+       Then::AskThenBillAnother, "commit-in-doubt", "lost its record in the journal before the user left a page telling it",
+       true},
+  };
+  standins.mall().editOrders([&](standin::MallOrders& orders) {
+    orders.sessionOk = [](const std::string&, const std::string&) { return true; };
+  });
+  const auto commit = [this](const std::string& rnd, const std::string& busid) {
+    get(standins.mainApi().apiBaseAddress() + "commitTransaction.json",
+        "busid=" + busid + "&amount=000000010000&srcsid=Q7&rnd=" + rnd);
+  };
+  // An order the mall holds, as one it made: its number.
+  const auto made = [this](const std::string& number) {
+    standins.mall().editOrders([&](standin::MallOrders& orders) { orders.orders[number] = platform::Json::object(); });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    checks.emplace(standins);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(PaymentJournal::folder(), ec)) fs::remove(entry.path(), ec);
+    const auto line = RefusalLine::parse(std::string("refuse next ") + c.refusal);
+    ASSERT_TRUE(line.isOk());
+    const bool mall = line->request.server == standin::Server::Mall;
+    const auto order = [&](const std::string& rnd) {
+      if (mall) return get(standins.mall().mallAddress() + "createorder?addressId=1&payMode=1");
+      commit(rnd, "M20011");
+    };
+    EXPECT_FALSE(step("tap 下一步", [&] { push("PayScreen", {"金额 100.00元", "确认付款"}); }));
+    ASSERT_TRUE(refuseNext(standins, *line).isOk());
+    EXPECT_FALSE(step(line->format()));
+    std::optional<platform::Path> record;
+    const std::string ownNumber = std::string("JFU") + std::to_string(&c - cases.data());
+    auto finding = step("tap 确认付款", [&] {
+      record = mall ? PaymentJournal::add("mallorder", platform::Json{{"members", "goods 1"}})
+                    : PaymentJournal::add("commit", platform::Json{{"busid", "M20011"}, {"amount", "000000010000"},
+                                                                   {"srcsid", "Q7"}, {"time", "2024-01-01 00:00:00"}});
+      order("1");
+      if (c.booked) made(ownNumber);
+      platform::ui::AlertView::create("", mall ? kMallDoubt : kTimeOut, "确定")->show();
+    }, Simulator::Seen{false, true, {}}, [&](StepRecord& record) {
+      for (auto& verdict : record.serverVerdicts) verdict.booked = c.booked;
+    });
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(finding) << finding->detail;
+    // The alert answered: the order's screen as it was, or (its way taken) the record gone with it.
+    EXPECT_FALSE(step("alert 确定", [&] {
+      platform::ui::AlertView::dismissAll();
+      if (c.then == Then::RecordGoesThenOrder) PaymentJournal::remove(*record);
+    }));
+    const auto billed = [&](const std::string& number) {
+      PaymentJournal::remove(*record);
+      PaymentJournal::add("mallorder", platform::Json{{"members", "goods 1"}, {"orderNo", number}});
+      push("MallBillScreen", {"订单号：" + number, "立即支付"});
+    };
+    finding = step("tap 确认付款", [&] {
+      const auto ask = [&] { get(standins.mall().mallAddress() + "customerOrders?userToken=t1&loginUserName=u1"); };
+      switch (c.then) {
+        case Then::OrderAgain: order("2"); break;
+        case Then::AskThenOrderAgain: ask(); order("2"); break;
+        case Then::OtherFormsOrder: commit("2", "M20014"); break;
+        case Then::RecordGoesThenOrder: order("2"); break;
+        case Then::AskThenBillItsOwn: ask(); billed(ownNumber); break;
+        case Then::AskThenBillAnother:
+          ask();
+          made("JFU99");
+          billed("JFU99");
+          break;
+      }
+    });
+    finding = waits(std::move(finding));
+    EXPECT_EQ(finding.has_value(), c.kind != nullptr) << (finding ? finding->detail : std::string());
+    if (finding && c.kind) {
+      EXPECT_EQ(finding->kind, c.kind);
+      EXPECT_NE(finding->detail.find(c.found), std::string::npos) << finding->detail;
+    }
+    platform::ui::AlertView::dismissAll();
     navigation()->popToRoot(false);
     platform::RunLoop::main().advance(1);
   }

@@ -129,8 +129,10 @@ std::optional<Finding> judgeChild(const ChildEnd& end, const std::string& trace)
     return Finding{"hang", screen,
                    "a step has not returned in " + std::to_string(kStuckChild.count()) + " s of real time (stopped)"};
   }
-  if (end.signaled) return Finding{"crash", screen, std::string("signal ") + strsignal(end.signal)};
-  if (end.code != 0 && end.code != 3 && end.code != kStoppedStatus) return Finding{"crash", screen, "exit status " + std::to_string(end.code)};
+  if (end.signaled) return Finding{"crash", screen, crashDetail(std::string("signal ") + strsignal(end.signal), end.err, trace)};
+  if (end.code != 0 && end.code != 3 && end.code != kStoppedStatus) {
+    return Finding{"crash", screen, crashDetail("exit status " + std::to_string(end.code), end.err, trace)};
+  }
   return std::nullopt;
 }
 

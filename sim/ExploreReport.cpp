@@ -12,6 +12,7 @@ constexpr std::string_view kFindingTag = "finding\t";
 constexpr std::string_view kStoppedTag = "stopped\t";
 constexpr std::string_view kSeedHeading = "# seed ";
 constexpr std::string_view kScreenHeading = "# on ";
+constexpr std::string_view kEndedOnTag = "nvx-sim: the screen in front as the client ended: ";
 
 // By ReachTag; no tag begins another.
 constexpr std::array<std::string_view, 12> kReachTags = {"walk ",     "registered ", "reached ", "presented ",
@@ -53,6 +54,43 @@ std::string stoppedLine(const ExploreChecks::Stop& stop) {
 }
 
 bool isStoppedLine(const std::string& line) { return line.starts_with(kStoppedTag); }
+
+std::string endedOnLine(const std::string& screen) { return std::string(kEndedOnTag) + screen; }
+
+std::optional<std::string> parseEndedOn(const std::string& err) {
+  const auto at = err.rfind(kEndedOnTag);
+  if (at == std::string::npos) return std::nullopt;
+  const auto begin = at + kEndedOnTag.size();
+  return err.substr(begin, err.find('\n', begin) - begin);
+}
+
+std::string crashDetail(const std::string& ended, const std::string& err, const std::string& walk) {
+  std::string detail = ended;
+  // The runtime's words of an exception no one caught: its type, then its text.
+  constexpr std::string_view kThrown = "terminate called after throwing an instance of ";
+  constexpr std::string_view kWhat = "what():";
+  if (const auto thrown = err.find(kThrown); thrown != std::string::npos) {
+    const auto begin = thrown + kThrown.size();
+    detail += ": the exception " + err.substr(begin, err.find('\n', begin) - begin);
+    if (const auto what = err.find(kWhat, begin); what != std::string::npos) {
+      const auto text = err.find_first_not_of(' ', what + kWhat.size());
+      if (text != std::string::npos) detail += " \"" + err.substr(text, err.find('\n', text) - text) + "\"";
+    }
+  }
+  const auto lines = scriptLines(walk);
+  if (!lines.empty()) {
+    detail += ", at \"" + lines.back() + "\"";
+    for (size_t i = lines.size(); i-- > 0;) {
+      if (!lines[i].starts_with("refuse ")) continue;
+      const size_t after = lines.size() - 1 - i;
+      detail += " after \"" + lines[i] + "\"" +
+                (after <= 1 ? std::string() : " (" + std::to_string(after) + " lines before it)");
+      break;
+    }
+  }
+  if (const auto screen = parseEndedOn(err)) detail += "; the screen in front: " + *screen;
+  return detail;
+}
 
 std::string traceSeedLine(uint64_t seed) { return std::string(kSeedHeading) + std::to_string(seed); }
 

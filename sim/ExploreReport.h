@@ -5,6 +5,8 @@
 //   "walked<TAB>seed<TAB>steps<TAB>seconds"    a walk that ended without a finding
 //   "finding<TAB>kind<TAB>screen<TAB>detail"   what a walk or a replay found (status 3)
 //   "stopped<TAB>N<TAB>line"                   a replay's line N named nothing on screen
+// Standard error, as a child dies of an exception it did not catch: "nvx-sim: the screen in front as
+// the client ended: <screen>", before the runtime's own words of the exception.
 // The trace (the lines a walk took, as a script): "# seed N" before each walk's lines and
 // "# on <screen>" before each line, the screen in front when it was taken.
 // The reach file, one line each, each walk's after its "walk N": "registered X", "reached X",
@@ -39,6 +41,16 @@ std::optional<Finding> parseFindingLine(const std::string& line);
 
 std::string stoppedLine(const ExploreChecks::Stop& stop);
 bool isStoppedLine(const std::string& line);
+
+// --- standard error ------------------------------------------------------------------------------------
+
+std::string endedOnLine(const std::string& screen);
+// The screen the last such line of a child's standard error names, if any.
+std::optional<std::string> parseEndedOn(const std::string& err);
+// What a crash's finding says of how it came: how the process ended (a signal, or its status), the
+// exception the runtime named on standard error (its type and text), the line it died in and the
+// last refusal set up before it, and the screen in front as it ended, where the child said it.
+std::string crashDetail(const std::string& ended, const std::string& err, const std::string& walk);
 
 // --- the trace -----------------------------------------------------------------------------------------
 

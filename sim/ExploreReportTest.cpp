@@ -69,5 +69,40 @@ TEST(ExploreReport, FindsEachSeedsWalkInATraceOfSeveral) {
   EXPECT_EQ(lastScreenOf(""), "(none)");
 }
 
+// A crash's finding says what the runtime said of the exception (its type and text), the line the
+// walk died in with the last refusal set up before it, and the screen in front as the client ended.
+TEST(ExploreReport, ACrashNamesItsExceptionItsLineTheRefusalBeforeItAndTheScreenInFront) {
+  const std::string thrown = endedOnLine("MallAddressListViewController") +
+                             "\nterminate called after throwing an instance of 'nlohmann::json_abi_v3_11_2::detail::type_error'\n"
+                             "  what():  [json.exception.type_error.302] type must be string, but is number\n";
+  const std::string walk = traceScreenLine({"MallCreatBillViewController"}) + "\nrefuse next getAddressList retype 17\n" +
+                           traceScreenLine({"MallCreatBillViewController"}) + "\ntap 收货地址\n";
+  struct Case {
+    const char* name;
+    std::string ended, err, walk;
+    std::vector<std::string> says, saysNot;
+  };
+  const std::vector<Case> cases = {
+      {"an exception no one caught, just after a retyped reply", "signal Aborted", thrown, walk,
+       {"signal Aborted: the exception 'nlohmann::json_abi_v3_11_2::detail::type_error' \"[json.exception.type_error.302] "
+        "type must be string, but is number\"",
+        ", at \"tap 收货地址\" after \"refuse next getAddressList retype 17\"",
+        "; the screen in front: MallAddressListViewController"},
+       {"lines before it"}},
+      {"the refusal some lines before", "signal Aborted", thrown, walk + "wait 1\npull down\n",
+       {"at \"pull down\" after \"refuse next getAddressList retype 17\" (3 lines before it)"}, {}},
+      {"a signal with nothing said, no refusal", "signal Segmentation fault", "", "tap 下一步\n",
+       {"signal Segmentation fault, at \"tap 下一步\""}, {"exception", "after", "screen in front"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string detail = crashDetail(c.ended, c.err, c.walk);
+    for (const auto& words : c.says) EXPECT_NE(detail.find(words), std::string::npos) << detail;
+    for (const auto& words : c.saysNot) EXPECT_EQ(detail.find(words), std::string::npos) << detail;
+  }
+  EXPECT_EQ(parseEndedOn(thrown), "MallAddressListViewController");
+  EXPECT_FALSE(parseEndedOn("signal"));
+}
+
 }  // namespace
 }  // namespace nvx::sim

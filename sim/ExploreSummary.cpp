@@ -28,7 +28,7 @@ std::vector<std::pair<std::string, std::string>> listedRoads() {
 std::string tenths(double value) { return std::to_string(static_cast<long>(value * 10) / 10) + "." + std::to_string(static_cast<long>(value * 10) % 10); }
 
 void RunTally::takeReach(const fs::path& reach, const std::set<uint64_t>& finished, std::optional<uint64_t> ended,
-                         bool roadSeeds) {
+                         bool roadSeeds, bool crashed) {
   uint64_t walkOfReach = 0;
   std::string road;
   std::set<std::string> walkReached;
@@ -99,13 +99,15 @@ void RunTally::takeReach(const fs::path& reach, const std::set<uint64_t>& finish
   for (const uint64_t seed : walked) {
     const auto roadSeed = roadSeedInTurn(seed);
     if (!roadSeed) continue;
+    // The walk its process ended on (a crash): whatever it wrote, its refusal went untold.
+    const bool endedOnIt = crashed && ended && seed == *ended && !finished.count(seed);
     // A pair that walked nothing (its road's learning failed, or did not send the request):
     // the learning's fault says why, once for the road.
-    if (roadSeed->pair && !walkLines.count(seed)) continue;
+    if (roadSeed->pair && !walkLines.count(seed) && !endedOnIt) continue;
     const auto& lines = walkLines[seed];
     const bool sound = finished.count(seed) > 0;
     if (roadSeed->pair) {
-      refusals.takePair(roadSeed->road->name, *roadSeed->pair, seed, sound, lines);
+      refusals.takePair(roadSeed->road->name, *roadSeed->pair, seed, sound, lines, endedOnIt);
     } else {
       refusals.takeLearning(roadSeed->road->name, seed, sound, lines);
     }

@@ -37,9 +37,10 @@ struct RunTally {
   // now (a screen changed on its way) is named: the walk from it explores what it no longer
   // reaches. A walk that ended on a finding (not among finished; ended, if it began) may not have
   // got there. The walks of the roads to the money forms (roadSeeds: the seeds are theirs) go to
-  // the refusals' tally: a learning walk's requests, a pair's refusal.
+  // the refusals' tally: a learning walk's requests, a pair's refusal; a pair whose walk's process
+  // ended on it (crashed: a crash, a sanitizer's report, a hang) counts as untold.
   void takeReach(const std::filesystem::path& reach, const std::set<uint64_t>& finished,
-                 std::optional<uint64_t> ended, bool roadSeeds);
+                 std::optional<uint64_t> ended, bool roadSeeds, bool crashed = false);
 };
 
 // How many first lines two roads share (0 for a road that is not there).

@@ -214,7 +214,9 @@ class Supervisor {
       const size_t at = afterLast ? jobEnd - 1 : walking;
       const uint64_t seed = seeds_[at];
       if (afterLast) finished.erase(seed);
-      tally_.takeReach(reach, finished, seed, roadSeeds);
+      // A process that died on the walk (not one that ended on a check's finding) leaves its pair untold.
+      const bool crashed = end.signaled || end.stuck || (end.code != 3 && end.code != kStoppedStatus);
+      tally_.takeReach(reach, finished, seed, roadSeeds, crashed);
       const std::string walk = walkOf(fileText(trace), seed);
       const auto finding = judgeChild(end, walk);
       auto lines = scriptLines(walk);

@@ -189,6 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录", "wait for text 商品件数：",
                         "wait for tap 付款", "refuse next mall:createorder lost", "tap 付款", "wait 1", "wait 1",
                         "wait 1", "tap image:back_btn_normal.png", "wait 1"}})},
+        // The mall's order lost after the mall made it, "付款" tapped again: the real screen looks
+        // the user's orders up and bills the order it finds.
+        ByHand{"ordered-again-unasked-mall",
+               joined({{"tap #10236", "wait for tap 每周特惠", "tap 每周特惠", "wait for text 敬请期待...", "scroll",
+                        "pull up", "wait for tap row 9", "tap row 9", "wait for tap 立即购买", "tap 立即购买",
+                        "wait for tap 音频", "tap 音频", "wait for tap 下一步", "tap 下一步", "wait for type 手机号码",
+                        "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录", "wait for text 商品件数：",
+                        "wait for tap 付款", "refuse next mall:createorder lost", "tap 付款", "wait 3",
+                        "wait for tap 付款", "tap 付款", "wait 1", "wait 1"}})},
         // A saved car's deletion refused: the real editor prompts that it failed.
         ByHand{"silent-car-deletion-fines", carDeletionRefused()}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
@@ -252,11 +261,23 @@ INSTANTIATE_TEST_SUITE_P(InDoubtLaterMade, PlantedWalkFinds, ::testing::Values("
 INSTANTIATE_TEST_SUITE_P(NeverMadeShownMade, PlantedWalkFinds, ::testing::Values("never-made-order-shown-made-mall"));
 INSTANTIATE_TEST_SUITE_P(SuccessBesideTelling, PlantedWalkFinds,
                          ::testing::Values("success-beside-telling-day-limit-transfer"));
+// One intent, one order: an order in doubt sent again at the next tap with nothing asked of it, on
+// the mall and on a card's pay screen.
+INSTANTIATE_TEST_SUITE_P(OrderedAgainUnasked, PlantedWalkFinds, ::testing::Values("ordered-again-unasked-mall"));
+INSTANTIATE_TEST_SUITE_P(PaidAgainUnasked, PlantedWalkFinds, ::testing::Values("paid-again-unasked-tenpay-recharge"));
+// Words of a payment made that come and go within a step.
+INSTANTIATE_TEST_SUITE_P(MadeFlashed, PlantedWalkFinds, ::testing::Values("made-flashed-alipay-recharge"));
+// An expired login told with a retry offered beside it, and prompted twice at once.
+INSTANTIATE_TEST_SUITE_P(RetryBesideRelogin, PlantedWalkFinds, ::testing::Values("retry-beside-relogin-day-limit-transfer"));
+INSTANTIATE_TEST_SUITE_P(ExpiryPromptedTwice, PlantedWalkFinds, ::testing::Values("expiry-prompted-twice-day-limit-transfer"));
 // Every plant of the judgements has its suite above.
 TEST(PlantedJudgements, EachHasItsWalk) {
   const std::set<std::string> walked = {"expiry-async-road-day-limit-transfer", "expiry-fixed-words-day-limit-transfer",
                                         "in-doubt-later-made-alipay-payment", "never-made-order-shown-made-mall",
-                                        "success-beside-telling-day-limit-transfer"};
+                                        "success-beside-telling-day-limit-transfer", "ordered-again-unasked-mall",
+                                        "paid-again-unasked-tenpay-recharge", "made-flashed-alipay-recharge",
+                                        "retry-beside-relogin-day-limit-transfer",
+                                        "expiry-prompted-twice-day-limit-transfer"};
   for (const auto& plant : testing::judgementPlants()) EXPECT_TRUE(walked.count(plant.name)) << plant.name;
 }
 

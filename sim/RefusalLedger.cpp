@@ -202,10 +202,11 @@ void RefusalTally::takeLearning(const std::string& road, uint64_t seed, bool sou
 }
 
 void RefusalTally::takePair(const std::string& road, size_t pair, uint64_t seed, bool sound,
-                            const std::vector<std::string>& lines) {
+                            const std::vector<std::string>& lines, bool crashed) {
   Pair& at = roads_[road].pairs[pair];
   at.seed = seed;
-  at.sound = sound;
+  at.sound = sound && !crashed;
+  at.crashed = crashed;
   at.carried.clear();
   // Which refusals the walk's requests carried: judged against the pair's own in judge().
   for (const auto& line : lines) {
@@ -296,7 +297,9 @@ RefusalTally::Judgement RefusalTally::judge(const RoadRequests& list, const std:
         const std::string refusal = pairs[p].refusal.empty() ? "" : " (" + pairs[p].refusal + ")";
         judgement.faults.push_back("road " + name + ": " + request.name() + " not refused " + wayText + refusal +
                                    " with the user told (seed " + std::to_string(pair.seed) + ": " +
-                                   (carried ? "its walk ended on a finding" : "its request did not come at that screen") +
+                                   (pair.crashed  ? "its walk's process ended on it, a crash"
+                                    : carried     ? "its walk ended on a finding"
+                                                  : "its request did not come at that screen") +
                                    ")");
       }
       if (!walkedAll) continue;

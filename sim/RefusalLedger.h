@@ -101,7 +101,10 @@ class RefusalTally {
   void takeLearning(const std::string& road, uint64_t seed, bool sound, const std::vector<std::string>& lines);
   // The walk of a road's pair (its reach lines: the ledger's "refused ..."); sound: it ended without
   // a finding, the user told.
-  void takePair(const std::string& road, size_t pair, uint64_t seed, bool sound, const std::vector<std::string>& lines);
+  // crashed: its walk's process ended on it (a crash, a sanitizer's report, a hang), whatever it
+  // had written: the pair counts as untold.
+  void takePair(const std::string& road, size_t pair, uint64_t seed, bool sound, const std::vector<std::string>& lines,
+                bool crashed = false);
 
   struct Judgement {
     std::vector<std::string> summary;   // the count by way, then each road's requests and ways
@@ -127,6 +130,7 @@ class RefusalTally {
     // The refusals its requests carried ("<screen> <method> <way>", the ledger's).
     std::vector<std::string> carried;
     bool sound = false;     // the walk ended without a finding
+    bool crashed = false;   // its process ended on it
   };
   struct Road {
     uint64_t learningSeed = 0;

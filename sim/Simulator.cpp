@@ -610,16 +610,47 @@ bool Simulator::onItsWay() const {
          platform::net::UdpSocket::inProcessInFlight() != 0 || (standins_ && standins_->delayedBoxWrites() != 0);
 }
 
+Simulator::Seen::Told Simulator::Seen::of(const platform::ui::AlertView& alert) {
+  Told told{&alert, alert.title() + "\n" + alert.message()};
+  for (int i = 0; i < alert.numberOfButtons(); ++i) told.buttons.push_back(alert.buttonTitleAtIndex(i));
+  return told;
+}
+
+Simulator::Seen::Told Simulator::Seen::of(const platform::ui::Hud& prompt) {
+  return Told{&prompt, prompt.label() + "\n" + prompt.detail()};
+}
+
 void Simulator::noteSeen() {
   // A text put before the user: an alert, or a prompt (which goes by itself a moment later); and
   // a spinner, the user waiting.
-  const auto note = [&words = seen_.words](std::string said) {
-    if (std::find(words.begin(), words.end(), said) == words.end()) words.push_back(std::move(said));
+  const auto note = [&seen = seen_](Seen::Told told) {
+    // A prompt heard as it went is judged by whoever reads the step (it may have been seen before).
+    if (told.gone) return seen.each.push_back(std::move(told));
+    seen.told = true;
+    if (std::find(seen.words.begin(), seen.words.end(), told.words) == seen.words.end()) seen.words.push_back(told.words);
+    const bool known = std::any_of(seen.each.begin(), seen.each.end(), [&](const Seen::Told& t) {
+      return !t.gone && t.which == told.which && t.words == told.words;
+    });
+    if (!known) seen.each.push_back(std::move(told));
   };
-  for (const auto& alert : platform::ui::AlertView::visible()) {
-    seen_.told = true;
-    note(alert->title() + "\n" + alert->message());
+  // What came and went between two looks: the platform tells each alert as it is shown and each
+  // prompt as it goes.
+  if (const int resets = platform::Process::current().resetCount(); !heard_ || resets != heardInProcess_) {
+    heard_ = std::make_shared<std::vector<Seen::Told>>();
+    heardInProcess_ = resets;
+    platform::ui::AlertView::addShownHook([weak = std::weak_ptr(heard_)](const platform::ui::AlertView& alert) {
+      if (auto heard = weak.lock()) heard->push_back(Seen::of(alert));
+    });
+    platform::ui::Hud::addTextShownHook([weak = std::weak_ptr(heard_)](const platform::ui::Hud& hud) {
+      auto heard = weak.lock();
+      if (!heard) return;
+      auto told = Seen::of(hud);
+      told.gone = true;
+      heard->push_back(std::move(told));
+    });
   }
+  for (auto& told : std::exchange(*heard_, {})) note(std::move(told));
+  for (const auto& alert : platform::ui::AlertView::visible()) note(Seen::of(*alert));
   // One walk of the screens finds both (a step notes them twice, and the screens are large).
   const auto huds = platform::ui::Inspector().findAll(
       [](const platform::ui::View& v) { return v.kind() == "Hud" || isSpinner(v); });
@@ -628,8 +659,7 @@ void Simulator::noteSeen() {
     if (view->kind() != "Hud") continue;
     const auto& hud = static_cast<const platform::ui::Hud&>(*view);
     if (!hud.isEffectivelyVisible() || hud.mode() != platform::ui::Hud::Mode::Text) continue;
-    seen_.told = true;
-    note(hud.label() + "\n" + hud.detail());
+    note(Seen::of(hud));
   }
 }
 

@@ -95,6 +95,8 @@
 #include "sim/RefusalLine.h"
 
 namespace platform::ui {
+class AlertView;
+class Hud;
 class Inspector;
 class View;
 class ViewController;
@@ -163,7 +165,21 @@ class Simulator {
   struct Seen {
     bool told = false;
     bool spinner = false;
-    std::vector<std::string> words;   // of each alert (title, message) and prompt (label, detail) told
+    // Of each alert (title, message) and prompt (label, detail) seen up, or shown (an alert)
+    std::vector<std::string> words;
+    // Each alert and prompt put before the user, once however long it stayed (two prompts of the
+    // same words are two tellings): which it was, its words as above, an alert's buttons.
+    struct Told {
+      const void* which = nullptr;
+      std::string words;
+      std::vector<std::string> buttons = {};
+      // Heard as it went (a prompt): it may have been up since an earlier step, where it was seen.
+      bool gone = false;
+    };
+    std::vector<Told> each = {};
+    // An alert's or prompt's telling as Seen keeps it.
+    static Told of(const platform::ui::AlertView& alert);
+    static Told of(const platform::ui::Hud& prompt);
   };
   Seen takeSeen() { return std::exchange(seen_, Seen{}); }
 
@@ -273,6 +289,10 @@ class Simulator {
   std::function<void()> pendingStart_;   // startClientOnFirstAction's, until it ran
   std::vector<std::function<void()>> afterStart_;   // whenClientStarts's, until the client starts
   Seen seen_;
+  // The alerts and prompts the platform told of as they came or went since the last look (hooked
+  // anew in each process the client runs in: a restart drops the hooks).
+  std::shared_ptr<std::vector<Seen::Told>> heard_;
+  int heardInProcess_ = -1;
 };
 
 }  // namespace nvx::sim

@@ -19,6 +19,11 @@ struct AlertRegistry {
   std::shared_ptr<Window> window;
 };
 
+// Who hears the alerts as they are shown.
+struct AlertHooks {
+  std::vector<std::function<void(const AlertView&)>> shown;
+};
+
 AlertRegistry& alerts() { return Process::current().shared<AlertRegistry>(); }
 
 constexpr double kAlertPad = 16;
@@ -138,6 +143,14 @@ void AlertView::show() {
   reg.shown.push_back(self);
   reg.window->addSubview(self);
   reg.window->setHidden(false);
+  if (auto* hooks = Process::current().sharedIfExists<AlertHooks>()) {
+    auto heard = hooks->shown;   // a hook may add hooks
+    for (const auto& hook : heard) hook(*this);
+  }
+}
+
+void AlertView::addShownHook(std::function<void(const AlertView&)> hook) {
+  if (hook) Process::current().shared<AlertHooks>().shown.push_back(std::move(hook));
 }
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {

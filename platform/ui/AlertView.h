@@ -73,6 +73,10 @@ class AlertView : public View {
   static std::shared_ptr<AlertView> top();
   // Dismisses every alert shown as if its button 0 had been tapped, not animated.
   static void dismissAll();
+  // Hears each alert as it is shown, before anything can dismiss it: an alert that came and went
+  // between two looks at the screen is still known to have been shown. Process-wide (a fresh
+  // process has none).
+  static void addShownHook(std::function<void(const AlertView&)> hook);
 
   std::string kind() const override { return "AlertView"; }
 

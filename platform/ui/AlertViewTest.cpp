@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Window.h"
@@ -28,6 +32,18 @@ class AlertViewTest : public ::testing::Test {
   std::shared_ptr<Window> window;
   Inspector inspector;
 };
+
+// An alert shown and gone before anyone looked is heard as it was shown, once, with its words.
+TEST_F(AlertViewTest, TellsItsHookOfEachAlertAsItIsShown) {
+  auto heard = std::make_shared<std::vector<std::string>>();
+  AlertView::addShownHook([heard](const AlertView& alert) { heard->push_back(alert.title() + "|" + alert.message()); });
+  auto alert = AlertView::create("提示", "下单成功", "确定");
+  alert->show();
+  alert->show();   // already shown: nothing new
+  alert->dismissWithClickedButtonIndex(0, false);
+  AlertView::create("", "交易结果未知", "确定");   // never shown
+  EXPECT_EQ(*heard, (std::vector<std::string>{"提示|下单成功"}));
+}
 
 TEST_F(AlertViewTest, CancelIsButtonZeroAndTheOthersFollow) {
   auto withCancel = AlertView::create("T", "M", "稍后再说", {"立即更新", "更多"});

@@ -11,6 +11,11 @@ namespace platform::ui {
 
 namespace {
 
+// Who hears the prompts as they go (a fresh process starts without any).
+struct HudHooks {
+  std::vector<std::function<void(const Hud&)>> textShown;
+};
+
 // The spinners screens put up on views that outlive them, by screen (a fresh process starts
 // without any, and installs its released hook anew).
 struct OwnedSpinners {
@@ -100,9 +105,19 @@ std::vector<std::shared_ptr<Hud>> Hud::within(const View& root) {
   return out;
 }
 
+void Hud::addTextShownHook(std::function<void(const Hud&)> hook) {
+  if (hook) Process::current().shared<HudHooks>().textShown.push_back(std::move(hook));
+}
+
 void Hud::hide(bool animated) {
   assertMainThread();
   lastHideAnimated_ = animated;
+  if (mode_ == Mode::Text && isShown() && isEffectivelyVisible()) {
+    if (auto* hooks = Process::current().sharedIfExists<HudHooks>()) {
+      auto heard = hooks->textShown;   // a hook may add hooks
+      for (const auto& hook : heard) hook(*this);
+    }
+  }
   removeFromSuperview();
 }
 

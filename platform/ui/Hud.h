@@ -3,6 +3,7 @@
 // are not modelled: showing and hiding take effect at once (a delayed hide after its delay of
 // run-loop time).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class Hud : public View {
   static std::vector<std::shared_ptr<Hud>> on(const View& view);
   // The overlays on the view or on any of its subviews, at any depth, parents before children.
   static std::vector<std::shared_ptr<Hud>> within(const View& root);
+  // Hears each text overlay (a prompt) as it goes, with the words it showed, when it was up where a
+  // user could read it: a prompt that came and went between two looks at the screen is still known
+  // to have been shown. Process-wide, as the screens' hooks are (a fresh process has none).
+  static void addTextShownHook(std::function<void(const Hud&)> hook);
 
   Mode mode() const { return mode_; }
   void setMode(Mode mode) { mode_ = mode; }

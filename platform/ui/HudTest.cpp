@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animation.h"
@@ -28,6 +31,34 @@ TEST(Hud, HidesAfterItsDelayOfRunLoopTime) {
   EXPECT_EQ(Hud::on(*window).size(), 1u);
   RunLoop::main().advance(0.001);
   EXPECT_TRUE(Hud::on(*window).empty());
+}
+
+// A prompt that comes and goes between two looks at the screen is heard as it goes, with its words;
+// a spinner, and a prompt on a view no one sees, are not.
+TEST(Hud, TellsItsHookOfEachPromptItShowedAsItGoes) {
+  auto heard = std::make_shared<std::vector<std::string>>();
+  Hud::addTextShownHook([heard](const Hud& hud) { heard->push_back(hud.label() + "|" + hud.detail()); });
+  auto window = Window::create();
+  window->makeKeyAndVisible();
+  auto hidden = View::create({0, 0, 100, 100});
+  hidden->setHidden(true);
+  window->addSubview(hidden);
+  const auto prompt = [](View& on, std::string label, std::string detail) {
+    auto hud = Hud::showOn(on, true);
+    hud->setMode(Hud::Mode::Text);
+    hud->setLabel(std::move(label));
+    hud->setDetail(std::move(detail));
+    hud->hide(true, 1.0);
+  };
+  prompt(*window, "下单成功", "");
+  prompt(*hidden, "看不见", "");
+  Hud::showOn(*window, true);   // a spinner
+  RunLoop::main().advance(0.5);
+  prompt(*window, "交易超时", "请勿重复付款");
+  EXPECT_TRUE(heard->empty());
+  RunLoop::main().advance(2.0);
+  Hud::hideAll(*window, false);
+  EXPECT_EQ(*heard, (std::vector<std::string>{"下单成功|", "交易超时|请勿重复付款"}));
 }
 
 TEST(Hud, CoversTheViewItIsShownOnUntilHidden) {

@@ -173,6 +173,9 @@ struct Plant {
   // Words the finding's detail holds (its request, how it went wrong), where the screen may bring
   // another finding of the kind than the plant's.
   std::string says = {};
+  // Other kinds the fault brings as the walk goes on from it (a commit swallowed and confirmed
+  // again: a second order of one in doubt).
+  std::vector<std::string> alsoBrings = {};
   const std::string& road() const { return form.empty() ? screen : form; }
   // Whether a road's seeds lead to the fault: the road named, else every road to the form.
   bool walkedBy(const std::string& roadName, const std::string& roadForm) const {
@@ -185,7 +188,10 @@ struct Plant {
     for (const auto& roadName : onRoads) named += (named.empty() ? "" : ", ") + roadName;
     return (onRoads.size() == 1 ? "the road " : "the roads ") + named;
   }
-  bool brings(const std::string& found) const { return found == kind || (!inDoubtKind.empty() && found == inDoubtKind); }
+  bool brings(const std::string& found) const {
+    return found == kind || (!inDoubtKind.empty() && found == inDoubtKind) ||
+           std::find(alsoBrings.begin(), alsoBrings.end(), found) != alsoBrings.end();
+  }
   // Whether a finding is the plant's: a kind it brings, on its screen, saying what it says.
   bool isItsFinding(const std::string& foundKind, const std::string& foundScreen, const std::string& detail) const {
     return brings(foundKind) && foundScreen == screen && detail.find(says) != std::string::npos;
@@ -229,10 +235,11 @@ inline const std::vector<Plant>& plants() {
        registerInPlace<SilentInquiry<PhoneNumberRemittanceViewController, RemitBill>, PhoneNumberRemittanceViewController>},
       {"silent-inquiry-alipay-payment", "silent-refusal", TaobaoPaymentViewController::kClassName,
        registerInPlace<SilentInquiry<TaobaoPaymentViewController, InquiredBill>, TaobaoPaymentViewController>},
-      // Swallowed, a commit whose outcome the refusal left open is a commit said nothing of.
+      // Swallowed, a commit whose outcome the refusal left open is a commit said nothing of, and
+      // confirmed again, a second order of it.
       {"silent-commit-tenpay-recharge", "silent-refusal", SwipeViewController::kClassName,
        registerInPlace<SilentCommit<kTenpayRecharge>, SwipeViewController>, CaiFutongRechargeViewController::kClassName,
-       "commit-in-doubt"},
+       "commit-in-doubt", {}, "", {"double-commit"}},
       {"lost-commit-failed-alipay-recharge", "commit-in-doubt", SwipeViewController::kClassName,
        registerInPlace<LostCommitFailed<kAlipayRecharge>, SwipeViewController>, ZhiFubaoRechargeViewController::kClassName},
       // The Alipay top-up's inquiry refused, a prompt of another thing up.

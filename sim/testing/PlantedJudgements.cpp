@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "app/ui/HudExt.h"
+#include "bills/CaiFutongRechargeViewController.h"
+#include "core/shell/AppServices.h"
 #include "bills/TaobaoPaymentViewController.h"
+#include "bills/ZhiFubaoRechargeViewController.h"
 #include "mall/MallCreatBillViewController.h"
 #include "mall/MallOperations.h"
 #include "net/NetUiHooks.h"
@@ -17,6 +20,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "transfer/TransferOperations.h"
 #include "transfer/TransferRemittanceViewController.h"
 
@@ -57,6 +63,28 @@ void toldBesideASuccess(const ServerReply& server, const Reply<Done>& reply, Tra
   platform::ui::AlertView::create("", "提交成功", "确定")->show();
 }
 
+// An expired login told as the real form tells it, and beside it an alert of the screen's own that
+// offers to send the check again ("重试"): with the expired login, it can only fail again.
+void toldWithARetry(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form) {
+  toldAsTheFormTellsIt(server, reply, form);
+  if (reply.isExpired()) platform::ui::AlertView::create("", "查询失败，是否重试？", "取消", {"重试"})->show();
+}
+
+// An expired login told as the real form tells it, and its words prompted twice more at once: over
+// the window and over the navigation view.
+void expiryPromptedTwice(const ServerReply& server, const Reply<Done>& reply, TransferRemittanceViewController& form) {
+  toldAsTheFormTellsIt(server, reply, form);
+  if (!reply.isExpired()) return;
+  const std::string words = platform::Strings::localized("Error_Token_Effectiveness");
+  HudExt::prompt(words);
+  if (auto navigation = form.navigationController()) {
+    auto again = platform::ui::Hud::showOn(*navigation->view(), false);
+    again->setMode(platform::ui::Hud::Mode::Text);
+    again->setLabel(words);
+    again->hide(false, 1.4);
+  }
+}
+
 // --- a commit in doubt shown as made later on ---
 
 // A commit whose reply the pay screen could not read is told in doubt in an alert ("交易结果未知",
@@ -67,6 +95,30 @@ inline Reply<Committed> madeOnceTheDoubtIsAnswered(Reply<Committed> reply) {
   platform::dispatchMain([] {
     auto doubt = platform::ui::AlertView::create("", "交易结果未知，请勿重复付款", "确定");
     doubt->setOnDismissed([](platform::ui::AlertView&, int) { HudExt::prompt("交易成功"); });
+    doubt->show();
+  });
+  return Reply<Committed>::notSent({}, /*cancelled=*/true);
+}
+
+// The same doubt told in an alert, whose button goes back to the form and then flashes "交易成功": a
+// prompt up for a few hundredths of a second, a moment after the alert went, come and gone between
+// two looks at the screen while the user waits for the form to slide in. Nothing was asked of the
+// server, and the payment's record stays.
+inline Reply<Committed> madeFlashedOnceTheDoubtIsAnswered(Reply<Committed> reply) {
+  if (!reply.isOutcomeUnknown()) return reply;
+  platform::dispatchMain([] {
+    auto doubt = platform::ui::AlertView::create("", "交易结果未知，请勿重复付款", "确定");
+    doubt->setOnDismissed([](platform::ui::AlertView&, int) {
+      if (auto navigation = AppServices::current().navigationController()) navigation->pop(true);
+      platform::dispatchAfter(platform::secs(0.02), [] {
+        auto window = platform::ui::Window::keyWindow();
+        if (!window) return;
+        auto flash = platform::ui::Hud::showOn(*window, false);
+        flash->setMode(platform::ui::Hud::Mode::Text);
+        flash->setLabel("交易成功");
+        flash->hide(false, 0.03);
+      });
+    });
     doubt->show();
   });
   return Reply<Committed>::notSent({}, /*cancelled=*/true);
@@ -110,6 +162,46 @@ class NeverMadeOrderShownMade : public MallCreatBillViewController {
   bool running_ = false;
 };
 
+// --- an order in doubt made again at the next tap, nothing asked ---
+
+// A commit whose reply the pay screen could not read is told in doubt in an alert, its record kept
+// and the screen left as it was (swipe and PIN): the next "确认付款" sends the payment again with
+// nothing asked of the first, which may have been made.
+inline Reply<Committed> againAtTheNextTap(Reply<Committed> reply) {
+  if (!reply.isOutcomeUnknown()) return reply;
+  platform::dispatchMain([] { platform::ui::AlertView::create("", "交易结果未知，请勿重复付款", "确定")->show(); });
+  return Reply<Committed>::notSent({}, /*cancelled=*/true);
+}
+
+// The mall's order screen, whose next tap after an order in doubt sends the order again at once,
+// without looking the user's orders up for the first: the mall may now hold two. The other taps go
+// as on the real screen.
+class OrderedAgainUnasked : public MallCreatBillViewController {
+ public:
+  void viewDidLoad() override {
+    MallCreatBillViewController::viewDidLoad();
+    payButton()->removeTargets(this);
+    payButton()->addTarget(this, platform::ui::ControlEvent::TouchUpInside,
+                           [weak = platform::weakSelf(this)](platform::ui::Control&) {
+                             if (auto self = weak.lock()) self->order();
+                           });
+  }
+
+ private:
+  void order() {
+    if (!isOrderOutcomeUnknown() || running_) return createOrder();
+    running_ = true;
+    MallOperations::createorder(orderMembers(), [weak = platform::weakSelf(this)](Reply<MallCreatedOrder> reply) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->running_ = false;
+      self->showPrompt(reply.isOk() ? "下单成功，请尽快付款" : reply.text(), 2.0);
+    });
+  }
+
+  bool running_ = false;
+};
+
 // The roads that send the transfer form's day-limit check at the form: its own, a recent payee's
 // account's and the large-transfer service's.
 const std::vector<std::string> kDayLimitRoads = {"TransferRemittanceViewController", "DetailBankAccountViewController",
@@ -141,11 +233,45 @@ const std::vector<Plant>& judgementPlants() {
        .registerCopy = registerInPlace<FaultyCommitReply<kAlipayPayment, madeOnceTheDoubtIsAnswered>, SwipeViewController>,
        .form = TaobaoPaymentViewController::kClassName,
        .says = "is shown as made after it was told in doubt"},
+      // Found by the walks that leave the Alipay top-up's commit in doubt, answer the alert and
+      // let the time pass.
+      {.name = "made-flashed-alipay-recharge",
+       .kind = "commit-in-doubt",
+       .screen = SwipeViewController::kClassName,
+       .registerCopy = registerInPlace<FaultyCommitReply<kAlipayRecharge, madeFlashedOnceTheDoubtIsAnswered>, SwipeViewController>,
+       .form = ZhiFubaoRechargeViewController::kClassName,
+       .says = "is shown as made after it was told in doubt, though nothing settled it: \"交易成功\""},
       {.name = "never-made-order-shown-made-mall",
        .kind = "commit-in-doubt",
        .screen = MallCreatBillViewController::kClassName,
        .registerCopy = registerInPlace<NeverMadeOrderShownMade, MallCreatBillViewController>,
        .says = "is shown as made though its inquiry said it was never made"},
+      // Found by the walks that leave the mall's order in doubt and tap "付款" again.
+      {.name = "ordered-again-unasked-mall",
+       .kind = "double-commit",
+       .screen = MallCreatBillViewController::kClassName,
+       .registerCopy = registerInPlace<OrderedAgainUnasked, MallCreatBillViewController>,
+       .says = "with nothing asked of the first"},
+      // Found by the walks that leave the Tenpay recharge's commit in doubt and confirm again.
+      {.name = "paid-again-unasked-tenpay-recharge",
+       .kind = "double-commit",
+       .screen = SwipeViewController::kClassName,
+       .registerCopy = registerInPlace<FaultyCommitReply<kTenpayRecharge, againAtTheNextTap>, SwipeViewController>,
+       .form = CaiFutongRechargeViewController::kClassName,
+       .says = "with nothing asked of the first"},
+      // Found by the walks that refuse the check with an expired login, "1012" or "1023".
+      {.name = "retry-beside-relogin-day-limit-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitTold<toldWithARetry>, TransferRemittanceViewController>,
+       .onRoads = kDayLimitRoads,
+       .says = "refused checkAmountLimit's expired login was told with a way to send it again"},
+      {.name = "expiry-prompted-twice-day-limit-transfer",
+       .kind = "silent-refusal",
+       .screen = TransferRemittanceViewController::kClassName,
+       .registerCopy = registerInPlace<DayLimitTold<expiryPromptedTwice>, TransferRemittanceViewController>,
+       .onRoads = kDayLimitRoads,
+       .says = "refused checkAmountLimit's expired login was told "},
       // Found by the walks that refuse the check in any way.
       {.name = "success-beside-telling-day-limit-transfer",
        .kind = "silent-refusal",
