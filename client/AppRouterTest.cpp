@@ -244,6 +244,26 @@ TEST_F(AppRouterTest, MessagesTheServerRefusesRunNoFunctionAndTheGiveUpAlertRetu
   }
 }
 
+// An expired login in the partner call's verification or account lookup is told once, by the
+// request layer's re-login alert: no give-up alert of the call's own beside it.
+class PartnerExpiryTest : public AppRouterTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(PartnerExpiryTest, IsToldOnceByTheReloginAlertAlone) {
+  const auto [method, code] = GetParam();
+  partner<standin::PartnerState>().bindings[kPartnerUser] = kLoginName;
+  api->script(method, standin::MainApiStandin::Scripted::tokenExpired(code), 1);
+  ASSERT_TRUE(LifecycleDriver::openURL(partnerUrl(message("3"))));
+  ASSERT_TRUE(awaitAlert());
+  settle();
+  const auto alerts = AlertView::visible();
+  ASSERT_EQ(alerts.size(), 1u) << alerts.back()->message();
+  EXPECT_EQ(alerts.front()->message().find("点击确定，返回"), std::string::npos) << alerts.front()->message();
+}
+
+INSTANTIATE_TEST_SUITE_P(AppRouter, PartnerExpiryTest,
+                         ::testing::Values(std::pair{"paramsVerify", "1012"}, std::pair{"paramsVerify", "1023"},
+                                           std::pair{"userVerifyBind", "1012"}, std::pair{"userVerifyBind", "1023"}));
+
 TEST_F(AppRouterTest, PartnerCallsThatCannotBeServedAreAnsweredOnce) {
   // A function the client has no business for.
   partner<standin::PartnerState>().bindings[kPartnerUser] = kLoginName;

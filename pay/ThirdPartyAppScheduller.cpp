@@ -58,6 +58,9 @@ void ThirdPartyAppScheduller::scheduling() {
 }
 
 void ThirdPartyAppScheduller::verified(Reply<Json> answer) {
+  // An expired login is the request layer's to tell (its one re-login alert): the call ends here,
+  // with no give-up alert of its own beside it.
+  if (answer.isExpired()) return;
   // Only the server's approval counts: a refused message (unsigned, tampered, replayed) runs
   // nothing, whatever data the refusal carries.
   if (!answer.isOk()) {
@@ -81,6 +84,7 @@ void ThirdPartyAppScheduller::freeLogin() {
 }
 
 void ThirdPartyAppScheduller::bound(Reply<BindSearch> answer) {
+  if (answer.isExpired()) return;  // told once, by the request layer, as above
   if (answer.isOk()) {
     // The account's id and token come from the binding; the login name is the phone number the
     // bank verified for its user, whatever login name the binding reply carries.
@@ -120,7 +124,7 @@ void ThirdPartyAppScheduller::applyBind() {
       [weak, hud](Reply<Json> answer) {
         if (hud) hud->hide(true);
         auto handler = std::static_pointer_cast<ThirdPartyAppScheduller>(weak.lock());
-        if (!handler || !handler->isCurrent()) return;
+        if (!handler || !handler->isCurrent() || answer.isExpired()) return;
         if (!answer.isOk()) {
           handler->alertSchedullingRequestError(failureText(answer));
           return;

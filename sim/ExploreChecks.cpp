@@ -1238,7 +1238,10 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
         return std::any_of(inDoubt.begin(), inDoubt.end(), [&](const InDoubt& o) { return o.record == r.file; });
       };
       for (auto r = records.rbegin(); r != records.rend() && commit.record.empty(); ++r) {
-        if (!held(*r) && r->busid == commit.busid && fenOfRecorded(r->amount) == commit.fen && r->srcsid == commit.srcsid) {
+        // A commit that names no amount of its own (a denomination sent by its code) is recorded
+        // with what its order charges, which its request does not say.
+        const bool sameAmount = !commit.fen || fenOfRecorded(r->amount) == commit.fen;
+        if (!held(*r) && r->busid == commit.busid && sameAmount && r->srcsid == commit.srcsid) {
           commit.record = r->file;
         }
       }

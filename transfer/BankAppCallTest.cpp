@@ -160,6 +160,28 @@ TEST_F(BankAppCallTest, MessagesTheServerRefusesOpenNothingAndTheAlertReturnsToT
   }
 }
 
+// An expired login in the verification is told once, by the request layer's re-login alert: the
+// call gives up in silence, with no alert of its own beside it and no answer to the bank app.
+TEST_F(BankAppCallTest, AnExpiredLoginInTheVerificationIsToldByTheExpiryHandlingAlone) {
+  for (const char* code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    const size_t before = opened().size();
+    server->script("zhaoHangVerify", Scripted::tokenExpired(code), 1);
+    ASSERT_TRUE(call(function("2")));
+    const std::string expiry = Strings::localized("Error_Token_Effectiveness");
+    ASSERT_TRUE(pump([&] { return inspector().render().find(expiry) != std::string::npos; }, 5)) << inspector().render();
+    settle();
+    // Told once, by the expired-login handling (its alert, or its words where no screen takes it
+    // over), with nothing of the call's own beside it.
+    const std::string screen = inspector().render();
+    EXPECT_EQ(screen.find("点击确定，返回"), std::string::npos) << screen;
+    EXPECT_LE(platform::ui::AlertView::visible().size(), 1u) << screen;
+    for (const auto& alert : platform::ui::AlertView::visible()) alert->dismissWithClickedButtonIndex(0, false);
+    EXPECT_TRUE(openedSince(before).empty());
+    settle();
+  }
+}
+
 TEST_F(BankAppCallTest, OnlyAVerifiedAnswerNamingTheBoundAccountTakesTheLoginOver) {
   const std::string param = "<CorpNo>CMB0001</CorpNo><UserID>CMBU001</UserID><FuncNo>2</FuncNo>";
   const struct {

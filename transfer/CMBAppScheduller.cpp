@@ -86,6 +86,9 @@ void CMBAppScheduller::schedulForNetWork() {
 }
 
 void CMBAppScheduller::verified(Reply<AppSchedullerOperations::BankAppVerification> answer) {
+  // An expired login is the request layer's to tell (its one re-login alert): the call ends here,
+  // with no give-up alert of its own beside it.
+  if (answer.isExpired()) return;
   if (!answer.isOk()) {
     giveUp(reasonOf(answer));
     return;
@@ -140,7 +143,7 @@ void CMBAppScheduller::applyBind() {
                                           [weak, hud](Reply<Json> answer) {
                                             if (hud) hud->hide(true);
                                             auto handler = current(weak);
-                                            if (!handler) return;
+                                            if (!handler || answer.isExpired()) return;
                                             if (!answer.isOk()) {
                                               handler->giveUp(reasonOf(answer));
                                               return;
