@@ -546,6 +546,13 @@ std::optional<std::string> brokenShape(const HttpStandin::Request& request, std:
   sent.call = call;
   for (const auto& [name, value] : request.queryFields) sent.query.push_back(name);
   for (const auto& [name, value] : request.formFields) sent.form.push_back(name);
+  // A transaction's business, which picks its line; the form's, else the address's.
+  for (const auto& [name, value] : request.queryFields) {
+    if (name == "busid") sent.busid = value;
+  }
+  for (const auto& [name, value] : request.formFields) {
+    if (name == "busid") sent.busid = value;
+  }
   sent.otherBody = !request.parts.empty() || (request.formFields.empty() && !request.body.empty());
   return RequestShapes::project().judge(method, sent);
 }

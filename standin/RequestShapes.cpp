@@ -17,6 +17,8 @@ constexpr std::string_view kShapeRuleDash = " — ";
 constexpr std::string_view kRequestLayerNames[] = {"ver", "custlev", "mac"};
 // A line's word for any run of names (what another screen adds, a partner's own pairs).
 constexpr std::string_view kAnyNames = "...";
+// Between a transaction's method and its business in a key ("commitTransaction@M20013").
+constexpr char kBusinessMark = '@';
 
 std::vector<std::string> shapeWords(std::string_view text, char by) {
   std::vector<std::string> words;
@@ -76,6 +78,10 @@ RequestShapes RequestShapes::parse(std::string_view text, std::string file) {
     if (words.size() < 2 || words[0] == "MSG") continue;
     Line line;
     line.method = key.substr(key.rfind(' ') == std::string_view::npos ? 0 : key.rfind(' ') + 1);
+    if (const size_t mark = line.method.find(kBusinessMark); mark != std::string::npos) {
+      line.busid = line.method.substr(mark + 1);
+      line.method.resize(mark);
+    }
     line.verb = words[0];
     const std::string& address = words[1];
     const size_t question = address.find('?');
@@ -151,7 +157,7 @@ std::vector<std::string> RequestShapes::withoutHookNames(const std::vector<std::
 std::optional<std::string> RequestShapes::judge(std::string_view method, const Request& request) const {
   const Line* first = nullptr;
   for (const Line& line : lines_) {
-    if (line.method != method) continue;
+    if (line.method != method || (!line.busid.empty() && line.busid != request.busid)) continue;
     if (!first) first = &line;
     if (line.verb != request.verb || !pathFits(line.path, request.call)) continue;
     if (!namesFit(line.query, withoutHookNames(request.query, line.query))) continue;
@@ -165,7 +171,8 @@ std::optional<std::string> RequestShapes::judge(std::string_view method, const R
   const auto query = withoutHookNames(request.query, first->query);
   if (!query.empty()) sent += "?" + shapeNames(query, "&");
   sent += request.otherBody ? " (a body of its own)" : " " + shapeNames(withoutHookNames(request.form, first->form), " ");
-  return std::string(method) + " sent as " + sent + "; its line " + first->where + " reads " + first->shape;
+  const std::string key = first->busid.empty() ? std::string(method) : std::string(method) + kBusinessMark + first->busid;
+  return key + " sent as " + sent + "; its line " + first->where + " reads " + first->shape;
 }
 
 }  // namespace standin
