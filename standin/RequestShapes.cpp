@@ -154,6 +154,32 @@ std::vector<std::string> RequestShapes::withoutHookNames(const std::vector<std::
   return kept;
 }
 
+RequestShapes::Request RequestShapes::sentOf(const HttpStandin::Request& request, std::string_view call) {
+  Request sent;
+  sent.verb = request.method;
+  while (call.starts_with('/')) call.remove_prefix(1);
+  sent.call = call;
+  for (const auto& [name, value] : request.queryFields) sent.query.push_back(name);
+  for (const auto& [name, value] : request.formFields) sent.form.push_back(name);
+  sent.otherBody = !request.parts.empty() || (request.formFields.empty() && !request.body.empty());
+  // A transaction's business, which picks its line: the form's, else the address's.
+  for (const auto& [name, value] : request.queryFields) {
+    if (name == "busid") sent.busid = value;
+  }
+  for (const auto& [name, value] : request.formFields) {
+    if (name == "busid") sent.busid = value;
+  }
+  return sent;
+}
+
+std::optional<std::string> RequestShapes::brokenShape(std::string_view tag, std::string_view method,
+                                                      const HttpStandin::Request& request, std::string_view call) {
+  if (!judging()) return std::nullopt;
+  auto broken = project().judge(method, sentOf(request, call));
+  if (broken) platform::log::warning(tag, *broken);
+  return broken;
+}
+
 std::optional<std::string> RequestShapes::judge(std::string_view method, const Request& request) const {
   const Line* first = nullptr;
   for (const Line& line : lines_) {

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "standin/HttpStandin.h"
+
 namespace standin {
 
 class RequestShapes {
@@ -39,6 +41,14 @@ class RequestShapes {
   // when it cannot be found.
   static const RequestShapes& project();
   static RequestShapes parse(std::string_view text, std::string file);
+
+  // What a request sent, as a line reads it: `call` is its address under the server's folder. The
+  // names and the business point into `request`, which must outlive the result.
+  static Request sentOf(const HttpStandin::Request& request, std::string_view call);
+  // Nothing when the stand-ins do not judge now, or the request fits its method's lines of the
+  // project's table; else what differs, logged under `tag` as the server's refusal is given.
+  static std::optional<std::string> brokenShape(std::string_view tag, std::string_view method,
+                                                const HttpStandin::Request& request, std::string_view call);
 
   // Nothing when the request fits a line of its method (or the method has no line that judges);
   // else what differs from the method's first line, with that line's place.
