@@ -1,6 +1,7 @@
 #include "bills/BillsIdentityShapes.h"
 
 #include "net/testing/IdentityShapeTest.h"
+#include "pay/PayOperations.h"
 
 namespace nvx {
 namespace {
@@ -41,6 +42,30 @@ TEST_F(BillsIdentityShapesTest, EachShapeSendsItsFieldsInItsOrder) {
       {"x", "1"}, {"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"busid", "B2"},
       {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}};
   EXPECT_EQ(renewed, expectedRenewed);
+}
+
+// The pay screen's card fields come after everything the business prepared, the identity it puts
+// after its own fields too: the server reads the prepared request's fields first.
+TEST_F(BillsIdentityShapesTest, ThePayScreensFieldsFollowThePreparedRequestWhole) {
+  struct Row {
+    const char* what;
+    IdentityShape shape;
+    std::vector<std::string> names;
+  };
+  const Row rows[] = {
+      {"identity after the business's fields", BillsIdentityShapes::rechargeForm(),
+       {"busid", "termid", "mobile", "userToken", "srcsid", "amount", "uid", "vercode", "otrack", "rnd", "pinkey"}},
+      {"identity before them", IdentityShape::billCommit(),
+       {"uid", "vercode", "busid", "termid", "mobile", "userToken", "srcsid", "amount", "otrack", "rnd", "pinkey"}},
+  };
+  for (const Row& row : rows) {
+    const auto prepared = PayOperations::prepareWith(
+        MainApiRequest::postForm("commitTransaction", row.shape).busid("B1").field("srcsid", "S").field("amount", "1.00"),
+        PayOperations::cardFieldList({"TRACK", "RND", std::string("PIN")}));
+    std::vector<std::string> names;
+    for (const auto& field : prepared.fields) names.push_back(field.key);
+    EXPECT_EQ(names, row.names) << row.what;
+  }
 }
 
 }  // namespace

@@ -237,6 +237,10 @@ MainApiRequest& MainApiRequest::addField(std::string name, std::string value) {
   parts_.push_back({Part::Kind::Add, std::move(name), std::move(value)});
   return *this;
 }
+MainApiRequest& MainApiRequest::trailingField(std::string name, std::string value) {
+  trailing_.push_back({Part::Kind::Set, std::move(name), std::move(value)});
+  return *this;
+}
 MainApiRequest& MainApiRequest::sessionValue(std::string name, SessionValue value) {
   parts_.push_back({isGet() ? Part::Kind::Query : Part::Kind::Set, std::move(name), sessionText(value)});
   return *this;
@@ -350,6 +354,7 @@ std::vector<MainApiRequest::Part> MainApiRequest::allParts() const {
     parts.push_back(std::move(part));
   }
   if (!restPlaced) parts.insert(parts.end(), parts_.begin(), parts_.end());
+  parts.insert(parts.end(), trailing_.begin(), trailing_.end());
   return parts;
 }
 

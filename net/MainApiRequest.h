@@ -205,6 +205,9 @@ class MainApiRequest {
   // Form fields (ignored by GET requests, as the HTTP client ignores them).
   MainApiRequest& field(std::string name, std::string value);
   MainApiRequest& addField(std::string name, std::string value);
+  // A form field after the whole shape, identity slots after the caller's fields included: what a
+  // pay screen adds to the request a business prepared (its card fields) comes after all of it.
+  MainApiRequest& trailingField(std::string name, std::string value);
   // A session value at this position, as a query segment (GET) or a form field; sessionQuery
   // always as a query segment.
   MainApiRequest& sessionValue(std::string name, SessionValue value);
@@ -323,6 +326,7 @@ class MainApiRequest {
   std::string busid_;
   std::optional<std::string> terminal_;
   std::vector<Part> parts_;
+  std::vector<Part> trailing_;   // after the shape's last slot
   std::optional<platform::Duration> timeout_;
   std::optional<bool> keepAlive_;
   bool spinner_ = false;

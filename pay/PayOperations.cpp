@@ -43,7 +43,8 @@ std::vector<platform::net::PostField> PayOperations::fieldsOf(const MainApiReque
   return request.build()->postFields();
 }
 
-// Built now on the main thread: the business's fields, then the pay screen's, stamped from the
+// Built now on the main thread: the business's fields (its identity slots after them too), then the
+// pay screen's after all of them, as the server reads a prepared request, stamped from the
 // session of now (the order was made earlier: the login, its token or the terminal's keys may
 // have changed since); the request goes out once. The pay screen, in front now, reads the reply
 // on the synchronous road: an expired login is shown over it (the login screen at once, or the
@@ -51,7 +52,7 @@ std::vector<platform::net::PostField> PayOperations::fieldsOf(const MainApiReque
 PayOperations::Prepared PayOperations::prepareWith(MainApiRequest prepared,
                                                    const std::vector<platform::net::PostField>& added) {
   prepared.withSession(RequestSession::capture()).expiryOnSender();
-  for (const auto& f : added) prepared.field(f.key, f.value);
+  for (const auto& f : added) prepared.trailingField(f.key, f.value);
   // A business that names its own time-out keeps it (the repayment without a card: 30 s).
   const platform::Duration timeout = prepared.givenTimeout().value_or(kRequestTimeout);
   prepared.timeout(timeout).keepAlive(false);

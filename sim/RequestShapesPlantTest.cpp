@@ -74,6 +74,13 @@ TEST(RequestShapesPlant, AFieldMovedOrTwoFieldsSwappedIsFoundByTheScriptThatSend
       {"two fields swapped", "collect", "getKTWAccounts",
        "getKTWAccounts: GET getKTWAccounts/<login>.json?userToken&uid&vercode ",
        "getKTWAccounts: GET getKTWAccounts/<login>.json?uid&userToken&vercode "},
+      // The wallet's information: one business of a path that carries many, its first two fields
+      // swapped.
+      {"a business's two fields swapped", "wallet", "queryTrans@110001",
+       "queryTrans@110001: POST queryTrans.json busid tdtm ", "queryTrans@110001: POST queryTrans.json tdtm busid "},
+      // The mall's product: another server, its query's two names swapped.
+      {"the mall's two names swapped", "mall", "mall:product", "mall:product: GET product?pId&screenSpecs ",
+       "mall:product: GET product?screenSpecs&pId "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,7 +2,13 @@
 
 #include <charconv>
 
+#include "standin/RequestShapes.h"
+
 namespace standin {
+
+namespace {
+constexpr std::string_view kOlderShapesTag = "LotteryOlderStandin";
+}  // namespace
 
 LotteryOlderStandin::LotteryOlderStandin(const std::optional<TestCertificates>& tls, Account account)
     : StandinServer(tls), account_(std::move(account)) {
@@ -57,6 +63,11 @@ HttpStandin::Reply LotteryOlderStandin::serve(
     HttpStandin::Reply (LotteryOlderStandin::*handler)(const HttpStandin::Request&)) {
   RequestVerdict verdict{page, {}};
   auto handle = [&] {
+    // A request sent in another shape than its line's is one the interface cannot read.
+    if (RequestShapes::brokenShape(kOlderShapesTag, "lottery-older:" + page, request, request.path)) {
+      verdict.code = "400";
+      return HttpStandin::Reply::text("request not understood", 400);
+    }
     size_t ordersBefore = 0;
     {
       std::lock_guard lock(mutex_);

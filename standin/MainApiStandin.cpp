@@ -532,26 +532,6 @@ std::optional<int64_t> MainApiStandin::RouteContext::amount12(std::string_view t
   return fen;
 }
 
-namespace {
-
-// What makes the request one the server cannot read: its verb, address or field order against its
-// line of standin/request-shapes.txt (standin/RequestShapes.h); nothing when it fits.
-std::optional<std::string> brokenShape(const HttpStandin::Request& request, std::string_view method) {
-  if (!RequestShapes::judging()) return std::nullopt;
-  RequestShapes::Request sent;
-  sent.verb = request.method;
-  // The address under the API's folder with its ending, as the lines write it.
-  std::string_view call = std::string_view(request.path).substr(MainApiStandin::kApiPath.size());
-  while (call.starts_with('/')) call.remove_prefix(1);
-  sent.call = call;
-  for (const auto& [name, value] : request.queryFields) sent.query.push_back(name);
-  for (const auto& [name, value] : request.formFields) sent.form.push_back(name);
-  sent.otherBody = !request.parts.empty() || (request.formFields.empty() && !request.body.empty());
-  return RequestShapes::project().judge(method, sent);
-}
-
-}  // namespace
-
 HttpStandin::Reply MainApiStandin::handle(const HttpStandin::Request& request) {
   // "/iphone/<method>[/<argument>].json"; routes taking a whole folder also answer other endings.
   std::string_view call = std::string_view(request.path).substr(kApiPath.size());
@@ -586,9 +566,10 @@ HttpStandin::Reply MainApiStandin::handle(const HttpStandin::Request& request) {
     } else {
       std::lock_guard lock(state_->mutex);   // handlers run one at a time
       auto refused = route->options.identity ? context.identity() : std::nullopt;
-      // A request sent in another shape than its line's is one the server cannot read.
-      if (auto broken = refused ? std::nullopt : brokenShape(request, context.method())) {
-        platform::log::warning(kMainApiTag, *broken);
+      // A request sent in another shape than its line's (its verb, address or field order) is one
+      // the server cannot read.
+      const std::string_view under = std::string_view(request.path).substr(kApiPath.size());
+      if (!refused && RequestShapes::brokenShape(kMainApiTag, context.method(), request, under)) {
         refused = context.refuse(kBadRequest, "请求无法识别");
       }
       reply = refused ? std::move(*refused) : route->handler(context);

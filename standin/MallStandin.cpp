@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "standin/RequestShapes.h"
 #include "standin/mall/CatalogueRoutes.h"
 #include "standin/mall/MyMallRoutes.h"
 #include "standin/mall/OrderRoutes.h"
@@ -11,6 +12,8 @@
 namespace standin {
 
 namespace {
+
+constexpr std::string_view kMallShapesTag = "MallStandin";
 
 using platform::Json;
 
@@ -108,6 +111,11 @@ struct MallStandin::State {
   HttpStandin::Reply respond(const HttpStandin::Request& request, std::string_view path, const std::string& name,
                              RequestVerdict& verdict) {
     auto handle = [&] {
+      // A request sent in another shape than its line's is one the server cannot read.
+      if (RequestShapes::brokenShape(kMallShapesTag, "mall:" + name, request, path)) {
+        verdict.code = std::string(ServiceCodes::kBadRequest);
+        return envelope(Answer::error(ServiceCodes::kBadRequest, "请求无法识别"));
+      }
       std::lock_guard lock(mutex);
       // The product's two description pages are HTML, not the envelope.
       if (name == "productBrief" || name == "productDesc") return describe(request, name);

@@ -11,6 +11,7 @@
 #include "standin/ServiceRefusals.h"
 #include "standin/testing/RefusalVerdicts.h"
 #include "standin/mall/OrderRoutes.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace standin {
 namespace {
@@ -45,6 +46,7 @@ std::shared_ptr<platform::net::HttpRequest> orderShirts(MallStandin& mall, int n
 }
 
 TEST(MallStandinTest, AnswersTheHomeCallsOnBothBasesAndPagesItsLists) {
+  RequestShapesTesting::Unjudged unjudged;   // requests of the test\'s own making
   MallStandin mall;
   ASSERT_TRUE(mall.start().isOk());
 
@@ -78,6 +80,7 @@ TEST(MallStandinTest, AnswersTheHomeCallsOnBothBasesAndPagesItsLists) {
 // An order made lists its goods as the mall shows them: the product's title and picture beside the
 // SKU and number, for the order's detail and goods list.
 TEST(MallStandinTest, AnOrderMadeKeepsItsGoodsUnderTheirProductsTitles) {
+  RequestShapesTesting::Unjudged unjudged;   // requests of the test\'s own making
   MallStandin mall;
   ASSERT_TRUE(mall.start().isOk());
   platform::Json shirt = MallStandin::makeProduct("7", "T恤", 990);
@@ -96,6 +99,7 @@ TEST(MallStandinTest, AnOrderMadeKeepsItsGoodsUnderTheirProductsTitles) {
 }
 
 TEST(MallStandinTest, ScriptedStatusesAndHeldCallsServeTheirTurnsThenTheUsualAnswer) {
+  RequestShapesTesting::Unjudged unjudged;   // requests of the test\'s own making
   MallStandin mall;
   ASSERT_TRUE(mall.start().isOk());
   mall.scriptStatus("productList", 504);
@@ -118,6 +122,7 @@ TEST(MallStandinTest, ScriptedStatusesAndHeldCallsServeTheirTurnsThenTheUsualAns
 // A refusal of each of the mall's ways goes to the next call of its name only; the calls after it are
 // answered as before, and every call leaves its verdict.
 TEST(MallStandinTest, EachRefusalAnswersTheNextCallOnlyInTheMallsReplyForm) {
+  RequestShapesTesting::Unjudged unjudged;   // requests of the test\'s own making
   MallStandin mall;
   ASSERT_TRUE(mall.start().isOk());
   struct Reply {
@@ -179,6 +184,7 @@ TEST(MallStandinTest, EachRefusalAnswersTheNextCallOnlyInTheMallsReplyForm) {
 
 // "lost": the mall makes the order, and the client hears nothing; the next order is answered.
 TEST(MallStandinTest, ALostOrderIsMadeAndItsReplyNeverComes) {
+  RequestShapesTesting::Unjudged unjudged;   // requests of the test\'s own making
   MallStandin mall;
   ASSERT_TRUE(mall.start().isOk());
   stockShirt(mall);
@@ -211,6 +217,7 @@ TEST(MallStandinTest, ALostOrderIsMadeAndItsReplyNeverComes) {
 // A held order goes on only as the test lets it: dropped before the mall had it, it is never made
 // and its connection breaks, as on every stand-in; held once made, it stays made whatever its reply.
 TEST(MallStandinTest, AHeldOrderGoesOnOnlyAsTheTestLetsIt) {
+  RequestShapesTesting::Unjudged unjudged;   // requests of the test\'s own making
   MallStandin mall;
   ASSERT_TRUE(mall.start().isOk());
   stockShirt(mall);
@@ -252,6 +259,30 @@ TEST(MallStandinTest, AHeldOrderGoesOnOnlyAsTheTestLetsIt) {
     caller.join();
     EXPECT_EQ(reply, c.reply);
     EXPECT_EQ(ordersMade(), before + c.made);
+  }
+}
+
+// A call sent in another shape than its line's is answered in the mall's reply form as one the server
+// cannot read; one in its line's shape is answered as usual.
+TEST(MallStandinTest, ACallInAnotherShapeThanItsLineIsRefusedInTheMallsReplyForm) {
+  MallStandin mall;
+  ASSERT_TRUE(mall.start().isOk());
+  const std::string id(MallStandin::kReaderProductId);
+  struct Case {
+    const char* what;
+    std::string call;
+    bool read;
+  };
+  const Case cases[] = {
+      {"as its line", "product?pId=" + id + "&screenSpecs=4", true},
+      {"two names swapped", "product?screenSpecs=4&pId=" + id, false},
+      {"a name its line lacks", "product?pId=" + id + "&screenSpecs=4&page=1", false},
+      {"a name left out", "getValue", false},
+      {"another of its lines", "pageHomeList?pageType=1&pageIndex=1&pageSize=8", true},
+  };
+  for (const Case& c : cases) {
+    const platform::Json reply = get(mall.mallAddress() + c.call);
+    EXPECT_EQ(reply["retStatus"]["retCode"] != std::string(ServiceCodes::kBadRequest), c.read) << c.what << ": " << reply.dump();
   }
 }
 

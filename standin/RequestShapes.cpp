@@ -17,6 +17,8 @@ constexpr std::string_view kShapeRuleDash = " — ";
 constexpr std::string_view kRequestLayerNames[] = {"ver", "custlev", "mac"};
 // A line's word for any run of names (what another screen adds, a partner's own pairs).
 constexpr std::string_view kAnyNames = "...";
+// Between a transaction's method and its business in a key ("commitTransaction@M20013").
+constexpr char kBusinessMark = '@';
 
 std::vector<std::string> shapeWords(std::string_view text, char by) {
   std::vector<std::string> words;
@@ -76,6 +78,10 @@ RequestShapes RequestShapes::parse(std::string_view text, std::string file) {
     if (words.size() < 2 || words[0] == "MSG") continue;
     Line line;
     line.method = key.substr(key.rfind(' ') == std::string_view::npos ? 0 : key.rfind(' ') + 1);
+    if (const size_t mark = line.method.find(kBusinessMark); mark != std::string::npos) {
+      line.busid = line.method.substr(mark + 1);
+      line.method.resize(mark);
+    }
     line.verb = words[0];
     const std::string& address = words[1];
     const size_t question = address.find('?');
@@ -148,10 +154,36 @@ std::vector<std::string> RequestShapes::withoutHookNames(const std::vector<std::
   return kept;
 }
 
+RequestShapes::Request RequestShapes::sentOf(const HttpStandin::Request& request, std::string_view call) {
+  Request sent;
+  sent.verb = request.method;
+  while (call.starts_with('/')) call.remove_prefix(1);
+  sent.call = call;
+  for (const auto& [name, value] : request.queryFields) sent.query.push_back(name);
+  for (const auto& [name, value] : request.formFields) sent.form.push_back(name);
+  sent.otherBody = !request.parts.empty() || (request.formFields.empty() && !request.body.empty());
+  // A transaction's business, which picks its line: the form's, else the address's.
+  for (const auto& [name, value] : request.queryFields) {
+    if (name == "busid") sent.busid = value;
+  }
+  for (const auto& [name, value] : request.formFields) {
+    if (name == "busid") sent.busid = value;
+  }
+  return sent;
+}
+
+std::optional<std::string> RequestShapes::brokenShape(std::string_view tag, std::string_view method,
+                                                      const HttpStandin::Request& request, std::string_view call) {
+  if (!judging()) return std::nullopt;
+  auto broken = project().judge(method, sentOf(request, call));
+  if (broken) platform::log::warning(tag, *broken);
+  return broken;
+}
+
 std::optional<std::string> RequestShapes::judge(std::string_view method, const Request& request) const {
   const Line* first = nullptr;
   for (const Line& line : lines_) {
-    if (line.method != method) continue;
+    if (line.method != method || (!line.busid.empty() && line.busid != request.busid)) continue;
     if (!first) first = &line;
     if (line.verb != request.verb || !pathFits(line.path, request.call)) continue;
     if (!namesFit(line.query, withoutHookNames(request.query, line.query))) continue;
@@ -165,7 +197,8 @@ std::optional<std::string> RequestShapes::judge(std::string_view method, const R
   const auto query = withoutHookNames(request.query, first->query);
   if (!query.empty()) sent += "?" + shapeNames(query, "&");
   sent += request.otherBody ? " (a body of its own)" : " " + shapeNames(withoutHookNames(request.form, first->form), " ");
-  return std::string(method) + " sent as " + sent + "; its line " + first->where + " reads " + first->shape;
+  const std::string key = first->busid.empty() ? std::string(method) : std::string(method) + kBusinessMark + first->busid;
+  return key + " sent as " + sent + "; its line " + first->where + " reads " + first->shape;
 }
 
 }  // namespace standin

@@ -7,6 +7,9 @@
 //
 // One line a request (or a request at one screen, when two screens send it in two shapes):
 //   <key>: <verb> <address>[?<name>&<name>...] <form field> ... — by "<rule title>": "<quote>"
+// A transaction's key names its business too ("queryTrans@M50005"): one path carries every business,
+// each in a shape of its own, told apart by the request's "busid". A business without a line of its
+// own is not judged.
 // An address segment "<...>" stands for any one value ("getUserInfo/<login>.json"); "[name]" is
 // a field that may be left out; "..." any run of names (none too) in the address or the form: what
 // another screen adds after a business's fields, a partner's own pairs; "body:json", "body:raw",
@@ -19,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "standin/HttpStandin.h"
+
 namespace standin {
 
 class RequestShapes {
@@ -29,12 +34,21 @@ class RequestShapes {
     std::vector<std::string> query;      // the query's names, in order
     std::vector<std::string> form;       // the form's names, in order (a URL-encoded body)
     bool otherBody = false;              // a multipart, JSON or other body of its own
+    std::string_view busid = {};         // the business a transaction names, if any
   };
 
   // The table of the checkout (standin/request-shapes.txt beside the bundle), read once; empty
   // when it cannot be found.
   static const RequestShapes& project();
   static RequestShapes parse(std::string_view text, std::string file);
+
+  // What a request sent, as a line reads it: `call` is its address under the server's folder. The
+  // names and the business point into `request`, which must outlive the result.
+  static Request sentOf(const HttpStandin::Request& request, std::string_view call);
+  // Nothing when the stand-ins do not judge now, or the request fits its method's lines of the
+  // project's table; else what differs, logged under `tag` as the server's refusal is given.
+  static std::optional<std::string> brokenShape(std::string_view tag, std::string_view method,
+                                                const HttpStandin::Request& request, std::string_view call);
 
   // Nothing when the request fits a line of its method (or the method has no line that judges);
   // else what differs from the method's first line, with that line's place.
@@ -56,6 +70,7 @@ class RequestShapes {
   };
   struct Line {
     std::string method;
+    std::string busid;    // a transaction's business; empty: any request of the method
     std::string verb;
     std::string path;     // the address before "?"
     std::vector<Token> query;

@@ -15,13 +15,15 @@ constexpr const char* kTable =
     "idCardImageUpload: POST idCardImageUpload/<login>.json body:multipart — by \"Photos\": \"x\"\n"
     "createBill: GET createBill.json?...&uid&vercode&ver — by \"Older checkout\": \"x\"\n"
     "lottery:1524: MSG 1524 — by \"Lottery wire codec\": \"x\"\n"
+    "commitTransaction@M20013: POST commitTransaction.json uid vercode busid billno — by \"Bill number\": \"x\"\n"
+    "commitTransaction@M20020: POST commitTransaction.json busid mobileno uid vercode — by \"Mobile\": \"x\"\n"
     "getTotalMsg: unread\n";
 
 using Names = std::vector<std::string>;
 
 TEST(RequestShapes, ARequestIsReadOnlyInTheShapeOfALineOfItsMethod) {
   const RequestShapes shapes = RequestShapes::parse(kTable, "shapes.txt");
-  EXPECT_EQ(shapes.size(), 6u) << "an unread line and a lottery message judge nothing";
+  EXPECT_EQ(shapes.size(), 8u) << "an unread line and a lottery message judge nothing";
   struct Case {
     const char* what;
     const char* method;
@@ -68,6 +70,16 @@ TEST(RequestShapes, ARequestIsReadOnlyInTheShapeOfALineOfItsMethod) {
        {"POST", "idCardImageUpload/138.json", {}, {}, true}, true},
       {"a method without a line that judges", "getTotalMsg", {"GET", "getTotalMsg.json", {"maxMsgId"}, {}}, true},
       {"a method the table does not name", "getPromotion", {"GET", "getPromotion.json", {}, {}}, true},
+      {"a business in its own shape", "commitTransaction",
+       {"POST", "commitTransaction.json", {}, {"uid", "vercode", "busid", "billno"}, false, "M20013"}, true},
+      {"a business in another business's shape", "commitTransaction",
+       {"POST", "commitTransaction.json", {}, {"busid", "mobileno", "uid", "vercode"}, false, "M20013"}, false},
+      {"the other business in its own shape", "commitTransaction",
+       {"POST", "commitTransaction.json", {}, {"busid", "mobileno", "uid", "vercode"}, false, "M20020"}, true},
+      {"a business without a line", "commitTransaction",
+       {"POST", "commitTransaction.json", {}, {"busid", "anything"}, false, "17E"}, true},
+      {"a transaction naming no business", "commitTransaction",
+       {"POST", "commitTransaction.json", {}, {"uid", "vercode", "billno"}}, true},
   };
   for (const Case& c : cases) {
     const auto broken = shapes.judge(c.method, c.sent);
@@ -83,6 +95,16 @@ TEST(RequestShapes, AnUnreadableRequestIsToldWithWhatItSentAndTheLineItBroke) {
   EXPECT_EQ(*broken,
             "postSuggestion sent as POST postSuggestion.json uid vercode loginName suggestion; its line shapes.txt:2 "
             "reads POST postSuggestion.json?uid&vercode loginName suggestion [linkedInfo]");
+}
+
+TEST(RequestShapes, ATransactionIsToldByItsBusiness) {
+  const RequestShapes shapes = RequestShapes::parse(kTable, "shapes.txt");
+  const auto broken = shapes.judge(
+      "commitTransaction", {"POST", "commitTransaction.json", {}, {"uid", "vercode", "billno", "busid"}, false, "M20013"});
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(*broken,
+            "commitTransaction@M20013 sent as POST commitTransaction.json uid vercode billno busid; its line "
+            "shapes.txt:9 reads POST commitTransaction.json uid vercode busid billno");
 }
 
 TEST(RequestShapes, TheProjectsTableIsFoundAndJudges) {

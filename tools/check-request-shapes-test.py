@@ -74,6 +74,18 @@ def main():
         expect("a screen the client has no class of",
                run(tree, TABLE + 'NoSuchScreen getPromotion: GET getPromotion.json — by "Home screen": "x"\n'), 1,
                "NoSuchScreen is no class of the client")
+        by_business = TABLE.replace(line_of("queryTrans") + "\n",
+                                    'queryTrans@M50005: POST queryTrans.json uid vercode busid billno — by "Bills": "x"\n')
+        by_business = by_business.replace("HomeViewController queryTrans: POST queryTrans.json billno uid",
+                                          "HomeViewController queryTrans@M20013: POST queryTrans.json billno busid uid")
+        expect("a transaction's lines by business, one of them a screen's", run(tree, by_business), 0,
+               "5 lines of shapes")
+        expect("a business's line whose request names no busid",
+               run(tree, by_business.replace("uid vercode busid billno", "uid vercode billno")), 1,
+               'queryTrans@M50005: a business\'s line whose request names no "busid"')
+        expect("a business's line of a request the census lacks",
+               run(tree, by_business + 'queryRemitTrans@17L: POST queryRemitTrans.json busid — by "B": "x"\n'), 1,
+               "queryRemitTrans@17L: no request of the census")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -13,6 +13,7 @@ otherwise. The check fails on:
   - a verb that does not fit the server: a lottery message is "MSG", any other request an HTTP verb;
   - a request of the census with no line: no line for the method and none for some screen that
     sends it (a request no road sends needs its method's line).
+  - a business's line ("<method>@<busid>") whose request names no "busid" field.
 Lines not yet read from the rules ("<key>: unread") are counted and named in the output; the
 stand-in judges nothing by them.
 """
@@ -30,6 +31,7 @@ UNREAD = re.compile(r'^(?P<key>\S+(?: \S+)?): unread$')
 NAME = r'[A-Za-z_][\w.\-]*'
 FIELD = re.compile(rf'^(?:{NAME}|\[{NAME}\]|\.\.\.|body:(?:json|raw|multipart))$')
 QUERY_NAME = rf'(?:{NAME}|\[{NAME}\]|\.\.\.)'
+BUSINESS_MARK = "@"
 ADDRESS = re.compile(rf'^[^?\s]+(?:\?{QUERY_NAME}(?:&{QUERY_NAME})*)?$')
 
 
@@ -42,6 +44,11 @@ def load_roads_check():
 
 
 roads = load_roads_check()
+
+
+def request_of(key):
+    """The request a key names: its last word without the business ("commitTransaction@M20013")."""
+    return key.split(" ")[-1].split(BUSINESS_MARK)[0]
 
 
 def read_table(root, faults):
@@ -80,8 +87,12 @@ def read_table(root, faults):
         if bad:
             faults.append(f'{where}: {key}: field "{bad[0]}" is not a name, "[name]", "..." or a body:<kind>')
             continue
-        kind = roads.kind_of(key.split()[-1])
-        if (verb == "MSG") != (kind == "lottery" and key.split()[-1].startswith("lottery:")):
+        request = request_of(key)
+        if BUSINESS_MARK in key.split()[-1] and "busid" not in re.split(r"[?&\s\[\]]", address + m.group("fields")):
+            faults.append(f'{where}: {key}: a business\'s line whose request names no "busid"')
+            continue
+        kind = roads.kind_of(request)
+        if (verb == "MSG") != (kind == "lottery" and request.startswith("lottery:")):
             faults.append(f'{where}: {key}: verb "{verb}" does not fit a {kind} request')
             continue
         if key in table or key in unread:
@@ -97,11 +108,12 @@ def check(root):
     sent = roads.walked_screens(root)
     census = set(sent) | roads.unwalked_requests(root)
     classes = roads.census_check.screen_classes(root)
-    keys = set(table) | set(unread)
-    for key in sorted(keys):
+    keys = {f"{key.split(' ')[0]} {request_of(key)}" if " " in key else request_of(key)
+            for key in set(table) | set(unread)}
+    for key in sorted(set(table) | set(unread)):
         number = table.get(key, unread.get(key))
         words = key.split(" ")
-        request = words[-1]
+        request = request_of(key)
         screen = words[0] if len(words) == 2 else None
         if request not in census:
             faults.append(f"{TABLE_FILE}:{number}: {key}: no request of the census")

@@ -8,6 +8,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace standin {
 namespace {
@@ -28,6 +29,8 @@ class BillsRoutesTest : public SignedInStandinTest {
     return server->feature<PayState>().commits.size();
   }
 
+  // The routes' own handling, spoken to with transactions of the test's own making.
+  RequestShapesTesting::Unjudged unjudged_;
 };
 
 TEST_F(BillsRoutesTest, ACommitMustAnswerAnInquiryOfItsBusinessWithTheSameBillAndAmount) {

@@ -11,6 +11,7 @@
 #include "standin/mall/CatalogueRoutes.h"
 #include "standin/mall/MyMallRoutes.h"
 #include "standin/mall/OrderRoutes.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace standin {
 namespace {
@@ -22,6 +23,8 @@ class MallRoutesTest : public SignedInStandinTest {
   static constexpr const char* kCustomer = "C0042";
   static constexpr const char* kBillNo = "MB00000001";
   static constexpr int64_t kFen = 9990;
+  // The mall's routes, spoken to with calls of the test's own making.
+  RequestShapesTesting::Unjudged unjudged_;
 
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(signIn(termid_));

@@ -7,6 +7,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace standin {
 namespace {
@@ -16,6 +17,8 @@ using platform::Json;
 class WalletRoutesTest : public SignedInStandinTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(signIn(fixture::kReaderTermid)); }
+  // The routes' own handling, spoken to with transactions of the test's own making.
+  RequestShapesTesting::Unjudged unjudged_;
 
   std::string recharge(const std::string& amount) {
     const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
