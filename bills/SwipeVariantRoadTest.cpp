@@ -301,7 +301,9 @@ TEST_F(SwipeVariantRoadTest, ALostInquiryAsksForANewSwipeAndPin) {
     ASSERT_TRUE(awaitReply([&] { return prompt() == c.prompt; })) << prompt().value_or("no prompt");
     EXPECT_EQ(top(), form);
     EXPECT_EQ(form->track().empty(), !c.swipeKept);
-    if (!c.swipeKept) EXPECT_TRUE(form->passwordTextField()->text().empty());
+    if (!c.swipeKept) {
+      EXPECT_TRUE(form->passwordTextField()->text().empty());
+    }
     EXPECT_EQ(calls("commitTransaction"), 0u);
     services->navigation->popToRoot(false);
     settle();

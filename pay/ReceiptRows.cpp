@@ -24,9 +24,6 @@ std::string L(std::string_view key) { return platform::Strings::localized(key); 
 ReceiptRow textRow(std::string_view label, std::string value) {
   return TransactionInfoLabelSource::sourceWithLeftValue(label, std::optional<std::string>(std::move(value)));
 }
-ReceiptRow amountRow(std::string_view label, int64_t fen) {
-  return TransactionInfoLabelSource::sourceWithLeftValue(label, fen);
-}
 ReceiptRow amountRow(std::string_view label, std::optional<int64_t> fen) { return ReceiptRows::amountRow(label, fen); }
 ReceiptRow wrapRow(std::string_view label, std::string value) {
   return TransactionInfoLabelSource::mutiLinedSourceWithLeftValue(label, std::move(value));

@@ -308,8 +308,8 @@ TEST_F(ExploreJudgementTest, AnExpiredLoginIsToldOnceWithNoRetryAndNotWhereItPas
        "was told with a way to send it again (\"重试\"): the login screen beside \"加载失败\""},
       {"the login screen come, no retry", kSyncRequest, [&] { push(LoginScreen::kClassName, {"登录", "忘记密码"}); },
        nullptr},
-      {"a request that fails in silence, nothing said", "getTotalMsg", [] {}, nullptr},
-      {"a request that fails in silence, the fixed alert", "getTotalMsg",
+      {"a request that fails in silence, nothing said", "getAdverTisement", [] {}, nullptr},
+      {"a request that fails in silence, the fixed alert", "getAdverTisement",
        [&] { alert(reloginTitle(), fixedWords()); }, "was told where it passes in silence"},
   };
   for (const auto& c : cases) {

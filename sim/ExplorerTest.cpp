@@ -2,6 +2,7 @@
 // makes after every step (each shown on a screen made to fail it), a walk that repeats itself for
 // its seed, and every finding saved under sim/findings replayed through the simulator.
 #include "sim/Explorer.h"
+#include "standin/testing/RequestShapesTesting.h"
 #include "standin/mainapi/PayRoutes.h"
 
 #include <gtest/gtest.h>
@@ -490,6 +491,8 @@ TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
 // The mall's and the lottery's requests are in the step's record beside the main API's, in the
 // order the servers received them, named as a refusal line names them, with their servers' verdicts.
 TEST_F(ExploreChecksTest, AStepsRecordHoldsTheRequestsOfEveryServerInTheOrderReceived) {
+  // The requests are the test's own, in no client's shape: the record is what is judged here.
+  standin::RequestShapesTesting::Unjudged unjudged;
   ServerLog log(standins);
   const auto get = [](const std::string& url) {
     auto asked = platform::net::HttpRequest::make(url, true);
