@@ -31,8 +31,8 @@ class RequestShapes {
   struct Request {
     std::string_view verb;               // "GET", "POST", ...
     std::string_view call;               // the address under the API's folder, ending included
-    std::vector<std::string> query;      // the query's names, in order
-    std::vector<std::string> form;       // the form's names, in order (a URL-encoded body)
+    std::vector<std::string> query = {};    // the query's names, in order
+    std::vector<std::string> form = {};     // the form's names, in order (a URL-encoded body)
     bool otherBody = false;              // a multipart, JSON or other body of its own
     std::string_view busid = {};         // the business a transaction names, if any
   };

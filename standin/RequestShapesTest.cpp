@@ -79,7 +79,7 @@ TEST(RequestShapes, ARequestIsReadOnlyInTheShapeOfALineOfItsMethod) {
       {"a business without a line", "commitTransaction",
        {"POST", "commitTransaction.json", {}, {"busid", "anything"}, false, "17E"}, true},
       {"a transaction naming no business", "commitTransaction",
-       {"POST", "commitTransaction.json", {}, {"uid", "vercode", "billno"}}, true},
+       {"POST", "commitTransaction.json", {}, {"uid", "vercode", "billno"}, false, {}}, true},
   };
   for (const Case& c : cases) {
     const auto broken = shapes.judge(c.method, c.sent);
