@@ -682,6 +682,8 @@ struct ExploreChecks::State {
     std::string describe() const;
   };
   std::vector<InDoubt> inDoubt;
+  // The step just judged told a commit in doubt.
+  bool toldInDoubtNow = false;
   // The orders of the step in doubt, by request: commit-in-doubt judges what the user is told of
   // them, not silent-refusal.
   std::set<std::string> inDoubtInStep;
@@ -725,6 +727,8 @@ struct ExploreChecks::State {
   // What the server charged the card for a commit (see amountShown).
   std::optional<int64_t> charged(const ReceivedRequest& commit);
 };
+
+bool ExploreChecks::toldInDoubtNow() const { return state_->toldInDoubtNow; }
 
 ExploreChecks::ExploreChecks(SimStandins& standins, Simulator* simulator)
     : state_(std::make_unique<State>(standins)) {
@@ -1146,6 +1150,7 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
 // over a restart too (a record the server's answer marked paid is settled, and so is an order the
 // client asked after and found made: a record naming its number takes its place, the page shows it).
 std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
+  toldInDoubtNow = false;
   if (auto second = noteCommitsInDoubt(step)) return second;
   if (inDoubt.empty()) return std::nullopt;
   const std::vector<std::string>* before = shown.empty() ? nullptr : &shown.back().texts;
@@ -1206,6 +1211,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       const std::string shownSoFar = quoted(commit.shown).empty() ? "" : "; the user was shown " + quoted(commit.shown);
       if (shows(read, PaymentWord::Doubt, any)) {
         commit.told = true;
+        toldInDoubtNow = true;
       } else if (failed && commit.inquiry != Inquiry::NeverMade) {
         return found(commit, "is shown as failed: " + quoted({*failed}));
       } else if (made && commit.inquiry != Inquiry::Made && !commit.answered) {

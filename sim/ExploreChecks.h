@@ -75,6 +75,9 @@ class ExploreChecks {
   std::optional<Finding> afterStep(const StepRecord& record, Simulator::Seen meanwhile = {});
   // Texts the user typed: a screen may show them back, whatever their letters.
   void noteTyped(const std::string& text);
+  // The last step told the user that a commit is in doubt (timed out, its outcome unknown): what is
+  // in front now is the page (or alert) that tells it.
+  bool toldInDoubtNow() const;
 
   // Where a replay stopped short: the line (counted from 1 among the lines given) that could not
   // be done, as it reads.

@@ -173,6 +173,7 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     toReach(reachLine(ReachTag::Walk, std::to_string(seed)));
     const int status = withExploreClient(quiet, standins, [&](Simulator& simulator, SimStandins& walkStandins) {
       Explorer explorer(simulator, walkStandins, walk->explorerSeed(), road);
+      if (walk->pair) explorer.takeWayOfDoubt(walk->pair->wayPick);
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
       FormsWatch forms(toReach);
       // The refusals a pair's walk set up that its requests carried, each as it happens.

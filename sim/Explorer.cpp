@@ -556,6 +556,8 @@ bool Explorer::step() {
       // A finger waits for the screens in front to stand still before it touches them.
       ++motionWaits_;
       line = "wait 0.5";
+    } else if (auto way = wayOfDoubt()) {
+      line = *way;
     } else if (auto planned = entryPick_ ? std::nullopt : forms_.next(screen)) {
       line = *planned;
     } else {
@@ -592,7 +594,28 @@ bool Explorer::step() {
   forms_.after(line, screen);
   if (recordHook_) recordHook_(record);
   finding_ = checks_.afterStep(record, simulator_.takeSeen());
+  // (Told within a road's lines, the way is taken once they are performed.)
+  if (wayOfDoubtPick_ && checks_.toldInDoubtNow()) wayOfDoubtDue_ = kWayOfDoubtSteps;
   return !finding_;
+}
+
+std::optional<std::string> Explorer::wayOfDoubt() {
+  if (!wayOfDoubtPick_ || wayOfDoubtDue_ <= 0) return std::nullopt;
+  --wayOfDoubtDue_;
+  std::vector<std::string> answers;
+  std::vector<std::string> ways;
+  for (const auto& choice : candidates()) {
+    if (choice.line.starts_with("alert ")) answers.push_back(choice.line);
+    if (choice.line.starts_with("tap ") || choice.line.starts_with("link ")) ways.push_back(choice.line);
+  }
+  if (!answers.empty()) {
+    // An alert that tells it: its answers are the ways; one answer only leads back to the page.
+    if (answers.size() > 1) wayOfDoubtDue_ = 0;
+    return answers[*wayOfDoubtPick_ % answers.size()];
+  }
+  wayOfDoubtDue_ = 0;
+  if (ways.empty()) return std::nullopt;
+  return ways[*wayOfDoubtPick_ % ways.size()];
 }
 
 void Explorer::leaveOut(const std::string& line, platform::Duration took, bool changedScreen) {

@@ -148,6 +148,14 @@ class Explorer {
     recordHook_ = std::move(hear);
   }
 
+  // Once a step tells the user that a commit is in doubt, the next choice is one of the ways off the
+  // page that tells it (its buttons and links: back, again, to the records or the inquiry; the
+  // answers of an alert that tells it), the pick-th of them in the order the page offers them,
+  // before a form's plan: a pair's walk takes the way its refusal picks (PairWalks::Walk::wayPick),
+  // where a free walk would mostly go back and buy again. An alert of one answer is answered, and
+  // the page under it then gives the way.
+  void takeWayOfDoubt(uint64_t pick) { wayOfDoubtPick_ = pick; }
+
   // The lines walked. A line the simulator refused (it named nothing it could do there) stands as
   // a comment (kRefused and the line) when it did nothing, or only let the client's time pass (a
   // wait for that time follows it); one that changed the screen at once all the same stands as
@@ -195,6 +203,8 @@ class Explorer {
   void leaveOut(const std::string& line, platform::Duration took, bool changedScreen);
   // Notes the main-API methods the step's line called, if a user's action.
   void noteUserMethods(const StepRecord& record);
+  // The way off a page of doubt this step takes (see takeWayOfDoubt), if one is due.
+  std::optional<std::string> wayOfDoubt();
 
   Simulator& simulator_;
   SimStandins& standins_;
@@ -233,6 +243,10 @@ class Explorer {
   std::function<void(const std::string& line)> each_;
   std::function<void(const std::vector<std::string>&)> refusedHook_;
   std::function<void(const StepRecord&)> recordHook_;
+  std::optional<uint64_t> wayOfDoubtPick_;
+  // Steps left in which a way off a page of doubt is due (an alert of one answer before the page).
+  int wayOfDoubtDue_ = 0;
+  static constexpr int kWayOfDoubtSteps = 3;
   int refused_ = 0;
   int steps_ = 0;
   // Waits in a row for screens to stand still; a screen that never does is touched all the same.

@@ -1236,6 +1236,47 @@ TEST(ExplorerWalk, ReadingTheOffersShiftsNoChoice) {
   EXPECT_EQ(traces[0], traces[1]);
 }
 
+// A bet whose order reply is lost after the server booked it ends on the page that tells it in
+// doubt. A walk that was told so leaves that page first by the way its pick names: the picks of
+// the pairs of one request take each of the page's ways (back, and to the bet records), where a
+// walk left to itself would mostly go back and buy again.
+TEST(ExplorerWalk, APageOfDoubtIsLeftByEachOfItsWaysAsThePickNames) {
+  std::ifstream file(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "lottery-bet.txt");
+  Road road{"bet in doubt", {}, {}, {}};
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line.starts_with("#") || line == "show") continue;
+    if (line == "tap 确认付款") break;
+    road.lines.push_back(line);
+  }
+  ASSERT_FALSE(road.lines.empty());
+  road.lines.push_back("refuse next lottery:1524 lost");
+  road.lines.push_back("tap 确认付款");
+  const size_t prelude = road.lines.size() + 1;   // the seed's line first
+  std::set<std::string> ways;
+  for (uint64_t pick : {0, 1}) {
+    std::ostringstream out;
+    std::string page;
+    std::string way;
+    const int status = withExploreClient(out, [&](Simulator& simulator, SimStandins& standins) {
+      Explorer explorer(simulator, standins, 5, &road);
+      explorer.takeWayOfDoubt(pick);
+      for (size_t i = 0; i < prelude; ++i) EXPECT_TRUE(explorer.step()) << explorer.finding()->detail;
+      page = screenInFront();
+      // (A finger waits for the page to stand still first.)
+      do {
+        if (!explorer.step()) return 1;
+        way = explorer.trace().back();
+      } while (way.starts_with("wait ") && explorer.stepsTaken() < static_cast<int>(prelude) + 12);
+      return 0;
+    });
+    ASSERT_EQ(status, 0) << out.str();
+    EXPECT_EQ(page, "LotteryOrderTimeOut") << out.str();
+    EXPECT_TRUE(way == "tap 返回" || way == "tap 投注记录") << "pick " << pick << " took " << way;
+    ways.insert(way);
+  }
+  EXPECT_EQ(ways.size(), 2u) << "two picks left the page by one way";
+}
+
 TEST(ExplorerWalk, RepeatsItsRoadForItsSeed) {
   ASSERT_TRUE(fs::exists(simulatorProgram()));
   std::string traces[2];

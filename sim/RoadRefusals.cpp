@@ -18,6 +18,15 @@ const LearntRoad::Request* LearntRoad::find(const RoadRequest& request) const {
 
 namespace {
 
+// The ways that leave a commit's outcome open come first and next to each other (a drop, a loss, a
+// gateway's page, then a text such as a server's time-out), so that the few pairs of one request
+// that end on a page of doubt take its first ways one each, whatever their place in the list.
+uint64_t wayOfDoubtPick(RefusalWay way) {
+  static constexpr RefusalWay kOrder[] = {RefusalWay::Drop,  RefusalWay::Lost,  RefusalWay::Page,
+                                          RefusalWay::Text,  RefusalWay::Login, RefusalWay::Retype};
+  return static_cast<uint64_t>(std::find(std::begin(kOrder), std::end(kOrder), way) - std::begin(kOrder));
+}
+
 // A trace line as a road performs it: one the simulator refused stands as a comment (its wait
 // follows it), one it tried is done again.
 std::optional<std::string> performed(const std::string& line) {
@@ -203,7 +212,7 @@ std::optional<PairWalks::Walk> PairWalks::walkOf(const RoadSeed& pair, int& stat
   auto road = pairRoad(*pair.road, known->second, *listed, pairs[*pair.pair]);
   if (!road) return std::nullopt;
   const int steps = static_cast<int>(road->lines.size()) + 1 + kStepsAfterRefusal;
-  return Walk{std::move(*road), steps, pairSeed(road->name)};
+  return Walk{std::move(*road), steps, pairSeed(road->name), wayOfDoubtPick(pairs[*pair.pair].way)};
 }
 
 std::optional<PairWalks::SeedWalk> PairWalks::walkOfSeed(uint64_t seed, const std::optional<RoadSeed>& roadSeed,

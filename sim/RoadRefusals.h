@@ -113,6 +113,10 @@ class PairWalks {
     Road road;          // the learnt lines to the refusal, the refusal, the refused line
     int steps = 0;      // the road's lines, then kStepsAfterRefusal
     uint64_t seed = 0;  // the explorer's, for the steps after the refusal (pairSeed)
+    // Which of the ways off a page that tells of a commit in doubt the walk takes first
+    // (Explorer::takeWayOfDoubt): its refusal's way's, so that the pairs of one request, each
+    // refused another way that leaves the outcome open, leave the page each by another way.
+    uint64_t wayPick = 0;
   };
   // The walk of a pair seed, its road learnt first (on a client of its own) if it was not;
   // nothing for a pair the road's learning did not send, or a road whose learning ended on a
