@@ -76,6 +76,15 @@ class AccountGetMoneyTest : public testing::LotteryScreenFixture {
     settle();
     return std::dynamic_pointer_cast<AccountGetMoneyThreeController>(top());
   }
+  // Bound by the typed ID: no card or bank known yet, so the form asks for both.
+  std::shared_ptr<AccountGetMoneyThreeController> boundForm() {
+    StaticVariable::shared().setPersonID("");
+    const size_t before = server->messages(1115).size();
+    identityStep("张三", "11010119900101123X");
+    EXPECT_TRUE(answered(1115, before + 1));
+    settle();
+    return std::dynamic_pointer_cast<AccountGetMoneyThreeController>(top());
+  }
   void withdraw(const std::string& amount) {
     ASSERT_TRUE(inspector().type("请填写提款金额", amount).isOk());
     tap("提交");
@@ -109,6 +118,78 @@ TEST_F(AccountGetMoneyTest, VerifiedCardWithdrawalIsCheckedByTheServerAndSetsThe
   EXPECT_EQ(booked[0].card, "6222020200001234567");
 }
 
+// The card the verification named is the account's own: the form shows it masked, never whole
+// (it still goes whole in the withdrawal, as the test above shows).
+TEST_F(AccountGetMoneyTest, TheBoundCardIsShownMaskedNeverWhole) {
+  auto form = verifiedForm();
+  ASSERT_TRUE(form);
+  settle();
+  EXPECT_TRUE(inspector().byText("622202******4567"));
+  EXPECT_FALSE(inspector().containingText("6222020200001234567")) << inspector().render();
+}
+
+// The text fields of the identity step and of the form: Done closes the keyboard, nothing is
+// auto-corrected, a clear button while editing; on the form a tap on the background closes the
+// amount's number pad, which has no key for it.
+TEST_F(AccountGetMoneyTest, FormFieldsCloseTheirKeyboardAndCorrectNothing) {
+  const auto expectFormFields = [this](const auto& placeholders) {
+    for (const char* placeholder : placeholders) {
+      auto field = inspector().fieldByPlaceholder(placeholder);
+      ASSERT_TRUE(field) << placeholder;
+      EXPECT_EQ(field->autocorrectionType(), platform::ui::TextAutocorrection::No) << placeholder;
+      EXPECT_EQ(field->returnKeyType(), platform::ui::ReturnKeyType::Done) << placeholder;
+      EXPECT_EQ(field->clearButtonMode(), platform::ui::TextFieldViewMode::WhileEditing) << placeholder;
+    }
+  };
+  StaticVariable::shared().setPersonID("");
+  host->navigation->push(ScreenRegistry::shared().create(AccountGetMoneyTwoController::kClassName), false);
+  settle();
+  const char* const identityFields[] = {"请填写真实姓名", "请填写真实身份证号码"};
+  expectFormFields(identityFields);
+  ASSERT_TRUE(inspector().type("请填写真实姓名", "张三\n").isOk());
+  EXPECT_FALSE(inspector().fieldByPlaceholder("请填写真实姓名")->isEditing());
+
+  ASSERT_TRUE(inspector().type("请填写真实身份证号码", "11010119900101123X").isOk());
+  tap("提交");
+  ASSERT_TRUE(answered(1115, 1));
+  settle();
+  auto form = std::dynamic_pointer_cast<AccountGetMoneyThreeController>(top());
+  ASSERT_TRUE(form);
+  const char* const formFields[] = {"请填写提款金额", "请填银行卡号", "请再输一遍"};
+  expectFormFields(formFields);
+  ASSERT_TRUE(inspector().type("请填写提款金额", "150").isOk());
+  ASSERT_TRUE(form->amountField()->isEditing());
+  ASSERT_TRUE(inspector().tapAt(form->view()->convertToWindow({310, 120})).isOk());
+  EXPECT_FALSE(form->amountField()->isEditing());
+}
+
+// With the card typed twice the form has its most rows: none of its texts, fields and buttons
+// lies over another (the note under the repeat row, the notice under its title).
+TEST_F(AccountGetMoneyTest, TheFormsRowsDoNotOverlap) {
+  auto form = boundForm();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->repeatField());
+  const platform::ui::Rect whole = form->view()->bounds();
+  std::vector<std::shared_ptr<platform::ui::View>> shown;
+  for (const auto& view : form->view()->subviews()) {
+    const bool kind = std::dynamic_pointer_cast<platform::ui::Label>(view) ||
+                      std::dynamic_pointer_cast<platform::ui::TextField>(view) ||
+                      std::dynamic_pointer_cast<platform::ui::Button>(view) ||
+                      std::dynamic_pointer_cast<platform::ui::WebView>(view);
+    const bool background = view->frame().width >= whole.width && view->frame().height >= whole.height;
+    if (kind && !view->isHidden() && !background) shown.push_back(view);
+  }
+  ASSERT_GE(shown.size(), 12u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const auto a = shown[i]->frame();
+      const auto b = shown[j]->frame();
+      const bool apart = a.maxX() <= b.x || b.maxX() <= a.x || a.maxY() <= b.y || b.maxY() <= a.y;
+      EXPECT_TRUE(apart) << shown[i]->describe() << " over " << shown[j]->describe();
+    }
+  }
+}
+
 TEST_F(AccountGetMoneyTest, ABankListRefusalShowsTheServersTextOrAServerError) {
   using Scripted = standin::MainApiStandin::Scripted;
   const struct {
@@ -134,12 +215,8 @@ TEST_F(AccountGetMoneyTest, ABankListRefusalShowsTheServersTextOrAServerError) {
 }
 
 TEST_F(AccountGetMoneyTest, TheBankPanelSlidesAndTheNoticeCoversTheFormUntilItsLoadEnds) {
-  // Bound by the typed ID: no bank known yet, so the form offers the bank list.
-  StaticVariable::shared().setPersonID("");
-  identityStep("张三", "11010119900101123X");
-  ASSERT_TRUE(answered(1115, 1));
-  settle();
-  auto form = std::dynamic_pointer_cast<AccountGetMoneyThreeController>(top());
+  // No bank known yet, so the form offers the bank list.
+  auto form = boundForm();
   ASSERT_TRUE(form);
   ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 2; }));
   settle();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/StringsTool.h"
 #include "lottery/core/AccountGetMoneyTwoController.h"
 #include "lottery/core/JVQButtonCreater.h"
 #include "lottery/core/LoadingView.h"
@@ -27,6 +28,16 @@ namespace nvx::lottery {
 using platform::Strings;
 using platform::ui::Rect;
 
+namespace {
+
+// A bound card is shown masked, never whole: the first six and the last four digits of a card of
+// usual length, only the last four of a shorter number.
+std::string shownBoundCard(const std::string& card) {
+  return platform::u16len(card) >= 13 ? StringsTool::bankCardHalfDisplay(card) : StringsTool::hideDetailNum(card);
+}
+
+}  // namespace
+
 AccountGetMoneyThreeController::AccountGetMoneyThreeController(std::shared_ptr<AccountGetMoneyTwoController> agt2c)
     : agt2c_(std::move(agt2c)) {}
 
@@ -43,6 +54,14 @@ void AccountGetMoneyThreeController::viewDidLoad() {
   addLotteryBackground(*view());
   setTitle(Strings::localized("立即提款"));
   const std::weak_ptr<AccountGetMoneyThreeController> weak = platform::weakSelf(this);
+  // Behind every row: a tap on the background closes the keyboard (the amount's number pad has no
+  // key of its own for it).
+  auto background = platform::ui::Button::create(view()->bounds());
+  background->setBackgroundColor(platform::ui::Color::clear());
+  background->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->shouKebord();
+  });
+  view()->addSubview(background);
   setBackAndSubmitButtons(
       *this, [weak] { if (auto self = weak.lock()) self->cancelOne(); },
       [weak] { if (auto self = weak.lock()) self->submit(); });
@@ -69,7 +88,7 @@ void AccountGetMoneyThreeController::viewDidLoad() {
   }
   view()->addSubview(clearCaption(Rect{15, 135, 80, 30}, Strings::localized("银行卡号")));
   if (boundCard()) {
-    view()->addSubview(clearCaption(Rect{100, 135, 200, 30}, agt2c_->bankNumStr()));
+    view()->addSubview(clearCaption(Rect{100, 135, 200, 30}, shownBoundCard(agt2c_->bankNumStr())));
   } else {
     cardField_ = accountFormField(*view(), 135, "请填银行卡号", platform::weakSelf(this));
     view()->addSubview(clearCaption(Rect{15, 175, 80, 30}, Strings::localized("重复卡号")));
@@ -77,17 +96,18 @@ void AccountGetMoneyThreeController::viewDidLoad() {
   }
 
   const std::string hotline = Strings::localized("ServicePhoneNumber");
-  auto change = clearCaption(Rect{15, 195, 290, 20}, Strings::localized("如需变更绑定信息，请致电24小时热线：") + hotline);
+  // Below the repeat row (175 to 205) where there is one.
+  auto change = clearCaption(Rect{15, 210, 290, 20}, Strings::localized("如需变更绑定信息，请致电24小时热线：") + hotline);
   change->setTextColor(platform::ui::Color::gray(0.5));
   view()->addSubview(change);
-  view()->addSubview(clearCaption(Rect{15, 215, 80, 20}, Strings::localized("提醒")));
+  view()->addSubview(clearCaption(Rect{15, 232, 80, 20}, Strings::localized("提醒")));
   auto tel = platform::ui::Button::create(Rect{10, 395, 300, 36}, platform::ui::ButtonType::RoundedRect);
   tel->setTitle(Strings::localized("诺维萨客服热线：") + hotline);
   tel->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto self = weak.lock()) self->telAction();
   });
   view()->addSubview(tel);
-  noticeView_ = platform::ui::WebView::create(Rect{10, 240, 300, 150});
+  noticeView_ = platform::ui::WebView::create(Rect{10, 254, 300, 136});
   noticeView_->setBackgroundColor(platform::ui::Color::clear());
   noticeView_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(platform::sharedSelf(this)));
   view()->addSubview(noticeView_);

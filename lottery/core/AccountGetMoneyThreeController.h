@@ -2,9 +2,10 @@
 // the card. The withdrawable amount is the account's now: with a lottery session the form logs in
 // anew when it opens ("加载中..." over it, "提交" waiting) and shows and checks the amount that
 // login answers, not the one of the session's last login, which a withdrawal or an order since
-// has made stale; a login that fails says so and leaves the last amount known. A card the identity step's verification named (more than 9 characters) and its bank
-// (more than 3) are shown fixed; otherwise the user picks a bank from the main API's list and types
-// the card twice. "提交" checks in order: an amount, above 0, the fee reserve, then the card for
+// has made stale; a login that fails says so and leaves the last amount known. A card the identity
+// step's verification named (more than 9 characters) and its bank (more than 3) are shown fixed,
+// the card masked; otherwise the user picks a bank from the main API's list and types the card
+// twice. "提交" checks in order: an amount, above 0, the fee reserve, then the card for
 // every amount, then a bank code from the list (a bound bank the list does not hold is refused
 // with "请选择银行", never sent as an unknown code); then 1206 goes with the back button off.
 // A known result shows its text (1: the refresh flag set, back to the first screen); a withdrawal

@@ -78,6 +78,9 @@ void AccountGetMoneyTwoController::submit() {
   auto done = [weak, name](Reply<LotteryIdentityResult> reply) {
     if (auto self = weak.lock()) self->requestFinishedNew(std::move(reply), name);
   };
+  // A stored number of 14 characters or fewer is not shown: the screen asks for the ID, and what
+  // the user typed is what goes (a binding). Verifying the hidden stored number instead would drop
+  // the typed one and judge the user against a number they never saw.
   stub_ = verifyMode_ ? LotteryOperations::verifyIdentity(uid, name, personID_, std::move(done))
                       : LotteryOperations::bindIdentity(uid, name, idField_->text(), std::move(done));
 }

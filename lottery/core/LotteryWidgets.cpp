@@ -111,6 +111,9 @@ std::shared_ptr<platform::ui::TextField> accountFormField(platform::ui::View& vi
   auto field = platform::ui::TextField::create(platform::ui::Rect{100, y, 200, 30});
   field->setBorderStyle(platform::ui::TextBorderStyle::RoundedRect);
   field->setPlaceholder(platform::Strings::localized(placeholder));
+  field->setAutocorrectionType(platform::ui::TextAutocorrection::No);
+  field->setReturnKeyType(platform::ui::ReturnKeyType::Done);
+  field->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
   field->setDelegate(std::move(delegate));
   view.addSubview(field);
   return field;

@@ -54,8 +54,8 @@ std::shared_ptr<platform::ui::AlertView> showLotteryAlert(const std::string& tit
                                                           std::weak_ptr<platform::ui::AlertViewDelegate> delegate = {});
 
 // The account forms' pieces: a caption on a clear background; a rounded text field (100, y,
-// 200 x 30) with its placeholder looked up, added to view; the lottery back button and "提交" on
-// a screen's bar.
+// 200 x 30) with its placeholder looked up, no auto-correction, the Done return key and a clear
+// button while editing, added to view; the lottery back button and "提交" on a screen's bar.
 std::shared_ptr<platform::ui::Label> clearCaption(platform::ui::Rect frame, const std::string& text);
 std::shared_ptr<platform::ui::TextField> accountFormField(platform::ui::View& view, double y, const char* placeholder,
                                                           std::weak_ptr<platform::ui::TextFieldDelegate> delegate);
