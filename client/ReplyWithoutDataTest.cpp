@@ -101,7 +101,6 @@ const std::map<std::string, const char*> kSuccessWithoutData = {
     {"pay.readParameterValue", "no value: the caller falls back on its own text"},
     {"records.readCityList", "no cities: an empty list"},
     {"records.readCityNames", "no cities: an empty list"},
-    {"records.readTradeRecordPage", "no records: an empty page"},
     {"repay.card.readRelieving", "an unbinding is done without data"},
     {"repay.card.readRepayDate", "no date: the form keeps the user's"},
     {"transfer.readThreshold", "no threshold: the large transfers' own default"},
