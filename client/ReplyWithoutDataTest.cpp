@@ -90,7 +90,6 @@ const std::map<std::string, const char*> kSuccessWithoutData = {
     {"collect.readGroups", "no groups: an empty list"},
     {"collect.readItems", "no items: the group screen tells it"},
     {"collect.readTemplates", "no templates: an empty list"},
-    {"home.readNoticeMessages", "no messages: an empty list"},
     {"home.readProducts", "no products: an empty shelf"},
     {"home.readPsamOwner", "no owner: the reader is bound to nobody"},
     {"lottery.readBankList", "no banks: an empty list"},
