@@ -158,6 +158,9 @@ void RetrievePasswordViewController::checkMobilePhoneNumber() {
     auto me = weak.lock();
     if (!me) return;
     if (!reply.isOk()) {
+      // A reply that cannot be read (a gateway's page, a body that is no envelope) is said too, as
+      // registration's number check says it: after the spinner, a Next that ends without a word
+      // reads as a button that does nothing.
       if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;
     }

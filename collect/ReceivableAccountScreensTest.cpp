@@ -93,8 +93,8 @@ TEST_F(ReceivableAccountScreensTest, ANewAccountIsCheckedInOrderAndAgainstTheBan
   screen->numberField()->setText("");
   (void)inspector().type(*screen->numberField(), std::string(40, '6'));
   screen->numberField()->resignFirstResponder();
-  // The number stops at thirty-two characters as grouped on screen.
-  EXPECT_EQ(platform::u16len(screen->numberField()->text()), 32u);
+  // Typing stops at thirty-two digits, and all of them stay on screen once grouped in fours.
+  EXPECT_EQ(screen->numberField()->text(), StringsTool::cardNumberFieldEndEditing(std::string(32, '6')));
   ASSERT_NO_FATAL_FAILURE(typeInto(screen->numberField(), "6222021234567890123"));
   ASSERT_NO_FATAL_FAILURE(typeInto(screen->repeatField(), "6222021234567890124"));
   EXPECT_EQ(save(), L("Error_TrueAccountOfReceivable1"));

@@ -21,10 +21,13 @@ constexpr auto kReaderQueryTimeout = std::chrono::seconds(20);
 
 namespace {
 
+// A page of notices. A "0000" without data is no page (the request layer tells it, and the
+// message centre keeps what it shows); a page without a list holds no messages.
 std::optional<std::vector<MsgList>> readNoticeMessages(const ServerReply& reply) {
   std::vector<MsgList> out;
   const Json* data = reply.data();
-  const Json* list = data ? platform::json::member(*data, "list") : nullptr;
+  if (!data || data->is_null()) return std::nullopt;
+  const Json* list = platform::json::member(*data, "list");
   if (list && list->is_array()) {
     for (const auto& entry : *list) out.push_back(MsgList::initWithJson(entry));
   }

@@ -9,6 +9,7 @@
 #include "home/MoreViewController.h"
 #include "home/testing/HomePagesFixture.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
 
@@ -123,11 +124,21 @@ TEST_F(MessageCenterTest, AnEmptyListShowsThePictureAndAFailureKeepsTheList) {
   ASSERT_TRUE(pump([&] { return page->messageArr().size() == 3; }));
   EXPECT_TRUE(page->noRecordImg()->isHidden());
 
-  server->script("getNoticeMsg", Scripted::error("9001", "系统繁忙"));
-  drag(*page, -41);
-  ASSERT_TRUE(pump([&] { return inspector.byText("系统繁忙") != nullptr; })) << inspector.render();
-  EXPECT_EQ(page->messageArr().size(), 3u);
-  EXPECT_TRUE(page->noRecordImg()->isHidden());
+  // A refusal keeps the list, and so does a "0000" without data (it used to be taken for an empty
+  // page: the refresh emptied the list and said "刷新成功").
+  const std::pair<Scripted, std::string> refusals[] = {
+      {Scripted::error("9001", "系统繁忙"), "系统繁忙"},
+      {Scripted::successWithoutData(), platform::Strings::localized("ReturnDataIsNil")},
+  };
+  for (const auto& [answer, told] : refusals) {
+    SCOPED_TRACE(told);
+    server->script("getNoticeMsg", answer, 1);
+    drag(*page, -41);
+    ASSERT_TRUE(pump([&] { return inspector.byText(told) != nullptr; })) << inspector.render();
+    EXPECT_EQ(page->messageArr().size(), 3u);
+    EXPECT_TRUE(page->noRecordImg()->isHidden());
+    platform::RunLoop::main().advance(3);  // the toast goes
+  }
 }
 
 TEST_F(MessageCenterTest, ReadStateFollowsTheSeenMarkAndTaps) {

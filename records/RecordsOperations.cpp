@@ -19,9 +19,12 @@ std::shared_ptr<NetService> refuseUnsendable(ReplyCallback<T> done) {
   return nullptr;
 }
 
+// A success without data is no page: the request layer tells it in its own words and the list
+// stays as it was. Data of another shape is a page the list says holds no records.
 std::optional<TradeRecordPage> readTradeRecordPage(const ServerReply& reply) {
   const Json* data = reply.data();
-  return TradeRecordPage::initWithData(data ? *data : Json());
+  if (!data || data->is_null()) return std::nullopt;
+  return TradeRecordPage::initWithData(*data);
 }
 
 }  // namespace

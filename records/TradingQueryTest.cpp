@@ -109,6 +109,36 @@ TEST_F(TradingQueryTest, AFailedPageKeepsTheListAndLetsTheNextTriggerAskAgain) {
   ASSERT_TRUE(settled([&] { return idle(*list) && list->list()->tradingRecordArray().size() == 20; }));
 }
 
+// A later page answered "0000" without data used to be taken for a page of no records: the list
+// of ten said "没有相应的交易记录" and stopped scrolling. It is the request layer's success without
+// data, and the list stays as it was; only data of another shape is a page without records.
+TEST_F(TradingQueryTest, ALaterPageWithoutDataIsToldAsSuchAndTheListStillScrolls) {
+  struct Case {
+    const char* what;
+    Scripted answer;
+    std::string prompt;
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"no data", Scripted::successWithoutData(), platform::Strings::localized("ReturnDataIsNil"), true},
+      {"a text", Scripted::success(Json("none")), TradeRecordList::kNoRecords, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto list = openList();
+    const size_t before = historyCalls();
+    server->script("getTradeHisList", c.answer, 1);
+    ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullUp).isOk());
+    ASSERT_TRUE(settled([&] { return historyCalls() == before + 1 && idle(*list) && prompt().has_value(); }));
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_EQ(list->list()->tradingRecordArray().size(), 10u);
+    EXPECT_EQ(list->list()->startPage(), 2);
+    EXPECT_EQ(list->tradingRecordTableView()->isScrollEnabled(), c.scrolls);
+    promptGone();
+    services->navigation->pop(false);
+  }
+}
+
 // An expired login used to leave the list marked as loading for good: after logging in again no
 // filter or page was ever asked for.
 TEST_F(TradingQueryTest, AnExpiredLoginLeavesTheListFreeToAskAgain) {

@@ -1,6 +1,7 @@
 #include "wallet/AddBankViewController.h"
 
 #include "app/ui/ButtonCreater.h"
+#include "app/ui/FontExt.h"
 #include "app/ui/LabelExt.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "app/ui/TableCellExt.h"
@@ -111,7 +112,11 @@ std::optional<bool> AddBankViewController::shouldBeginEditing(platform::ui::Text
 
 void AddBankViewController::didEndEditing(platform::ui::TextField& field) {
   if (&field == nameTF_.get()) return;
+  // Grouped in fours, a long card number is wider than its field: the font shrinks until the whole
+  // number shows, starting again from the field's own size so that a shorter one is not left small.
+  field.setFont(FontExt::defaultTextFieldFont());
   field.setText(StringsTool::cardNumberFieldEndEditing(field.text()));
+  TextFieldExt::shrinkFontToFit(field);
 }
 
 void AddBankViewController::touchUpInsideEndedCustomTableView(CustomTableView&) { closeKeyboards(); }

@@ -15,6 +15,7 @@
 #include "pay/testing/JournalPages.h"
 #include "platform/testing/UnwritableFolder.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextMetrics.h"
 #include "wallet/testing/WalletTransferFixture.h"
 
 namespace nvx {
@@ -422,6 +423,40 @@ TEST_F(WithdrawalTest, TheAddScreensChecksRunInOrder) {
   }
   EXPECT_EQ(calls("addUserCard"), 0u);
   EXPECT_EQ(top(), add);
+}
+
+// Grouped in fours when editing ends, a long card number used to run past its field at the
+// field's own font: the end of the number the user is asked to compare could not be seen. The font
+// shrinks until the grouped number fits; a short number that fits keeps the field's size, also after
+// a long one was shown.
+TEST_F(WithdrawalTest, ACardNumberShowsWholeOnceGrouped) {
+  auto add = show(AddBankViewController::create());
+  const double ownSize = add->cardNoTF()->font().size;
+  struct Case {
+    std::string digits;
+    std::string shown;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {std::string(32, '6'), "6666 6666 6666 6666 6666 6666 6666 6666", true},
+      {"6217001234567890", "6217 0012 3456 7890", false},
+  };
+  for (const auto& field : {add->cardNoTF(), add->reCardNoTF()}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.digits);
+      ASSERT_TRUE(inspector().tapControl(*field).isOk()) << inspector().render();
+      ASSERT_TRUE(field->isFirstResponder());
+      field->setText(c.digits);
+      field->resignFirstResponder();
+      EXPECT_EQ(field->text(), c.shown);
+      EXPECT_LE(platform::ui::TextMetrics::measure(field->text(), field->font()).width, field->frame().width);
+      EXPECT_EQ(field->font().size < ownSize, c.shrinks);
+      // Editing again takes the spaces away.
+      ASSERT_TRUE(inspector().tapControl(*field).isOk());
+      EXPECT_EQ(field->text(), c.digits);
+      field->resignFirstResponder();
+    }
+  }
 }
 
 TEST_F(WithdrawalTest, TheCardListReloadsOnEachShowingAndDeletesOnTheServer) {

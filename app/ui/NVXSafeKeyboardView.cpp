@@ -206,13 +206,30 @@ void NVXSafeKeyboardView::done() {
   if (field && textFieldShouldReturn(*field)) field->resignFirstResponder();
 }
 
+namespace {
+
+// At most 32 characters of a card number, its grouping spaces not counted: a number the screen
+// grouped in fours when editing ended (39 characters for 32 digits) keeps every digit.
+std::string cutToCardLength(const std::string& text) {
+  constexpr size_t kMaxCharacters = 32;
+  const std::u16string units = platform::toUtf16(text);
+  size_t counted = 0;
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (units[i] == u' ') continue;
+    if (++counted == kMaxCharacters) return i + 1 < units.size() ? platform::u16substr(text, 0, i + 1) : text;
+  }
+  return text;
+}
+
+}  // namespace
+
 void NVXSafeKeyboardView::valuechange() {
   auto field = textField();
   if (!field) return;
   const std::string text = field->text();
   std::string out;
   if (skeyStly_ != kAmountStyle) {
-    out = platform::u16len(text) > 32 ? platform::u16substr(text, 0, 32) : text;
+    out = cutToCardLength(text);
   } else {
     out = amountRules(text);
   }

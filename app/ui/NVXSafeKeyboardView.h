@@ -62,7 +62,8 @@ class NVXSafeKeyboardView : public platform::ui::View, public platform::ui::Text
   // The field's text holds ".".
   bool isExistDot() const;
 
-  // Runs on every event of the field. Card-number style: at most 32 characters. Amount style,
+  // Runs on every event of the field. Card-number style: at most 32 characters, spaces between
+  // groups of digits not counted. Amount style,
   // in order: at most two decimals; a lone "." is cleared; leading zeros go ("05" -> "5",
   // "00" -> "0", "00.5" -> "0.5"); a value printed "%.2f" above 100,000,000 keeps the first 8
   // characters of that print.

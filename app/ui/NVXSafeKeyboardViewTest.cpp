@@ -187,6 +187,9 @@ TEST_F(NVXSafeKeyboardViewTest, ValueChangeRulesAtAnyEvent) {
       {0, "", ""},
       {1, digits40, digits40.substr(0, 32)},
       {1, digits40.substr(0, 32), digits40.substr(0, 32)},
+      // A number grouped in fours keeps its 32 digits; beyond them the text is cut as it stands.
+      {1, "1234 5678 9012 3456 7890 1234 5678 9012", "1234 5678 9012 3456 7890 1234 5678 9012"},
+      {1, "1234 5678 9012 3456 7890 1234 5678 9012 3456", "1234 5678 9012 3456 7890 1234 5678 9012"},
       {1, "1.234", "1.234"},       // no amount rules for card numbers
   };
   for (const Case& c : cases) {
