@@ -156,7 +156,10 @@ MainApiRequest TransferOperations::remitCommitRequest(const TransferOrder& order
       .field("billno", bill.data.billno().value_or(""))
       .field("srcsid", bill.sid)
       .field("amount", PayMoney::yuanFromFen(order.amountFen))
-      .field("savMark", order.saveMark)
+      // Always "1", whatever the payee form's record mark: what the server makes of another mark
+      // here is not known (the collection item's commit gives "0" a meaning of its own), so a
+      // transfer never risks one.
+      .field("savMark", kTransferSavMark)
       .field("orderId", platform::json::text(bill.dic, "orderId").value_or(""));
   if (order.chncode) {
     request.field("chncode", *order.chncode);

@@ -74,6 +74,8 @@ class TransferOperations {
   static constexpr const char* kRemitInquiryBusid = "199";
   static constexpr const char* kRemitCommitBusid = "19A";
   static constexpr const char* kRemitBillPrefix = "310200";
+  // The transfer commit's "savMark".
+  static constexpr const char* kTransferSavMark = "1";
   static constexpr platform::Duration kTimeout = std::chrono::seconds(60);
 
   // The banks of a business (busId "M50010" asks for "M50010_1"); a blank busId asks for every

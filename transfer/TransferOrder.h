@@ -27,7 +27,8 @@ struct TransferOrder {
   std::string remark{};
   // The payee's mobile number, while the text message is asked for.
   std::optional<std::string> mobileno{};
-  // Whether the payee is recorded ("savMark" of the commit).
+  // The payee form's record mark ("1" record the payee, "0" not), handed on with the order; the
+  // commit does not send it (its "savMark" is always "1").
   std::string saveMark = "1";
 
   // --- what a partner's opener adds ---

@@ -204,7 +204,8 @@ TEST_F(VeriftBillViewControllerTest, DerivedOpenersNameTheirBusinessesChannelAnd
                                   "amount", "savMark", "orderId", "chncode", "bkcustid", "bkcustlev"}));
   EXPECT_EQ(value(fields, "busid"), "17P");
   EXPECT_EQ(value(fields, "chncode"), "9002MB");
-  EXPECT_EQ(value(fields, "savMark"), "0");   // the form's choice, not always "1"
+  // The payee form's record mark stays the form's: the commit's mark is always "1".
+  EXPECT_EQ(value(fields, "savMark"), "1");
   EXPECT_EQ(value(fields, "bkcustid"), "CMB001");
 }
 

@@ -180,6 +180,8 @@ void RechargeViewController::sendInquiry(ReplyCallback<WalletInfo> done) {
 
 void RechargeViewController::initSwipeViewController() {
   const int64_t fen = amountFen();
+  // The field's value, not its text: the request layer sends the amount as fen either way, and a
+  // text with grouping commas would reach it as no amount at all.
   const std::string yuan = PayMoney::yuanFromFen(fen);
   std::optional<Reply<Json>> refusal;
   auto commit = WalletOperations::rechargeCommit(User::currentUser().pan(), yuan, refusal);

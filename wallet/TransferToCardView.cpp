@@ -383,6 +383,8 @@ void TransferToCardView::getFeeRequest(int mode) {
   infoDic.tranTypeName = rule ? rule->transName() : std::string();
   infoDic.tranType = "1";
   const auto& card = *card_;
+  // The amount as the value the checks passed, not the field's text: the request layer sends it as
+  // fen either way, and a text with grouping commas would reach it as no amount at all.
   std::map<std::string, std::string> info = {{"tranType", "1"},
                                              {"amount", transferamounts::yuan(*fen)},
                                              {"ebkcode", card.bankCode},

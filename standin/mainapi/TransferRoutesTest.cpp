@@ -12,6 +12,7 @@
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace standin {
 namespace {
@@ -38,6 +39,7 @@ class TransferRoutesTest : public SignedInStandinTest {
             {"mobile", std::string(fixture::kLoginName)},
             {"userToken", std::string(fixture::kUserToken)}};
   }
+
   Json queryBill(std::string amount = "000000100000", bool swapped = false) {
     Fields f = profile("M50010");
     Fields own = {{"billno", "6227001234567890123"}, {"amount", amount},  {"bankname", "中国建设银行"},
@@ -51,6 +53,9 @@ class TransferRoutesTest : public SignedInStandinTest {
     auto lock = server->lock();
     return server->feature<TransferState>().commits.size();
   }
+
+  // The routes' own handling, spoken to with transactions of the test's own making.
+  RequestShapesTesting::Unjudged unjudged_;
 };
 
 // The bill's fee is the server's own schedule (1.2 per mille, 2.50 to 30.00), never what the listed
