@@ -315,7 +315,7 @@ TEST_F(PayEndToEndTest, ACommitThatNeverLeftShowsTheNetworkFailure) {
 
 TEST_F(PayEndToEndTest, ARepaymentAsksTheFeeFirstAndCommitsWithTheInquirysSerialNumber) {
   storeCommit("commitRemitTransaction", "M90000", "1000.00");
-  feeInquiry = MainApiRequest::postForm("queryTrans", Identity::Profile).busid("M50001").field("amount", "1000.00");
+  feeInquiry = testing::repaymentFeeInquiry("1000.00");
   server->setQueryTransData("M50001", Json{{"sid", "S9"}, {"fee", 150}});
   auto screen = openSwipe(1);
   swipeResult();

@@ -102,7 +102,7 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
     server->setQueryTransData("M50001", Json{{"sid", "Q2026"}, {"fee", 0}});
     auto screen = SwipeViewController::create();
     PaymentOrder o = order("commitRemitTransaction", PaymentOrder::kSwipeScreen, false);
-    o.traits.feeInquiry = MainApiRequest::postForm("queryTrans", Identity::Profile).busid("M50001").field("amount", "5.00");
+    o.traits.feeInquiry = testing::repaymentFeeInquiry("5.00");
     screen->setPaymentOrder(std::move(o));
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);

@@ -33,6 +33,16 @@ inline MainApiRequest preparedRequest(const std::string& url, const std::vector<
   return request;
 }
 
+// The card-swipe repayment's fee inquiry as its form prepares it, in the shape the server reads
+// (the pay screen adds the card's fields after it): the repaid card, the amount, no text message.
+inline MainApiRequest repaymentFeeInquiry(const std::string& amountYuan) {
+  return MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry())
+      .busid("M50001")
+      .field("inpan", "6225880012345678")
+      .field("amount", amountYuan)
+      .field("issms", "0");
+}
+
 // The receipt or the checkout result as a recording screen; it holds the payment's record as
 // the real pages do.
 class RecordingResultScreen : public PaymentRecordPage<NamedTestScreen>, public PayResultScreen {
