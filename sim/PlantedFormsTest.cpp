@@ -199,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "wait for tap 付款", "refuse next mall:createorder lost", "tap 付款", "wait 3",
                         "wait for tap 付款", "tap 付款", "wait 1", "wait 1"}})},
         // A saved car's deletion refused: the real editor prompts that it failed.
-        ByHand{"silent-car-deletion-fines", carDeletionRefused()}),
+        ByHand{"silent-car-deletion-fines", carDeletionRefused()},
+        // The outlet map's city table, asked as the map opens, answered that the login expired:
+        // the real map says nothing and shows the outlets around the user.
+        ByHand{"city-table-expiry-told-outlet-map",
+               joined({{"tap #10233", "wait for tap 网点地图", "refuse next getMapCityList 1012", "tap 网点地图",
+                        "wait 1", "wait 1", "wait 1"}})}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
       std::string name = info.param.plant;
       std::erase(name, '-');
@@ -270,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(MadeFlashed, PlantedWalkFinds, ::testing::Values("made-
 // An expired login told with a retry offered beside it, and prompted twice at once.
 INSTANTIATE_TEST_SUITE_P(RetryBesideRelogin, PlantedWalkFinds, ::testing::Values("retry-beside-relogin-day-limit-transfer"));
 INSTANTIATE_TEST_SUITE_P(ExpiryPromptedTwice, PlantedWalkFinds, ::testing::Values("expiry-prompted-twice-day-limit-transfer"));
+// A request the client sends on its own, whose failures pass in silence, telling an expired login.
+INSTANTIATE_TEST_SUITE_P(SilentExpiryTold, PlantedWalkFinds, ::testing::Values("city-table-expiry-told-outlet-map"));
 // Every plant of the judgements has its suite above.
 TEST(PlantedJudgements, EachHasItsWalk) {
   const std::set<std::string> walked = {"expiry-async-road-day-limit-transfer", "expiry-fixed-words-day-limit-transfer",
@@ -277,7 +284,8 @@ TEST(PlantedJudgements, EachHasItsWalk) {
                                         "success-beside-telling-day-limit-transfer", "ordered-again-unasked-mall",
                                         "paid-again-unasked-tenpay-recharge", "made-flashed-alipay-recharge",
                                         "retry-beside-relogin-day-limit-transfer",
-                                        "expiry-prompted-twice-day-limit-transfer"};
+                                        "expiry-prompted-twice-day-limit-transfer",
+                                        "city-table-expiry-told-outlet-map"};
   for (const auto& plant : testing::judgementPlants()) EXPECT_TRUE(walked.count(plant.name)) << plant.name;
 }
 
