@@ -277,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(RetryBesideRelogin, PlantedWalkFinds, ::testing::Values
 INSTANTIATE_TEST_SUITE_P(ExpiryPromptedTwice, PlantedWalkFinds, ::testing::Values("expiry-prompted-twice-day-limit-transfer"));
 // A request the client sends on its own, whose failures pass in silence, telling an expired login.
 INSTANTIATE_TEST_SUITE_P(SilentExpiryTold, PlantedWalkFinds, ::testing::Values("city-table-expiry-told-outlet-map"));
+// A bet in doubt said to be placed by the records its page of doubt leads to.
+INSTANTIATE_TEST_SUITE_P(PlacedUnlisted, PlantedWalkFinds, ::testing::Values("placed-unlisted-bet-records-lottery"));
 // Every plant of the judgements has its suite above.
 TEST(PlantedJudgements, EachHasItsWalk) {
   const std::set<std::string> walked = {"expiry-async-road-day-limit-transfer", "expiry-fixed-words-day-limit-transfer",
@@ -285,7 +287,7 @@ TEST(PlantedJudgements, EachHasItsWalk) {
                                         "paid-again-unasked-tenpay-recharge", "made-flashed-alipay-recharge",
                                         "retry-beside-relogin-day-limit-transfer",
                                         "expiry-prompted-twice-day-limit-transfer",
-                                        "city-table-expiry-told-outlet-map"};
+                                        "city-table-expiry-told-outlet-map", "placed-unlisted-bet-records-lottery"};
   for (const auto& plant : testing::judgementPlants()) EXPECT_TRUE(walked.count(plant.name)) << plant.name;
 }
 
