@@ -76,6 +76,16 @@ std::vector<std::string> carDeletionRefused() {
   return lines;
 }
 
+// The double-colour ball's road to its bet list, the bet paid from the wallet with its order's
+// connection dropped before the lottery had it, then the time-out page's way to the bet records.
+std::vector<std::string> betDroppedThenRecords() {
+  auto [lines, comments] = readScriptFile(checkoutPath("sim/explorer-roads/ColorBallBuyController.txt"));
+  lines.insert(lines.end(), {"tap 确认购买", "wait 0.5", "tap image:w_payment_wallet_arrow_selected.png",
+                             "refuse next lottery:1524 drop", "tap 确认付款", "wait for tap 投注记录", "tap 投注记录",
+                             "wait 1", "wait 1"});
+  return lines;
+}
+
 class PlantedByHand : public ::testing::TestWithParam<ByHand> {};
 
 TEST_P(PlantedByHand, IsFoundWhereTheRealFormIsSound) {
@@ -202,6 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         ByHand{"silent-car-deletion-fines", carDeletionRefused()},
         // The outlet map's city table, asked as the map opens, answered that the login expired:
         // the real map says nothing and shows the outlets around the user.
+        // A bet whose order never reached the lottery, told in doubt, its page left for the bet
+        // records: the real records say nothing of it but their list.
+        ByHand{"placed-unlisted-bet-records-lottery", betDroppedThenRecords()},
         ByHand{"city-table-expiry-told-outlet-map",
                joined({{"tap #10233", "wait for tap 网点地图", "refuse next getMapCityList 1012", "tap 网点地图",
                         "wait 1", "wait 1", "wait 1"}})}),
