@@ -413,6 +413,11 @@ bool tellsExpiry(const std::string& text, const std::string& refusalText) {
   return text.find("登录") != std::string::npos && hasAnyWord(text, kLapsed);
 }
 
+// The steps after the user left a page telling an order in doubt by one of its ways (the records,
+// the inquiry) in which they are still told of that order: the one that way opened, and a few more
+// as its list loads or they wait on it.
+constexpr int kStepsAfterLeaving = 3;
+
 // What a text says of a payment whose outcome is open: that it is in doubt (timed out, its result
 // unknown, it may have been made, not to pay again), that it failed, that it was made, or none of
 // these. A text of doubt may name the success it may have had ("订单可能已经成功"): it is doubt.
@@ -679,6 +684,11 @@ struct ExploreChecks::State {
     // The server answered it a success, its data retyped: shown as made, or said of in any words
     // but a failure's, it is told.
     bool answered = false;
+    // The user left the page that told it by one of that page's ways (its record gone with it):
+    // the steps left in which what they are told is still judged (the records or the inquiry that
+    // way opened are about it).
+    bool left = false;
+    int stepsAfterLeaving = 0;
     std::string describe() const;
   };
   std::vector<InDoubt> inDoubt;
@@ -1200,8 +1210,21 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
                                                            : " though nothing settled it: ";
     return found(commit, "is shown as made" + std::string(why) + quoted({made}));
   };
+  // Once the user left its page of doubt by one of that page's ways, an alert or a prompt saying it
+  // was made still shows it made, unless its inquiry said so since: the records that way opened
+  // may lack it. (The rows of a list of orders say what became of others, and are not judged.)
+  const auto saidMadeAfterLeaving = [&](const InDoubt& commit) -> std::optional<std::string> {
+    if (commit.overtaken || commit.answered || commit.inquiry == Inquiry::Made) return std::nullopt;
+    const auto at = std::find_if(step.said.begin(), step.said.end(), saysOrderMade);
+    return at == step.said.end() ? std::nullopt : std::optional(*at);
+  };
   for (auto it = inDoubt.begin(); it != inDoubt.end();) {
     auto& commit = *it;
+    if (commit.left) {
+      if (const auto made = saidMadeAfterLeaving(commit)) return shownMade(commit, *made);
+      it = --commit.stepsAfterLeaving <= 0 ? inDoubt.erase(it) : it + 1;
+      continue;
+    }
     if (!commit.told) {
       const auto failed = shows(read, PaymentWord::Failed, saidOrNew);
       const auto made = shows(read, PaymentWord::Made, saidOrNew);
@@ -1241,7 +1264,7 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
       // Its record, written before it left and held by no other commit: the newest of its fields,
       // else (a record that does not name them, as an order's) the newest written in its step.
       const auto held = [&](const CommitRecord& r) {
-        return std::any_of(inDoubt.begin(), inDoubt.end(), [&](const InDoubt& o) { return o.record == r.file; });
+        return std::any_of(inDoubt.begin(), inDoubt.end(), [&](const InDoubt& o) { return !o.left && o.record == r.file; });
       };
       for (auto r = records.rbegin(); r != records.rend() && commit.record.empty(); ++r) {
         // A commit that names no amount of its own (a denomination sent by its code) is recorded
@@ -1262,7 +1285,10 @@ std::optional<Finding> ExploreChecks::State::commitInDoubt(const Step& step) {
     } else if (kept != records.end()) {
       ++it;
     } else if (commit.told && leftAPageOfIt) {
-      it = inDoubt.erase(it);
+      if (const auto made = saidMadeAfterLeaving(commit)) return shownMade(commit, *made);
+      commit.left = true;
+      commit.stepsAfterLeaving = kStepsAfterLeaving;
+      ++it;
     } else if (commit.inquiry != Inquiry::None && settledAsMade(step, commit)) {
       it = inDoubt.erase(it);   // the client asked and learnt the order was made: its number's record now
     } else {

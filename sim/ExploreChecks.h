@@ -11,7 +11,9 @@
 //                   top-up) refused so that its outcome is open (standin::leavesOutcomeOpen: lost
 //                   after the server booked it, cut, a gateway's page, timed out on the server)
 //                   shown as failed, or as made, unless its own inquiry said so (or, for failed, it
-//                   was told in doubt), for as long as its record lives; or not shown in doubt; or
+//                   was told in doubt), for as long as its record lives, and in an alert or a
+//                   prompt for three steps after the user left the page telling it by one of the
+//                   page's ways (its records, its inquiry); or not shown in doubt; or
 //                   its journal record gone before the user left the page telling it; an order
 //                   answered a success with its data retyped shown as failed, or with nothing said
 //                   (as made, in doubt, or in any other words of what followed, it is told)

@@ -1,7 +1,8 @@
 // The explorer's judgement of how a refusal is told (sim/ExploreChecks.h): an expired login by the
 // road its request's reply is read on (sim/request-roads.txt), words of success beside any telling,
 // the words shown quoted in every finding; and a commit in doubt judged for as long as its record
-// lives, its words of made or failed standing only on what its own inquiry said. Each case is shown
+// lives (and, in words, on what the page's way that let its record go led to), its words of made or
+// failed standing only on what its own inquiry said. Each case is shown
 // on a screen of the test's own, the server's refusal real.
 #include <gtest/gtest.h>
 
@@ -348,6 +349,7 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
     AsksItsOrders,    // the client asks the mall for the user's orders
     AnotherCommit,    // the user pays another form's commit, which the server takes
     RecordGoes,       // the user leaves the page telling it by its way, and its record goes
+    LeavesForItsOrders,  // the same way leads to the user's orders, which the client asks the mall for
   };
   struct Case {
     const char* name;
@@ -359,6 +361,8 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
     // The mall made the order before its reply was lost (the test's order carries no goods the
     // mall would book: its record says so).
     bool booked = false;
+    // The later words come in a prompt, over a screen that shows nothing of them.
+    bool prompted = false;
   };
   const std::vector<Case> cases = {
       {"told, then made with nothing asked", "commitTransaction lost", kTimeOut, Then::Nothing, "交易成功",
@@ -368,6 +372,17 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
        "充值成功后款项将直接充入该账号", nullptr},
       {"told, then another payment made", "commitTransaction lost", kTimeOut, Then::AnotherCommit, "交易成功", nullptr},
       {"told, its record gone, then made", "commitTransaction lost", kTimeOut, Then::RecordGoes, "交易成功", nullptr},
+      // The page's way leads on to what tells the order's outcome (its records, its inquiry): what
+      // the user is told there in words is still of it.
+      {"told, left by its page's way, then made in a prompt", "commitTransaction lost", kTimeOut, Then::RecordGoes,
+       "交易成功", "is shown as made after it was told in doubt, though nothing settled it: \"交易成功\"", false, true},
+      {"the mall's, left for its orders, which lack it, then made in a prompt", "mall:createorder drop", kMallDoubt,
+       Then::LeavesForItsOrders, "下单成功", "is shown as made though its inquiry said it was never made: \"下单成功\"",
+       false, true},
+      {"the mall's, left for its orders, which list it, then made in a prompt", "mall:createorder lost", kMallDoubt,
+       Then::LeavesForItsOrders, "下单成功", nullptr, true, true},
+      {"told, left by its page's way, then a failure in a prompt", "commitTransaction lost", kTimeOut, Then::RecordGoes,
+       "交易失败", nullptr, false, true},
       {"the mall's, told, its inquiry found none, then made", "mall:createorder drop", kMallDoubt, Then::AsksItsOrders,
        "下单成功", "is shown as made though its inquiry said it was never made: \"下单成功\""},
       {"the mall's, told, its inquiry found it, then made", "mall:createorder lost", kMallDoubt, Then::AsksItsOrders,
@@ -416,14 +431,21 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
     ASSERT_TRUE(record);
     EXPECT_FALSE(finding) << finding->detail;
     finding = step("tap 付款", [&] {
-      if (c.then == Then::AsksItsOrders) get(standins.mall().mallAddress() + "customerOrders?userToken=t1&loginUserName=u1");
+      if (c.then == Then::AsksItsOrders || c.then == Then::LeavesForItsOrders) {
+        get(standins.mall().mallAddress() + "customerOrders?userToken=t1&loginUserName=u1");
+      }
       if (c.then == Then::AnotherCommit) commit("2", "M20014");
-      if (c.then == Then::RecordGoes) {
+      if (c.then == Then::RecordGoes || c.then == Then::LeavesForItsOrders) {
         PaymentJournal::remove(*record);
         navigation()->popToRoot(false);
         platform::RunLoop::main().advance(1);
       }
-      push("LaterScreen", {c.laterShown});
+      if (c.prompted) {
+        push("LaterScreen", {});
+        prompt(c.laterShown);
+      } else {
+        push("LaterScreen", {c.laterShown});
+      }
     });
     finding = waits(std::move(finding));
     EXPECT_EQ(finding.has_value(), c.found != nullptr) << (finding ? finding->detail : std::string());
@@ -431,6 +453,8 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
       EXPECT_EQ(finding->kind, "commit-in-doubt");
       EXPECT_NE(finding->detail.find(c.found), std::string::npos) << finding->detail;
     }
+    for (const auto& hud : prompts) hud->hide(false);
+    prompts.clear();
     navigation()->popToRoot(false);
     platform::RunLoop::main().advance(1);
   }

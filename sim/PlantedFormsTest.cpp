@@ -76,6 +76,16 @@ std::vector<std::string> carDeletionRefused() {
   return lines;
 }
 
+// The double-colour ball's road to its bet list, the bet paid from the wallet with its order's
+// connection dropped before the lottery had it, then the time-out page's way to the bet records.
+std::vector<std::string> betDroppedThenRecords() {
+  auto [lines, comments] = readScriptFile(checkoutPath("sim/explorer-roads/ColorBallBuyController.txt"));
+  lines.insert(lines.end(), {"tap 确认购买", "wait 0.5", "tap image:w_payment_wallet_arrow_selected.png",
+                             "refuse next lottery:1524 drop", "tap 确认付款", "wait for tap 投注记录", "tap 投注记录",
+                             "wait 1", "wait 1"});
+  return lines;
+}
+
 class PlantedByHand : public ::testing::TestWithParam<ByHand> {};
 
 TEST_P(PlantedByHand, IsFoundWhereTheRealFormIsSound) {
@@ -199,7 +209,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "wait for tap 付款", "refuse next mall:createorder lost", "tap 付款", "wait 3",
                         "wait for tap 付款", "tap 付款", "wait 1", "wait 1"}})},
         // A saved car's deletion refused: the real editor prompts that it failed.
-        ByHand{"silent-car-deletion-fines", carDeletionRefused()}),
+        ByHand{"silent-car-deletion-fines", carDeletionRefused()},
+        // The outlet map's city table, asked as the map opens, answered that the login expired:
+        // the real map says nothing and shows the outlets around the user.
+        // A bet whose order never reached the lottery, told in doubt, its page left for the bet
+        // records: the real records say nothing of it but their list.
+        ByHand{"placed-unlisted-bet-records-lottery", betDroppedThenRecords()},
+        ByHand{"city-table-expiry-told-outlet-map",
+               joined({{"tap #10233", "wait for tap 网点地图", "refuse next getMapCityList 1012", "tap 网点地图",
+                        "wait 1", "wait 1", "wait 1"}})}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
       std::string name = info.param.plant;
       std::erase(name, '-');
@@ -270,6 +288,10 @@ INSTANTIATE_TEST_SUITE_P(MadeFlashed, PlantedWalkFinds, ::testing::Values("made-
 // An expired login told with a retry offered beside it, and prompted twice at once.
 INSTANTIATE_TEST_SUITE_P(RetryBesideRelogin, PlantedWalkFinds, ::testing::Values("retry-beside-relogin-day-limit-transfer"));
 INSTANTIATE_TEST_SUITE_P(ExpiryPromptedTwice, PlantedWalkFinds, ::testing::Values("expiry-prompted-twice-day-limit-transfer"));
+// A request the client sends on its own, whose failures pass in silence, telling an expired login.
+INSTANTIATE_TEST_SUITE_P(SilentExpiryTold, PlantedWalkFinds, ::testing::Values("city-table-expiry-told-outlet-map"));
+// A bet in doubt said to be placed by the records its page of doubt leads to.
+INSTANTIATE_TEST_SUITE_P(PlacedUnlisted, PlantedWalkFinds, ::testing::Values("placed-unlisted-bet-records-lottery"));
 // Every plant of the judgements has its suite above.
 TEST(PlantedJudgements, EachHasItsWalk) {
   const std::set<std::string> walked = {"expiry-async-road-day-limit-transfer", "expiry-fixed-words-day-limit-transfer",
@@ -277,7 +299,8 @@ TEST(PlantedJudgements, EachHasItsWalk) {
                                         "success-beside-telling-day-limit-transfer", "ordered-again-unasked-mall",
                                         "paid-again-unasked-tenpay-recharge", "made-flashed-alipay-recharge",
                                         "retry-beside-relogin-day-limit-transfer",
-                                        "expiry-prompted-twice-day-limit-transfer"};
+                                        "expiry-prompted-twice-day-limit-transfer",
+                                        "city-table-expiry-told-outlet-map", "placed-unlisted-bet-records-lottery"};
   for (const auto& plant : testing::judgementPlants()) EXPECT_TRUE(walked.count(plant.name)) << plant.name;
 }
 

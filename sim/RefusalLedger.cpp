@@ -35,14 +35,18 @@ constexpr std::string_view kSilent = "silent: ";
 
 // A reply retyped is no failure the user must be told of, but the client must survive it: a
 // request whose failures may pass in silence is retyped all the same, unless a reason of the
-// unrefusable file names its way.
-bool sparesRetyping(const std::string& why, RefusalWay way) { return way == RefusalWay::Retype && why.starts_with(kSilent); }
+// unrefusable file names its way. Its expired login is walked too: where its failures pass in
+// silence, so does its expiry, and a walk that shows one (the re-login alert, the expiry's words)
+// tells what nothing asked for.
+bool walkedThoughSilent(const std::string& why, RefusalWay way) {
+  return (way == RefusalWay::Retype || way == RefusalWay::Login) && why.starts_with(kSilent);
+}
 
 }  // namespace
 
 std::string unrefusableReason(const std::map<std::string, std::string>& reasons, const RoadRequest& request,
                               RefusalWay way) {
-  if (auto why = reasonOf(reasons, request.screen, request.method, way); !why.empty() && !sparesRetyping(why, way)) {
+  if (auto why = reasonOf(reasons, request.screen, request.method, way); !why.empty() && !walkedThoughSilent(why, way)) {
     return why;
   }
   if (const auto key = unrefusableKey(request.method, request.bare, way)) {
@@ -54,7 +58,7 @@ std::string unrefusableReason(const std::map<std::string, std::string>& reasons,
 
 // A closed form's reason is its closed screen's (sim/explorer-unreached.txt says it, once). A
 // refusal that may pass in silence has nothing to be told by: no walk of its own judges it (but its
-// retyping's: sparesRetyping).
+// retyping's and its expired login's: walkedThoughSilent).
 std::map<std::string, std::string> unrefusableReasons() {
   auto reasons = reasonsFile("refusals-unrefusable.txt");
   for (const auto& [form, why] : closedForms()) reasons.emplace(form->name, why);

@@ -104,7 +104,8 @@ TEST(RefusalWays, SomeRequestsCannotBeRefusedSome) {
 }
 
 // A request whose failures may pass in silence is walked no failing way, but retyped all the same:
-// a reply retyped is no failure to tell, and the client must survive it. A reason that is not
+// a reply retyped is no failure to tell, and the client must survive it; and its expired login is
+// walked ("1012" and "1023"), so that a walk judges it passes untold. A reason that is not
 // silence's, or that names the retyping, spares it.
 TEST(RefusalWays, ARequestSilentOnItsFailuresIsRetypedAllTheSame) {
   const RoadList road{"R", {}, {{"HomeViewController", "getTotalMsg"}}};
@@ -113,16 +114,22 @@ TEST(RefusalWays, ARequestSilentOnItsFailuresIsRetypedAllTheSame) {
     for (const auto& pair : pairsOf(road, reasons)) named.push_back(wayName(pair.way));
     return named;
   };
-  EXPECT_EQ(ways({{"getTotalMsg", "silent: a badge"}}), std::vector<std::string>{"retype"});
-  EXPECT_EQ(ways({{"HomeViewController getTotalMsg", "silent: a badge"}}), std::vector<std::string>{"retype"});
+  const std::vector<std::string> expiryAndRetyping = {"login", "login", "retype"};
+  EXPECT_EQ(ways({{"getTotalMsg", "silent: a badge"}}), expiryAndRetyping);
+  EXPECT_EQ(ways({{"HomeViewController getTotalMsg", "silent: a badge"}}), expiryAndRetyping);
+  EXPECT_EQ(ways({{"getTotalMsg login", "silent: a badge"}, {"getTotalMsg", "the client's own"}}),
+            (std::vector<std::string>{"login", "login"}));
   EXPECT_TRUE(ways({{"getTotalMsg", "the client's own"}}).empty());
-  EXPECT_TRUE(ways({{"getTotalMsg", "silent: a badge"}, {"getTotalMsg retype", "no data"}}).empty());
+  EXPECT_EQ(ways({{"getTotalMsg", "silent: a badge"}, {"getTotalMsg retype", "no data"}}),
+            (std::vector<std::string>{"login", "login"}));
+  EXPECT_TRUE(ways({{"getTotalMsg", "silent: a badge"}, {"getTotalMsg retype", "no data"}, {"getTotalMsg login", "no session"}})
+                  .empty());
 }
 
 // The refusals that may pass in silence: each names a request the roads' list holds (at a screen,
 // or wherever it is sent; of one way or all) with its reason, and is no request the reasons file
-// already says cannot be refused. A listed one has no pair walk of its own but its retyping:
-// nothing is told.
+// already says cannot be refused. A listed one has no pair walk of its own but its retyping's and
+// its expired login's: nothing is told.
 TEST(RefusalWays, TheSilentListNamesRequestsOfTheListEachWithItsReason) {
   const auto keys = requestKeys(roadRequests());
   const auto unrefusable = reasonsFile("refusals-unrefusable.txt");

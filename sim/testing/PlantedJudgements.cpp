@@ -7,11 +7,13 @@
 #include "app/ui/HudExt.h"
 #include "bills/CaiFutongRechargeViewController.h"
 #include "core/shell/AppServices.h"
+#include "lottery/core/BuyRememberViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
 #include "mall/MallCreatBillViewController.h"
 #include "mall/MallOperations.h"
 #include "net/NetUiHooks.h"
+#include "pay/NVXMultPayViewController.h"
 #include "net/Reply.h"
 #include "net/ServerReply.h"
 #include "platform/foundation/RunLoop.h"
@@ -23,6 +25,8 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "records/NVXMapViewController.h"
+#include "records/OutletOperations.h"
 #include "transfer/TransferOperations.h"
 #include "transfer/TransferRemittanceViewController.h"
 
@@ -202,6 +206,33 @@ class OrderedAgainUnasked : public MallCreatBillViewController {
   bool running_ = false;
 };
 
+// --- a bet in doubt taken for made by the records ---
+
+// The lottery's bet records, which say "投注成功" as they open, whatever their list holds: a user
+// sent there by the page that told a bet in doubt reads that the bet was placed, though the records
+// may lack it (the order never reached the lottery).
+class BetRecordsSayPlaced : public lottery::BuyRememberViewController {
+ public:
+  void viewDidLoad() override {
+    lottery::BuyRememberViewController::viewDidLoad();
+    HudExt::prompt("投注成功");
+  }
+};
+
+// --- a background request that tells an expired login its rule keeps silent ---
+
+// The outlet map, which asks the city table on its own as it opens through the request layer's
+// road, before its own asking: an expired login in the reply brings the re-login alert, though
+// nobody asked for the table and its failures pass in silence (the outlets around the user show
+// all the same). The map's own asking follows, as on the real screen.
+class CityTableExpiryTold : public NVXMapViewController {
+ public:
+  void viewDidLoad() override {
+    OutletOperations::getMapCityList([](Reply<platform::Json>) {});
+    NVXMapViewController::viewDidLoad();
+  }
+};
+
 // The roads that send the transfer form's day-limit check at the form: its own, a recent payee's
 // account's and the large-transfer service's.
 const std::vector<std::string> kDayLimitRoads = {"TransferRemittanceViewController", "DetailBankAccountViewController",
@@ -272,6 +303,22 @@ const std::vector<Plant>& judgementPlants() {
        .registerCopy = registerInPlace<DayLimitTold<expiryPromptedTwice>, TransferRemittanceViewController>,
        .onRoads = kDayLimitRoads,
        .says = "refused checkAmountLimit's expired login was told "},
+      // Found by the walks that refuse the map's city table with an expired login, "1012" and
+      // "1023": the pairs of its road that refuse it so.
+      {.name = "city-table-expiry-told-outlet-map",
+       .kind = "silent-refusal",
+       .screen = NVXMapViewController::kClassName,
+       .registerCopy = registerInPlace<CityTableExpiryTold, NVXMapViewController>,
+       .onRoads = {NVXMapViewController::kClassName},
+       .says = "refused getMapCityList's expired login was told where it passes in silence"},
+      // Found by the walks that leave the bet order in doubt, its order never placed (a dropped
+      // connection, a gateway's page), and take the page's way to the records.
+      {.name = "placed-unlisted-bet-records-lottery",
+       .kind = "commit-in-doubt",
+       .screen = NVXMultPayViewController::kClassName,
+       .registerCopy = registerInPlace<BetRecordsSayPlaced, lottery::BuyRememberViewController>,
+       .onRoads = {"ColorBallBuyController"},
+       .says = "is shown as made after it was told in doubt, though nothing settled it: \"投注成功\""},
       // Found by the walks that refuse the check in any way.
       {.name = "success-beside-telling-day-limit-transfer",
        .kind = "silent-refusal",

@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
     const int status = onClient([&](Simulator& simulator, SimStandins& standins) {
       const Road* road = walk->road();
       Explorer explorer(simulator, standins, walk->explorerSeed(), road);
+      // A pair's walk leaves a page of doubt by the way its refusal picks, as the CI walk's does.
+      if (walk->pair) explorer.takeWayOfDoubt(walk->pair->wayPick);
       const int walkSteps = walk->steps();
       const auto each = [](const std::string& line) {
         const auto front = screensInFront();
