@@ -326,7 +326,8 @@ class CommitJournalKillTest : public standin::SignedInStandinTest {
     pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
   }
 
-  // The fields of commit n, as sent (identity first, the MAC last).
+  // The fields of commit n, as sent (identity first, a bill's fields, the card's, the amount as the
+  // request layer rewrites it, the MAC last).
   Fields commitFields(int n) {
     char rnd[17];
     std::snprintf(rnd, sizeof rnd, "%016X", 0x5A000000u + static_cast<unsigned>(n));
@@ -335,10 +336,11 @@ class CommitJournalKillTest : public standin::SignedInStandinTest {
                      {"mobile", std::string(fixture::kLoginName)},
                      {"userToken", std::string(fixture::kUserToken)},
                      {"srcsid", "Q" + std::to_string(n)},
-                     {"amount", "000000010000"},
+                     {"billno", "8800123"},
                      {"otrack", fixture::encryptedTracksHex("0007")},
                      {"rnd", rnd},
-                     {"pinkey", fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey())}};
+                     {"pinkey", fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey())},
+                     {"amount", "000000010000"}};
     const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
     fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, true), keys->mac).substr(0, 8));
     return fields;

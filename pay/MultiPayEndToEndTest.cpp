@@ -16,6 +16,7 @@
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PaymentOrder.h"
 #include "pay/testing/PayStandinTest.h"
+#include "standin/testing/RequestShapesTesting.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -46,6 +47,9 @@ class GateScreen : public NVXBaseViewController {
 
 class MultiPayEndToEndTest : public testing::PayStandinTest {
  protected:
+  // Its orders are of the test's own making (a business's number on a made-up order), to the pay
+  // screen's handling: no shape is judged.
+  standin::RequestShapesTesting::Unjudged unjudged_;
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startStandin(false));
     User& user = User::currentUser();

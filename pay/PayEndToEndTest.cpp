@@ -82,8 +82,9 @@ class PayEndToEndTest : public testing::PayStandinTest {
 
   // The business prepares its commit as business forms do: the request built with the profile
   // identity and its fields, handed over in the payment order.
+  // A bill's commit in the shape a bill's screen prepares it (the stand-in reads no other).
   void storeCommit(const std::string& path, const std::string& busid, const std::string& amount) {
-    commit = MainApiRequest::postForm(path, Identity::Profile)
+    commit = MainApiRequest::postForm(path, IdentityShape::billCommit())
                  .busid(busid)
                  .field("srcsid", "Q2026")
                  .field("billno", "8800123")

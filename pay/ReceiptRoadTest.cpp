@@ -72,12 +72,15 @@ TEST_F(ReceiptRoadTest, APaidBillEndsOnItsReceiptWithTheMarketingItemAndLeadsHom
   PaymentOrder order(MainApiRequest::postForm("commitTransaction", Identity::None)
                          .field("uid", BaseService::uid())
                          .field("vercode", BaseService::vercode())
-                         .field("userToken", kUserToken)
                          .field("busid", "M20013")
                          .field("termid", kReaderTermid)
                          .field("mobile", kLoginName)
+                         .field("userToken", kUserToken)
+                         .field("srcsid", "Q2026")
                          .field("billno", "2014031500001")
-                         .field("amount", "100.00"));
+                         .field("amount", "100.00")
+                         .field("issms", "1")
+                         .field("mobileno", kLoginName));
   order.texts = {"刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
   order.traits.businessType = 2;
   ReceiptRows::billNumberPayment(order.traits);

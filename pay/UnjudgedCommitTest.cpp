@@ -55,8 +55,9 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
     ASSERT_NO_FATAL_FAILURE(signInWallet(gate));
   }
 
+  // A bill's commit in the shape a bill's screen prepares it (the stand-in reads no other).
   static MainApiRequest commitRequest(const std::string& path) {
-    return MainApiRequest::postForm(path, Identity::Profile)
+    return MainApiRequest::postForm(path, IdentityShape::billCommit())
         .busid("M20013")
         .field("srcsid", "Q2026")
         .field("billno", "8800123")

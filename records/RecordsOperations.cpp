@@ -87,9 +87,13 @@ std::optional<TradeAccountInfo> readTradeAccountInfo(const ServerReply& reply) {
 
 std::shared_ptr<NetService> RecordsOperations::getAccountInfo(std::string collectionMobile,
                                                               ReplyCallback<TradeAccountInfo> done) {
-  auto mobile = text::escapesUTF8Url(collectionMobile);
-  if (!mobile) return refuseUnsendable(std::move(done));
-  auto request = MainApiRequest::get("getAccountInfo/" + *mobile, IdentityShape::accountOwner()).expiryOnSender();
+  // The number comes from a record the server wrote and stays one value of the path, escaped as a
+  // form value: a "/", "?", "&" or "#" in it would otherwise name another address, start the query
+  // early or add a field of its own. A phone number's digits are the same escaped or not, so the
+  // server reads what it wrote.
+  const std::string mobile = StringsTool::encodeURL(collectionMobile);
+  if (mobile.empty() && !collectionMobile.empty()) return refuseUnsendable(std::move(done));
+  auto request = MainApiRequest::get("getAccountInfo/" + mobile, IdentityShape::accountOwner()).expiryOnSender();
   request.timeout(platform::secs(120)).spinner();
   return request.call<TradeAccountInfo>(readTradeAccountInfo, std::move(done));
 }

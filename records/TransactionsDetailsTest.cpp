@@ -87,6 +87,26 @@ TEST_F(TransactionsDetailsTest, TransferLikeTradesShowTheReceivingAccountAndTheR
   EXPECT_EQ(valueOf(*transfer, "支付方式:"), "余额支付");
 }
 
+// The receiving number comes from a record the server wrote: whatever it holds stays one value of
+// the address, never another path, a field of its own or a cut-off query.
+TEST_F(TransactionsDetailsTest, TheReceivingNumberStaysOneValueOfTheLookUpsAddressWhateverItHolds) {
+  const char* numbers[] = {"139/00000000", "139?userToken=x", "139&mobile=x", "139#0", "139 000%20"};
+  for (const char* number : numbers) {
+    SCOPED_TRACE(number);
+    Json receipt = record("U26");
+    receipt["payTypeCode"] = "PR";
+    receipt["collectionMobile"] = number;
+    const size_t before = requests("getAccountInfo").size();
+    auto detail = open(receipt);
+    ASSERT_TRUE(settled([&] { return requests("getAccountInfo").size() > before; }));
+    const auto sent = requests("getAccountInfo").back();
+    EXPECT_EQ(sent.path, std::string("/iphone/getAccountInfo/") + number + ".json");
+    std::vector<std::string> names;
+    for (const auto& [name, value] : sent.queryFields) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"uid", "vercode", "mobile", "userToken", "ver", "custlev"}));
+  }
+}
+
 TEST_F(TransactionsDetailsTest, AFailedLookUpPromptsAndDrawsNoBoxUnderTheReceiptTitle) {
   struct Case {
     Scripted reply;

@@ -8,8 +8,9 @@
 // One line a request (or a request at one screen, when two screens send it in two shapes):
 //   <key>: <verb> <address>[?<name>&<name>...] <form field> ... — by "<rule title>": "<quote>"
 // A transaction's key names its business too ("queryTrans@M50005"): one path carries every business,
-// each in a shape of its own, told apart by the request's "busid". A business without a line of its
-// own is not judged.
+// each in a shape of its own, told apart by the request's "busid"; a business that several screens
+// send in several shapes has a line a screen ("SwipeViewController commitTransaction@M20013"), and a
+// request fitting any of them is read. A business without a line of its own is not judged.
 // An address segment "<...>" stands for any one value ("getUserInfo/<login>.json"); "[name]" is
 // a field that may be left out; "..." any run of names (none too) in the address or the form: what
 // another screen adds after a business's fields, a partner's own pairs; "body:json", "body:raw",

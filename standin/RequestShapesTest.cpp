@@ -107,6 +107,45 @@ TEST(RequestShapes, ATransactionIsToldByItsBusiness) {
             "shapes.txt:9 reads POST commitTransaction.json uid vercode busid billno");
 }
 
+// One business that two screens send in two shapes: the stand-in cannot know the screen, so either
+// shape is read, and no other; another business's screen lines lend it nothing.
+TEST(RequestShapes, ABusinessSentInTwoScreensShapesIsReadInEitherAndNoOther) {
+  constexpr const char* kScreens =
+      "SwipeViewController commitTransaction@M20013: POST commitTransaction.json busid billno uid vercode ..."
+      " — by \"Checkout\": \"x\"\n"
+      "QRCodeBillPayViewController commitTransaction@M20013: POST commitTransaction.json uid vercode busid [srcsid]"
+      " billno ... — by \"QR bill\": \"x\"\n"
+      "GameCardRechargeViewController commitTransaction@M20015: POST commitTransaction.json busid mobile ..."
+      " — by \"Game card\": \"x\"\n";
+  const RequestShapes shapes = RequestShapes::parse(kScreens, "shapes.txt");
+  ASSERT_EQ(shapes.size(), 3u);
+  struct Case {
+    const char* what;
+    Names form;
+    const char* busid;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"the checkout's shape", {"busid", "billno", "uid", "vercode", "otrack"}, "M20013", true},
+      {"the QR bill's shape", {"uid", "vercode", "busid", "srcsid", "billno", "pinkey"}, "M20013", true},
+      {"the QR bill's shape without its optional field", {"uid", "vercode", "busid", "billno"}, "M20013", true},
+      {"the two shapes mixed", {"busid", "billno", "vercode", "uid"}, "M20013", false},
+      {"another business's shape", {"busid", "mobile"}, "M20013", false},
+      {"a screen's shape of another business", {"busid", "billno", "uid", "vercode"}, "M20015", false},
+      {"a business without a line", {"anything", "busid"}, "M50005", true},
+  };
+  for (const Case& c : cases) {
+    const auto broken = shapes.judge("commitTransaction", {"POST", "commitTransaction.json", {}, c.form, false, c.busid});
+    EXPECT_EQ(!broken.has_value(), c.fits) << c.what << ": " << broken.value_or("(fits)");
+  }
+  const auto broken = shapes.judge("commitTransaction",
+                                   {"POST", "commitTransaction.json", {}, {"billno", "busid"}, false, "M20013"});
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(*broken,
+            "commitTransaction@M20013 sent as POST commitTransaction.json billno busid; its line shapes.txt:1 reads "
+            "POST commitTransaction.json busid billno uid vercode ...");
+}
+
 TEST(RequestShapes, TheProjectsTableIsFoundAndJudges) {
   EXPECT_GT(RequestShapes::project().size(), 100u);
 }

@@ -83,6 +83,18 @@ def main():
         expect("a business's line whose request names no busid",
                run(tree, by_business.replace("uid vercode busid billno", "uid vercode billno")), 1,
                'queryTrans@M50005: a business\'s line whose request names no "busid"')
+        by_screens = by_business + ('PayViewController queryTrans@M20013: POST queryTrans.json busid uid vercode'
+                                    ' — by "QR bill": "x"\n')
+        expect("one business in two screens' shapes", run(tree, by_screens), 0, "6 lines of shapes")
+        expect("a screen's line of a business twice",
+               run(tree, by_screens + by_screens.splitlines()[-1] + "\n"), 1,
+               "PayViewController queryTrans@M20013 has a line already")
+        expect("a screen's line of a business whose request names no busid",
+               run(tree, by_screens.replace("queryTrans.json busid uid", "queryTrans.json uid")), 1,
+               'PayViewController queryTrans@M20013: a business\'s line whose request names no "busid"')
+        expect("a screen's line of a business at a screen the client has no class of",
+               run(tree, by_screens.replace("PayViewController queryTrans@", "NoSuchScreen queryTrans@")), 1,
+               "NoSuchScreen is no class of the client")
         expect("a business's line of a request the census lacks",
                run(tree, by_business + 'queryRemitTrans@17L: POST queryRemitTrans.json busid — by "B": "x"\n'), 1,
                "queryRemitTrans@17L: no request of the census")

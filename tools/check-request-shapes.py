@@ -13,7 +13,8 @@ otherwise. The check fails on:
   - a verb that does not fit the server: a lottery message is "MSG", any other request an HTTP verb;
   - a request of the census with no line: no line for the method and none for some screen that
     sends it (a request no road sends needs its method's line).
-  - a business's line ("<method>@<busid>") whose request names no "busid" field.
+  - a business's line ("<method>@<busid>", or a screen's "<screen> <method>@<busid>") whose request
+    names no "busid" field.
 Lines not yet read from the rules ("<key>: unread") are counted and named in the output; the
 stand-in judges nothing by them.
 """

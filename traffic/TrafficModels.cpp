@@ -170,6 +170,7 @@ std::optional<ViolationFees> fees(const Json& data) {
   const std::optional<int64_t> totalFen = total ? fenFromYuan(*total) : std::nullopt;
   const std::optional<int64_t> postageFen = postage ? fenFromYuan(*postage) : std::optional<int64_t>(0);
   fees.totalFen = totalFen.value_or(-1);
+  if (total) fees.totalText = platform::json::asText(*total).value_or("");
   fees.postageFen = postageFen.value_or(-1);
   if (fees.totalFen < 0 || fees.postageFen < 0 || fees.postageFen > fees.totalFen) return std::nullopt;
   const Json* outer = platform::json::member(data, "orderDetail");

@@ -105,9 +105,11 @@ struct ViolationFees {
   int64_t totalFen = 0;
   int64_t postageFen = 0;
   std::vector<ViolationFeeLine> lines;
+  // The total as the server wrote it ("215.00"): a mailed order asks it back unchanged.
+  std::string totalText = {};
 
   // The amount of the order made of them: without the mail the postage is not charged. The bill
-  // tab shows it as the order sends it.
+  // tab shows it; the order sends it (with the mail, in the server's own writing).
   int64_t orderFen(bool mailed) const { return mailed ? totalFen : totalFen - postageFen; }
 };
 

@@ -250,7 +250,10 @@ Started TrafficOperations::violationsOrderSave(const FineOrder& order, ReplyCall
   auto request =
       MainApiRequest::postForm("violationsOrderSave", TrafficIdentityShapes::orderSave(beforeMobile, beforeTerminal))
           .expiryOnSender();
-  request.field("amount", trafficmodel::yuanText(order.fees.orderFen(mailed)));
+  // With the mail the server's own total goes back as it wrote it; without, the total less the
+  // postage to the fen, never rounded to whole yuan (a half yuan would be charged or lost).
+  request.field("amount", mailed && !order.fees.totalText.empty() ? order.fees.totalText
+                                                                   : trafficmodel::yuanText(order.fees.orderFen(mailed)));
   for (size_t i = 0; i < order.chosen.size(); ++i) {
     const Violation& v = order.chosen[i];
     const ViolationFeeLine& line = order.fees.lines[i];

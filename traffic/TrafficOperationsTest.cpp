@@ -331,6 +331,39 @@ TEST_F(TrafficOperationsTest, AnOrderIsSavedWithOrWithoutTheMailAndItsBillQuoted
   EXPECT_EQ(amount, "215.000000");
 }
 
+// With the mail the order asks the total the server priced, as the server wrote it; without, the
+// total less the postage, to the fen (never rounded to whole yuan).
+TEST_F(TrafficOperationsTest, AMailedOrderAsksTheServersTotalAsItWroteIt) {
+  ASSERT_NO_FATAL_FAILURE(signInReader());
+  const struct {
+    Json total;
+    bool mailed;
+    const char* sent;
+  } cases[] = {
+      {"215.00", true, "215.00"}, {"215", true, "215"},   {Json(215.5), true, "215.5"},
+      {"215.00", false, "200"},   {"215.50", false, "200.50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total.dump() + (c.mailed ? " mailed" : " not mailed"));
+    const Json line = Json::object({{"regulationName", "违反禁止标线指示"}, {"fineAmount", "100"}, {"mlateFee", "0"},
+                                    {"payCharge", "0"}, {"charge", "0"}});
+    const Json priced = Json::object({{"totalAmount", c.total}, {"postage", "15"},
+                                      {"orderDetail", Json::object({{"orderDetail", Json::array({line})}})}});
+    const auto fees = trafficmodel::fees(priced);
+    ASSERT_TRUE(fees);
+    Ops::FineOrder fineOrder = order(c.mailed);
+    fineOrder.fees = *fees;
+    run<SavedFineBill>([&](auto done) { Ops::violationsOrderSave(fineOrder, std::move(done)); });
+    const auto saves = traffic().callsTo("violationsOrderSave");
+    ASSERT_FALSE(saves.empty());
+    std::string amount = "<absent>";
+    for (const auto& [name, value] : saves.back().fields) {
+      if (name == "amount") amount = value;
+    }
+    EXPECT_EQ(amount, c.sent);
+  }
+}
+
 TEST_F(TrafficOperationsTest, RepliesAreReadIntoRecordsAndWritesWithoutDataSucceed) {
   // Violations: payable ones by "dealID" 1 as a number or a text; no decision number reads empty.
   auto found = run<std::vector<Violation>>(

@@ -9,6 +9,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace standin {
 namespace {
@@ -17,6 +18,8 @@ using platform::Json;
 
 class InsuranceRoutesTest : public SignedInStandinTest {
  protected:
+  // Its requests are of the test's own making, to the routes' handling: no shape is judged.
+  RequestShapesTesting::Unjudged unjudged_;
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(signIn(fixture::kReaderTermid)); }
 
   static Fields policy(std::string billno, std::string amount, std::string addpad) {

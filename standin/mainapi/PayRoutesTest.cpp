@@ -8,6 +8,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace standin {
 namespace {
@@ -16,6 +17,8 @@ using platform::Json;
 
 class PayRoutesTest : public SignedInStandinTest {
  protected:
+  // Its requests are of the test's own making, to the routes' handling: no shape is judged.
+  RequestShapesTesting::Unjudged unjudged_;
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(signIn(fixture::kReaderTermid));
   }

@@ -55,10 +55,12 @@ class WalletScreenFixture : public PayStandinTest {
     if (!services->hub) services->makeHub();
     ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
   }
-  // A phone recharge of 30.00 from a wallet business, for the multi-pay screen.
+  // A bill of 30.00 from a wallet business, for the multi-pay screen, in the shape a bill's screen
+  // prepares it (the stand-in reads no other).
   static PaymentOrder walletPhoneRechargeOrder() {
-    PaymentOrder order(MainApiRequest::postForm("commitTransaction", Identity::Profile)
+    PaymentOrder order(MainApiRequest::postForm("commitTransaction", IdentityShape::billCommit())
                            .busid("M20013")
+                           .field("srcsid", "Q2026")
                            .field("billno", "13800000000")
                            .field("amount", "30.00"));
     order.amountFen = 3000;
