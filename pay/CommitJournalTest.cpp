@@ -134,12 +134,16 @@ TEST(CommitJournalTest, EachCommitKeepsItsOwnRecordAndItsOwnPage) {
 // earlier version's, or one whose reply never came) keeps meaning a payment in doubt. The page
 // names the query number the record keeps, else its srcsid, else (a commit without either, such
 // as a wallet transfer) its request serial; a made payment also shows the serial its paid reply
-// carried (the 交易流水号 its receipt showed), which stands alone when nothing else names it.
+// carried (the 交易流水号 its receipt showed), which stands alone when nothing else names it. A
+// note names only a number the page shows: a commit that names none (a phone recharge's) is told
+// to be queried without one.
 TEST(CommitJournalTest, ARecordMarkedPaidShowsThePaymentAsMadeAndOneWithoutTheMarkAsInDoubt) {
   const std::string made = platform::Strings::localized(SwipeTimeOutViewController::kMadeTitleKey);
   const std::string madeNote = platform::Strings::localized(SwipeTimeOutViewController::kMadeNoteKey);
   const std::string serialNote = platform::Strings::localized(SwipeTimeOutViewController::kMadeSerialNoteKey);
-  const std::string openNote = platform::Strings::localized("PO_Note");
+  const std::string openNote = platform::Strings::localized(SwipeTimeOutViewController::kOpenNoteKey);
+  const std::string openBareNote = platform::Strings::localized(SwipeTimeOutViewController::kOpenWithoutNumberNoteKey);
+  const std::string madeBareNote = platform::Strings::localized(SwipeTimeOutViewController::kMadeWithoutNumberNoteKey);
   using Number = std::optional<std::string>;
   struct Case {
     const char* name;
@@ -169,6 +173,12 @@ TEST(CommitJournalTest, ARecordMarkedPaidShowsThePaymentAsMadeAndOneWithoutTheMa
        {}, made, madeNote, "000007", {}},
       {"an unreadable serial", R"({"busid":"800004","amount":"20.00","series":"000007","time":"t","paid":true,"sysref":7})",
        false, {}, made, madeNote, "000007", {}},
+      {"a recharge in doubt", R"({"busid":"M20020","amount":"30.00","time":"t"})", false, {},
+       SwipeTimeOutViewController::kTitle, openBareNote, {}, {}},
+      {"a recharge paid without a serial", R"({"busid":"M20020","amount":"30.00","time":"t"})", true, {}, made,
+       madeBareNote, {}, {}},
+      {"a recharge paid with its serial", R"({"busid":"M20020","amount":"30.00","time":"t"})", true, "SR2", made,
+       serialNote, {}, "SR2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

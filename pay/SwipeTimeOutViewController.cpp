@@ -62,7 +62,10 @@ void SwipeTimeOutViewController::viewDidLoad() {
   box->setClipsToBounds(true);
   root->addSubview(box);
 
-  const char* noteKey = !paymentMade_ ? "PO_Note" : !billNumber_ && serialNumber_ ? kMadeSerialNoteKey : kMadeNoteKey;
+  const char* noteKey = paymentMade_ ? (billNumber_    ? kMadeNoteKey
+                                        : serialNumber_ ? kMadeSerialNoteKey
+                                                        : kMadeWithoutNumberNoteKey)
+                                     : (billNumber_ ? kOpenNoteKey : kOpenWithoutNumberNoteKey);
   auto note = platform::ui::Label::create(Rect{30, 14, 240, 60}, Strings::localized(noteKey));
   note->setNumberOfLines(0);
   note->setFont(Font::boldSystem(17));

@@ -27,11 +27,16 @@ class SwipeTimeOutViewController : public PaymentRecordPage<NVXViewController> {
   static constexpr const char* kClassName = "SwipeTimeOutViewController";
   static constexpr const char* kTitle = "交易超时";
   static constexpr const char* kQueryNumberLabel = ResultRows::kQueryNumberLabel;
-  // The title and note of a payment the server confirmed (string-table keys); the note names the
-  // 交易流水号 when that is the only number shown.
+  // The notes of a payment in doubt and of one the server confirmed, and the title of the latter
+  // (string-table keys). A note names only a number the page shows: the 交易查询号, else the
+  // 交易流水号 when that is the only one; a page without either (a commit that names no query
+  // number, such as a phone recharge's) tells to query without naming a number.
+  static constexpr const char* kOpenNoteKey = "PO_Note";
+  static constexpr const char* kOpenWithoutNumberNoteKey = "PO_Note_Without_Number";
   static constexpr const char* kMadeTitleKey = "TransationSuccess";
   static constexpr const char* kMadeNoteKey = "PO_Paid_Note";
   static constexpr const char* kMadeSerialNoteKey = "PO_Paid_Serial_Note";
+  static constexpr const char* kMadeWithoutNumberNoteKey = "PO_Paid_Without_Number_Note";
   static constexpr const char* kSerialNumberLabelKey = "TransationSerialNumber";
 
   // initWithBillNo:andAmount: (query number, amount text with two decimals); a missing value

@@ -211,14 +211,10 @@ void TVBillCreateViewController::sendInquiry(ReplyCallback<NewFineBill> done) {
 
 void TVBillCreateViewController::inquireBill(SavedFineBill saved, ReplyCallback<NewFineBill> done) {
   auto pending = std::make_shared<ReplyCallback<NewFineBill>>(std::move(done));
-  TrafficOperations::queryNewBill(fineOrder(), saved, [pending, saved](Reply<FineQuote> reply) {
+  TrafficOperations::queryNewBill(fineOrder(), saved, [pending, saved](Reply<FineQuote> answer) {
     // An inquiry that brought no answer is told in the fines' words for a failed exchange; the
     // order stays saved, so the next tap inquires it again.
-    if (!reply.isOk() && !reply.wasCancelled() && !traffic::wasAnswered(reply)) {
-      const std::string failed = localized("NetWord_Failed");
-      return std::move(*pending)(reply.isOutcomeUnknown() ? Reply<NewFineBill>::outcomeUnknown(failed)
-                                                          : Reply<NewFineBill>::notSent(failed));
-    }
+    const Reply<FineQuote> reply = traffic::noAnswerAsNetWordFailed(std::move(answer));
     if (!reply.isOk()) return std::move(*pending)(reply.failureAs<NewFineBill>());
     std::move(*pending)(Reply<NewFineBill>::ok({saved, reply.data()}));
   });

@@ -6,6 +6,7 @@
 #include "platform/foundation/Strings.h"
 #include "traffic/TVBillCreateViewController.h"
 #include "traffic/TVListViewController.h"
+#include "traffic/TVQueryCitySelectViewController.h"
 #include "traffic/TVQueryViewController.h"
 #include "traffic/TraficViolationChooseViewController.h"
 #include "traffic/TrafficTexts.h"
@@ -41,6 +42,13 @@ std::string fieldOf(const std::vector<standin::HttpStandin::Field>& fields, std:
 
 class TVFineOrderTest : public testing::TrafficTestFixture {
  protected:
+  // A reply that is not what was asked for, and the prompt it is told with.
+  struct FailedWay {
+    const char* name;
+    standin::MainApiStandin::Scripted reply;
+    std::string prompt;
+  };
+
   // The query form with 广州 chosen (its rules ask the engine number's last 6 characters), a plate
   // and a vehicle type.
   std::shared_ptr<TVQueryViewController> readyQuery() {
@@ -122,6 +130,59 @@ TEST_F(TVFineOrderTest, TheQueryChecksItsFieldsInOrderAndSendsTheNumberTheRulesA
   EXPECT_NE(query.find("&voitureNo=&engineNo=123456&"), std::string::npos) << query;
   ASSERT_EQ(list->violationList().size(), 6u);
   EXPECT_EQ(list->checkArray(), (std::vector<bool>{false, true, true, false, false, false}));
+}
+
+// The city's rules, the violations and their prices that did not come are told in the query's
+// words: an exchange that brought no answer as its network failure, data of another type than
+// asked as the unknown error; the screen stays where it was.
+TEST_F(TVFineOrderTest, TheQueryAndThePricesThatDidNotComeAreToldInTheirWords) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* method;
+    std::function<std::shared_ptr<platform::ui::ViewController>()> ask;
+  } steps[] = {
+      {"getViolationsRules",
+       [&]() -> std::shared_ptr<platform::ui::ViewController> {
+         auto form = show(std::make_shared<TVQueryViewController>());
+         TrafficCity city;
+         city.cityID = "440100";
+         city.cityName = "广州";
+         form->didSelectCitySucceed(
+             *TVQueryCitySelectViewController::initRequest(TVQueryCitySelectViewController::Cities::Query), city);
+         return form;
+       }},
+      {"getViolationsInfo",
+       [&]() -> std::shared_ptr<platform::ui::ViewController> {
+         auto form = readyQuery();
+         form->didCarNumInputSuccess("粤A12345");
+         EXPECT_TRUE(inspector().type(*form->numberField()->textField(), "123456").isOk()) << inspector().render();
+         form->didSelectedSuccess(VoitureType{"1", "小型汽车"});
+         settle(2);
+         form->theNextStep();
+         return form;
+       }},
+      {"getOrderDetail",
+       [&]() -> std::shared_ptr<platform::ui::ViewController> {
+         auto list = stockList();
+         list->dealBills();
+         return list;
+       }},
+  };
+  const FailedWay ways[] = {
+      {"no reply", Scripted::dropConnection(), L("NetWord_Failed")},
+      {"data of another type", Scripted::success(Json::array({"JF1"})), L("Error_Unknown")},
+  };
+  for (const auto& step : steps) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(step.method) + ": " + way.name);
+      server->script(step.method, way.reply, 1);
+      auto screen = step.ask();
+      EXPECT_TRUE(prompted(way.prompt)) << prompt().value_or("no prompt") << "\n" << callLog();
+      EXPECT_EQ(top(), screen);
+      services->navigation->popToRoot(false);
+      settle(3);
+    }
+  }
 }
 
 TEST_F(TVFineOrderTest, ASavedCarFillsTheLastCharactersTheRulesAskFor) {
@@ -338,11 +399,7 @@ TEST_F(TVFineOrderTest, MailingAddressesThatDidNotComeAreToldInTheWordsOfWhatCam
 // whose data is no record as the unknown error.
 TEST_F(TVFineOrderTest, AFailedBillInquiryIsToldInTheFinesWords) {
   using Scripted = standin::MainApiStandin::Scripted;
-  const struct {
-    const char* name;
-    Scripted reply;
-    std::string prompt;
-  } ways[] = {
+  const FailedWay ways[] = {
       {"no reply", Scripted::dropConnection(), L("NetWord_Failed")},
       {"a refusal", Scripted::error("3001", "账单不存在"), "账单不存在"},
       {"data that is no record", Scripted::success(Json::array({"sid", "price"})), L("Error_Unknown")},

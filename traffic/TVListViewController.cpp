@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "traffic/TVBillCreateViewController.h"
+#include "traffic/TrafficInput.h"
 #include "traffic/TrafficTexts.h"
 
 namespace nvx {
@@ -80,7 +81,7 @@ void TVListViewController::dealBills() {
 void TVListViewController::feesReplied(std::vector<Violation> chosen, const Reply<ViolationFees>& reply) {
   pricing_ = false;
   if (!reply.isOk()) {
-    if (reply.shouldPrompt()) showPrompt(traffic::failureText(reply));
+    if (reply.shouldPrompt()) showPrompt(traffic::listFailureText(reply));
     return;
   }
   auto order = TVBillCreateViewController::initWithBillToDeal(std::move(chosen), carNumber_);

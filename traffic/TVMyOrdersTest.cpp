@@ -370,12 +370,18 @@ TEST_F(TVMyOrdersTest, NoListAtAllIsNoOrders) {
   }
 }
 
-// An order the server refuses to show says why and then that the order holds nothing.
+// An order the server refuses to show, or answers with data that is no order, says why and then
+// that the order holds nothing.
 TEST_F(TVMyOrdersTest, ARefusedOrderSaysWhyAndThatItHoldsNothing) {
-  server->script("getOrderListInfo", standin::MainApiStandin::Scripted::error("9999", "订单不存在"), 1);
-  auto detail = std::make_shared<TVOrderDetailViewController>();
-  detail->setOrderId("JF404");
-  show(detail);
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::string why;
+  } cases[] = {
+      {"a refusal", Scripted::error("9999", "订单不存在"), "订单不存在"},
+      {"data that is no record", Scripted::success(Json::array({"JF404"})), platform::Strings::localized("Error_Unknown")},
+  };
   auto shown = [&] {
     std::vector<std::string> texts;
     for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
@@ -383,12 +389,21 @@ TEST_F(TVMyOrdersTest, ARefusedOrderSaysWhyAndThatItHoldsNothing) {
     }
     return texts;
   };
-  ASSERT_TRUE(await([&] {
-    settle(0.2);
-    return shown().size() == 2u;
-  })) << callLog();
-  EXPECT_EQ(shown(), (std::vector<std::string>{"订单不存在", TVOrderDetailViewController::kEmptyOrder}));
-  EXPECT_FALSE(detail->detailDic());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("getOrderListInfo", c.reply, 1);
+    auto detail = std::make_shared<TVOrderDetailViewController>();
+    detail->setOrderId("JF404");
+    show(detail);
+    ASSERT_TRUE(await([&] {
+      settle(0.2);
+      return shown().size() == 2u;
+    })) << callLog();
+    EXPECT_EQ(shown(), (std::vector<std::string>{c.why, TVOrderDetailViewController::kEmptyOrder}));
+    EXPECT_FALSE(detail->detailDic());
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
 }
 
 TEST_F(TVMyOrdersTest, AnOrderWithoutViolationsIsNeitherShownNorPaid) {

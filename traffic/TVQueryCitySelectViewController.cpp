@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "traffic/TrafficInput.h"
 #include "traffic/TrafficTexts.h"
 
 namespace nvx {
@@ -67,7 +68,7 @@ void TVQueryCitySelectViewController::citiesReplied(const Reply<std::vector<Traf
       conentDic_[city.indexLetter()].push_back(city);
     }
   } else if (reply.shouldPrompt()) {
-    showPrompt(traffic::failureText(reply));
+    showPrompt(traffic::listFailureText(reply));
   }
   sectionIndexArray_.clear();
   for (const auto& [letter, list] : conentDic_) sectionIndexArray_.push_back(letter);

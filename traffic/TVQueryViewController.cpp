@@ -13,6 +13,7 @@
 #include "traffic/TVCarSelectViewController.h"
 #include "traffic/TVListViewController.h"
 #include "traffic/TVTypeListViewController.h"
+#include "traffic/TrafficInput.h"
 #include "traffic/TrafficTexts.h"
 
 namespace nvx {
@@ -122,7 +123,10 @@ TrafficOperations::QueriedCar TVQueryViewController::queriedCar() const {
 }
 
 void TVQueryViewController::sendInquiry(ReplyCallback<std::vector<Violation>> done) {
-  TrafficOperations::getViolationsInfo(queriedCar(), *rules_, std::move(done));
+  auto pending = std::make_shared<ReplyCallback<std::vector<Violation>>>(std::move(done));
+  TrafficOperations::getViolationsInfo(queriedCar(), *rules_, [pending](Reply<std::vector<Violation>> reply) {
+    std::move(*pending)(traffic::noAnswerAsNetWordFailed(std::move(reply)));
+  });
 }
 
 void TVQueryViewController::handOff(const std::vector<Violation>& violations) {
@@ -165,7 +169,7 @@ void TVQueryViewController::didSelectCitySucceed(TVQueryCitySelectViewController
 
 void TVQueryViewController::rulesReplied(const Reply<ViolationRules>& reply) {
   if (!reply.isOk()) {
-    if (reply.shouldPrompt()) showPrompt(traffic::failureText(reply));
+    if (reply.shouldPrompt()) showPrompt(traffic::listFailureText(reply));
     return;
   }
   if (!rules_) {
@@ -209,7 +213,7 @@ void TVQueryViewController::refreshForm(bool lookUpType) {
 
 void TVQueryViewController::typesReplied(const Reply<std::vector<VoitureType>>& reply) {
   if (!reply.isOk()) {
-    if (reply.shouldPrompt()) showPrompt(traffic::failureText(reply));
+    if (reply.shouldPrompt()) showPrompt(traffic::listFailureText(reply));
     return;
   }
   for (const VoitureType& type : reply.data()) {

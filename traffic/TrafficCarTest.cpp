@@ -2,6 +2,7 @@
 #include "traffic/TVCarNumInputViewController.h"
 #include "traffic/TVCarSelectViewController.h"
 #include "traffic/TVProvinceDisplayView.h"
+#include "traffic/TVQueryCitySelectViewController.h"
 #include "traffic/TVTypeListViewController.h"
 #include "traffic/testing/TrafficTestFixture.h"
 
@@ -107,6 +108,10 @@ TEST_F(TrafficCarTest, AListThatDidNotComeIsToldInTheWordsOfWhatCame) {
       {"getMyCarInfo", [] { return std::make_shared<TVCarSelectViewController>(); }},
       {"getViolationsRulesForPro", [] { return TVCarNumInputViewController::initWithCardNumber(std::nullopt); }},
       {"getViolationsVoitureType", [] { return TVCarTypeSelectViewController::initWithCarType(std::nullopt); }},
+      {"getViolationsServiceCity",
+       [] { return TVQueryCitySelectViewController::initRequest(TVQueryCitySelectViewController::Cities::Query); }},
+      {"getViolationsCity",
+       [] { return TVQueryCitySelectViewController::initRequest(TVQueryCitySelectViewController::Cities::Address); }},
   };
   const struct {
     const char* name;

@@ -22,11 +22,12 @@ InsertionVerdict digitsOrLetters(std::string_view text, platform::Range16 range,
 // Latin lower-case letters as capitals; everything else as it stands.
 std::string capitals(std::string_view text);
 
-// What a failed list or write of the cars and addresses shows: the server's text for a refusal
-// (and an expiry's own words), "NetWord_Failed" when the exchange failed, and otherwise the words
-// of what came: "Error_Data" for a reply that cannot be read (a gateway's page in its place),
-// "ReturnDataIsNil" for a success without data, and for the car pages' and the mailing addresses'
-// lists a success whose data is no list as "Error_Unknown" (their operations tell it apart from a
+// What a failed list, record or write of the fines shows where a failed exchange is told as
+// "NetWord_Failed" (the query's cities, rules and types, the prices, the cars and addresses): the
+// server's text for a refusal (and an expiry's own words), "NetWord_Failed" when the exchange
+// failed, and otherwise the words of what came: "Error_Data" for a reply that cannot be read (a
+// gateway's page in its place), "ReturnDataIsNil" for a success without data, and a success whose
+// data is of another type than the call's as "Error_Unknown" (the operations tell it apart from a
 // gateway's page).
 template <class T>
 std::string listFailureText(const Reply<T>& reply) {

@@ -31,7 +31,8 @@ std::string loginPath(const std::string& method) {
   return method + "/" + StringsTool::encodeURL(RequestSession::capture().loginName);
 }
 
-// A reply's "retData" read into a record by read.
+// A reply's "retData" read into a record by read: what the reply fuzzer is given (the calls read
+// the same data through typedCall, which also tells data of another type apart).
 template <class T>
 DataReader<T> dataAs(std::optional<T> (*read)(const Json&)) {
   return [read](const ServerReply& reply) -> std::optional<T> {
@@ -63,12 +64,19 @@ Started typedCall(const MainApiRequest& request, std::optional<T> (*read)(const 
   });
 }
 
-// A list of the car pages (the provinces, the vehicle and plate types, the user's cars) or of the
-// user's mailing addresses: data that is no list is an unknown error.
+// A list (the cities, the provinces, the vehicle and plate types, the user's cars, the mailing
+// addresses): data that is no list is an unknown error.
 template <class T>
-Started carPageList(const MainApiRequest& request, std::optional<std::vector<T>> (*read)(const Json&),
-                    ReplyCallback<std::vector<T>> done) {
+Started typedList(const MainApiRequest& request, std::optional<std::vector<T>> (*read)(const Json&),
+                  ReplyCallback<std::vector<T>> done) {
   return typedCall<std::vector<T>>(request, read, [](const Json& data) { return data.is_array(); }, std::move(done));
+}
+
+// A record (the rules, the violations, the fees, the saved bill, the quotes, the order): data
+// that is no record is an unknown error.
+template <class T>
+Started typedRecord(const MainApiRequest& request, std::optional<T> (*read)(const Json&), ReplyCallback<T> done) {
+  return typedCall<T>(request, read, [](const Json& data) { return data.is_object(); }, std::move(done));
 }
 
 template <class T>
@@ -160,33 +168,33 @@ std::optional<std::vector<FineOrderSummary>> readOrders(const ServerReply& reply
 
 Started TrafficOperations::getViolationsServiceCity(ReplyCallback<std::vector<TrafficCity>> done) {
   return listCall("getViolationsServiceCity", kLongTimeout, [&](MainApiRequest& r) {
-    return r.call<std::vector<TrafficCity>>(dataAs(trafficmodel::cities), std::move(done));
+    return typedList(r, trafficmodel::cities, std::move(done));
   });
 }
 
 Started TrafficOperations::getViolationsCity(ReplyCallback<std::vector<TrafficCity>> done) {
   return listCall("getViolationsCity", kLongTimeout, [&](MainApiRequest& r) {
-    return r.call<std::vector<TrafficCity>>(dataAs(trafficmodel::cities), std::move(done));
+    return typedList(r, trafficmodel::cities, std::move(done));
   });
 }
 
 Started TrafficOperations::getViolationsRules(const std::string& cityID, ReplyCallback<ViolationRules> done) {
-  return MainApiRequest::get("getViolationsRules/" + escapedQueryValue(cityID), Identity::Plain)
-      .expiryOnSender()
-      .spinner()
-      .call<ViolationRules>(dataAs(trafficmodel::rules), std::move(done));
+  return typedRecord(MainApiRequest::get("getViolationsRules/" + escapedQueryValue(cityID), Identity::Plain)
+                         .expiryOnSender()
+                         .spinner(),
+                     trafficmodel::rules, std::move(done));
 }
 
 Started TrafficOperations::getViolationsVoitureType(ReplyCallback<std::vector<VoitureType>> done) {
   return listCall("getViolationsVoitureType", std::nullopt, [&](MainApiRequest& r) {
-    return carPageList(r, trafficmodel::voitureTypes, std::move(done));
+    return typedList(r, trafficmodel::voitureTypes, std::move(done));
   });
 }
 
 Started TrafficOperations::getViolationsInfo(const QueriedCar& car, const ViolationRules& rules,
                                              ReplyCallback<std::vector<Violation>> done) {
-  return MainApiRequest::get(loginPath("getViolationsInfo"), TrafficIdentityShapes::violationQuery(rules.provinceId))
-      .expiryOnSender()
+  auto request = MainApiRequest::get(loginPath("getViolationsInfo"), TrafficIdentityShapes::violationQuery(rules.provinceId));
+  request.expiryOnSender()
       .query("shopSign", car.plate)
       .query("voitureNo", car.voitureNo)
       .query("engineNo", car.engineNo)
@@ -196,8 +204,9 @@ Started TrafficOperations::getViolationsInfo(const QueriedCar& car, const Violat
       .query("pid", rules.provinceId)
       .query("channel", " ")
       .timeout(kLongTimeout)
-      .spinner()
-      .call<std::vector<Violation>>(dataAs(trafficmodel::violations), std::move(done));
+      .spinner();
+  // The violations come as a record that holds their list.
+  return typedRecord(request, trafficmodel::violations, std::move(done));
 }
 
 Started TrafficOperations::getOrderDetail(const QueriedCar& car, const std::vector<Violation>& chosen,
@@ -219,8 +228,8 @@ Started TrafficOperations::getOrderDetail(const QueriedCar& car, const std::vect
     addCarFields(request, p, car);
     request.field(p + "voiture.ErrrorMsg", v.errorMsg);
   }
-  return request.timeout(kLongTimeout).keepAlive(false).spinner().call<ViolationFees>(dataAs(trafficmodel::fees),
-                                                                                     std::move(done));
+  request.timeout(kLongTimeout).keepAlive(false).spinner();
+  return typedRecord(request, trafficmodel::fees, std::move(done));
 }
 
 // --- a new fine order ---
@@ -274,25 +283,24 @@ Started TrafficOperations::violationsOrderSave(const FineOrder& order, ReplyCall
     addCarFields(request, p, order.car);
     request.field(p + "voiture.ErrrorMsg", v.errorMsg);
   }
-  return request.timeout(kLongTimeout).keepAlive(false).spinner().call<SavedFineBill>(
-      dataAs(trafficmodel::savedBill), std::move(done));
+  request.timeout(kLongTimeout).keepAlive(false).spinner();
+  return typedRecord(request, trafficmodel::savedBill, std::move(done));
 }
 
 Started TrafficOperations::queryNewBill(const FineOrder& order, const SavedFineBill& bill, ReplyCallback<FineQuote> done) {
-  // A quote that is no record is an unknown error.
-  return typedCall<FineQuote>(MainApiRequest::postForm(kQueryTrans, IdentityShape::billCommit())
-                                  .expiryOnSender()
-                                  .busid(kInquiryBusid)
-                                  .field("subbusid", kBusiness)
-                                  .field("billno", bill.billID)
-                                  .field("amount", bill.amount)
-                                  .field("productid", order.cityID)
-                                  .field("custid", bill.customerID)
-                                  .field("carno", order.car.plate)
-                                  .field("pztype", order.car.carType)
-                                  .timeout(kLongTimeout)
-                                  .spinner(),
-                              trafficmodel::quote, [](const Json& data) { return data.is_object(); }, std::move(done));
+  return typedRecord(MainApiRequest::postForm(kQueryTrans, IdentityShape::billCommit())
+                         .expiryOnSender()
+                         .busid(kInquiryBusid)
+                         .field("subbusid", kBusiness)
+                         .field("billno", bill.billID)
+                         .field("amount", bill.amount)
+                         .field("productid", order.cityID)
+                         .field("custid", bill.customerID)
+                         .field("carno", order.car.plate)
+                         .field("pztype", order.car.carType)
+                         .timeout(kLongTimeout)
+                         .spinner(),
+                     trafficmodel::quote, std::move(done));
 }
 
 MainApiRequest TrafficOperations::newBillCommit(const FineOrder& order, const SavedFineBill& bill,
@@ -316,7 +324,7 @@ MainApiRequest TrafficOperations::newBillCommit(const FineOrder& order, const Sa
 // --- mailing addresses ---
 
 Started TrafficOperations::getNotifyEmail(ReplyCallback<std::vector<MailAddress>> done) {
-  return carPageList(MainApiRequest::get(loginPath("getNotifyEmail"), IdentityShape::tokenQuery())
+  return typedList(MainApiRequest::get(loginPath("getNotifyEmail"), IdentityShape::tokenQuery())
                          .expiryOnSender()
                          .spinner(),
                      trafficmodel::addresses, std::move(done));
@@ -388,8 +396,8 @@ Started TrafficOperations::queryDecision(const DecisionPayment& payment, ReplyCa
   if (payment.plateType) request.field("pztype", *payment.plateType);
   if (payment.date) request.field("jfdate", *payment.date);
   if (payment.amount) request.field("amount", *payment.amount);
-  return request.timeout(kInquiryTimeout).keepAlive(false).spinner().call<FineQuote>(dataAs(trafficmodel::quote),
-                                                                                    std::move(done));
+  request.timeout(kInquiryTimeout).keepAlive(false).spinner();
+  return typedRecord(request, trafficmodel::quote, std::move(done));
 }
 
 MainApiRequest TrafficOperations::decisionCommit(const DecisionPayment& payment, const FineQuote& quote) {
@@ -411,18 +419,18 @@ MainApiRequest TrafficOperations::decisionCommit(const DecisionPayment& payment,
 
 Started TrafficOperations::getViolationsRulesForPro(ReplyCallback<std::vector<TrafficProvince>> done) {
   return listCall("getViolationsRulesForPro", std::nullopt, [&](MainApiRequest& r) {
-    return carPageList(r, trafficmodel::provinces, std::move(done));
+    return typedList(r, trafficmodel::provinces, std::move(done));
   });
 }
 
 Started TrafficOperations::getCarType(ReplyCallback<std::vector<PlateType>> done) {
   return listCall("getCarType", std::nullopt, [&](MainApiRequest& r) {
-    return carPageList(r, trafficmodel::plateTypes, std::move(done));
+    return typedList(r, trafficmodel::plateTypes, std::move(done));
   });
 }
 
 Started TrafficOperations::getMyCarInfo(ReplyCallback<std::vector<TrafficCar>> done) {
-  return carPageList(MainApiRequest::get(loginPath("getMyCarInfo"), IdentityShape::tokenQuery())
+  return typedList(MainApiRequest::get(loginPath("getMyCarInfo"), IdentityShape::tokenQuery())
                          .expiryOnSender()
                          .spinner(),
                      trafficmodel::cars, std::move(done));
@@ -465,12 +473,12 @@ Started TrafficOperations::getMyJFOrderInfo(ReplyCallback<std::vector<FineOrderS
 }
 
 Started TrafficOperations::getOrderListInfo(const std::string& orderId, ReplyCallback<FineOrderDetail> done) {
-  return MainApiRequest::get("getOrderListInfo", IdentityShape::plainAfterFields())
-      .expiryOnSender()
-      .query("orderId", orderId)
-      .timeout(kDetailTimeout)
-      .spinner()
-      .call<FineOrderDetail>(dataAs(trafficmodel::orderDetail), std::move(done));
+  return typedRecord(MainApiRequest::get("getOrderListInfo", IdentityShape::plainAfterFields())
+                         .expiryOnSender()
+                         .query("orderId", orderId)
+                         .timeout(kDetailTimeout)
+                         .spinner(),
+                     trafficmodel::orderDetail, std::move(done));
 }
 
 Started TrafficOperations::queryOrder(const FineOrderDetail& order, ReplyCallback<FineOrderQuote> done) {
@@ -478,18 +486,18 @@ Started TrafficOperations::queryOrder(const FineOrderDetail& order, ReplyCallbac
     refuseUnsent(done, "an order without violations");
     return nullptr;
   }
-  return MainApiRequest::postForm(kQueryTrans, TrafficIdentityShapes::inquiryIdentifiedTwice())
-      .expiryOnSender()
-      .busid(kInquiryBusid)
-      .field("subbusid", kBusiness)
-      .field("billno", order.violateOrderID)
-      .field("carno", order.violations.front().shopSign)
-      .field("jfdate", order.orderTime)
-      .field("amount", order.amount)
-      .timeout(kInquiryTimeout)
-      .keepAlive(false)
-      .spinner()
-      .call<FineOrderQuote>(dataAs(trafficmodel::orderQuote), std::move(done));
+  return typedRecord(MainApiRequest::postForm(kQueryTrans, TrafficIdentityShapes::inquiryIdentifiedTwice())
+                         .expiryOnSender()
+                         .busid(kInquiryBusid)
+                         .field("subbusid", kBusiness)
+                         .field("billno", order.violateOrderID)
+                         .field("carno", order.violations.front().shopSign)
+                         .field("jfdate", order.orderTime)
+                         .field("amount", order.amount)
+                         .timeout(kInquiryTimeout)
+                         .keepAlive(false)
+                         .spinner(),
+                     trafficmodel::orderQuote, std::move(done));
 }
 
 MainApiRequest TrafficOperations::orderCommit(const FineOrderDetail& order, const FineOrderQuote& quote,

@@ -1,8 +1,9 @@
 // The server operations of the traffic fines, all on the one request builder. Each hands its
-// caller one Reply with the records of traffic/TrafficModels.h (a list or a record of the wrong
-// kind cannot be judged: OutcomeUnknown with the data-error text), and returns the started
-// request so that a screen can cancel it when it goes; the commits are prepared, not sent (the
-// pay screen sends them).
+// caller one Reply with the records of traffic/TrafficModels.h and returns the started request so
+// that a screen can cancel it when it goes; the commits are prepared, not sent (the pay screen
+// sends them). Data of another type than the call's (no list where a list is asked, no record
+// where a record is) is OutcomeUnknown with the unknown-error text; a list or record whose content
+// cannot be read, with the data-error text (the order list tells both so).
 //
 // Addresses: the lists on "<method>.json?uid=..&vercode=..", the user's data on the login path
 // "<method>/<login name>.json?uid=..&vercode=..", the self-service cities and forms on

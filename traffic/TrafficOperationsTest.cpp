@@ -38,6 +38,13 @@ class TrafficOperationsTest : public testing::TrafficTestFixture {
     return names;
   }
   static std::string hookQuery() { return "&ver=28&custlev=1"; }
+  // An operation's reply, waited for, as a success or its failure.
+  template <class T>
+  Reply<Done> judged(const std::function<void(ReplyCallback<T>)>& operation) {
+    auto r = run<T>(operation);
+    if (!r->reply) return Reply<Done>::notSent("no reply");
+    return r->reply->isOk() ? Reply<Done>::ok({}) : r->reply->template failureAs<Done>();
+  }
   // The order save's fields of one violation, in order, without the hook's.
   static std::vector<std::string> saveFields() {
     std::vector<std::string> names = {"uid", "vercode", "userToken", "cityid", "isNeedPenaltyReceipts",
@@ -415,25 +422,21 @@ TEST_F(TrafficOperationsTest, DataOfTheWrongKindIsRefusedWhole) {
   } cases[] = {
       {"violations not a list", "getViolationsInfo", Json::parse(R"({"violationList":{"regulations":{"a":1}}})")},
       {"a violation not a record", "getViolationsInfo", Json::parse(R"({"violationList":{"regulations":[1]}})")},
-      {"cities not a list", "getViolationsServiceCity", Json::parse(R"({"cityName":"广州"})")},
+      {"a city not a record", "getViolationsServiceCity", Json::parse(R"([1])")},
       {"an order list of texts", "getMyJFOrderInfo", Json::parse(R"(["JF1"])")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server->script(c.method, Scripted::success(c.data), 1);
-    std::optional<Reply<Done>> judged;
-    if (std::string(c.method) == "getViolationsInfo") {
-      auto r = run<std::vector<Violation>>([&](auto done) { Ops::getViolationsInfo(car(), cityRules(), std::move(done)); });
-      judged = r->reply->isOk() ? Reply<Done>::ok({}) : r->reply->failureAs<Done>();
-    } else if (std::string(c.method) == "getViolationsServiceCity") {
-      auto r = run<std::vector<TrafficCity>>([&](auto done) { Ops::getViolationsServiceCity(std::move(done)); });
-      judged = r->reply->isOk() ? Reply<Done>::ok({}) : r->reply->failureAs<Done>();
-    } else {
-      auto r = run<std::vector<FineOrderSummary>>([&](auto done) { Ops::getMyJFOrderInfo(std::move(done)); });
-      judged = r->reply->isOk() ? Reply<Done>::ok({}) : r->reply->failureAs<Done>();
-    }
-    EXPECT_TRUE(judged->isOutcomeUnknown());
-    EXPECT_EQ(judged->text(), dataError);
+    const std::string method = c.method;
+    const Reply<Done> reply =
+        method == "getViolationsInfo"
+            ? judged<std::vector<Violation>>([&](auto done) { Ops::getViolationsInfo(car(), cityRules(), std::move(done)); })
+        : method == "getViolationsServiceCity"
+            ? judged<std::vector<TrafficCity>>([](auto done) { Ops::getViolationsServiceCity(std::move(done)); })
+            : judged<std::vector<FineOrderSummary>>([](auto done) { Ops::getMyJFOrderInfo(std::move(done)); });
+    EXPECT_TRUE(reply.isOutcomeUnknown());
+    EXPECT_EQ(reply.text(), dataError);
   }
 
   // Quotes that cannot be charged: a fee not below the price, a negative or huge price.
@@ -462,6 +465,70 @@ TEST_F(TrafficOperationsTest, DataOfTheWrongKindIsRefusedWhole) {
   auto quoted = run<FineOrderQuote>([&](auto done) { EXPECT_FALSE(Ops::queryOrder(noViolations, std::move(done))); });
   EXPECT_TRUE(quoted->reply->isNotSent());
   EXPECT_EQ(server->http().requests().size(), before);
+}
+
+// Data of another type than the call asks for (a record where a list is asked, a list where a
+// record is) is the unknown error, for every list and record of the fines.
+TEST_F(TrafficOperationsTest, DataOfAnotherTypeIsAnUnknownError) {
+  ASSERT_NO_FATAL_FAILURE(signInReader());
+  const Ops::FineOrder unmailed = order(false);
+  const SavedFineBill bill{"B1", "215", "C1"};
+  FineOrderDetail unpaid;
+  unpaid.violateOrderID = "JFU1";
+  unpaid.amount = "215";
+  unpaid.violations = {{"粤A12345", "广东", "广州", "天河区", "违反禁止标线指示", "200", "15", "未处理", "3"}};
+  const Ops::DecisionPayment decision{"JF3301", "440100000000000001", std::nullopt, std::nullopt, std::nullopt,
+                                      std::nullopt};
+  using Judge = std::function<Reply<Done>()>;
+  const struct {
+    const char* name;
+    const char* method;
+    bool list;
+    Judge call;
+  } calls[] = {
+      {"query cities", "getViolationsServiceCity", true,
+       [&] { return judged<std::vector<TrafficCity>>([](auto done) { Ops::getViolationsServiceCity(std::move(done)); }); }},
+      {"address cities", "getViolationsCity", true,
+       [&] { return judged<std::vector<TrafficCity>>([](auto done) { Ops::getViolationsCity(std::move(done)); }); }},
+      {"rules", "getViolationsRules", false,
+       [&] { return judged<ViolationRules>([](auto done) { Ops::getViolationsRules("440100", std::move(done)); }); }},
+      {"vehicle types", "getViolationsVoitureType", true,
+       [&] { return judged<std::vector<VoitureType>>([](auto done) { Ops::getViolationsVoitureType(std::move(done)); }); }},
+      {"violations", "getViolationsInfo", false,
+       [&] {
+         return judged<std::vector<Violation>>(
+             [&](auto done) { Ops::getViolationsInfo(car(), cityRules(), std::move(done)); });
+       }},
+      {"pricing", "getOrderDetail", false,
+       [&] { return judged<ViolationFees>([&](auto done) { Ops::getOrderDetail(car(), payable(), std::move(done)); }); }},
+      {"order saved", "violationsOrderSave", false,
+       [&] { return judged<SavedFineBill>([&](auto done) { Ops::violationsOrderSave(unmailed, std::move(done)); }); }},
+      {"saved bill inquired", "queryTrans", false,
+       [&] { return judged<FineQuote>([&](auto done) { Ops::queryNewBill(unmailed, bill, std::move(done)); }); }},
+      {"addresses", "getNotifyEmail", true,
+       [&] { return judged<std::vector<MailAddress>>([](auto done) { Ops::getNotifyEmail(std::move(done)); }); }},
+      {"decision inquiry", "queryTrans", false,
+       [&] { return judged<FineQuote>([&](auto done) { Ops::queryDecision(decision, std::move(done)); }); }},
+      {"provinces", "getViolationsRulesForPro", true,
+       [&] {
+         return judged<std::vector<TrafficProvince>>([](auto done) { Ops::getViolationsRulesForPro(std::move(done)); });
+       }},
+      {"plate types", "getCarType", true,
+       [&] { return judged<std::vector<PlateType>>([](auto done) { Ops::getCarType(std::move(done)); }); }},
+      {"cars", "getMyCarInfo", true,
+       [&] { return judged<std::vector<TrafficCar>>([](auto done) { Ops::getMyCarInfo(std::move(done)); }); }},
+      {"order detail", "getOrderListInfo", false,
+       [&] { return judged<FineOrderDetail>([](auto done) { Ops::getOrderListInfo("JFU1", std::move(done)); }); }},
+      {"order inquired", "queryTrans", false,
+       [&] { return judged<FineOrderQuote>([&](auto done) { Ops::queryOrder(unpaid, std::move(done)); }); }},
+  };
+  for (const auto& c : calls) {
+    SCOPED_TRACE(c.name);
+    server->script(c.method, Scripted::success(c.list ? Json::object({{"cityName", "广州"}}) : Json::array({"sid"})), 1);
+    const Reply<Done> reply = c.call();
+    EXPECT_TRUE(reply.isOutcomeUnknown());
+    EXPECT_EQ(reply.text(), platform::Strings::localized("Error_Unknown"));
+  }
 }
 
 TEST_F(TrafficOperationsTest, YuanIsReadAndWrittenExactly) {

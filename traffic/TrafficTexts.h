@@ -32,4 +32,14 @@ bool wasAnswered(const Reply<T>& reply) {
   return !reply.isOutcomeUnknown() || reply.text() != localized("NetworkConnectionFailed");
 }
 
+// A failed request that got no answer, told in the fines' words for a failed exchange
+// ("NetWord_Failed") and of the same kind (not sent, or its outcome unknown); any other reply as
+// it came.
+template <class T>
+Reply<T> noAnswerAsNetWordFailed(Reply<T> reply) {
+  if (reply.isOk() || reply.wasCancelled() || wasAnswered(reply)) return reply;
+  const std::string failed = localized("NetWord_Failed");
+  return reply.isOutcomeUnknown() ? Reply<T>::outcomeUnknown(failed) : Reply<T>::notSent(failed);
+}
+
 }  // namespace nvx::traffic

@@ -40,7 +40,10 @@ std::vector<LotteryBank> LotteryAccountOperations::banksOf(const platform::Json*
   if (list == data->end() || !list->is_array()) return banks;
   for (const auto& entry : *list) {
     auto name = platform::json::textOnly(entry, "bankname");
-    auto code = platform::json::textOnly(entry, "bankcode");
+    // The code is sent back as the list writes it: a code written as a number (308) is "308".
+    const platform::Json* written = platform::json::member(entry, "bankcode");
+    auto code = written && (written->is_string() || written->is_number()) ? platform::json::asText(*written)
+                                                                          : std::nullopt;
     if (name && code && !name->empty() && !code->empty()) banks.push_back({*name, *code});
   }
   return banks;

@@ -31,8 +31,9 @@ class LotteryAccountOperations {
 
   static MainApiRequest noticeRequest(const std::string& busId);
   static void notice(const std::string& busId, ReplyCallback<LotteryNotice> done);
-  // The banks in reply order. Entries without a text name and a text code are left out (a name
-  // must never stand for an empty code); a missing or empty list is an empty one.
+  // The banks in reply order. Entries without a text name and a code (a text, or a number as its
+  // text) are left out (a name must never stand for an empty code); a missing or empty list is an
+  // empty one.
   static void bankList(ReplyCallback<std::vector<LotteryBank>> done);
   static std::vector<LotteryBank> banksOf(const platform::Json* data);
 

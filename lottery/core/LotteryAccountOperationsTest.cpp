@@ -51,25 +51,31 @@ TEST_F(LotteryAccountOperationsTest, BankListInReplyOrderAndItsFailures) {
   EXPECT_EQ(listed.data()[0].code, "ICBC");
   EXPECT_NE(server->http().lastRequest()->query.find("&loginName=13800000000"), std::string::npos);
 
-  // Entries of the wrong kind are left out; a list of the wrong kind or none is empty.
+  // Entries of the wrong kind are left out; a list of the wrong kind or none is empty; a code
+  // written as a number is that number's text.
   const struct {
     const char* name;
     platform::Json data;
-    size_t count;
+    std::vector<std::string> codes;
   } shapes[] = {
       {"mixed entries",
        platform::Json::parse(R"({"bankList":[{"bankname":"甲","bankcode":"A"},{"bankname":5,"bankcode":"B"},
-                               {"bankname":"丙"},"x",{"bankname":"丁","bankcode":""}]})"),
-       1},
-      {"list of the wrong kind", platform::Json::parse(R"({"bankList":"ICBC"})"), 0},
-      {"no list", platform::Json::parse(R"({})"), 0},
-      {"empty list", platform::Json::parse(R"({"bankList":[]})"), 0},
+                               {"bankname":"丙"},"x",{"bankname":"丁","bankcode":""},{"bankname":"戊","bankcode":true}]})"),
+       {"A"}},
+      {"a code written as a number",
+       platform::Json::parse(R"({"bankList":[{"bankname":"招商银行","bankcode":308},{"bankname":"甲","bankcode":"A"}]})"),
+       {"308", "A"}},
+      {"list of the wrong kind", platform::Json::parse(R"({"bankList":"ICBC"})"), {}},
+      {"no list", platform::Json::parse(R"({})"), {}},
+      {"empty list", platform::Json::parse(R"({"bankList":[]})"), {}},
   };
   for (const auto& s : shapes) {
     server->script("getCardInfoAndBankList", Scripted::success(s.data), 1);
     const auto reply = banks();
     ASSERT_TRUE(reply.isOk()) << s.name;
-    EXPECT_EQ(reply.data().size(), s.count) << s.name;
+    std::vector<std::string> codes;
+    for (const LotteryBank& bank : reply.data()) codes.push_back(bank.code);
+    EXPECT_EQ(codes, s.codes) << s.name;
   }
 
   // Another session's token is refused with the server's text; a refusal without one has none.
