@@ -61,10 +61,13 @@ std::string PolicyOrder::policyText() const {
 
 namespace {
 
+// A "0000" without data is told in the request layer's words and leaves the list shown; a success
+// with anything but a list is no products, told by nothing.
 std::optional<std::vector<InsuranceProduct>> readProducts(const ServerReply& reply) {
   std::vector<InsuranceProduct> products;
-  auto data = readData(reply);
-  if (!data || !data->is_array()) return products;
+  auto data = readAnyData(reply);
+  if (!data) return std::nullopt;
+  if (!data->is_array()) return products;
   using T = InsuranceOperations;
   for (const Json& entry : *data) {
     products.push_back({.id = T::text(entry, "isanceId"),
@@ -94,8 +97,10 @@ std::shared_ptr<NetService> InsuranceOperations::getInsuranceInfo(const std::str
 
 namespace {
 
+// A "0000" without data fills nothing: it is told in the request layer's words, the form left for
+// the user to fill.
 std::optional<InsuredPerson> readInsuredPerson(const ServerReply& reply) {
-  auto data = readData(reply);
+  auto data = readAnyData(reply);
   if (!data) return std::nullopt;
   using T = InsuranceOperations;
   InsuredPerson person{.name = T::text(*data, "realName"), .mobile = T::text(*data, "mobileNum"),
@@ -130,9 +135,12 @@ std::shared_ptr<NetService> InsuranceOperations::getRules(const std::string& isa
 
 namespace {
 
+// A "0000" without data is told in the request layer's words; data without a serial number is
+// judged by the form (it cannot be committed).
 std::optional<InquiredPolicy> readPolicyInquiry(const ServerReply& reply) {
-  auto data = readData(reply);
-  return InquiredPolicy{.sid = data ? InsuranceOperations::text(*data, "sid") : std::string()};
+  auto data = readAnyData(reply);
+  if (!data) return std::nullopt;
+  return InquiredPolicy{.sid = InsuranceOperations::text(*data, "sid")};
 }
 
 }  // namespace

@@ -181,7 +181,9 @@ TEST_F(InsuranceTest, ThePlainListAsksWithOneThePromotionListWithZeroAndShowsFor
   EXPECT_FALSE(prompt());
 }
 
-// A failed list says why (the user waited under the indicator); an empty one leaves the table as it was.
+// A failed list says why (the user waited under the indicator): in the client's words when no answer
+// came, in the request layer's for a reply that came and holds no list; an empty one leaves the table
+// as it was.
 TEST_F(InsuranceTest, AnEmptyListOrAFailedOneLeavesTheTableAsItWas) {
   struct Case {
     const char* name;
@@ -190,6 +192,8 @@ TEST_F(InsuranceTest, AnEmptyListOrAFailedOneLeavesTheTableAsItWas) {
   };
   const std::vector<Case> cases = {
       {"an empty list", Scripted::success(Json::array()), std::nullopt},
+      {"0000 without data", Scripted::successWithoutData(), key("ReturnDataIsNil")},
+      {"a gateway's page", Scripted::htmlErrorPage(502), key("Error_Data")},
       {"no answer", Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
       {"a refusal", Scripted::error("3999", "产品维护中"), std::string("产品维护中")},
   };
@@ -362,6 +366,36 @@ TEST_F(InsuranceTest, AProductWithoutCountryHasFiveRowsAndTheFormClosesWhenThePr
   EXPECT_NE(top(), form);
 }
 
+// A reply that came and fills nothing is told and leaves the form open for the user to fill by
+// hand; only a prefill without an answer closes it.
+TEST_F(InsuranceTest, APrefillReplyThatFillsNothingIsToldAndTheFormStays) {
+  struct Case {
+    const char* name;
+    Scripted answer;
+    std::string prompt;
+  };
+  const std::vector<Case> cases = {
+      {"0000 without data", Scripted::successWithoutData(), key("ReturnDataIsNil")},
+      {"a gateway's page", Scripted::htmlErrorPage(502), key("Error_Data")},
+      {"a refusal", Scripted::error("3999", "用户信息维护中"), "用户信息维护中"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("getUserInfo", c.answer, 1);
+    const size_t before = server->verdicts().size();
+    auto form = show(InsuranceNewBillViewController::initwithInsuranceInfo(product("INS001")));
+    ASSERT_TRUE(awaitReply([&] { return server->verdicts().size() > before && !spinnerShownOnNavigation(); }));
+    EXPECT_EQ(prompt(), c.prompt);
+    RunLoop::main().advance(2.5);
+    EXPECT_EQ(top(), form);
+    for (const auto& field : {form->nameField(), form->identityField(), form->phoneField(), form->emailField()}) {
+      EXPECT_EQ(field->text(), "");
+    }
+    settle();
+    services->navigation->popToRoot(false);
+  }
+}
+
 TEST_F(InsuranceTest, ThePickerFilesEntriesUnderUpperCaseLettersInReplyOrderAndTheBlankIndexLeadsNowhere) {
   auto picker = CitySelectViewController::initWithTitle("t", InsuranceOperations::cityListRequest());
   picker->fileEntries(Json::array({Json{{"cNm", "广州"}, {"cNmC", "guangzhou"}, {"pNm", "广东"}},
@@ -517,6 +551,7 @@ TEST_F(InsuranceTest, AnInquiryRefusalOrAReplyWithoutSerialNumberOpensNoPayScree
   const std::vector<Case> cases = {
       {"a refusal", Scripted::error("3102", "保单信息格式错误"), "保单信息格式错误"},
       {"no serial number", Scripted::success(Json{{"billno", "INS001"}}), key("Error_Data")},
+      {"0000 without data", Scripted::successWithoutData(), key("ReturnDataIsNil")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
