@@ -24,6 +24,12 @@ std::shared_ptr<NetService> start(const MainApiRequest& request, InsuranceOperat
   return request.call<Json>(readData, std::move(done));
 }
 
+// A page that shows what came (a product's detail, its rules): a "0000" without data is told in
+// the request layer's words.
+std::shared_ptr<NetService> startForPage(const MainApiRequest& request, InsuranceOperations::Completion done) {
+  return request.call<Json>(readAnyData, std::move(done));
+}
+
 // Both policy requests: the identity in the address, the business code, the session's terminal,
 // login name and token, then the insured person.
 MainApiRequest policyForm(const char* path, const char* busid) {
@@ -92,7 +98,7 @@ std::shared_ptr<NetService> InsuranceOperations::getInsuranceList(const std::str
 
 std::shared_ptr<NetService> InsuranceOperations::getInsuranceInfo(const std::string& isanceId, Completion done) {
   // The id names a path segment: nothing in it may reach another path or the query.
-  return start(getRequest("getInsuranceInfo/" + text::encodeURLString(isanceId)), std::move(done));
+  return startForPage(getRequest("getInsuranceInfo/" + text::encodeURLString(isanceId)), std::move(done));
 }
 
 namespace {
@@ -130,7 +136,7 @@ std::shared_ptr<NetService> InsuranceOperations::getList(const MainApiRequest& r
 std::shared_ptr<NetService> InsuranceOperations::getRules(const std::string& isanceId, Completion done) {
   auto request = getRequest("getBusiDesc");
   request.query("busId", isanceId);
-  return start(request, std::move(done));
+  return startForPage(request, std::move(done));
 }
 
 namespace {

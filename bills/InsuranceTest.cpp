@@ -249,13 +249,22 @@ TEST_F(InsuranceTest, ARowOpensTheDetailWithThreeOrFourTabsAndTheBuyButtonTheFor
   EXPECT_EQ(three->header()->originPriceLabel()->text(), "￥150.00");
 }
 
-TEST_F(InsuranceTest, ADetailRefusalIsPromptedAndTheListStays) {
+TEST_F(InsuranceTest, ADetailRefusalOrADetailWithoutDataIsPromptedAndTheListStays) {
   auto list = openList(false);
-  server->script("getInsuranceInfo", Scripted::error("3101", "保险产品不存在"), 1);
-  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 0}).isOk());
-  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
-  EXPECT_EQ(prompt(), "保险产品不存在");
-  EXPECT_EQ(top(), list);
+  const std::pair<Scripted, std::string> cases[] = {
+      {Scripted::error("3101", "保险产品不存在"), "保险产品不存在"},
+      {Scripted::successWithoutData(), key("ReturnDataIsNil")},
+  };
+  for (const auto& [answer, told] : cases) {
+    SCOPED_TRACE(told);
+    server->script("getInsuranceInfo", answer, 1);
+    const size_t before = server->verdicts().size();
+    ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 0}).isOk());
+    ASSERT_TRUE(awaitReply([&] { return server->verdicts().size() > before && !spinnerShownOnNavigation(); }));
+    EXPECT_EQ(prompt(), told);
+    EXPECT_EQ(top(), list);
+    settle();
+  }
 }
 
 TEST_F(InsuranceTest, TheFormIsFilledFromTheUsersRecordAndItsChecksStopInOrder) {
@@ -485,13 +494,24 @@ TEST_F(InsuranceTest, NextRefusesAProductWithoutCoverUnacceptedRulesAndSendsNoth
   EXPECT_EQ(rules->webView()->pageText(), "业务说明");
 }
 
-TEST_F(InsuranceTest, ARulesPageWithoutAnswerSaysSoAndKeepsTheName) {
-  server->script("getBusiDesc", Scripted::dropConnection(), 1);
-  auto rules = show(InsuranceRullViewController::initWithInsuranceInfo(product("INS002")));
-  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
-  EXPECT_EQ(prompt(), key("NetWord_Failed"));
-  EXPECT_EQ(rules->nameLabel()->text(), "境外旅行保障计划");
-  EXPECT_FALSE(rules->webView()->hasPage());
+TEST_F(InsuranceTest, ARulesPageWithoutAnswerOrWithoutDataSaysSoAndKeepsTheName) {
+  const std::pair<Scripted, std::string> cases[] = {
+      {Scripted::dropConnection(), key("NetWord_Failed")},
+      {Scripted::successWithoutData(), key("ReturnDataIsNil")},
+  };
+  for (const auto& [answer, told] : cases) {
+    SCOPED_TRACE(told);
+    server->script("getBusiDesc", answer, 1);
+    const size_t before = server->verdicts().size();
+    auto rules = show(InsuranceRullViewController::initWithInsuranceInfo(product("INS002")));
+    ASSERT_TRUE(awaitReply([&] { return server->verdicts().size() > before; }));
+    ASSERT_TRUE(platform::testing::settleIo());
+    EXPECT_EQ(prompt(), told);
+    EXPECT_EQ(rules->nameLabel()->text(), "境外旅行保障计划");
+    EXPECT_FALSE(rules->webView()->hasPage());
+    settle();
+    services->navigation->popToRoot(false);
+  }
 }
 
 TEST_F(InsuranceTest, APolicyIsInquiredPaidByCardAndCommittedWithItsPolicyText) {
