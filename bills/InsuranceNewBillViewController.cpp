@@ -6,6 +6,7 @@
 #include "bills/InsuranceScreenParts.h"
 #include "bills/InsurancePickDateViewController.h"
 #include "core/text/StringsTool.h"
+#include "net/ServerTextFailure.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ActionSheet.h"
@@ -138,6 +139,9 @@ void InsuranceNewBillViewController::userInfoReplied(const Reply<InsuredPerson>&
   if (!reply.isOk()) {
     if (!reply.shouldPrompt()) return;
     if (reply.isRefused()) return showPrompt(insurance::refusalText(reply.failureAs<Json>()));
+    // Only a request that got no answer closes the form; a reply that came and fills nothing (a
+    // gateway's page, a success without data) is told, and the user fills the form by hand.
+    if (!ServerTextFailure::isConnectionFailure(reply)) return showPrompt(reply.text());
     auto weak = platform::weakSelf(this);
     showPrompt(kPrefillFailed, [weak] {
       auto screen = weak.lock();

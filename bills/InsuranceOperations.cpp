@@ -24,6 +24,12 @@ std::shared_ptr<NetService> start(const MainApiRequest& request, InsuranceOperat
   return request.call<Json>(readData, std::move(done));
 }
 
+// A page that shows what came (a product's detail, its rules): a "0000" without data is told in
+// the request layer's words.
+std::shared_ptr<NetService> startForPage(const MainApiRequest& request, InsuranceOperations::Completion done) {
+  return request.call<Json>(readAnyData, std::move(done));
+}
+
 // Both policy requests: the identity in the address, the business code, the session's terminal,
 // login name and token, then the insured person.
 MainApiRequest policyForm(const char* path, const char* busid) {
@@ -61,10 +67,13 @@ std::string PolicyOrder::policyText() const {
 
 namespace {
 
+// A "0000" without data is told in the request layer's words and leaves the list shown; a success
+// with anything but a list is no products, told by nothing.
 std::optional<std::vector<InsuranceProduct>> readProducts(const ServerReply& reply) {
   std::vector<InsuranceProduct> products;
-  auto data = readData(reply);
-  if (!data || !data->is_array()) return products;
+  auto data = readAnyData(reply);
+  if (!data) return std::nullopt;
+  if (!data->is_array()) return products;
   using T = InsuranceOperations;
   for (const Json& entry : *data) {
     products.push_back({.id = T::text(entry, "isanceId"),
@@ -89,13 +98,15 @@ std::shared_ptr<NetService> InsuranceOperations::getInsuranceList(const std::str
 
 std::shared_ptr<NetService> InsuranceOperations::getInsuranceInfo(const std::string& isanceId, Completion done) {
   // The id names a path segment: nothing in it may reach another path or the query.
-  return start(getRequest("getInsuranceInfo/" + text::encodeURLString(isanceId)), std::move(done));
+  return startForPage(getRequest("getInsuranceInfo/" + text::encodeURLString(isanceId)), std::move(done));
 }
 
 namespace {
 
+// A "0000" without data fills nothing: it is told in the request layer's words, the form left for
+// the user to fill.
 std::optional<InsuredPerson> readInsuredPerson(const ServerReply& reply) {
-  auto data = readData(reply);
+  auto data = readAnyData(reply);
   if (!data) return std::nullopt;
   using T = InsuranceOperations;
   InsuredPerson person{.name = T::text(*data, "realName"), .mobile = T::text(*data, "mobileNum"),
@@ -125,14 +136,17 @@ std::shared_ptr<NetService> InsuranceOperations::getList(const MainApiRequest& r
 std::shared_ptr<NetService> InsuranceOperations::getRules(const std::string& isanceId, Completion done) {
   auto request = getRequest("getBusiDesc");
   request.query("busId", isanceId);
-  return start(request, std::move(done));
+  return startForPage(request, std::move(done));
 }
 
 namespace {
 
+// A "0000" without data is told in the request layer's words; data without a serial number is
+// judged by the form (it cannot be committed).
 std::optional<InquiredPolicy> readPolicyInquiry(const ServerReply& reply) {
-  auto data = readData(reply);
-  return InquiredPolicy{.sid = data ? InsuranceOperations::text(*data, "sid") : std::string()};
+  auto data = readAnyData(reply);
+  if (!data) return std::nullopt;
+  return InquiredPolicy{.sid = InsuranceOperations::text(*data, "sid")};
 }
 
 }  // namespace

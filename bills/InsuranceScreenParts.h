@@ -22,16 +22,15 @@ std::string refusalText(const Reply<platform::Json>& reply);
 std::string refusalText(const std::string& serverText);
 // Whether the server answered "0000", for a typed reply; a failure is shown as promptFailure shows it
 // (the user waited under the indicator for it).
+// A failed reply shown on the screen: a refusal's text, "NetWord_Failed" when no answer came, the
+// request layer's words for a reply that came and cannot be used; nothing after an expired login
+// or a cancellation.
+void promptFailure(NVXViewController& screen, const Reply<platform::Json>& reply);
 template <class T>
 bool okOrPrompt(NVXViewController& screen, const Reply<T>& reply) {
-  if (reply.shouldPrompt()) {
-    screen.showPrompt(reply.isRefused() ? refusalText(reply.text()) : platform::Strings::localized("NetWord_Failed"));
-  }
+  if (!reply.isOk()) promptFailure(screen, reply.template failureAs<platform::Json>());
   return reply.isOk();
 }
-// A failed reply shown on the screen: a refusal's text, "NetWord_Failed" when no answer came;
-// nothing after an expired login or a cancellation.
-void promptFailure(NVXViewController& screen, const Reply<platform::Json>& reply);
 
 // Shows the indicator now.
 void showIndicator(platform::ui::ViewController& screen, bool animated);

@@ -181,7 +181,9 @@ TEST_F(InsuranceTest, ThePlainListAsksWithOneThePromotionListWithZeroAndShowsFor
   EXPECT_FALSE(prompt());
 }
 
-// A failed list says why (the user waited under the indicator); an empty one leaves the table as it was.
+// A failed list says why (the user waited under the indicator): in the client's words when no answer
+// came, in the request layer's for a reply that came and holds no list; an empty one leaves the table
+// as it was.
 TEST_F(InsuranceTest, AnEmptyListOrAFailedOneLeavesTheTableAsItWas) {
   struct Case {
     const char* name;
@@ -190,6 +192,8 @@ TEST_F(InsuranceTest, AnEmptyListOrAFailedOneLeavesTheTableAsItWas) {
   };
   const std::vector<Case> cases = {
       {"an empty list", Scripted::success(Json::array()), std::nullopt},
+      {"0000 without data", Scripted::successWithoutData(), key("ReturnDataIsNil")},
+      {"a gateway's page", Scripted::htmlErrorPage(502), key("Error_Data")},
       {"no answer", Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
       {"a refusal", Scripted::error("3999", "产品维护中"), std::string("产品维护中")},
   };
@@ -245,13 +249,22 @@ TEST_F(InsuranceTest, ARowOpensTheDetailWithThreeOrFourTabsAndTheBuyButtonTheFor
   EXPECT_EQ(three->header()->originPriceLabel()->text(), "￥150.00");
 }
 
-TEST_F(InsuranceTest, ADetailRefusalIsPromptedAndTheListStays) {
+TEST_F(InsuranceTest, ADetailRefusalOrADetailWithoutDataIsPromptedAndTheListStays) {
   auto list = openList(false);
-  server->script("getInsuranceInfo", Scripted::error("3101", "保险产品不存在"), 1);
-  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 0}).isOk());
-  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
-  EXPECT_EQ(prompt(), "保险产品不存在");
-  EXPECT_EQ(top(), list);
+  const std::pair<Scripted, std::string> cases[] = {
+      {Scripted::error("3101", "保险产品不存在"), "保险产品不存在"},
+      {Scripted::successWithoutData(), key("ReturnDataIsNil")},
+  };
+  for (const auto& [answer, told] : cases) {
+    SCOPED_TRACE(told);
+    server->script("getInsuranceInfo", answer, 1);
+    const size_t before = server->verdicts().size();
+    ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 0}).isOk());
+    ASSERT_TRUE(awaitReply([&] { return server->verdicts().size() > before && !spinnerShownOnNavigation(); }));
+    EXPECT_EQ(prompt(), told);
+    EXPECT_EQ(top(), list);
+    settle();
+  }
 }
 
 TEST_F(InsuranceTest, TheFormIsFilledFromTheUsersRecordAndItsChecksStopInOrder) {
@@ -362,6 +375,36 @@ TEST_F(InsuranceTest, AProductWithoutCountryHasFiveRowsAndTheFormClosesWhenThePr
   EXPECT_NE(top(), form);
 }
 
+// A reply that came and fills nothing is told and leaves the form open for the user to fill by
+// hand; only a prefill without an answer closes it.
+TEST_F(InsuranceTest, APrefillReplyThatFillsNothingIsToldAndTheFormStays) {
+  struct Case {
+    const char* name;
+    Scripted answer;
+    std::string prompt;
+  };
+  const std::vector<Case> cases = {
+      {"0000 without data", Scripted::successWithoutData(), key("ReturnDataIsNil")},
+      {"a gateway's page", Scripted::htmlErrorPage(502), key("Error_Data")},
+      {"a refusal", Scripted::error("3999", "用户信息维护中"), "用户信息维护中"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("getUserInfo", c.answer, 1);
+    const size_t before = server->verdicts().size();
+    auto form = show(InsuranceNewBillViewController::initwithInsuranceInfo(product("INS001")));
+    ASSERT_TRUE(awaitReply([&] { return server->verdicts().size() > before && !spinnerShownOnNavigation(); }));
+    EXPECT_EQ(prompt(), c.prompt);
+    RunLoop::main().advance(2.5);
+    EXPECT_EQ(top(), form);
+    for (const auto& field : {form->nameField(), form->identityField(), form->phoneField(), form->emailField()}) {
+      EXPECT_EQ(field->text(), "");
+    }
+    settle();
+    services->navigation->popToRoot(false);
+  }
+}
+
 TEST_F(InsuranceTest, ThePickerFilesEntriesUnderUpperCaseLettersInReplyOrderAndTheBlankIndexLeadsNowhere) {
   auto picker = CitySelectViewController::initWithTitle("t", InsuranceOperations::cityListRequest());
   picker->fileEntries(Json::array({Json{{"cNm", "广州"}, {"cNmC", "guangzhou"}, {"pNm", "广东"}},
@@ -451,13 +494,24 @@ TEST_F(InsuranceTest, NextRefusesAProductWithoutCoverUnacceptedRulesAndSendsNoth
   EXPECT_EQ(rules->webView()->pageText(), "业务说明");
 }
 
-TEST_F(InsuranceTest, ARulesPageWithoutAnswerSaysSoAndKeepsTheName) {
-  server->script("getBusiDesc", Scripted::dropConnection(), 1);
-  auto rules = show(InsuranceRullViewController::initWithInsuranceInfo(product("INS002")));
-  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
-  EXPECT_EQ(prompt(), key("NetWord_Failed"));
-  EXPECT_EQ(rules->nameLabel()->text(), "境外旅行保障计划");
-  EXPECT_FALSE(rules->webView()->hasPage());
+TEST_F(InsuranceTest, ARulesPageWithoutAnswerOrWithoutDataSaysSoAndKeepsTheName) {
+  const std::pair<Scripted, std::string> cases[] = {
+      {Scripted::dropConnection(), key("NetWord_Failed")},
+      {Scripted::successWithoutData(), key("ReturnDataIsNil")},
+  };
+  for (const auto& [answer, told] : cases) {
+    SCOPED_TRACE(told);
+    server->script("getBusiDesc", answer, 1);
+    const size_t before = server->verdicts().size();
+    auto rules = show(InsuranceRullViewController::initWithInsuranceInfo(product("INS002")));
+    ASSERT_TRUE(awaitReply([&] { return server->verdicts().size() > before; }));
+    ASSERT_TRUE(platform::testing::settleIo());
+    EXPECT_EQ(prompt(), told);
+    EXPECT_EQ(rules->nameLabel()->text(), "境外旅行保障计划");
+    EXPECT_FALSE(rules->webView()->hasPage());
+    settle();
+    services->navigation->popToRoot(false);
+  }
 }
 
 TEST_F(InsuranceTest, APolicyIsInquiredPaidByCardAndCommittedWithItsPolicyText) {
@@ -517,6 +571,7 @@ TEST_F(InsuranceTest, AnInquiryRefusalOrAReplyWithoutSerialNumberOpensNoPayScree
   const std::vector<Case> cases = {
       {"a refusal", Scripted::error("3102", "保单信息格式错误"), "保单信息格式错误"},
       {"no serial number", Scripted::success(Json{{"billno", "INS001"}}), key("Error_Data")},
+      {"0000 without data", Scripted::successWithoutData(), key("ReturnDataIsNil")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

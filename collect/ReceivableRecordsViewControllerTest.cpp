@@ -191,15 +191,20 @@ TEST_F(ReceivableRecordsViewControllerTest, RepliesOfTheWrongShapeArePromptsAndK
 
   // Lists: not a list, or no data at all.
   ASSERT_NO_FATAL_FAILURE(pick("HaveReceived"));
-  const size_t before = server->http().requests().size();
-  auto fresh = ReceivableRecordsViewController::create();
-  server->script("getKTWGroupList", Scripted::success(Json::object({{"groupInfo", Json::object()}})), 1);
-  const size_t lists = calls("getKTWGroupList");
-  push(fresh);
-  awaitReply([&] { return calls("getKTWGroupList") > lists && !spinnerShown(); });
-  EXPECT_EQ(prompt(), L("Error_Data"));
-  EXPECT_FALSE(fresh->finished());
-  EXPECT_GT(server->http().requests().size(), before);
+  std::shared_ptr<ReceivableRecordsViewController> fresh;
+  int shape = 0;
+  for (Scripted list : {Scripted::success(Json::object({{"groupInfo", Json::object()}})), Scripted::successWithoutData()}) {
+    SCOPED_TRACE(shape++);
+    settle();
+    fresh = ReceivableRecordsViewController::create();
+    server->script("getKTWGroupList", std::move(list), 1);
+    const size_t lists = calls("getKTWGroupList");
+    push(fresh);
+    awaitReply([&] { return calls("getKTWGroupList") > lists && !spinnerShown(); });
+    EXPECT_GT(calls("getKTWGroupList"), lists);
+    EXPECT_EQ(prompt(), L("Error_Data"));
+    EXPECT_FALSE(fresh->finished());
+  }
   // A report while the finished segment shows is not acted on.
   const size_t calls = listCalls("0");
   auto group = ReceivableRecordViewController::create();

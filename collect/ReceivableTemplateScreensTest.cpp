@@ -181,13 +181,18 @@ TEST_F(ReceivableTemplateScreensTest, AListOfTheWrongShapeIsADataErrorAndKeepsWh
   seedTemplates(2);
   auto list = openList();
   ASSERT_EQ(list->templates().size(), 2u);
-  for (Json bad : {Json::object({{"templateInfo", "x"}}), Json::object({{"other", Json::array()}}), Json::array()}) {
-    server->script("getKTWTemplateList", Scripted::success(bad), 1);
+  // A "0000" without data is one more reply that holds no list.
+  int shape = 0;
+  for (Scripted bad : {Scripted::success(Json::object({{"templateInfo", "x"}})),
+                       Scripted::success(Json::object({{"other", Json::array()}})), Scripted::success(Json::array()),
+                       Scripted::successWithoutData()}) {
+    SCOPED_TRACE(shape++);
+    server->script("getKTWTemplateList", std::move(bad), 1);
     settle();
     const size_t before = calls("getKTWTemplateList");
     list->loadReceivableList();
     awaitReply([&] { return calls("getKTWTemplateList") > before && !spinnerShown(); });
-    EXPECT_EQ(prompt(), L("Error_Data")) << bad.dump();
+    EXPECT_EQ(prompt(), L("Error_Data"));
     EXPECT_EQ(list->templates().size(), 2u);
   }
   // Elements that are no objects are skipped; a missing count is none.

@@ -174,6 +174,22 @@ TEST_F(MallAddressTest, TheRadioMakesAnotherAddressTheDefaultAndDeletingTheLastE
   }
 }
 
+// A list answered "0000" without data says nothing of the user's addresses: it is told in the request
+// layer's words and the addresses shown stay, with no word of success for the change before it.
+TEST_F(MallAddressTest, AListAnsweredWithoutDataIsToldAndKeepsTheAddressesShown) {
+  addresses().push_back(address("502", "漕溪北路1号", "1"));
+  auto list = openList();
+  ASSERT_EQ(list->contentArray()->size(), 2u);
+  const size_t defaults = mainCalls("modifyDefaultMsg");
+  const size_t lists = mainCalls("getUseAddressInfo");
+  server->script("getUseAddressInfo", standin::MainApiStandin::Scripted::successWithoutData(), 1);
+  ASSERT_TRUE(inspector().tapControl(*cellAt(*list, 1)->radioButton()).isOk());
+  awaitCallAndReload("modifyDefaultMsg", defaults, lists);
+  EXPECT_EQ(prompt(), Strings::localized("ReturnDataIsNil"));
+  EXPECT_EQ(list->contentArray()->size(), 2u);
+  EXPECT_EQ(list->tableView()->numberOfRows(0), 2);
+}
+
 TEST_F(MallAddressTest, SavingChecksNameMobileDistrictAndStreetInThatOrder) {
   struct Case {
     const char* what;

@@ -455,11 +455,13 @@ std::pair<std::string, RequestSession> userPath(std::string_view method) {
 
 }  // namespace
 
+// A "0000" without data says nothing of the user's addresses: it is told in the request layer's
+// words, never taken for an empty list.
 void MallOperations::addressList(ReplyCallback<Json> done) {
   auto [path, session] = userPath("getUseAddressInfo");
   MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session))
       .expiryOnSender()
-      .spinner().call<Json>(readData, std::move(done));
+      .spinner().call<Json>(readAnyData, std::move(done));
 }
 
 void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<Done> done) {

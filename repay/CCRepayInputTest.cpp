@@ -173,14 +173,29 @@ TEST_F(CCRepayInputTest, TheDateQueriedWhileTypingHeadsTheReminderSectionAndADro
   ASSERT_EQ(opened_->size(), 1u);
   EXPECT_EQ(opened_->back()->order->prompt, "现在还款，预计2026-12-14到账");
 
-  // A failing query at confirmation shows the server's text and opens nothing.
-  services->navigation->popToRoot(false);
-  settle();
-  server->script("getBankInfo", Scripted::error("5001", "系统繁忙"), 2);
-  auto again = openForm();
-  fill(*again, kCredit, kCredit, "100");
-  EXPECT_EQ(confirm(*again), "系统繁忙");
-  EXPECT_EQ(opened_->size(), 1u);
+  // A failing query at confirmation shows the reply's text and opens nothing; a success without
+  // data is no date either, told in the request layer's words.
+  struct Failure {
+    const char* name;
+    Scripted answer;
+    std::string prompt;
+  };
+  const Failure failures[] = {
+      {"refused", Scripted::error("5001", "系统繁忙"), "系统繁忙"},
+      {"0000 without data", Scripted::successWithoutData(), platform::Strings::localized("ReturnDataIsNil")},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.name);
+    services->navigation->popToRoot(false);
+    settle();
+    server->script("getBankInfo", f.answer, 2);
+    auto again = openForm();
+    fill(*again, kCredit, kCredit, "100");
+    EXPECT_FALSE(again->repayDate());
+    EXPECT_EQ(confirm(*again), f.prompt);
+    EXPECT_FALSE(again->repayDate());
+    EXPECT_EQ(opened_->size(), 1u);
+  }
 }
 
 TEST_F(CCRepayInputTest, AReplyForACardTheFormNoLongerHoldsIsDropped) {

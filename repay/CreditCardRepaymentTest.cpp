@@ -187,7 +187,8 @@ TEST_F(CreditCardRepaymentTest, TheOrderCarriesTheRepayDateTheNoticeAndTheFeeInq
   EXPECT_NE(lastRequestTo("getBankInfo")->path.find("//getBankInfo/" + kSwipeCredit + ".json"), std::string::npos);
 
   // A failed date pays on, without the line.
-  for (const Scripted& failure : {Scripted::error("5001", "系统繁忙"), Scripted::dropConnection(), Scripted::badJson()}) {
+  for (const Scripted& failure : {Scripted::error("5001", "系统繁忙"), Scripted::dropConnection(), Scripted::badJson(),
+                                  Scripted::successWithoutData()}) {
     services->navigation->popToRoot(false);
     settle();
     server->script("getBankInfo", failure, 1);

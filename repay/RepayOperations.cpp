@@ -115,9 +115,12 @@ void RepayOperations::getBankInfoWithCreditCardNumber(const std::string& cardNo,
       .call<CCRepayDateEntity>(readRepayDate, std::move(done));
 }
 
+// A "0000" without data is no date: told in the request layer's words where the form asks for it
+// (its confirmation), gone quietly where it does not. Data that is no object is a date left out.
 std::optional<CCRepayDateEntity> RepayOperations::readRepayDate(const ServerReply& reply) {
   const Json* data = reply.data();
-  if (data && data->is_object()) return CCRepayDateEntity::initWithJson(*data);
+  if (!data) return std::nullopt;
+  if (data->is_object()) return CCRepayDateEntity::initWithJson(*data);
   return CCRepayDateEntity();
 }
 

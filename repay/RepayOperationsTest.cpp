@@ -244,8 +244,9 @@ TEST_F(RepayOperationsTest, RepliesThatCannotBeReadAreErrorsOrCarryNoDate) {
     EXPECT_FALSE(reply.isOk());
     EXPECT_FALSE(reply.text().empty());
   }
-  // The repay date: a data that is no object is a reply without a date.
-  for (const Json& data : {Json("2026-12-14"), Json::array(), Json(nullptr)}) {
+  // The repay date: a data that is no object is a reply without a date; no data at all (or a null
+  // one) is a success without data, told in the request layer's words.
+  for (const Json& data : {Json("2026-12-14"), Json::array()}) {
     SCOPED_TRACE(data.dump());
     server->script("getBankInfo", MainApiStandin::Scripted::success(data), 1);
     auto reply = await<CCRepayDateEntity>([](auto done) {
@@ -254,6 +255,14 @@ TEST_F(RepayOperationsTest, RepliesThatCannotBeReadAreErrorsOrCarryNoDate) {
     ASSERT_TRUE(reply.isOk());
     EXPECT_FALSE(reply.data().repaydate);
     EXPECT_FALSE(reply.data().agreement);
+  }
+  for (auto none : {MainApiStandin::Scripted::success(Json(nullptr)), MainApiStandin::Scripted::successWithoutData()}) {
+    server->script("getBankInfo", std::move(none), 1);
+    auto reply = await<CCRepayDateEntity>([](auto done) {
+      RepayOperations::getBankInfoWithCreditCardNumber("6225880000000001", std::move(done));
+    });
+    EXPECT_FALSE(reply.isOk());
+    EXPECT_EQ(reply.text(), platform::Strings::localized("ReturnDataIsNil"));
   }
   // The signing limit: a whole number of at least 0, as a number or a text.
   struct Limit {

@@ -88,6 +88,11 @@ WalletOperations::PasswordField WalletOperations::encryptPassWord(std::string_vi
 
 void WalletOperations::activeEWallet(std::string payPwd, ReplyCallback<Done> done) {
   afterVirtualSignIn(std::move(done), [payPwd = std::move(payPwd)](ReplyCallback<Done> done) {
+    // Activation without a pay password sends no "payPwd" at all. An empty text has no PIN block:
+    // "06" says six digits and none follow, and the five bytes of "06FFFFFFFF" fill no whole
+    // cipher block, so its encipherment would be nothing or bytes the user never typed; a server
+    // that reads the field would refuse it or keep a password nobody knows. The absent field is
+    // the one plain way to say "no password" (the password state stays as it was).
     std::optional<std::string> field;
     if (!payPwd.empty()) {
       auto made = encryptPassWord(payPwd);

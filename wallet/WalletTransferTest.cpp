@@ -179,11 +179,21 @@ TEST_F(WalletTransferTest, OnlyAnActiveReceiverWalletLeadsToTheConfirmation) {
       EXPECT_EQ(top(), screen);
     }
   }
-  // A refused lookup is prompted and the form stays as it was.
-  server->script("getUserInfo", Scripted::error("2005", "该用户不存在"), 1);
-  tap("下一步");
-  EXPECT_TRUE(prompted("该用户不存在"));
-  EXPECT_EQ(screen->toWalletView()->monenyTF()->text(), "10");
+  // A refused lookup is prompted and the form stays as it was; so is a success without data, in the
+  // request layer's words: it says nothing of the receiver's wallet.
+  const std::pair<Scripted, std::string> failures[] = {
+      {Scripted::error("2005", "该用户不存在"), "该用户不存在"},
+      {Scripted::successWithoutData(), platform::Strings::localized("ReturnDataIsNil")},
+  };
+  for (const auto& [answer, told] : failures) {
+    SCOPED_TRACE(told);
+    settle(2.5);
+    server->script("getUserInfo", answer, 1);
+    tap("下一步");
+    EXPECT_TRUE(prompted(told));
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(screen->toWalletView()->monenyTF()->text(), "10");
+  }
 }
 
 TEST_F(WalletTransferTest, AContactFromTheAddressBookFillsTheVisiblePaneOnly) {

@@ -253,7 +253,8 @@ void WalletAccountOperations::getUserInfo(std::string mobileno, ReplyCallback<Js
   auto request = MainApiRequest::postForm("getUserInfo", WalletIdentityShapes::payeeInfo());
   request.field("mobileno", mobileno);
   request.keepAlive(false).timeout(std::chrono::seconds(30)).spinner();
-  request.call<Json>(readData, std::move(done));
+  // A "0000" without data says nothing of the receiver's wallet: told in the request layer's words.
+  request.call<Json>(readAnyData, std::move(done));
 }
 
 void WalletAccountOperations::registerReplyReaders() {
