@@ -36,7 +36,8 @@ ALLOWED = {
         "the scanner resumes decoding unless the re-login took the screen over; it tells nothing",
     # The account screens' own login for an expiry the request layer's alert did not take.
     ("account/AccountForm.h", "wasClaimed"):
-        "the account screens read their requests on the synchronous road, whose expiry is always taken over",
+        "an expiry no screen took over was told in its own words by the request layer; the account screen "
+        "only brings the login screen beside them (a way to log in) and says nothing more",
     # Consequences that outlive the expiry, told as such, not as the expiry.
     ("movie/CinemaCitiesViewController.cpp", "wasClaimed"):
         "the city chooser presented over the stack offers its way home when no screen could take the "
