@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "account/LoginViewController.h"
-#include "app/ui/HudExt.h"
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
@@ -64,21 +63,16 @@ void requestSmsCode(NVXViewController& screen, const std::string& phone, std::st
   });
 }
 
-void loginAgain(NVXViewController& screen, std::string_view code) {
+void loginAgain(NVXViewController& screen) {
   if (NVXResponseErrorHandler::isReloginAlertShown()) return;
   // A screen on no stack (the upgrade entry that a pay screen's card-limit alert starts) logs in
   // on the application's stack, rather than leaving the user with nothing.
   auto navigation = screen.navigationController();
-  const bool onAStack = navigation != nullptr;
   if (!navigation) navigation = AppServices::current().navigationController();
   if (!navigation) return;
+  // The expiry has been told in its own words by the request layer, which no screen could take it
+  // over for: the login screen comes with them, and nothing is said a second time.
   navigation->push(LoginViewController::create(), true);
-  // "1012" opens the login screen at once over the screen; "1023" asks the user with the expiry's
-  // text, and nobody could show that alert. The text comes with the login screen for "1023", and
-  // for any expiry of a screen on no stack (the login comes on the application's stack, over
-  // whatever the user looks at, just after they logged in, even): without a word it would read as
-  // a login that failed.
-  if (code == "1023" || !onAStack) HudExt::prompt(platform::Strings::localized("Error_Token_Effectiveness"));
 }
 
 std::shared_ptr<platform::ui::Label> rowLabel(std::string text) {

@@ -78,14 +78,14 @@ void requestSmsCode(NVXViewController& screen, const std::string& phone, std::st
 
 // An expired login on an account screen: unless the request layer's re-login alert has taken it
 // over, the login screen is pushed over the screen at once (on the application's stack when the
-// screen is on none); an expiry that asks the user ("1023"), and any expiry of a screen on no
-// stack, comes with its text. true when the reply was one. An expiry the request's road showed
-// (the login screen, or the re-login alert) is left as it is.
-void loginAgain(NVXViewController& screen, std::string_view code);
+// screen is on none), beside the expiry's words the request layer prompted, which are not said
+// again. true when the reply was one. An expiry the request's road showed (the login screen, or
+// the re-login alert) is left as it is.
+void loginAgain(NVXViewController& screen);
 template <class T>
 bool loginAgainIfExpired(NVXViewController& screen, const Reply<T>& reply) {
   if (!reply.isExpired()) return false;
-  if (!reply.wasClaimed()) loginAgain(screen, reply.code());
+  if (!reply.wasClaimed()) loginAgain(screen);
   return true;
 }
 

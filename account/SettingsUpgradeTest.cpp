@@ -12,6 +12,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/testing/Testing.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/MainApiStandin.h"
 #include "standin/StandinFixture.h"
@@ -233,6 +234,43 @@ TEST_F(SettingsUpgradeTest, AnApplicationIsSentWithItsReasonAndConfirmed) {
   tap(WhiteResultViewController::kDone);
   settle(1);
   EXPECT_EQ(navigation().stack().size(), 1u);  // back at the root screen
+}
+
+// The application meets an expired login while no screen is tracked for the re-login alert: the
+// request layer tells it in its own words, once, and the form brings the login screen over
+// itself (a way to log in) with nothing more said.
+TEST_F(SettingsUpgradeTest, AnExpiredLoginOfTheApplicationIsToldOnceWithTheLoginScreen) {
+  const std::string words = Strings::localized("Error_Token_Effectiveness");
+  for (const std::string code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    setStates("PASS", "");
+    logInTestUser();  // the login screen of the round before ended the session
+    startUpgrade();
+    auto form = std::dynamic_pointer_cast<WhiteListViewController>(top());
+    ASSERT_TRUE(form);
+    form->reasonView()->setText("出差用");
+    NVXContext::sharedContext().setVisibleViewController(nullptr);
+    server->script("securityLevelUpApply", Scripted::tokenExpired(code), 1);
+    tap(WhiteListViewController::kSubmit);
+    ASSERT_TRUE(await([&] {
+      settle(0.1);
+      return calls("securityLevelUpApply") >= 1 && !spinnerShown();
+    })) << callLog();
+    std::vector<std::string> said;
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() == platform::ui::Hud::Mode::Text) said.push_back(hud->label());
+    }
+    EXPECT_EQ(said, std::vector<std::string>{words});
+    EXPECT_FALSE(alert());
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
+    navigation().popToRoot(false);
+    settle(3);
+    server->clearScripts();
+    {
+      auto lock = server->lock();
+      accounts().upgradeStatus[testing::kTestUser] = "";
+    }
+  }
 }
 
 TEST_F(SettingsUpgradeTest, QueryRepliesOfTheWrongShapeArePrompted) {

@@ -563,7 +563,9 @@ void MallOperations::sendSMSmsgInfo(const std::vector<std::pair<std::string, std
   const std::string path = "sendSMSmsgInfo/" + text::encodeURLString(session.loginName);
   auto request = MainApiRequest::postForm(path, Identity::Token, std::move(session));
   for (const auto& [name, value] : fields) request.field(name, value);
-  request.spinner().call<Done>(readDone, std::move(done));
+  // The page reads the envelope itself: any code but "0000", an expired login's too, is a message
+  // that was not sent, and the page asks the user to try again.
+  request.readsEnvelopeItself().spinner().call<Done>(readDone, std::move(done));
 }
 
 void MallOperations::registerReplyReaders() {

@@ -156,15 +156,21 @@ TEST_F(NeedSmsViewControllerTest, TheBillNumberIsTextedToAValidPhoneUnderTheMacA
   for (const auto& [name, value] : sent[0]) EXPECT_EQ(value.find("plokmijn"), std::string::npos) << name;
 }
 
+// The page reads the text message's envelope itself: any answer but a success, an expired login's
+// among them, is "发送失败，请重试" alone (no re-login alert, no login screen over the page).
 TEST_F(NeedSmsViewControllerTest, AnyOtherAnswerToTheTextMessageAsksTheUserToTryAgain) {
   for (const auto& scripted : {MainApiStandin::Scripted::error("2002", "校验失败"),
-                               MainApiStandin::Scripted::rawBody(R"({"retData": {}})")}) {
+                               MainApiStandin::Scripted::rawBody(R"({"retData": {}})"),
+                               MainApiStandin::Scripted::tokenExpired("1012"),
+                               MainApiStandin::Scripted::tokenExpired("1023")}) {
     server->script("sendSMSmsgInfo", scripted, 1);
     auto page = openPage(12800);
     page->phoneNum()->setText("13900139000");
     tapAndWait("发送账单号至手机", [&] { return prompt().has_value(); });
     EXPECT_EQ(prompt(), "发送失败，请重试");
     EXPECT_TRUE(receipts().empty());
+    EXPECT_TRUE(platform::ui::AlertView::visible().empty()) << platform::ui::AlertView::visible().front()->message();
+    EXPECT_EQ(top(), page);
     services->navigation->popToRoot(false);
     settle();
   }

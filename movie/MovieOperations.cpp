@@ -222,9 +222,12 @@ std::string MovieOperations::seatPageParam(const FilmTicketInfoEntity& show) {
 }
 
 void MovieOperations::interfaceLogin(const FilmTicketInfoEntity& show, ReplyCallback<std::string> done) {
+  // The seat screen reads the envelope itself: any failure, an expired login's too, is a missing
+  // seat page, told by its one alert.
   moviePost("interfaceLogin")
       .field("channel", show.channel)
       .field("param", seatPageParam(show))
+      .readsEnvelopeItself()
       .call<std::string>(readSeatPageUrl, std::move(done));
 }
 

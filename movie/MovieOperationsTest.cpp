@@ -176,6 +176,17 @@ TEST_F(MovieOperationsTest, TheSeatPageAndTheBookingPostTheLoginBeforeTheirField
   MovieOutcome<std::string> blank;
   MovieOperations::interfaceLogin(show, blank.callback());
   EXPECT_TRUE(awaitReply(blank).isOutcomeUnknown());
+  // The seat screen reads the envelope itself: an expired login is one more refusal (its page
+  // missing), with no re-login of the request layer's.
+  for (const char* code : {"1012", "1023"}) {
+    SCOPED_TRACE(code);
+    server->script("interfaceLogin", Scripted::tokenExpired(code), 1);
+    MovieOutcome<std::string> lapsed;
+    MovieOperations::interfaceLogin(show, lapsed.callback());
+    auto reply = awaitReply(lapsed);
+    EXPECT_TRUE(reply.isRefused());
+    EXPECT_EQ(reply.code(), code);
+  }
 
   // The booking's fields are checked in order by the stand-in; a lock it never issued is refused,
   // and an answer without a bill number cannot be used.

@@ -147,6 +147,24 @@ TEST_F(SelectSeatTest, BackOnTheSeatPageOrAnOrderPageWithMoreInItsAddressLeavesA
   EXPECT_FALSE(lastPairs("cancelBookSeats"));
 }
 
+// The seat page's address is read from the envelope as it comes, its status not examined: any
+// failure, an expired login's too, is a missing seat page, told by the screen's one alert and
+// nothing else (no re-login beside it).
+TEST_F(SelectSeatTest, EveryFailureOfTheSeatPageIsTheOneAlertThatItIsMissing) {
+  for (const auto& scripted : {Scripted::error("3101", "场次不存在"), Scripted::tokenExpired("1012"),
+                               Scripted::tokenExpired("1023")}) {
+    SCOPED_TRACE(scripted.retCode);
+    server->script("interfaceLogin", scripted, 1);
+    openSeats();
+    ASSERT_TRUE(awaitScreen([&] { return alertTagged(SelectSeatViewController::kNoSeatPageAlertTag) != nullptr; }));
+    ASSERT_EQ(AlertView::visible().size(), 1u) << AlertView::visible().front()->message();
+    EXPECT_FALSE(prompt()) << *prompt();
+    ASSERT_TRUE(inspector().answerAlert("确认").isOk());
+    EXPECT_EQ(top(), showTimes);
+    settle(3);
+  }
+}
+
 TEST_F(SelectSeatTest, WithoutASeatPageTheScreenSaysSoAndLeaves) {
   server->script("interfaceLogin", Scripted::error("3101", "场次不存在"), 1);
   auto screen = openSeats();

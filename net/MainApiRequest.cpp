@@ -288,6 +288,11 @@ MainApiRequest& MainApiRequest::readsEnvelopeItself() {
   return *this;
 }
 
+MainApiRequest& MainApiRequest::sentBy(std::string flow) {
+  sentBy_ = std::move(flow);
+  return *this;
+}
+
 MainApiRequest& MainApiRequest::expiryOn(const std::shared_ptr<platform::ui::ViewController>& screen) {
   if (!screen) return expiryOnSender();
   expiryScreen_ = screen;
@@ -416,6 +421,7 @@ std::shared_ptr<NetService> MainApiRequest::build() const {
   if (ownBody_) request->setNeedPostBody(true);
   if (body_) request->setBody(body_->first, body_->second);
   request->setEntityClass(entity_);
+  request->setSentBy(sentBy_);
   if (ownEnvelope_) {
     request->setEnvelopeReadByCaller();
   } else if (expiryScreenGiven_) {

@@ -259,6 +259,11 @@ class MainApiRequest {
   // that fall back to the phone's own, a number check that goes on to the next request.
   MainApiRequest& readsEnvelopeItself();
   bool readsOwnEnvelope() const { return ownEnvelope_; }
+  // The flow that sends the request, by its class name, when that is no screen in front: a
+  // coordinator no stack holds (the older merchant checkout) sends its requests over whatever
+  // screen is shown. Changes nothing of how the request is sent or read; the request carries it
+  // (NetService::sentBy) for whoever watches the requests start.
+  MainApiRequest& sentBy(std::string flow);
 
   // The address as it will be sent (before the request hook's additions).
   std::string url() const;
@@ -334,6 +339,7 @@ class MainApiRequest {
   bool expiryScreenGiven_ = false;
   bool expiryOnSender_ = false;
   bool ownEnvelope_ = false;
+  std::string sentBy_;
   // The screen in front when expiryOnSender was called on the main thread.
   std::weak_ptr<platform::ui::ViewController> sender_;
   bool ownBody_ = false;

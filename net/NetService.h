@@ -131,6 +131,11 @@ class NetService : public platform::net::HttpRequest {
     expiryScreenGiven_ = false;
   }
 
+  // The flow that sent the request when that is no screen (MainApiRequest::sentBy): its class
+  // name, or "" for a request of the screen in front.
+  const std::string& sentBy() const { return sentBy_; }
+  void setSentBy(std::string flow) { sentBy_ = std::move(flow); }
+
   // The caller reads the envelope by itself (MainApiRequest::readsEnvelopeItself): an expired
   // login comes back as the server's refusal, and nothing is shown for it.
   void setEnvelopeReadByCaller() { envelopeReadByCaller_ = true; }
@@ -176,6 +181,7 @@ class NetService : public platform::net::HttpRequest {
   bool expiryOnScreen_ = false;
   bool expiryScreenGiven_ = false;
   bool envelopeReadByCaller_ = false;
+  std::string sentBy_;
 };
 
 }  // namespace nvx

@@ -297,7 +297,8 @@ std::shared_ptr<NetService> AppSchedullerOperations::createOlderBill(
     const Pairs& pairs, const std::shared_ptr<platform::ui::ViewController>& readOn, Completion<CheckoutBill> completion) {
   auto request = MainApiRequest::get("createBill", IdentityShape::billCreation(kBillVersion));
   for (const auto& [name, value] : pairs) request.escapedQuery(name, value);
-  request.timeout(kTimeout).keepAlive(false).spinner().expiryOn(readOn);
+  // Sent by the older checkout's coordinator over whatever screen is shown: the request names it.
+  request.timeout(kTimeout).keepAlive(false).spinner().expiryOn(readOn).sentBy(kOlderCheckoutSender);
   return request.call<CheckoutBill>(readCheckoutBill, std::move(completion));
 }
 
@@ -323,6 +324,7 @@ void AppSchedullerOperations::queryOlderBill(const std::string& billno, const st
                                              Completion<TradeInquiryReturnData> completion) {
   billInquiry(billno, amountYuan, false)
       .expiryOn(coordinator)
+      .sentBy(kOlderCheckoutSender)
       .call<TradeInquiryReturnData>(readBillInquiry, std::move(completion));
 }
 

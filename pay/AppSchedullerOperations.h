@@ -154,6 +154,9 @@ class AppSchedullerOperations {
   };
   static std::shared_ptr<NetService> createBill(const Pairs& pairs, bool identityFirst,
                                                 Completion<CheckoutBill> completion);
+  // The older checkout's coordinator (CheckoutVerification), which sends its bill and inquiry
+  // over whatever screen is shown: its requests name it (MainApiRequest::sentBy).
+  static constexpr const char* kOlderCheckoutSender = "CheckoutVerification";
   // The older checkout's bill: the pairs with the session's uid and vercode after them and the
   // bill version, each value as the merchant wrote it. Its call's fields are never unescaped, so
   // a value the merchant escaped reaches the server as the merchant sent it, not escaped twice.

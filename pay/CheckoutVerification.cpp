@@ -1,8 +1,11 @@
 #include "pay/CheckoutVerification.h"
 
+#include <string_view>
+
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "reader/ReaderHost.h"
+#include "pay/AppSchedullerOperations.h"
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -18,6 +21,8 @@ using platform::Json;
 using platform::Strings;
 
 constexpr std::string_view kVerificationTag = "CheckoutVerification";
+static_assert(std::string_view(AppSchedullerOperations::kOlderCheckoutSender) == CheckoutVerification::kClassName,
+              "the older checkout's requests name this coordinator");
 
 }  // namespace
 

@@ -174,7 +174,8 @@ void NVXMapViewController::getAllCities(ReplyCallback<Json> then) {
   auto weak = platform::weakSelf(this);
   // Asked as the map opens, nobody waits on the table: its failure, an expired login's too, is
   // nobody's to tell (the outlets around the user show all the same). Asked again for a city the
-  // user picked, its failure is told.
+  // user picked, its failure is told (an expired login by the request layer's re-login alert: the
+  // user's own pick, not a table nobody waits on).
   const bool unasked = !then;
   auto after = std::make_shared<ReplyCallback<Json>>(std::move(then));
   OutletOperations::getMapCityList([weak, after](Reply<Json> reply) {

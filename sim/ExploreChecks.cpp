@@ -1116,6 +1116,18 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     const auto& requests = step.record.requests;
     const bool bare = std::any_of(requests.begin(), requests.end(),
                                   [&](const ReceivedRequest& request) { return request.method == method && request.bare; });
+    // The flow that sent the refused call, when it names itself (a coordinator no stack holds,
+    // sending over whatever screen is shown): the call the refusal marked, else the method's
+    // first of the step.
+    std::string sentBy;
+    for (const auto& request : requests) {
+      if (request.method != method) continue;
+      if (!request.callMark.empty()) {
+        sentBy = request.sentBy;
+        break;
+      }
+      if (sentBy.empty()) sentBy = request.sentBy;
+    }
     refused = Refused{method, lastFront, step.screen, 3, said.text, opened, said.expired && !bare, said.loginRefused, at};
     refused->refusal = said.refusal;
     refused->senders = step.loaded;
@@ -1139,9 +1151,13 @@ void ExploreChecks::State::noteRefusals(const Step& step) {
     // The screen the step went back to (a form that saved and left) may be the one that asked: it
     // counts as a sender too, unless it is the login screen an expired login brought.
     const bool backTo = step.screen != step.record.screenBefore && step.screen != LoginScreen::kClassName;
-    refused->sync = first && requestRoad(roads, step.record.screenBefore, method) == "sync" &&
-                    requestRoad(roads, sender, method) == "sync" &&
-                    (!backTo || requestRoad(roads, step.screen, method) == "sync");
+    // A flow that names itself is the code that sent the request: its line gives the road,
+    // whichever screen was in front (the older checkout's bill and the merchant's both leave from
+    // the home screen, on different roads).
+    refused->sync = !sentBy.empty() ? requestRoad(roads, sentBy, method) == "sync"
+                                    : first && requestRoad(roads, step.record.screenBefore, method) == "sync" &&
+                                          requestRoad(roads, sender, method) == "sync" &&
+                                          (!backTo || requestRoad(roads, step.screen, method) == "sync");
   };
   const auto& verdicts = step.record.verdicts;
   for (size_t i = 0; i < verdicts.size(); ++i) {

@@ -17,7 +17,9 @@
 
 #include "core/shell/AppServices.h"
 #include "core/shell/LoginScreen.h"
+#include "net/MainApiRequest.h"
 #include "net/PaymentJournal.h"
+#include "net/Reply.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/net/HttpRequest.h"
@@ -103,6 +105,21 @@ class ExploreJudgementTest : public ClientOnStandinsTest {
   std::optional<Finding> waits(std::optional<Finding> finding) {
     for (int i = 0; i < 3 && !finding; ++i) finding = step("wait 1");
     return finding;
+  }
+  // The finding of a refusal's step and the waits after it: of the kind silent-refusal, holding
+  // the words expected, or none when none are; what the step left up is cleared.
+  void judged(std::optional<Finding> finding, const char* found) {
+    finding = waits(std::move(finding));
+    EXPECT_EQ(finding.has_value(), found != nullptr) << (finding ? finding->detail : std::string());
+    if (finding && found) {
+      EXPECT_EQ(finding->kind, "silent-refusal");
+      EXPECT_NE(finding->detail.find(found), std::string::npos) << finding->detail;
+    }
+    for (const auto& hud : prompts) hud->hide(false);
+    prompts.clear();
+    platform::ui::AlertView::dismissAll();
+    navigation()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
   }
   void prompt(const std::string& words) {
     auto hud = platform::ui::Hud::showOn(*AppServices::current().window(), false);
@@ -265,6 +282,50 @@ TEST_F(ExploreJudgementTest, AnExpiredLoginIsToldAsItsRequestsRoadTellsIt) {
   }
 }
 
+// A flow no stack holds sends its requests over whatever screen is shown: the older merchant
+// checkout's coordinator and the merchant's checkout both ask for their bill and its inquiry with
+// the home screen in front, the older one on the synchronous road, the merchant's on the
+// asynchronous. The walk judges a request by the flow that names itself as its sender: the
+// older checkout's expired login told by the asynchronous road's alert is found, the merchant's
+// is not.
+TEST_F(ExploreJudgementTest, AnExpiredLoginIsJudgedByTheRoadOfTheFlowThatSentIt) {
+  struct Case {
+    const char* name;
+    const char* request;
+    const char* sentBy;   // the flow the request names, or none (the screen in front's)
+    bool readOnScreen;    // read on the synchronous road with the screen in front
+    const char* found;    // the finding's words, or nothing
+  };
+  const char* const older = "CheckoutVerification";
+  const std::vector<Case> cases = {
+      {"the older checkout's bill, the login screen at once", "createBill", older, true, nullptr},
+      {"the older checkout's bill on the asynchronous road", "createBill", older, false,
+       "read on the synchronous road, where \"1012\" brings the login screen at once over the screen that sent it"},
+      {"the merchant's bill on the asynchronous road", "createBill", nullptr, false, nullptr},
+      {"the older checkout's inquiry on the asynchronous road", "queryTrans", older, false,
+       "the refused queryTrans ended with nothing telling it; the user was shown \"您的登录已失效，请重新登录\" (read on "
+       "the synchronous road"},
+      {"the merchant's inquiry on the asynchronous road", "queryTrans", nullptr, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    checks.emplace(standins);
+    ASSERT_EQ(screenInFront(), "HomeViewController");
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), c.request, "1012").isOk());
+    EXPECT_FALSE(step(std::string("refuse next ") + c.request + " 1012"));
+    auto finding = step("open shop://M001;O17;12.00;ABCDEF;9;shopapp;1234", [&] {
+      auto request = MainApiRequest::get(c.request, Identity::Plain);
+      if (c.sentBy) request.sentBy(c.sentBy);
+      if (c.readOnScreen) request.expiryOn(navigation()->topViewController());
+      bool answered = false;
+      request.call<Done>(readDone, [&](Reply<Done>) { answered = true; });
+      ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return answered; }, platform::testing::kHangGuard));
+      platform::RunLoop::main().advance(1);
+    }, Simulator::Seen{false, true, {}});
+    judged(std::move(finding), c.found);
+  }
+}
+
 // An expired login is told once: a second telling in the step (an alert and a prompt, two prompts
 // at once), a way to send the request again beside it, or any telling where its request may fail in
 // silence is a finding that quotes the words.
@@ -324,17 +385,7 @@ TEST_F(ExploreJudgementTest, AnExpiredLoginIsToldOnceWithNoRetryAndNotWhereItPas
       c.brings();
       platform::RunLoop::main().advance(1);
     }, Simulator::Seen{false, true, {}});
-    finding = waits(std::move(finding));
-    EXPECT_EQ(finding.has_value(), c.found != nullptr) << (finding ? finding->detail : std::string());
-    if (finding && c.found) {
-      EXPECT_EQ(finding->kind, "silent-refusal");
-      EXPECT_NE(finding->detail.find(c.found), std::string::npos) << finding->detail;
-    }
-    for (const auto& hud : prompts) hud->hide(false);
-    prompts.clear();
-    platform::ui::AlertView::dismissAll();
-    navigation()->popToRoot(false);
-    platform::RunLoop::main().advance(1);
+    judged(std::move(finding), c.found);
   }
 }
 

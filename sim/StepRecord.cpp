@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "net/NetService.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Process.h"
+#include "platform/net/HttpRequest.h"
 #include "sim/SimStandins.h"
 #include "standin/ScriptedAnswer.h"
 
@@ -68,6 +71,30 @@ std::optional<std::pair<uint16_t, std::string_view>> portAndPath(std::string_vie
   return std::make_pair(port, path);
 }
 
+// Each request of the client that names the flow that sent it carries that name to the servers'
+// logs (kSentByHeader), in this run of the client and in each one a restart makes.
+struct SendersMarked {
+  bool yes = false;
+};
+
+void markSentBy() {
+  platform::net::HttpRequest::addPreStartHook([](platform::net::HttpRequest& request) {
+    const auto* service = dynamic_cast<const NetService*>(&request);
+    if (service && !service->sentBy().empty()) request.addRequestHeader(std::string(kSentByHeader), service->sentBy());
+  });
+}
+
+void markSendersOnce() {
+  auto& marked = platform::Process::current().shared<SendersMarked>();
+  if (marked.yes) return;
+  marked.yes = true;
+  markSentBy();
+  platform::Process::current().addResetHook("nvx.sim.SentBy", [](platform::ResetKind) {
+    platform::Process::current().shared<SendersMarked>().yes = true;
+    markSentBy();
+  });
+}
+
 }  // namespace
 
 std::optional<RequestName> requestSentTo(SimStandins& standins, std::string_view url, std::string_view body) {
@@ -116,6 +143,7 @@ std::optional<std::string> ReceivedRequest::field(const std::string& name) const
 }
 
 ServerLog::ServerLog(SimStandins& standins) : standins_(standins) {
+  markSendersOnce();
   requestsSeen_ = standins.mainApi().http().requestCount();
   verdictsSeen_ = standins.mainApi().verdictCount();
   mallSeen_ = standins.mall().http().requestCount();
@@ -144,6 +172,7 @@ StepRecord ServerLog::next(const std::string& line, const std::string& screenBef
     ReceivedRequest main;
     main.method = std::string(standin::MainApiStandin::methodOf(request.path));
     main.callMark = request.header(standin::kCallMarkHeader).value_or("");
+    main.sentBy = request.header(kSentByHeader).value_or("");
     main.path = std::move(request.path);
     main.fields = std::move(request.formFields);
     main.busid = main.field("busid").value_or(std::string());

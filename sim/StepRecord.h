@@ -21,6 +21,11 @@ class SimStandins;
 // a stand-in whose requests can be refused serves the address; nothing for any other.
 std::optional<standin::RequestName> requestSentTo(SimStandins& standins, std::string_view url, std::string_view body);
 
+// The header the simulator puts on each request of the main API whose flow names itself as its
+// sender (NetService::sentBy, a coordinator no stack holds), so that the walk knows the code that
+// sent it, not only the screen in front. Only the simulator's own run of the client carries it.
+inline constexpr std::string_view kSentByHeader = "X-Nvx-Sent-By";
+
 // One request a server received: the main API, the mall or the lottery (its binary messages and
 // its older XML interface).
 struct ReceivedRequest {
@@ -43,6 +48,9 @@ struct ReceivedRequest {
   // The mark a refusal waiting for this call put on it as the client started it (its server's
   // scripted answer is for that one call: standin::kCallMarkHeader); "" for a call none waited for.
   std::string callMark;
+  // The flow that sent it when it names itself (kSentByHeader): "CheckoutVerification"; "" for a
+  // request of the screen in front.
+  std::string sentBy;
   // A payment's commit on the main API (standin::isCommit).
   bool isCommit() const { return standin::isCommit(standin::RequestName::of(method)); }
   // The body's field of that name, if it has one.

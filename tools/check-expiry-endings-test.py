@@ -30,6 +30,14 @@ GOOD = {
                              '  LotteryOperations::periods([this](Reply<LotteryPeriods> reply) {\n'
                              '    if (!reply.isOk()) showLotteryAlert(reply.text());\n'
                              '  });\n}\n',
+    # A class whose member, written in its header, alerts: asked by no reply here.
+    "pay/Bank.h": 'class Bank {\n void tell(const std::string& words) { HudExt::prompt(words); }\n};\n',
+    # Leaves on any failure among other reasons to leave.
+    "client/Upgrade.cpp": 'void Upgrade::ask() {\n'
+                          '  Ops::versions([this](Reply<Json> reply) {\n'
+                          '    if (!self || !reply.isOk() || reply.data().empty()) return;\n'
+                          '    showAlert(reply.data().dump());\n'
+                          '  });\n}\n',
     # A comment names nothing: .wasClaimed()
     "net/Note.cpp": 'void Note::f(const Reply<Json>& reply) { if (reply.wasClaimed()) return; }\n',
 }
@@ -69,6 +77,22 @@ def main():
              'void Form::fixBank(const Reply<std::vector<Bank>>& reply) {\n'
              '  HudExt::prompt(reply.text());\n}\n',
              "transfer/Form.cpp:1: a Reply<std::vector<Bank>> read here shows words"),
+            ("a reply's words handed to a member of the class that alerts", "pay/Partner.cpp",
+             'void Partner::giveUp(const std::string& words) {\n'
+             '  AlertView::create("", words, "确定")->show();\n}\n'
+             'void Partner::verify() {\n'
+             '  Ops::verify([this](Reply<Json> answer) {\n'
+             '    if (!answer.isRefused()) return;\n'
+             '    giveUp(answer.text());\n'
+             '  });\n}\n',
+             "pay/Partner.cpp:5: a Reply<Json> read here shows words"),
+            ("the same, the member written in the header", "pay/Bank.cpp",
+             'void Bank::verify() {\n'
+             '  Ops::verify([this](Reply<Json> answer) {\n'
+             '    if (answer.isOk()) return;\n'
+             '    this->tell(answer.text());\n'
+             '  });\n}\n',
+             "pay/Bank.cpp:2: a Reply<Json> read here shows words"),
             ("the lottery's main-API call", "lottery/core/Notice.cpp",
              'void Notice::load() {\n'
              '  LotteryAccountOperations::notice("x", [this](Reply<Json> reply) {\n'

@@ -16,8 +16,11 @@ no login of the service to expire), the check fails on:
   - a call of `wasClaimed()`: an expiry that no screen could take over has been told in its own
     words already, and a caller that goes on past it tells it a second time (ask `isExpired()`);
   - a function or lambda that takes a `Reply<...>` and shows words (a prompt, an alert, a text
-    overlay) without asking that reply `isExpired()` or `shouldPrompt()`, without leaving on
-    `!<reply>.isOk()`, and without handing the reply whole to a helper that judges it.
+    overlay; by itself, or by calling a member function of its file or header whose own body
+    shows them, one level deep: `[this](Reply<Bill> r) { giveUp(r.text()); }`) without asking that
+    reply `isExpired()` or `shouldPrompt()`, without leaving on `!<reply>.isOk()`, and without
+    handing the reply whole to a helper that judges it (a member that takes it is judged where it
+    is written).
 A place that is none of these faults for a reason of its own is listed below, by file and the
 function's first line, with its reason.
 """
@@ -33,7 +36,8 @@ ALLOWED = {
         "the scanner resumes decoding unless the re-login took the screen over; it tells nothing",
     # The account screens' own login for an expiry the request layer's alert did not take.
     ("account/AccountForm.h", "wasClaimed"):
-        "the account screens read their requests on the synchronous road, whose expiry is always taken over",
+        "an expiry no screen took over was told in its own words by the request layer; the account screen "
+        "only brings the login screen beside them (a way to log in) and says nothing more",
     # Consequences that outlive the expiry, told as such, not as the expiry.
     ("movie/CinemaCitiesViewController.cpp", "wasClaimed"):
         "the city chooser presented over the stack offers its way home when no screen could take the "
@@ -48,6 +52,14 @@ ALLOWED = {
     # The offer is the client's own words, made whatever the parameter's fate.
     ("pay/SwipeViewController.cpp", "Reply<std::optional<std::string>>"):
         "the large-transfer offer is made with the client's own words whatever the parameter's reply",
+    # Only a request that got no usable answer is told; a refusal, an expiry's too, ends in silence.
+    ("home/BuyNuvexaViewController.cpp", "Reply<std::vector<Product>>"):
+        "the reader shop prompts only a list that was not sent or whose outcome is unknown; any refusal, "
+        "an expired login's too, only stops the indicator",
+    # Read on the caller's own road (sim/request-roads.txt "own"): no expiry comes back expired.
+    ("movie/SelectSeatViewController.cpp", "Reply<std::string>"):
+        "the seat page's address is read from the envelope by the screen itself: an expired login is one "
+        "more failure, the missing seat page's one alert",
     # Bare bodies (a picture): no envelope, no expiry.
     ("account/RetrievePasswordViewController.cpp", "Reply<std::string>"): "a picture: a bare body",
     ("wallet/FoundPWDViewController.cpp", "Reply<std::string>"): "a picture: a bare body",
@@ -102,6 +114,10 @@ def judged(body, name):
         return True
     if re.search(rf'if\s*\(\s*!\s*\w+\s*\|\|\s*!\s*{n}\s*\.\s*isOk\s*\(\s*\)\s*\)\s*return\s*;', body):
         return True
+    # Leaves on any failure among other reasons to leave: "if (!self || !reply.isOk() || ...) return;".
+    for m in re.finditer(rf'if\s*\(([^;{{}}]*!\s*{n}\s*\.\s*isOk\s*\(\s*\)[^;{{}}]*)\)\s*return\s*;', body):
+        if "&&" not in m.group(1):
+            return True
     # Each kind of outcome taken in turn, the expiry among them.
     if "ReplyKind::Expired" in body:
         return True
@@ -118,6 +134,32 @@ def lottery_main_api(text, at):
     return "LotteryAccountOperations::" in text[start:at]
 
 
+CALL = re.compile(r'(?<![\w:])(?:(?:this|self|\w+)\s*->\s*)?([A-Za-z_]\w*)\s*\(')
+
+
+def showing_members(path, text, code):
+    """The names of the member functions of the file and of its header (the same class's, written
+    in either) whose own bodies show words."""
+    found = set()
+    sources = [(text, code)]
+    header = path.with_suffix(".h")
+    if header.exists() and header != path:
+        sources.append(roads.scan(header.read_text(encoding="utf-8")))
+    for source_text, source_code in sources:
+        for function in roads.functions_of(source_text, source_code):
+            if function.short and SHOW.search(source_text[function.start:function.end]):
+                found.add(function.short)
+    return found
+
+
+def shows_words(body, members):
+    """Whether the body shows words: by itself, or by calling a member of its class that does (one
+    level: the member's own body)."""
+    if SHOW.search(body):
+        return True
+    return any(name in members for name in CALL.findall(body))
+
+
 def check(root):
     faults = []
     for path in census.production_sources(root):
@@ -126,6 +168,7 @@ def check(root):
             continue
         raw = path.read_text(encoding="utf-8")
         text, code = roads.scan(raw)
+        members = showing_members(path, text, code)
         for m in WAS_CLAIMED.finditer(text):
             if not code[m.start()] or (where, "wasClaimed") in ALLOWED:
                 continue
@@ -140,7 +183,7 @@ def check(root):
                 continue
             body = text[span[0]:span[1]]
             reply_type, name = m.group(1), m.group(2)
-            if not SHOW.search(body) or judged(body, name) or (where, reply_type) in ALLOWED:
+            if not shows_words(body, members) or judged(body, name) or (where, reply_type) in ALLOWED:
                 continue
             if (where, "wasClaimed") in ALLOWED and WAS_CLAIMED.search(body):
                 continue

@@ -11,13 +11,17 @@ CHECK = pathlib.Path(__file__).resolve().parent / "check-request-roads.py"
 PROMOTION = ('void HomeOperations::getPromotion(Done done) {\n'
              '  MainApiRequest::get("getPromotion", Identity::Plain).expiryOnSender().call<Json>(read, std::move(done));\n'
              '}\n')
+OLDER_INQUIRY = ('constexpr const char* kSender = "CheckoutFlow";\n'
+                 'void CheckoutFlow::inquiry(Done done) {\n'
+                 '  MainApiRequest::postForm("queryTrans", Identity::Plain).expiryOnSender().sentBy(kSender)\n'
+                 '      .call<Json>(read, std::move(done));\n}\n')
 FILES = {
     "sim/road-requests.txt": "road Home\n  (none) getPromotion\n  HomeViewController getPromotion\n"
                              "  HomeViewController queryTrans\n  PayViewController queryTrans\n"
                              "  HomeViewController getCityList\n  HomeViewController mall:product\n"
                              "  HomeViewController lottery:1505\n",
     "sim/requests-unwalked.txt": "# why\nuploadErrorLog: own: the crash log\n",
-    "home/HomeViewController.h": "class HomeViewController {};\nclass PayViewController {};\n",
+    "home/HomeViewController.h": "class HomeViewController {};\nclass PayViewController {};\nclass CheckoutFlow {};\n",
     "home/HomeOperations.cpp": PROMOTION,
     # The city list: its text stands in a helper of the file, the road in the statement that calls it.
     "records/OutletOperations.cpp": 'MainApiRequest cityListRequest() {\n'
@@ -31,12 +35,15 @@ FILES = {
     # The bill inquiry, read on both roads at different screens: not held to the code.
     "pay/PayOperations.cpp": 'MainApiRequest PayOperations::inquiry() {\n'
                              '  return MainApiRequest::postForm("queryTrans", Identity::Plain);\n}\n',
+    # A flow no stack holds names itself as the sender of its inquiry: held to its own line.
+    "pay/CheckoutFlow.cpp": OLDER_INQUIRY,
 }
 TABLE = ('# roads\n'
          'getPromotion: sync — by "Home screen": "The reply is read with the reply reader"\n'
          'getCityList: sync — by "City pickers": "through the parser"\n'
          'queryTrans: sync — by "Bill road": "read the reply with the parser"\n'
          'HomeViewController queryTrans: async — by "Checkout": "requests are asynchronous"\n'
+         'CheckoutFlow queryTrans: sync — by "Older checkout": "read the envelope with the parser"\n'
          'mall:product: mall — by "Mall server interface": "its own handling"\n'
          'lottery:1505: lottery — by "Lottery wire codec": "binary messages"\n'
          'uploadErrorLog: async — by "Crash capture": "It is sent asynchronously"\n')
@@ -64,7 +71,7 @@ def main():
         for name, text in FILES.items():
             (tree / name).parent.mkdir(parents=True, exist_ok=True)
             (tree / name).write_text(text, encoding="utf-8")
-        expect("the tree as it stands", run(tree, TABLE), 0, "6 requests, 7 lines", "1 read on more than one road")
+        expect("the tree as it stands", run(tree, TABLE), 0, "6 requests, 8 lines", "1 read on more than one road")
         # The table's own faults.
         expect("a request without a road", run(tree, TABLE.replace(line_of("getPromotion") + "\n", "")), 1,
                "getPromotion: no road")
@@ -109,6 +116,18 @@ def main():
         expect("an async request whose caller claims its envelope", run(tree, TABLE), 1,
                "NetService::upload: states that the caller reads the envelope of uploadErrorLog itself")
         upload.write_text(text, encoding="utf-8")
+        # A flow that names itself as its request's sender: its line is the road of its requests.
+        flow = tree / "pay/CheckoutFlow.cpp"
+        expect("a flow's request without the flow's line",
+               run(tree, TABLE.replace(line_of("CheckoutFlow queryTrans") + "\n", "")), 1,
+               "CheckoutFlow::inquiry: names CheckoutFlow as the sender of queryTrans", 'no line "CheckoutFlow queryTrans"')
+        flow.write_text(OLDER_INQUIRY.replace(".expiryOnSender()", ""), encoding="utf-8")
+        expect("a flow's sync request built without its road, the request's other lines mixed", run(tree, TABLE), 1,
+               "CheckoutFlow::inquiry: builds queryTrans for CheckoutFlow, whose road is sync")
+        flow.write_text(OLDER_INQUIRY.replace("kSender)", "kUnknown)"), encoding="utf-8")
+        expect("a sender of no readable name", run(tree, TABLE), 1, ".sentBy(kUnknown) names a sender the check cannot read")
+        flow.write_text(OLDER_INQUIRY, encoding="utf-8")
+        expect("the flow's request as it was", run(tree, TABLE), 0)
         outlets = tree / "records/OutletOperations.cpp"
         text = outlets.read_text(encoding="utf-8")
         outlets.write_text(text.replace(".expiryOnSender()", ""), encoding="utf-8")

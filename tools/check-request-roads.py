@@ -32,7 +32,12 @@ The check fails on:
     "own" has every such function state `.readsEnvelopeItself()`, one with no "own" line none.
     A request read on both roads at different screens is not held to the code: which
     function serves which screen is the caller's (a prepared commit takes the road of the pay
-    screen that sends it); the check counts them.
+    screen that sends it); the check counts them;
+  - a flow that names itself as a request's sender (`.sentBy(NAME)`, a text or a constant of its
+    file or header, in the function that names the request or in a statement of its file that
+    calls a helper naming it) with no line "<NAME> <request>": the walk judges the requests a
+    flow names by that line alone. A function that names the request and its sender itself is
+    held to that line's road, whatever the request's other lines say.
 """
 import importlib.util
 import pathlib
@@ -47,6 +52,7 @@ ROADS = ("sync", "async", "own", "mall", "lottery", "bare")
 LINE = re.compile(r'^(?P<key>\S+(?: \S+)?): (?P<road>\S+) — by "(?P<title>[^"]+)": "(?P<quote>.+)"$')
 MARKER = re.compile(r'\.expiryOn(?:Sender)?\(')
 OWN_MARKER = re.compile(r'\.readsEnvelopeItself\(')
+SENT_BY = re.compile(r'\.sentBy\(\s*(?:"(?P<text>[^"]+)"|(?P<name>[A-Za-z_][\w:]*))\s*\)')
 BUILDER = re.compile(r'\bMainApiRequest::(?:get|postForm|putForm|deleteForm|nvxQuickSafeRequest)\s*\(')
 IDENT_CALL = re.compile(r'\b([A-Za-z_]\w*)\s*\(')
 
@@ -308,6 +314,34 @@ class Source:
             function.builder = bool(BUILDER.search(function.body))
             function.marks = set()       # how the function states the road for its own requests
             function.states_all = False  # a helper that names none and states it for all it builds
+            function.sent_by = set()     # the flows it names as its requests' sender (.sentBy)
+            function.sender_of = set()   # the same, named by a statement that calls it
+        self.raw_header = None
+        self.path = path
+
+    def constant(self, name):
+        """The text a constant of this file or its header stands for ("kSender" of
+        'kSender = "Name"'), or None."""
+        short = re.escape(name.split("::")[-1])
+        texts = [self.text]
+        header = self.path.with_suffix(".h")
+        if header.exists():
+            texts.append(header.read_text(encoding="utf-8"))
+        for text in texts:
+            m = re.search(rf'\b{short}\s*=\s*"([^"]+)"', text)
+            if m:
+                return m.group(1)
+        return None
+
+    def senders_in(self, start, end):
+        """[(position, flow name or None when unreadable, the argument)] of .sentBy between start and end."""
+        found = []
+        for m in SENT_BY.finditer(self.text, start, end):
+            if not self.code[m.start()]:
+                continue
+            flow = m.group("text") if m.group("text") is not None else self.constant(m.group("name"))
+            found.append((m.start(), flow, m.group(0)))
+        return found
 
     def statement(self, at):
         start, end = statement_span(self.text, self.code, at)
@@ -362,6 +396,14 @@ def code_sites(root, methods, marker=MARKER, kind=None, sources=None):
                 f.marks |= marks
             elif not helpers and marks == {"marked"}:
                 f.states_all = True
+    for f in functions:
+        source = f.source
+        for at, flow, _ in source.senders_in(f.start, f.end):
+            helpers = [g for g in resolve(source.statement(at), f, by_qualified, by_file_short) if g.names]
+            for g in helpers:
+                g.sender_of.add(flow)
+            if f.names:
+                f.sent_by.add(flow)
     sites = {}
     for f in functions:
         if not f.names or not f.builder:
@@ -371,8 +413,26 @@ def code_sites(root, methods, marker=MARKER, kind=None, sources=None):
             marks.add("marked")
         where = f"{f.source.where}: {f.name}"
         for request in f.names:
-            sites.setdefault(request, []).append((where, marks or {"unmarked"}))
+            sites.setdefault(request, []).append((where, marks or {"unmarked"}, frozenset(f.sent_by)))
     return sites
+
+
+def sender_faults(sources, table):
+    """A flow named as a request's sender needs its line in the table."""
+    faults = []
+    for source in sources:
+        for f in source.functions:
+            for at, flow, argument in source.senders_in(f.start, f.end):
+                if flow is None:
+                    line = source.text.count("\n", 0, at) + 1
+                    faults.append(f"{source.where}:{line}: {argument} names a sender the check cannot read "
+                                  f"(a text, or a constant of the file or its header)")
+            for flow in sorted(x for x in f.sent_by | f.sender_of if x):
+                for request in sorted(f.names):
+                    if f"{flow} {request}" not in table:
+                        faults.append(f"{source.where}: {f.name}: names {flow} as the sender of {request}, and "
+                                      f"{TABLE_FILE} has no line \"{flow} {request}\" (the walk judges its requests by it)")
+    return faults
 
 
 # --- the check ---------------------------------------------------------------------------------
@@ -412,6 +472,22 @@ def check(root):
     # (.readsEnvelopeItself()): every site of a request whose lines all say "own", none of one
     # that has no such line.
     own_sites = code_sites(root, methods, OWN_MARKER, lambda text, at: "true", sources=sources)
+    faults += sender_faults(sources, table)
+    # A function that names its request's sender is held to that sender's line alone.
+    for request in sorted(set(sites) | set(own_sites)):
+        for (where, state, flows), (_, own_state, _) in zip(sites.get(request, []), own_sites.get(request, [])):
+            for flow in sorted(x for x in flows if x):
+                line = table.get(f"{flow} {request}")
+                if not line:
+                    continue
+                road = line[0]
+                if ("marked" in state) != (road == "sync") or ("marked" in own_state) != (road == "own"):
+                    faults.append(f"{where}: builds {request} for {flow}, whose road is {road} ({TABLE_FILE}: "
+                                  f"{flow} {request}), stating " +
+                                  ("the synchronous road" if "marked" in state else
+                                   "that the caller reads the envelope" if "marked" in own_state else "no road"))
+    sites = {r: [(w, m) for w, m, flows in found if not any(flows)] for r, found in sites.items()}
+    own_sites = {r: [(w, m) for w, m, flows in found if not any(flows)] for r, found in own_sites.items()}
     for request in sorted(own_sites):
         on = roads.get(request)
         if not on:
