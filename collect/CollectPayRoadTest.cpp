@@ -142,19 +142,26 @@ TEST_F(CollectPayRoadTest, TheAmountCheckStopsThePaymentBeforeTheItemIsTouched) 
   EXPECT_EQ(calls("updateKTWItem"), 0u);
 
   // An answer that is no envelope, a connection dropped, a reply lost: the payment stops there, and
-  // the user is told that the network failed (it stopped in silence, as if the tap did nothing).
+  // the user is told why (it stopped in silence, as if the tap did nothing): a gateway's page is
+  // data that cannot be read, not a network that failed.
   {
     auto lock = server->lock();
     transferState().dayLimitFen = 5000000;
   }
   size_t checks = calls("checkAmountLimit");
-  for (const auto& answer : {Scripted::htmlErrorPage(502), Scripted::dropConnection(), Scripted::dropAfterProcessing()}) {
+  const std::pair<Scripted, const char*> answers[] = {
+      {Scripted::htmlErrorPage(502), "Error_Data"},
+      {Scripted::dropConnection(), "NetworkConnectionFailed"},
+      {Scripted::dropAfterProcessing(), "NetworkConnectionFailed"},
+  };
+  for (const auto& [answer, told] : answers) {
+    SCOPED_TRACE(told);
     settle();
     server->script("checkAmountLimit", answer, 1);
     ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
     ++checks;
     ASSERT_TRUE(pump([&] { return calls("checkAmountLimit") == checks && prompt().has_value(); }, 20));
-    EXPECT_EQ(prompt(), L("NetworkConnectionFailed"));
+    EXPECT_EQ(prompt(), L(told));
     EXPECT_EQ(calls("updateKTWItem"), 0u);
   }
 }

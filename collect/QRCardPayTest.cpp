@@ -118,6 +118,45 @@ TEST_F(QRCardPayTest, TheFormChecksNameAndAmountAndShowsTheFeeWithinItsBounds) {
   EXPECT_EQ(calls("queryRemitTrans"), 0u);
 }
 
+// The fee beside the amount is always the chosen arrival mode's: choosing another mode after the
+// amount was typed prices it again, and the chosen row again changes nothing.
+TEST_F(QRCardPayTest, AnotherArrivalModeShowsItsOwnFeeForTheAmountTyped) {
+  auto rule = [](int id, double rate, int64_t minFen, int64_t maxFen, const char* name) {
+    return Json::object({{"feeId", id}, {"isfixed", "0"}, {"minFee", minFen}, {"maxFee", maxFen},
+                         {"chargeRate", rate}, {"fixFee", "0"}, {"transName", name}});
+  };
+  {
+    auto lock = server->lock();
+    transferState().feeRulesByType["17M"] = Json::array(
+        {rule(1, 0.001, 200, 2500, "普通到账"), rule(2, 0.0008, 150, 2000, "次日到账"), rule(3, 0.002, 300, 5000, "实时到账")});
+  }
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  type(*form->amountField(), "10000");
+  form->closeKeyboards();
+  ASSERT_EQ(form->transferMode(), TransferRemittanceViewController::kCommon);
+  EXPECT_EQ(form->feeText(), "10.00");
+  const struct {
+    const char* row;
+    int mode;
+    const char* fee;
+  } choices[] = {{"实时到账", TransferRemittanceViewController::kPayment, "20.00"},
+                 {"实时到账", TransferRemittanceViewController::kPayment, "20.00"},
+                 {"次日到账", TransferRemittanceViewController::kBatch, "8.00"},
+                 {"普通到账", TransferRemittanceViewController::kCommon, "10.00"}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.row);
+    ASSERT_TRUE(inspector().tapCellWithText(c.row).isOk());
+    EXPECT_EQ(form->transferMode(), c.mode);
+    EXPECT_EQ(form->feeText(), c.fee);
+  }
+  // Without an amount the fee stays that of nothing.
+  ASSERT_TRUE(form->amountField()->textField()->tap());
+  ASSERT_TRUE(form->amountField()->textField()->tapClear());
+  ASSERT_TRUE(inspector().tapCellWithText("实时到账").isOk());
+  EXPECT_EQ(form->feeText(), "0.00");
+}
+
 TEST_F(QRCardPayTest, TheBoundsAreTheLastAmountsAcceptedAndTheCommitCarriesTheBillsFeeThenOrder) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   auto form = openForm();

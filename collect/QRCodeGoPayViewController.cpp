@@ -84,6 +84,8 @@ void QRCodeGoPayViewController::selectMode(int mode) {
   // The chosen row again changes nothing.
   if (mode == transferMode_) return;
   transferMode_ = mode;
+  // The fee shown is the chosen mode's, never the one chosen before.
+  commission(amount_->textField()->text());
   reloadForm();
 }
 

@@ -10,6 +10,7 @@
 #include "collect/RemarkViewController.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
+#include "net/ServerTextFailure.h"
 #include "pay/PayMoney.h"
 #include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
@@ -650,8 +651,10 @@ void ReceivableGroupViewController::amountChecked(const Reply<Done>& reply) {
       return;
     case ReplyKind::OutcomeUnknown:
       // A check whose answer never came or cannot be read moves no money: the payment stops, and
-      // the user is told so rather than left with a tap that did nothing.
-      return showPrompt(groupText("NetworkConnectionFailed"));
+      // the user is told so rather than left with a tap that did nothing: a lost connection as
+      // such, a reply that came unreadable (a gateway's page) in the request layer's words for it.
+      return showPrompt(ServerTextFailure::isConnectionFailure(reply) ? groupText("NetworkConnectionFailed")
+                                                                      : reply.text());
   }
 }
 
