@@ -295,6 +295,10 @@ std::vector<FormCheck> RepayloanViewController::formChecks() const {
       {"还款金额不能超过" + loan::yuanText(maxFen()) + "元", [this, amountFen] { return *amountFen() <= maxFen(); }},
       {kNoGroup, [this] { return repayGroup_.has_value() && payInfo_.has_value(); }},
       {localized(kNoMode), [this] {
+         // Only a bank the loan bank list describes can be said to offer no mode. Without the list
+         // (its request failed) nothing is known against the common mode the form starts at: it
+         // goes, and the server judges it.
+         if (!BankCenter::sharedCenter().banks()) return true;
          const auto offered = modeCodes();
          return std::any_of(offered.begin(), offered.end(),
                             [this](const std::string& code) { return LoanGroup::sameId(code, payInfo_->tranType); });

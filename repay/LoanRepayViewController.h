@@ -29,7 +29,8 @@ class RepayloanViewController : public PaymentForm<LoanInquiry> {
   static constexpr const char* kNoHistory = "没有还款历史";
   static constexpr const char* kAmountMissing = "请输入还款金额";
   static constexpr const char* kNoGroup = "请选择贷款项目";
-  // The bank of the group offers no transfer mode: nothing could be asked for.
+  // The loan bank list names the group's bank with no transfer mode (or not at all): nothing could
+  // be asked for.
   static constexpr const char* kNoMode = "该银行暂不支持还贷到账";
 
   static std::shared_ptr<RepayloanViewController> create();

@@ -464,6 +464,22 @@ TEST_F(LoanInquiryTest, AnInquiryWithoutAmountOrWithNothingOwedKeepsThePayScreen
   EXPECT_TRUE(orders_->empty());
 }
 
+// The loan bank list failed at the entry: the form knows no bank's modes. That says nothing about
+// the chosen bank, so the repayment goes with the common mode, the server judging it, and the user
+// is never told the bank repays with no mode.
+TEST_F(LoanInquiryTest, WithoutTheBankListTheRepaymentGoesWithTheCommonMode) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  addIcbcGroup();
+  ASSERT_FALSE(BankCenter::sharedCenter().banks());
+  auto pay = openRepay(serverGroups());
+  EXPECT_TRUE(pay->modeCodes().empty());
+  EXPECT_EQ(inquire(*pay, "1000"), std::nullopt);
+  ASSERT_TRUE(pump([&] { return !orders_->empty(); }, 10));
+  EXPECT_EQ(calls("queryRemitTrans"), 1u);
+  EXPECT_EQ(orders_->back()->order->commitField("amount"), "1000.00");
+  EXPECT_EQ(pay->payInfo()->tranType, "1");
+}
+
 // The form showed the fee of its rule beside the amount; the card pays the bill. A bill charging
 // another fee or total is told with both figures before the pay screen opens, so before any card
 // is read: declined, the form stays and nothing is paid; accepted, the pay screen charges what the
