@@ -47,6 +47,7 @@
 #include "standin/SimulatedWifiBox.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace nvx {
 namespace {
@@ -315,6 +316,9 @@ TEST_F(PayEndToEndTest, ACommitThatNeverLeftShowsTheNetworkFailure) {
 }
 
 TEST_F(PayEndToEndTest, ARepaymentAsksTheFeeFirstAndCommitsWithTheInquirysSerialNumber) {
+  // A made-up remittance commit (a business no remittance carries), to the pay screen's handling of
+  // the fee inquiry: no shape is judged.
+  standin::RequestShapesTesting::Unjudged unjudged;
   storeCommit("commitRemitTransaction", "M90000", "1000.00");
   feeInquiry = testing::repaymentFeeInquiry("1000.00");
   server->setQueryTransData("M50001", Json{{"sid", "S9"}, {"fee", 150}});

@@ -31,6 +31,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace nvx {
 namespace {
@@ -100,6 +101,9 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
     waitForCommit(*screen);
   }
   void payAfterAFeeInquiry() {
+    // A made-up remittance commit (the bill's business on the remittance path), to the pay screen's
+    // handling of the fee inquiry and the reply: no shape is judged.
+    standin::RequestShapesTesting::Unjudged unjudged;
     server->setQueryTransData("M50001", Json{{"sid", "Q2026"}, {"fee", 0}});
     auto screen = SwipeViewController::create();
     PaymentOrder o = order("commitRemitTransaction", PaymentOrder::kSwipeScreen, false);

@@ -1,5 +1,6 @@
 #include "standin/MainApiStandin.h"
 #include "standin/StandinFixture.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,8 @@ TEST_F(MainApiStandinTest, TpkListLengthIsScriptable) {
 }
 
 TEST_F(MainApiStandinTest, ProtectedCallsNeedTheMacUnderTheIssuedKey) {
+  // A transaction of the test's own making, to the MAC's handling: no shape is judged.
+  RequestShapesTesting::Unjudged unjudged;
   Fields query = {{"termid", std::string(kStandinTermid)}, {"mobile", "13800000000"}, {"userToken", "token-1"},
                   {"busid", "M20011"}, {"tdtm", "20240101120000"}, {"amount", "000000001250"}};
   EXPECT_EQ(code(post("queryTrans", query)), MainApiStandin::kNotSignedIn);

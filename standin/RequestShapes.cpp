@@ -62,6 +62,7 @@ const RequestShapes& RequestShapes::project() {
 
 RequestShapes RequestShapes::parse(std::string_view text, std::string file) {
   RequestShapes shapes;
+  shapes.file_ = file;
   int number = 0;
   size_t at = 0;
   while (at <= text.size()) {
@@ -182,8 +183,11 @@ std::optional<std::string> RequestShapes::brokenShape(std::string_view tag, std:
 
 std::optional<std::string> RequestShapes::judge(std::string_view method, const Request& request) const {
   const Line* first = nullptr;
+  bool byBusiness = false;   // the method carries businesses, each read by lines of its own
   for (const Line& line : lines_) {
-    if (line.method != method || (!line.busid.empty() && line.busid != request.busid)) continue;
+    if (line.method != method) continue;
+    byBusiness = byBusiness || !line.busid.empty();
+    if (!line.busid.empty() && line.busid != request.busid) continue;
     if (!first) first = &line;
     if (line.verb != request.verb || !pathFits(line.path, request.call)) continue;
     if (!namesFit(line.query, withoutHookNames(request.query, line.query))) continue;
@@ -192,11 +196,23 @@ std::optional<std::string> RequestShapes::judge(std::string_view method, const R
       return std::nullopt;
     }
   }
-  if (!first) return std::nullopt;
+  // A server knows only the businesses it was given: a transaction of any other is one it cannot read.
+  if (!first && !byBusiness) return std::nullopt;
+  const std::vector<Token> none;
   std::string sent = std::string(request.verb) + " " + std::string(request.call);
-  const auto query = withoutHookNames(request.query, first->query);
+  const auto query = withoutHookNames(request.query, first ? first->query : none);
   if (!query.empty()) sent += "?" + shapeNames(query, "&");
-  sent += request.otherBody ? " (a body of its own)" : " " + shapeNames(withoutHookNames(request.form, first->form), " ");
+  const auto form = withoutHookNames(request.form, first ? first->form : none);
+  sent += request.otherBody ? " (a body of its own)" : " " + shapeNames(form, " ");
+  if (!first && request.busid.empty()) {
+    return std::string(method) + " sent as " + sent + "; it names no business, and no line of " + file_ +
+           " reads a transaction without one";
+  }
+  if (!first) {
+    const std::string busid(request.busid);
+    return std::string(method) + kBusinessMark + busid + " sent as " + sent + "; no line of " + file_ +
+           " reads the business " + busid;
+  }
   const std::string key = first->busid.empty() ? std::string(method) : std::string(method) + kBusinessMark + first->busid;
   return key + " sent as " + sent + "; its line " + first->where + " reads " + first->shape;
 }

@@ -10,7 +10,8 @@
 // A transaction's key names its business too ("queryTrans@M50005"): one path carries every business,
 // each in a shape of its own, told apart by the request's "busid"; a business that several screens
 // send in several shapes has a line a screen ("SwipeViewController commitTransaction@M20013"), and a
-// request fitting any of them is read. A business without a line of its own is not judged.
+// request fitting any of them is read. A transaction of a business without a line, or naming no
+// business, is one the server cannot read: a server knows only the businesses it was given.
 // An address segment "<...>" stands for any one value ("getUserInfo/<login>.json"); "[name]" is
 // a field that may be left out; "..." any run of names (none too) in the address or the form: what
 // another screen adds after a business's fields, a partner's own pairs; "body:json", "body:raw",
@@ -52,7 +53,9 @@ class RequestShapes {
                                                 const HttpStandin::Request& request, std::string_view call);
 
   // Nothing when the request fits a line of its method (or the method has no line that judges);
-  // else what differs from the method's first line, with that line's place.
+  // else what differs from the method's first line, with that line's place. A transaction (a
+  // method whose lines name businesses) is judged by its business's lines; with none, what it sent
+  // and that no line reads its business.
   std::optional<std::string> judge(std::string_view method, const Request& request) const;
 
   size_t size() const { return lines_.size(); }
@@ -86,6 +89,7 @@ class RequestShapes {
                                                    const std::vector<Token>& tokens);
 
   std::vector<Line> lines_;
+  std::string file_;    // the table's name, as a refusal names it
 };
 
 }  // namespace standin

@@ -77,9 +77,13 @@ TEST(RequestShapes, ARequestIsReadOnlyInTheShapeOfALineOfItsMethod) {
       {"the other business in its own shape", "commitTransaction",
        {"POST", "commitTransaction.json", {}, {"busid", "mobileno", "uid", "vercode"}, false, "M20020"}, true},
       {"a business without a line", "commitTransaction",
-       {"POST", "commitTransaction.json", {}, {"busid", "anything"}, false, "17E"}, true},
+       {"POST", "commitTransaction.json", {}, {"busid", "anything"}, false, "17E"}, false},
+      {"a business without a line, in a known business's shape", "commitTransaction",
+       {"POST", "commitTransaction.json", {}, {"uid", "vercode", "busid", "billno"}, false, "17E"}, false},
       {"a transaction naming no business", "commitTransaction",
-       {"POST", "commitTransaction.json", {}, {"uid", "vercode", "billno"}, false, {}}, true},
+       {"POST", "commitTransaction.json", {}, {"uid", "vercode", "billno"}, false, {}}, false},
+      {"a business of a method whose line names none", "queryTrans",
+       {"POST", "queryTrans.json", {}, {"uid", "vercode", "busid"}, false, "17E"}, true},
   };
   for (const Case& c : cases) {
     const auto broken = shapes.judge(c.method, c.sent);
@@ -107,6 +111,31 @@ TEST(RequestShapes, ATransactionIsToldByItsBusiness) {
             "shapes.txt:9 reads POST commitTransaction.json uid vercode busid billno");
 }
 
+// A server knows only the businesses it was given: a transaction of another, or of none, is told
+// with what it sent and that no line of the table reads it.
+TEST(RequestShapes, ATransactionOfABusinessWithoutALineIsToldAsOneNoLineReads) {
+  const RequestShapes shapes = RequestShapes::parse(kTable, "shapes.txt");
+  struct Case {
+    const char* what;
+    const char* busid;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a business the table does not name", "17E",
+       "commitTransaction@17E sent as POST commitTransaction.json uid vercode busid billno; no line of shapes.txt "
+       "reads the business 17E"},
+      {"no business at all", "",
+       "commitTransaction sent as POST commitTransaction.json uid vercode busid billno; it names no business, and no "
+       "line of shapes.txt reads a transaction without one"},
+  };
+  for (const Case& c : cases) {
+    const auto broken = shapes.judge(
+        "commitTransaction", {"POST", "commitTransaction.json", {"ver"}, {"uid", "vercode", "busid", "billno", "mac"}, false, c.busid});
+    ASSERT_TRUE(broken) << c.what;
+    EXPECT_EQ(*broken, c.told) << c.what;
+  }
+}
+
 // One business that two screens send in two shapes: the stand-in cannot know the screen, so either
 // shape is read, and no other; another business's screen lines lend it nothing.
 TEST(RequestShapes, ABusinessSentInTwoScreensShapesIsReadInEitherAndNoOther) {
@@ -132,7 +161,7 @@ TEST(RequestShapes, ABusinessSentInTwoScreensShapesIsReadInEitherAndNoOther) {
       {"the two shapes mixed", {"busid", "billno", "vercode", "uid"}, "M20013", false},
       {"another business's shape", {"busid", "mobile"}, "M20013", false},
       {"a screen's shape of another business", {"busid", "billno", "uid", "vercode"}, "M20015", false},
-      {"a business without a line", {"anything", "busid"}, "M50005", true},
+      {"a business without a line", {"anything", "busid"}, "M50005", false},
   };
   for (const Case& c : cases) {
     const auto broken = shapes.judge("commitTransaction", {"POST", "commitTransaction.json", {}, c.form, false, c.busid});

@@ -80,6 +80,9 @@ def main():
                                           "HomeViewController queryTrans@M20013: POST queryTrans.json billno busid uid")
         expect("a transaction's lines by business, one of them a screen's", run(tree, by_business), 0,
                "5 lines of shapes")
+        expect("an unread line of a transaction's method",
+               run(tree, by_business + "queryTrans: unread\n"), 1,
+               "queryTrans: unread, but its businesses are each read")
         expect("a business's line whose request names no busid",
                run(tree, by_business.replace("uid vercode busid billno", "uid vercode billno")), 1,
                'queryTrans@M50005: a business\'s line whose request names no "busid"')

@@ -15,6 +15,8 @@ otherwise. The check fails on:
     sends it (a request no road sends needs its method's line).
   - a business's line ("<method>@<busid>", or a screen's "<screen> <method>@<busid>") whose request
     names no "busid" field.
+  - an unread line of a transaction's method (one with a business's line): the stand-in reads each
+    business by its own lines and refuses one without, so such a line would say what is not so.
 Lines not yet read from the rules ("<key>: unread") are counted and named in the output; the
 stand-in judges nothing by them.
 """
@@ -111,6 +113,11 @@ def check(root):
     classes = roads.census_check.screen_classes(root)
     keys = {f"{key.split(' ')[0]} {request_of(key)}" if " " in key else request_of(key)
             for key in set(table) | set(unread)}
+    by_business = {request_of(key) for key in table if BUSINESS_MARK in key.split(" ")[-1]}
+    for key in sorted(unread):
+        if BUSINESS_MARK not in key and request_of(key) in by_business:
+            faults.append(f"{TABLE_FILE}:{unread[key]}: {key}: unread, but its businesses are each read by a line"
+                          " of their own, and one without is refused")
     for key in sorted(set(table) | set(unread)):
         number = table.get(key, unread.get(key))
         words = key.split(" ")

@@ -68,6 +68,34 @@ TEST_F(WalletOperationsTest, ThePayPasswordReachesTheServerOnlyAsTheVirtualTermi
   EXPECT_EQ(lossSent->formValue("userId"), "U7");
 }
 
+// The loss report and its cancellation are two businesses of one path: each reaches the server in
+// the shape the server reads that business in, with its own busid.
+TEST_F(WalletOperationsTest, TheLossReportAndItsCancellationAreEachReadAsTheirOwnBusiness) {
+  signIn();
+  using Operation = void (*)(std::string, ReplyCallback<OpenWalletEntity>);
+  struct Case {
+    const char* what;
+    Operation operation;
+    const char* busid;
+  };
+  const Case cases[] = {
+      {"the loss report", &WalletOperations::lossWalltePinkey, "110002"},
+      {"its cancellation", &WalletOperations::removeLossWallte, "110003"},
+  };
+  for (const Case& c : cases) {
+    Outcome<OpenWalletEntity> outcome;
+    c.operation("654321", outcome.callback());
+    auto reply = await(outcome);
+    EXPECT_TRUE(reply.isOk()) << c.what << ": " << reply.text();
+    const auto sent = last();
+    ASSERT_TRUE(sent) << c.what;
+    EXPECT_EQ(sent->formValue("busid"), c.busid) << c.what;
+    const auto verdict = server->lastVerdict("queryTrans");
+    ASSERT_TRUE(verdict) << c.what;
+    EXPECT_EQ(verdict->retCode, standin::ServiceCodes::kOk) << c.what;
+  }
+}
+
 TEST_F(WalletOperationsTest, WithoutTheVirtualTerminalsKeyItIsSignedInFirstAndAFailedSignInSendsNothing) {
   // No key yet: the operation signs the virtual terminal in, then sends.
   Outcome<Done> activation;

@@ -14,6 +14,7 @@
 #include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "reader/ReaderOperations.h"
+#include "standin/testing/RequestShapesTesting.h"
 
 namespace nvx {
 namespace {
@@ -392,6 +393,8 @@ TEST_F(TerminalManagerHttpsTest, SignInAndASignedQueryOverHttps) {
       << manager.error();
   EXPECT_EQ(User::currentUser().currentVMac(), server->issuedKeys(kVirtualTermid)->mac);
 
+  // A signed query of the test's own making (no business sends it so): the transport, not a shape.
+  standin::RequestShapesTesting::Unjudged unjudged;
   std::optional<Reply<Json>> reply;
   MainApiRequest::postForm("queryTrans", Identity::Wallet)
       .busid("M20011")
