@@ -115,6 +115,8 @@ TEST_F(BillFormsTest, TheAlipayDescriptionPageShowsTheServersText) {
   auto page = std::dynamic_pointer_cast<ZhiFuBaoIntroViewController>(top());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->title(), ZhiFuBaoIntroViewController::kTitle);
+  // The description sits in the frame every business description has.
+  EXPECT_NE(inspector().render().find("image=webview_frame_bg"), std::string::npos) << inspector().render();
   ASSERT_TRUE(pump([&] { return page->webview()->pageText().find("业务说明") != std::string::npos; }));
   EXPECT_NE(lastRequestTo("getBusiDesc")->query.find("busId=M50003"), std::string::npos);
   services->navigation->pop(false);

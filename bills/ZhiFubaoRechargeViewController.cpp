@@ -1,6 +1,7 @@
 #include "bills/ZhiFubaoRechargeViewController.h"
 
 #include "app/ui/BusiDescOperations.h"
+#include "app/ui/ImageViewExt.h"
 #include "app/ui/ServerTextPage.h"
 #include "bills/BillFormParts.h"
 #include "bills/BillsIdentityShapes.h"
@@ -123,7 +124,9 @@ void ZhiFuBaoIntroViewController::viewDidLoad() {
   auto label = platform::ui::Label::create(Rect{16, 5, 200, 50}, kTitle);
   label->setFont(Font::system(18));
   view()->addSubview(label);
+  view()->addSubview(ImageViewExt::businessDescContainerBgView());
   webview_ = platform::ui::WebView::create(Rect{15, 55, screen.width - 30, screen.height - 180});
+  webview_->setBackgroundColor(view()->backgroundColor());
   view()->addSubview(webview_);
   startLoad();
 }

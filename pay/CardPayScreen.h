@@ -413,10 +413,12 @@ class CardPayScreen : public Base,
     tableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(platform::sharedSelf(this)));
   }
   // --- a screen whose ways to pay are sections, at most one open ---
-  // The sections changed: the PIN clears; the card section open runs the reader gate
-  // (theNextStep), anything else stops the reader.
+  // The sections changed: the PIN clears, and with it the card read before (the card section,
+  // opened again, shows the swipe prompt, and Done waits for a card it shows); the card section
+  // open runs the reader gate (theNextStep), anything else stops the reader.
   void sectionsChanged(bool cardSectionOpen) {
     passwordTextField_->setText("");
+    clearSwipe();
     if (cardSectionOpen) return this->theNextStep();
     if (auto h = hub()) h->stopCSwiper();
     cardSwipeStatusView_->stopWithTimeout();

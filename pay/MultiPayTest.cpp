@@ -677,6 +677,38 @@ TEST_F(MultiPayScreenTest, AReaderPluggedForTheFirstTimeIsNoticedUntilADriverOrT
   testing::expectADriverEndsTheWatch(*services->hub, driver);
 }
 
+// Opened again, the card section asks for a card: its row shows the swipe prompt, not the card read
+// before. Done then waits for that swipe rather than pay with a card the screen no longer shows.
+TEST_F(MultiPayScreenTest, TheCardSectionOpenedAgainWaitsForANewSwipe) {
+  struct Case {
+    const char* name;
+    bool throughWallet;  // left for the wallet section, else closed by its own header
+  };
+  for (const Case& c : {Case{"closed and opened", false}, Case{"wallet, then card", true}}) {
+    SCOPED_TRACE(c.name);
+    auto screen = open(testing::walletBusiness());
+    ASSERT_TRUE(screen->swipePayHeader()->tap());
+    RunLoop::main().advance(1);
+    services->hub->onDecodeCompleted(std::nullopt, "ksn", "A1B2C3D4E5F60718", 24, 40, 0, "0011223344556677",
+                                     "622202XXXXXX0123", "2512", std::nullopt);
+    ASSERT_FALSE(screen->track().empty());
+
+    ASSERT_TRUE((c.throughWallet ? screen->walletPayHeader() : screen->swipePayHeader())->tap());
+    ASSERT_TRUE(screen->swipePayHeader()->tap());
+    RunLoop::main().advance(1);
+    services->hub->onWaitingForCardSwipe();
+    EXPECT_TRUE(screen->track().empty());
+    EXPECT_TRUE(screen->randomNumber().empty());
+
+    screen->passwordTextField()->setText("123456");
+    ASSERT_TRUE(screen->doneButton()->tap());
+    EXPECT_EQ(prompt(), SwipeViewController::kSwipeFirst);
+    EXPECT_TRUE(ops.commits().empty());
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(HudExt::kPromptSeconds + 1);
+  }
+}
+
 // The card-status row is narrower on this screen than on the swipe screen: its button and its card
 // animation stay inside it.
 TEST_F(MultiPayScreenTest, TheCardStatusRowKeepsItsButtonAndAnimationInsideIt) {

@@ -466,6 +466,9 @@ void NVXMultPayViewController::onDeviceUnplugged() {
   NVXBasePayViewController::onDeviceUnplugged();
   if (!isViewLoaded() || commitRunning_) return;
   const bool cardOnly = walletManager_ && walletManager_->isSwipePayOnly();
+  // A screen of card rows alone (a donation, a business the wallet does not pay) loses its reader
+  // as the swipe screen does: the card read goes and the screen closes, rather than stay with a
+  // card the user has pulled the reader from.
   const bool cardRows = !isDoublePayModel_ && !isOnlyWalletPay();
   if (!isSwipeExpand_ && !cardOnly && !cardRows) return;
   hideIndicators();

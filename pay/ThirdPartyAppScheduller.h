@@ -15,8 +15,8 @@
 
 namespace nvx {
 
-// What the regional bank's transfer screens take from the verified message (they live with the
-// transfers and implement this when they are built).
+// What the regional bank's transfer screens take from the verified message (the two transfer
+// screens of the transfers implement it).
 class PartnerParamsScreen {
  public:
   virtual ~PartnerParamsScreen() = default;

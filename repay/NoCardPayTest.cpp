@@ -402,6 +402,26 @@ TEST_F(NoCardPayTest, TheSwipeSectionChecksReaderSwipeAndPinInThatOrder) {
   EXPECT_EQ(sent("M50001"), 0u);
 }
 
+// Back in the swipe section after the signed-card one, the reader waits for a card again: the card
+// read before is gone with the PIN, and Done asks for the swipe the section shows it waits for.
+TEST_F(NoCardPayTest, TheSwipeSectionOpenedAgainWaitsForANewSwipe) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(false);
+  ASSERT_TRUE(pump([&] { return box->isArmed(); }, 10) && box->swipe());
+  ASSERT_TRUE(pump([&] { return !pay->track().empty(); }, 10));
+  settle();
+
+  openSection(true);
+  openSection(false);
+  EXPECT_TRUE(pay->track().empty());
+  pay->passwordTextField()->setText(std::string(standin::fixture::kCardPin));
+  ASSERT_TRUE(pay->doneButton()->tap());
+  EXPECT_EQ(prompt(), NVXNoCardPayViewController::kSwipeFirst);
+  EXPECT_EQ(sent("M50001"), 0u);
+}
+
 // The swipe section's gate reads the box when the hub reports a reader plugged in (the box's new
 // driver does when it first hears the box): the read goes on rather than start again and ask for
 // the reader model once more; the box's serial number then carries the gate on to the swipe.
