@@ -4,7 +4,8 @@
 // way is a road a user takes from there, and what it shows is judged (the records may lack the
 // order, the inquiry may say it was made): the fixed list sim/doubt-ways.txt holds, for each road,
 // its pages of doubt and each page's ways, and which pair leaves it by which; the CI walk fails on
-// a listed way no pair took, and on a page or a way the list lacks.
+// a listed way its pair did not take, and on a page the list lacks (a way a page offers that the
+// list does not name, a form's own cell, is shown and not judged).
 #pragma once
 #include <cstdint>
 #include <istream>
