@@ -173,7 +173,8 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     toReach(reachLine(ReachTag::Walk, std::to_string(seed)));
     const int status = withExploreClient(quiet, standins, [&](Simulator& simulator, SimStandins& walkStandins) {
       Explorer explorer(simulator, walkStandins, walk->explorerSeed(), road);
-      if (walk->pair) explorer.takeWayOfDoubt(walk->pair->wayPick);
+      if (walk->pair) explorer.takeWayOfDoubt(walk->pair->wayPick, walk->pair->wayOut);
+      explorer.hearWaysOfDoubt([&](const Explorer::DoubtWay& way) { toReach(doubtLine({way.page, way.taken, way.ways})); });
       // The money forms the walk completes, each as it happens (a crash keeps those before it).
       FormsWatch forms(toReach);
       // The refusals a pair's walk set up that its requests carried, each as it happens.

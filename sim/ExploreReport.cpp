@@ -15,9 +15,10 @@ constexpr std::string_view kScreenHeading = "# on ";
 constexpr std::string_view kEndedOnTag = "nvx-sim: the screen in front as the client ended: ";
 
 // By ReachTag; no tag begins another.
-constexpr std::array<std::string_view, 12> kReachTags = {"walk ",     "registered ", "reached ", "presented ",
+constexpr std::array<std::string_view, 13> kReachTags = {"walk ",     "registered ", "reached ", "presented ",
                                                          "road ",     "promised ",   "stops ",   "completed ",
-                                                         "again ",    "stray ",      "sent ",    "refused "};
+                                                         "again ",    "stray ",      "sent ",    "refused ",
+                                                         "doubt "};
 
 }  // namespace
 
@@ -165,6 +166,22 @@ std::optional<SentReport> parseSentLine(const std::string& line) {
   if (size_t nth = 0; words >> nth) sent.request.nth = nth;
   sent.request.bare = reply == "bare";
   return sent;
+}
+
+std::string doubtLine(const DoubtReport& doubt) {
+  std::string value = doubt.page + "\t" + doubt.taken;
+  for (const auto& way : doubt.ways) value += "\t" + way;
+  return reachLine(ReachTag::Doubt, value);
+}
+
+std::optional<DoubtReport> parseDoubtLine(const std::string& line) {
+  const auto said = parseReachLine(line);
+  if (!said || said->tag != ReachTag::Doubt) return std::nullopt;
+  DoubtReport doubt;
+  std::istringstream fields(said->value);
+  if (!std::getline(fields, doubt.page, '\t') || !std::getline(fields, doubt.taken, '\t')) return std::nullopt;
+  for (std::string way; std::getline(fields, way, '\t');) doubt.ways.push_back(way);
+  return doubt;
 }
 
 }  // namespace nvx::sim

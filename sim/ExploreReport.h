@@ -70,6 +70,7 @@ enum class ReachTag {
   Walk, Registered, Reached, Presented, Road, Promised, Stops,
   Completed, Again, Stray,   // a money form's (FormsWatch)
   Sent, Refused,             // a road's requests (RefusalLedger)
+  Doubt,                     // a way taken off a page of doubt (Explorer::DoubtWay)
 };
 // The line's tag as written, its space included ("walk ", ...).
 std::string_view reachTagText(ReachTag tag);
@@ -98,5 +99,15 @@ struct SentReport {
 };
 std::string sentLine(const RoadRequest& request, size_t roadLines);
 std::optional<SentReport> parseSentLine(const std::string& line);
+
+// A way taken off a page of doubt: "doubt <page><TAB><taken><TAB><way><TAB><way>...", the ways
+// in the order the page offered them.
+struct DoubtReport {
+  std::string page;
+  std::string taken;
+  std::vector<std::string> ways;
+};
+std::string doubtLine(const DoubtReport& doubt);
+std::optional<DoubtReport> parseDoubtLine(const std::string& line);
 
 }  // namespace nvx::sim

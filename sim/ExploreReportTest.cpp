@@ -33,7 +33,7 @@ TEST(ExploreReport, ReadsBackEachLineAChildPrints) {
 
 TEST(ExploreReport, ReadsBackEveryReachLineByItsOwnTag) {
   // No tag begins another: each line is read as the kind it was written as.
-  for (int i = 0; i <= static_cast<int>(ReachTag::Refused); ++i) {
+  for (int i = 0; i <= static_cast<int>(ReachTag::Doubt); ++i) {
     const auto tag = static_cast<ReachTag>(i);
     const auto said = parseReachLine(reachLine(tag, "M80003 commitTransaction"));
     ASSERT_TRUE(said) << reachTagText(tag);

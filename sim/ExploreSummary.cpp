@@ -108,6 +108,9 @@ void RunTally::takeReach(const fs::path& reach, const std::set<uint64_t>& finish
     const bool sound = finished.count(seed) > 0;
     if (roadSeed->pair) {
       refusals.takePair(roadSeed->road->name, *roadSeed->pair, seed, sound, lines, endedOnIt);
+      if (const RoadList* listed = roadRequests().find(roadSeed->road->name)) {
+        doubts.take(roadSeed->road->name, requestWayName(*listed, listedPairs(*roadSeed->road).at(*roadSeed->pair)), lines);
+      }
     } else {
       refusals.takeLearning(roadSeed->road->name, seed, sound, lines);
     }
@@ -144,6 +147,9 @@ int summarize(const ExploreOptions& options, const RunTally& tally, double total
   const auto unrefusable = unrefusableReasons();
   const auto judged = tally.refusals.judge(roadRequests(), unrefusable, sharedRoadLines);
   for (const auto& line : judged.summary) std::cout << line << "\n";
+  const bool whole = options.inTurn && options.seconds == 0;
+  const auto doubted = tally.doubts.judge(doubtWays(), whole);
+  for (const auto& line : doubted.summary) std::cout << line << "\n";
   std::cout << "findings:";
   if (tally.byKind.empty()) std::cout << " none";
   for (const auto& [kind, count] : tally.byKind) std::cout << " " << kind << " " << count;
@@ -153,7 +159,8 @@ int summarize(const ExploreOptions& options, const RunTally& tally, double total
   // turn was walked (with no time limit), the list as a whole and every money form a user can open completed and
   // confirmed again (only a closed one has a reason not to be).
   std::vector<std::string> faults = judged.faults;
-  if (options.inTurn && options.seconds == 0) {
+  faults.insert(faults.end(), doubted.faults.begin(), doubted.faults.end());
+  if (whole) {
     for (auto& fault : listFaults(roadRequests(), listedRoads(), unrefusable, tally.registered)) faults.push_back(fault);
     std::set<std::string> closed;
     for (const auto& [form, why] : closedForms()) closed.insert(form->name);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/DoubtWays.h"
 #include "sim/ExploreOptions.h"
 #include "sim/FormsCompleted.h"
 #include "sim/RefusalLedger.h"
@@ -26,6 +27,7 @@ struct RunTally {
   std::set<std::string> presented;   // shown on walks that began by presenting a closed screen
   FormsTally forms;
   RefusalTally refusals;
+  DoubtTally doubts;
   int newFindings = 0;
   // Roads that no longer show a screen they promise: "road R: X", with the seed.
   std::vector<std::string> brokenRoads;

@@ -608,14 +608,28 @@ std::optional<std::string> Explorer::wayOfDoubt() {
     if (choice.line.starts_with("alert ")) answers.push_back(choice.line);
     if (choice.line.starts_with("tap ") || choice.line.starts_with("link ")) ways.push_back(choice.line);
   }
+  const auto take = [&](std::string page, std::vector<std::string>& offered) {
+    DoubtWay way{std::move(page), std::move(offered), {}};
+    // The way the pair is listed to leave by, where the page offers it; else the pick-th.
+    const auto named = std::find(way.ways.begin(), way.ways.end(), wayOfDoubtLine_);
+    way.taken = named != way.ways.end() ? *named : way.ways[*wayOfDoubtPick_ % way.ways.size()];
+    if (doubtHook_) doubtHook_(way);
+    return way.taken;
+  };
   if (!answers.empty()) {
     // An alert that tells it: its answers are the ways; one answer only leads back to the page.
     if (answers.size() > 1) wayOfDoubtDue_ = 0;
-    return answers[*wayOfDoubtPick_ % answers.size()];
+    return take(screenInFront() + " alert", answers);
+  }
+  if (ways.empty()) {
+    // A prompt that tells it covers the page, out of a finger's reach until it goes: the user
+    // waits for it. A page that offers no way even then is heard with none taken.
+    if (wayOfDoubtDue_ > 0) return "wait 1";
+    if (doubtHook_) doubtHook_({screenInFront(), {}, {}});
+    return std::nullopt;
   }
   wayOfDoubtDue_ = 0;
-  if (ways.empty()) return std::nullopt;
-  return ways[*wayOfDoubtPick_ % ways.size()];
+  return take(screenInFront(), ways);
 }
 
 void Explorer::leaveOut(const std::string& line, platform::Duration took, bool changedScreen) {

@@ -154,7 +154,21 @@ class Explorer {
   // before a form's plan: a pair's walk takes the way its refusal picks (PairWalks::Walk::wayPick),
   // where a free walk would mostly go back and buy again. An alert of one answer is answered, and
   // the page under it then gives the way.
-  void takeWayOfDoubt(uint64_t pick) { wayOfDoubtPick_ = pick; }
+  // way (if given): the way to take, where the page offers it (sim/doubt-ways.txt names it for the
+  // pair), before the pick. A prompt that covers the page is waited out first.
+  void takeWayOfDoubt(uint64_t pick, std::string way = {}) {
+    wayOfDoubtPick_ = pick;
+    wayOfDoubtLine_ = std::move(way);
+  }
+  // A way taken off a page of doubt: the page (the screen in front, "<screen> alert" for the
+  // answers of an alert that tells it), the ways it offered, in its order, and the one taken.
+  struct DoubtWay {
+    std::string page;
+    std::vector<std::string> ways;
+    std::string taken;
+  };
+  // hear (if given) hears each way taken off a page of doubt, as it is taken.
+  void hearWaysOfDoubt(std::function<void(const DoubtWay& way)> hear) { doubtHook_ = std::move(hear); }
 
   // The lines walked. A line the simulator refused (it named nothing it could do there) stands as
   // a comment (kRefused and the line) when it did nothing, or only let the client's time pass (a
@@ -243,10 +257,12 @@ class Explorer {
   std::function<void(const std::string& line)> each_;
   std::function<void(const std::vector<std::string>&)> refusedHook_;
   std::function<void(const StepRecord&)> recordHook_;
+  std::function<void(const DoubtWay&)> doubtHook_;
   std::optional<uint64_t> wayOfDoubtPick_;
+  std::string wayOfDoubtLine_;
   // Steps left in which a way off a page of doubt is due (an alert of one answer before the page).
   int wayOfDoubtDue_ = 0;
-  static constexpr int kWayOfDoubtSteps = 3;
+  static constexpr int kWayOfDoubtSteps = 5;
   int refused_ = 0;
   int steps_ = 0;
   // Waits in a row for screens to stand still; a screen that never does is touched all the same.

@@ -1277,6 +1277,64 @@ TEST(ExplorerWalk, APageOfDoubtIsLeftByEachOfItsWaysAsThePickNames) {
   EXPECT_EQ(ways.size(), 2u) << "two picks left the page by one way";
 }
 
+// A way the list names for the pair is taken whatever the pick; a prompt that tells the order in
+// doubt over the page (the mall's) is waited out, and the page's way then taken: the walk once took
+// none there, the prompt covering every button.
+TEST(ExplorerWalk, APageOfDoubtIsLeftByTheWayNamedForItsPairOnceItsPromptIsGone) {
+  struct Case {
+    const char* name;
+    const char* road;         // a road of sim/explorer-roads, or the lottery's bet script cut at its payment
+    const char* refusal;
+    const char* confirm;
+    const char* page;
+    const char* way;
+  };
+  const Case cases[] = {
+      {"the lottery's time-out page", nullptr, "refuse next lottery:1524 lost", "tap 确认付款", "LotteryOrderTimeOut", "tap 投注记录"},
+      {"the lottery's time-out page, back", nullptr, "refuse next lottery:1524 drop", "tap 确认付款", "LotteryOrderTimeOut", "tap 返回"},
+      {"the mall's order form under its prompt", "MallCreatBillViewController", "refuse next mall:createorder drop", "tap 付款",
+       "MallCreatBillViewController", "tap image:back_btn_normal.png"},
+  };
+  for (const auto& c : cases) {
+    Road road{c.name, {}, {}, {}};
+    if (c.road) {
+      const Road* listed = findRoad(c.road);
+      ASSERT_TRUE(listed) << c.name;
+      road.lines = listed->lines;
+    } else {
+      std::ifstream file(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "lottery-bet.txt");
+      for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.starts_with("#") || line == "show") continue;
+        if (line == c.confirm) break;
+        road.lines.push_back(line);
+      }
+    }
+    ASSERT_FALSE(road.lines.empty()) << c.name;
+    road.lines.push_back(c.refusal);
+    road.lines.push_back(c.confirm);
+    const size_t prelude = road.lines.size() + 1;   // the seed's line first
+    for (uint64_t pick : {0, 1}) {
+      std::ostringstream out;
+      std::vector<Explorer::DoubtWay> heard;
+      const int status = withExploreClient(out, [&](Simulator& simulator, SimStandins& standins) {
+        Explorer explorer(simulator, standins, 5, &road);
+        explorer.takeWayOfDoubt(pick, c.way);
+        explorer.hearWaysOfDoubt([&](const Explorer::DoubtWay& way) { heard.push_back(way); });
+        for (size_t i = 0; i < prelude; ++i) EXPECT_TRUE(explorer.step()) << explorer.finding()->detail;
+        while (heard.empty() && explorer.stepsTaken() < static_cast<int>(prelude) + 12) {
+          if (!explorer.step()) return 1;
+        }
+        return 0;
+      });
+      ASSERT_EQ(status, 0) << c.name << "\n" << out.str();
+      ASSERT_EQ(heard.size(), 1u) << c.name << ": no way taken off the page of doubt";
+      EXPECT_EQ(heard[0].page, c.page) << c.name;
+      EXPECT_EQ(heard[0].taken, c.way) << c.name << ", pick " << pick;
+      EXPECT_NE(std::find(heard[0].ways.begin(), heard[0].ways.end(), c.way), heard[0].ways.end()) << c.name;
+    }
+  }
+}
+
 TEST(ExplorerWalk, RepeatsItsRoadForItsSeed) {
   ASSERT_TRUE(fs::exists(simulatorProgram()));
   std::string traces[2];

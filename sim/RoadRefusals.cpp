@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "sim/DoubtWays.h"
 #include "sim/RefusalLine.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -142,9 +143,13 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
   return learnt;
 }
 
-std::string pairName(const Road& road, const RoadList& listed, const RequestPair& pair) {
+std::string requestWayName(const RoadList& listed, const RequestPair& pair) {
   const std::string refusal = pair.refusal.empty() ? "" : " " + pair.refusal;
-  return road.name + " refusing " + listed.requests.at(pair.request).key() + " " + wayName(pair.way) + refusal;
+  return listed.requests.at(pair.request).key() + " " + wayName(pair.way) + refusal;
+}
+
+std::string pairName(const Road& road, const RoadList& listed, const RequestPair& pair) {
+  return road.name + " refusing " + requestWayName(listed, pair);
 }
 
 uint64_t pairSeed(const std::string& name) {
@@ -212,7 +217,8 @@ std::optional<PairWalks::Walk> PairWalks::walkOf(const RoadSeed& pair, int& stat
   auto road = pairRoad(*pair.road, known->second, *listed, pairs[*pair.pair]);
   if (!road) return std::nullopt;
   const int steps = static_cast<int>(road->lines.size()) + 1 + kStepsAfterRefusal;
-  return Walk{std::move(*road), steps, pairSeed(road->name), wayOfDoubtPick(pairs[*pair.pair].way)};
+  const auto listedWay = doubtWays().wayOf(pair.road->name, requestWayName(*listed, pairs[*pair.pair]));
+  return Walk{std::move(*road), steps, pairSeed(road->name), wayOfDoubtPick(pairs[*pair.pair].way), listedWay.value_or("")};
 }
 
 std::optional<PairWalks::SeedWalk> PairWalks::walkOfSeed(uint64_t seed, const std::optional<RoadSeed>& roadSeed,

@@ -90,6 +90,8 @@ LearntRoad learnRoad(Explorer& explorer, int steps, const std::function<void(con
 // A pair's name: its road, its request (screen and method) and its way (and the refusal, for a way
 // walked once a refusal), as the walk names it.
 std::string pairName(const Road& road, const RoadList& listed, const RequestPair& pair);
+// The same without its road: "<screen> <method> <way>[ <refusal>]".
+std::string requestWayName(const RoadList& listed, const RequestPair& pair);
 // The seed of the walk of the pair of that name, and the pick among its way's refusals: the
 // name's, wherever the pair stands in the list.
 uint64_t pairSeed(const std::string& name);
@@ -117,6 +119,8 @@ class PairWalks {
     // (Explorer::takeWayOfDoubt): its refusal's way's, so that the pairs of one request, each
     // refused another way that leaves the outcome open, leave the page each by another way.
     uint64_t wayPick = 0;
+    // The way sim/doubt-ways.txt lists the pair to leave its page of doubt by ("" for none).
+    std::string wayOut;
   };
   // The walk of a pair seed, its road learnt first (on a client of its own) if it was not;
   // nothing for a pair the road's learning did not send, or a road whose learning ended on a

@@ -233,6 +233,9 @@ class CityTableExpiryTold : public NVXMapViewController {
   }
 };
 
+// The roads that reach the mall's order form and send its order.
+const std::vector<std::string> kMallOrderRoads = {"MallAddressListViewController", "MallCreatBillViewController",
+                                                  "MallGoodListsViewController", "MallPersonalViewController"};
 // The roads that send the transfer form's day-limit check at the form: its own, a recent payee's
 // account's and the large-transfer service's.
 const std::vector<std::string> kDayLimitRoads = {"TransferRemittanceViewController", "DetailBankAccountViewController",
@@ -272,10 +275,13 @@ const std::vector<Plant>& judgementPlants() {
        .registerCopy = registerInPlace<FaultyCommitReply<kAlipayRecharge, madeFlashedOnceTheDoubtIsAnswered>, SwipeViewController>,
        .form = ZhiFubaoRechargeViewController::kClassName,
        .says = "is shown as made after it was told in doubt, though nothing settled it: \"交易成功\""},
+      // Found by the walks that lose the mall's order before it is booked and tap "付款" again: on
+      // each road to the order form, one such pair.
       {.name = "never-made-order-shown-made-mall",
        .kind = "commit-in-doubt",
        .screen = MallCreatBillViewController::kClassName,
        .registerCopy = registerInPlace<NeverMadeOrderShownMade, MallCreatBillViewController>,
+       .onRoads = kMallOrderRoads,
        .says = "is shown as made though its inquiry said it was never made"},
       // Found by the walks that leave the mall's order in doubt and tap "付款" again.
       {.name = "ordered-again-unasked-mall",

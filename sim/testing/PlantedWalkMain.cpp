@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
       const Road* road = walk->road();
       Explorer explorer(simulator, standins, walk->explorerSeed(), road);
       // A pair's walk leaves a page of doubt by the way its refusal picks, as the CI walk's does.
-      if (walk->pair) explorer.takeWayOfDoubt(walk->pair->wayPick);
+      if (walk->pair) explorer.takeWayOfDoubt(walk->pair->wayPick, walk->pair->wayOut);
       const int walkSteps = walk->steps();
       const auto each = [](const std::string& line) {
         const auto front = screensInFront();
