@@ -1,11 +1,12 @@
 // The multi-pay screen end to end against the main-API stand-in on loopback: a mobile recharge
 // paid from the wallet with a red packet and the pay password (the stand-in checks the virtual
 // terminal's MAC and PIN key, the pay type's fields and the series), and a donation paid by card
-// through the simulated Wi-Fi reader box.
+// through the simulated Wi-Fi reader box; and the pay password of a wallet activated from Done.
 #include <gtest/gtest.h>
 
 #include "app/ui/NVXBaseViewController.h"
 #include "app/ui/testing/TestPictureBundle.h"
+#include "app/ui/testing/TestScreenServices.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/MainApiRequest.h"
@@ -23,12 +24,14 @@
 #include "platform/net/NetConfig.h"
 #include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Inspector.h"
 #include "reader/testing/WexTestHarness.h"
 #include "standin/MainApiStandin.h"
 #include "standin/SimulatedWifiBox.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/mainapi/WalletRoutes.h"
 
 namespace nvx {
 namespace {
@@ -83,6 +86,12 @@ class MultiPayEndToEndTest : public testing::PayStandinTest {
     RunLoop::main().advance(1);
   }
   std::string topClass() const { return services->navigation->topViewController()->className(); }
+  // Nothing but the wallet's queries runs on the loop: waits for their replies in real time.
+  static bool walletRead(NVXMultPayViewController& screen) {
+    return RunLoop::main().drainIoUntil(
+        [&] { return screen.walletManager() && screen.walletManager()->isShowInitAmount(); },
+        platform::testing::kHangGuard);
+  }
 
   std::shared_ptr<GateScreen> gate;
   std::optional<MainApiRequest> commit;
@@ -100,10 +109,7 @@ TEST_F(MultiPayEndToEndTest, AMobileRechargePaidFromTheWalletWithARedPacketAndTh
   storeCommit("M20013", "30.00");
 
   auto screen = open(/*wallet=*/true, 3000);
-  // Nothing but the requests runs on the loop here: wait for their replies in real time.
-  ASSERT_TRUE(RunLoop::main().drainIoUntil(
-      [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); },
-      platform::testing::kHangGuard));
+  ASSERT_TRUE(walletRead(*screen));
   EXPECT_TRUE(screen->walletManager()->hasRedPackets());
   EXPECT_EQ(user.amount(), "100.00");
   ASSERT_TRUE(screen->walletPayHeader()->tap());
@@ -197,9 +203,7 @@ TEST_F(MultiPayEndToEndTest, AfterARenewedLoginAWalletPaymentPaysOnWithFreshTerm
   ASSERT_NO_FATAL_FAILURE(signInWallet(gate));
   storeCommit("M20013", "30.00");
   auto screen = open(/*wallet=*/true, 3000);
-  ASSERT_TRUE(RunLoop::main().drainIoUntil(
-      [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); },
-      platform::testing::kHangGuard));
+  ASSERT_TRUE(walletRead(*screen));
   ASSERT_TRUE(screen->walletPayHeader()->tap());
   screen->passwordTextField()->setText("135790");
   server->script("commitTransaction", MainApiStandin::Scripted::tokenExpired("1023"), 1);
@@ -227,6 +231,79 @@ TEST_F(MultiPayEndToEndTest, AfterARenewedLoginAWalletPaymentPaysOnWithFreshTerm
   ASSERT_EQ(state.commits.size(), 1u);
   EXPECT_EQ(state.commits[0].amountFen, 3000);
   EXPECT_EQ(state.balanceFen, 7000);
+}
+
+
+// Done on a wallet not yet activated: the activation, where the user gives a pay password, and
+// back. The screen shows the wallet as it now is, and the next Done asks for the password exactly
+// when the wallet asks for it; what the wallet asks for and does not get, it refuses.
+TEST_F(MultiPayEndToEndTest, AfterAnActivationFromDoneThePayPasswordIsAskedAsTheWalletAsks) {
+  ScreenRegistry::shared().add(NVXMultPayViewController::kActivationClassName, [] {
+    return std::make_shared<testing::NamedTestScreen>(NVXMultPayViewController::kActivationClassName);
+  });
+  standin::publishWalletData(*server);
+  services->navigation->push(gate, false);
+  ASSERT_NO_FATAL_FAILURE(signInWallet(gate));
+  User& user = User::currentUser();
+  const struct {
+    const char* name;
+    bool asks;  // as the login said, and the wallet keeps
+    const char* footer;
+    int walletRows;
+    bool withPin;
+  } cases[] = {
+      {"the asking switched off", false, "您已开启免输密码支付功能，可在密码管理中关闭", 2, false},
+      {"the asking on", true, nullptr, 3, true},
+  };
+  size_t paid = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    user.setStatus(false);
+    user.setHasPwd(false);
+    user.setIsAsk(c.asks);
+    {
+      auto lock = server->lock();
+      auto& wallet = server->feature<standin::WalletState>();
+      wallet.payPassword.reset();
+      wallet.asksPayPassword = c.asks;
+    }
+    storeCommit("M20013", "30.00");
+    auto screen = open(/*wallet=*/true, 3000);
+    ASSERT_TRUE(walletRead(*screen));
+    ASSERT_TRUE(screen->walletPayHeader()->tap());
+    ASSERT_TRUE(screen->doneButton()->tap());
+    ASSERT_TRUE(AlertView::top());
+    ASSERT_TRUE(platform::ui::Inspector().answerAlert("激活钱包").isOk());
+    RunLoop::main().advance(1);
+    ASSERT_EQ(topClass(), NVXMultPayViewController::kActivationClassName);
+    // The activation: the wallet active, with the pay password the user gave.
+    {
+      auto lock = server->lock();
+      server->feature<standin::WalletState>().payPassword = "135790";
+    }
+    user.setStatus(true);
+    user.setHasPwd(true);
+    services->navigation->popTo(*screen, false);
+    RunLoop::main().advance(1);
+
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), c.walletRows) << "the rows the wallet now has are on screen";
+    const std::string shown = inspector().render();
+    EXPECT_EQ(shown.find("请在密码管理中设置支付密码"), std::string::npos) << shown;
+    if (c.footer) EXPECT_NE(shown.find(c.footer), std::string::npos) << shown;
+    if (c.asks) {
+      ASSERT_TRUE(screen->doneButton()->tap());
+      EXPECT_EQ(prompt(), "请输入正确的密码");
+      screen->passwordTextField()->setText("135790");
+    }
+    ASSERT_TRUE(screen->doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return receipts.size() > paid || AlertView::top() != nullptr; }, 120.0)) << inspector().render();
+    ASSERT_EQ(AlertView::top(), nullptr) << AlertView::top()->message();
+    ++paid;
+    auto lock = server->lock();
+    const auto& commits = server->feature<standin::PayState>().commits;
+    ASSERT_EQ(commits.size(), paid);
+    EXPECT_EQ(commits.back().withPin, c.withPin);
+  }
 }
 
 }  // namespace

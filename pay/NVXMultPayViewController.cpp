@@ -168,6 +168,12 @@ void NVXMultPayViewController::viewDidLoad() {
 void NVXMultPayViewController::viewWillAppear(bool animated) {
   NVXBasePayViewController::viewWillAppear(animated);
   tellRenewedLogin();
+  if (isActivationFromDone_) {
+    isActivationFromDone_ = false;
+    // Back from the activation: a pay password given there is asked from the next Done on, so
+    // the field for it must be on the screen.
+    reloadTable();
+  }
   if (!isReUpdateWalletInfos_) return;
   isReUpdateWalletInfos_ = false;
   // Back from a recharge: the balance has changed. The order stayed with this screen.
@@ -694,7 +700,10 @@ void NVXMultPayViewController::alertViewDidDismissWithButtonIndex(AlertView& ale
   if (cardPayAlertAnswered(alert, index)) return;
   switch (alert.tag()) {
     case kActivateFromDoneAlertTag:
-      if (index == 1) openActivation(kClassName);
+      if (index == 1) {
+        isActivationFromDone_ = true;
+        openActivation(kClassName);
+      }
       break;
     case kActivateFromRechargeAlertTag:
       if (index == 1) openActivation("WalletRecharge");

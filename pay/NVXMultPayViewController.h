@@ -198,6 +198,9 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   bool isSwipeExpand_ = false;
   int64_t payAmount_ = 0;
   bool isReUpdateWalletInfos_ = false;
+  // The activation asked for at Done is under way: it may have set the pay password, which the
+  // wallet rows (the password field, the footer) show when the screen appears again.
+  bool isActivationFromDone_ = false;
   // views
   std::shared_ptr<TransactionInfoView> infoView_;
   std::shared_ptr<platform::ui::Button> doneButton_;

@@ -9,6 +9,7 @@
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 #include "standin/mainapi/MovieRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/mainapi/WalletRoutes.h"
 #include "standin/testing/RequestShapesTesting.h"
 
 namespace standin {
@@ -97,6 +98,44 @@ TEST_F(MultiPayRoutesTest, WalletCommitsByPayType) {
   EXPECT_TRUE(commits[0].withPin);
   EXPECT_TRUE(server->feature<MultiPayState>().redPackets.empty()) << "every packet held was spent once";
   EXPECT_EQ(server->feature<PayState>().commits.size(), 3u);
+}
+
+// A wallet with a pay password: a payment carrying the password's block must carry the right one,
+// asked or not; one without it passes only while the owner has switched the asking off. A refused
+// payment takes nothing.
+TEST_F(MultiPayRoutesTest, AWalletWithAPayPasswordPaysWithoutItOnlyWhileTheAskingIsOff) {
+  const std::string pik = server->issuedKeys(std::string(fixture::kVirtualTermid))->pik;
+  const std::string wallet = "6288000000000001";
+  const Fields right = {{"pan", wallet}, {"pinkey", fixture::pinkeyFor("135790", pik, server->pinKey())}};
+  const Fields wrong = {{"pan", wallet}, {"pinkey", fixture::pinkeyFor("135791", pik, server->pinKey())}};
+  const Fields none = {{"pan", wallet}};
+  const struct {
+    const char* name;
+    bool asks;
+    Fields fields;
+    std::string code;
+    int64_t balanceAfter;
+  } cases[] = {
+      {"asked, no password", true, none, "0055", 5000},
+      {"asked, a wrong password", true, wrong, "0055", 5000},
+      {"asked, the password", true, right, "0000", 4000},
+      {"not asked, a wrong password", false, wrong, "0055", 4000},
+      {"not asked, no password", false, none, "0000", 3000},
+  };
+  int series = 30;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto lock = server->lock();
+      auto& state = server->feature<WalletState>();
+      state.payPassword = "135790";
+      state.asksPayPassword = c.asks;
+    }
+    const Json reply = post("commitTransaction", commit("ZX", "000000001000", c.fields, "0000" + std::to_string(++series)));
+    EXPECT_EQ(code(reply), c.code) << reply.dump();
+    auto lock = server->lock();
+    EXPECT_EQ(server->feature<MultiPayState>().balanceFen, c.balanceAfter);
+  }
 }
 
 TEST_F(MultiPayRoutesTest, AMovieBillPaidFromTheWalletMeetsTheBillsOwnChecks) {
