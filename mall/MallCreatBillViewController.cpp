@@ -82,14 +82,13 @@ std::vector<std::pair<std::string, std::string>> itemLines(const Json& members) 
   return lines;
 }
 
-// Two orders' members are the same intent: the same delivery address, pay mode, goods total and
-// items (sku and number), what a listed order is told by too. The rest of an item (its list
-// price, a limit) differs with the way the form was reached (after a login or not), and says
-// nothing of which goods the user orders.
+// Two orders' members are the same intent: the same goods (items by sku and number) to the same
+// address. The rest is the form's: an item's list price or limit differs with the way the form was
+// reached (after a login or not), and a fresh form opens with its own pay mode, no coupon and no
+// invoice; an order in doubt is looked up with the members it was sent with.
 bool isSameGoods(const Json& left, const Json& right) {
   return mall::textOf(left, "deliverAddressId") == mall::textOf(right, "deliverAddressId") &&
-         mall::intOf(left, "payMode", -2) == mall::intOf(right, "payMode", -2) &&
-         mall::textOf(left, "amount") == mall::textOf(right, "amount") && itemLines(left) == itemLines(right);
+         itemLines(left) == itemLines(right);
 }
 
 // The listed order is one of these members: the same delivery address, pay mode, goods total and
