@@ -438,7 +438,7 @@ void MallCreatBillViewController::createOrder() {
   // also one that an earlier screen or run left on its way (unknown, or made and not yet billed).
   if (!orderOutcomeUnknown_) {
     // Of the same goods, not only of the same members: a fresh form of the goods may carry their
-    // items otherwise than the form that sent the order did.
+    // items otherwise, or open with another pay mode, than the form that sent the order did.
     const Json members = orderMembers();
     for (auto& left : MallOrderJournal::records()) {
       if (!isSameGoods(left.members, members)) continue;
@@ -543,7 +543,7 @@ void MallCreatBillViewController::lookUpOrder() {
     }
     // Cancelled, or certainly never made (nothing of these goods since): this is a new one, and
     // the orders just listed are those before it. It goes as the form now stands (a fresh form
-    // may hold another coupon or invoice than the record it found), in place of that record.
+    // may hold another pay mode, coupon or invoice than the record it found), in place of that record.
     if (const Json members = self.orderMembers(); members != self.sentMembers_) {
       MallOrderJournal::refused(self.sentMembers_);
       self.sentMembers_ = members;
