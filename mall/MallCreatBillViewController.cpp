@@ -73,13 +73,28 @@ bool isPaid(const MallListedOrder& order) {
   return order.status == mall_order::kUnderWay || order.status == mall_order::kComplete;
 }
 
-// The listed order is one of these members: the same delivery address, pay mode, goods total and
-// items (sku and number).
-bool isOrderOf(const MallListedOrder& order, const Json& members) {
+// The order's items as sku and number, in one order.
+std::vector<std::pair<std::string, std::string>> itemLines(const Json& members) {
   std::vector<std::pair<std::string, std::string>> lines;
   if (const Json* items = platform::json::member(members, "items"); items && items->is_array())
     for (const auto& item : *items) lines.emplace_back(mall::textOf(item, "skuId"), mall::textOf(item, "number"));
   std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// Two orders' members are the same intent: the same goods (items by sku and number) to the same
+// address. The rest is the form's: an item's list price or limit differs with the way the form was
+// reached (after a login or not), and a fresh form opens with its own pay mode, no coupon and no
+// invoice; an order in doubt is looked up with the members it was sent with.
+bool isSameGoods(const Json& left, const Json& right) {
+  return mall::textOf(left, "deliverAddressId") == mall::textOf(right, "deliverAddressId") &&
+         itemLines(left) == itemLines(right);
+}
+
+// The listed order is one of these members: the same delivery address, pay mode, goods total and
+// items (sku and number).
+bool isOrderOf(const MallListedOrder& order, const Json& members) {
+  const auto lines = itemLines(members);
   // The address goes by its id in the order sent and as one of the bar-separated parts of the
   // order's "deliverAddress" (the first, before the shown place and street).
   const std::string address = mall::textOf(members, "deliverAddressId");
@@ -422,12 +437,17 @@ void MallCreatBillViewController::createOrder() {
   // One intent, one order: an order that may have been made is looked for before another is made,
   // also one that an earlier screen or run left on its way (unknown, or made and not yet billed).
   if (!orderOutcomeUnknown_) {
-    if (auto left = MallOrderJournal::find(orderMembers())) {
-      sentMembers_ = std::move(left->members);
-      sentAt_ = left->sent;
-      recordedOrderNo_ = std::move(left->orderNo);
-      ordersBefore_ = std::move(left->ordersBefore);
+    // Of the same goods, not only of the same members: a fresh form of the goods may carry their
+    // items otherwise, or open with another pay mode, than the form that sent the order did.
+    const Json members = orderMembers();
+    for (auto& left : MallOrderJournal::records()) {
+      if (!isSameGoods(left.members, members)) continue;
+      sentMembers_ = std::move(left.members);
+      sentAt_ = left.sent;
+      recordedOrderNo_ = std::move(left.orderNo);
+      ordersBefore_ = std::move(left.ordersBefore);
       orderOutcomeUnknown_ = true;
+      break;
     }
   }
   if (orderOutcomeUnknown_) return lookUpOrder();
@@ -522,7 +542,12 @@ void MallCreatBillViewController::lookUpOrder() {
       return self.tellPaid(*match.paid, orders);
     }
     // Cancelled, or certainly never made (nothing of these goods since): this is a new one, and
-    // the orders just listed are those before it.
+    // the orders just listed are those before it. It goes as the form now stands (a fresh form
+    // may hold another pay mode, coupon or invoice than the record it found), in place of that record.
+    if (const Json members = self.orderMembers(); members != self.sentMembers_) {
+      MallOrderJournal::refused(self.sentMembers_);
+      self.sentMembers_ = members;
+    }
     self.sendOrder(ordersOf(orders, self.sentMembers_));
   });
 }

@@ -547,6 +547,59 @@ TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseOutcomeIsUnknownIsLookedUpBe
   }
 }
 
+// The form a login led to carries its items otherwise (a list price, no limit) than the one the
+// same goods open without it, and a fresh form opens with its own pay mode. An order of the first
+// lost on its way is still the one a fresh form of the same goods looks up: made, it goes on as it
+// was made (billed, or paid on delivery) and no other is; never made, the fresh form's order goes
+// in its place, once.
+TEST_F(MallCreatBillViewControllerTest, AFreshFormOfTheSameGoodsLooksUpTheOrderLostOnItsWayBeforeMakingOne) {
+  struct Case {
+    const char* name;
+    standin::ScriptedAnswer answer;  // in place of the mall's answer to the first order
+    bool onDelivery;                 // the first order is paid on delivery
+    size_t orderCalls;               // createorder requests in all
+  };
+  const Case cases[] = {
+      {"made, its reply lost", standin::ScriptedAnswer::httpStatus(504).processingFirst(), false, 1},
+      {"made to be paid on delivery, its reply lost", standin::ScriptedAnswer::httpStatus(504).processingFirst(), true, 1},
+      {"lost before anything was made", standin::ScriptedAnswer::httpStatus(504), false, 2},
+  };
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 10; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t madeBefore = ordersMade();
+    const size_t callsBefore = mallCalls("createorder");
+    const size_t receiptsBefore = receipts().size();
+    Json afterLogin = buyNow(2, c.onDelivery ? Json::array({0}) : Json::array({0, 1}));
+    afterLogin["items"][0].erase("limitNumber");
+    afterLogin["items"][0]["costPrice"] = 1200;
+    mall->script("createorder", c.answer, 1);
+    auto first = openOrder(std::move(afterLogin));
+    tapPay(c.onDelivery ? "确定" : "付款");
+    ASSERT_TRUE(first->isOrderOutcomeUnknown());
+    services->navigation->popToRoot(false);
+    settle();
+
+    openOrder(buyNow(2));
+    tapPay();
+    EXPECT_GT(mallCalls("customerOrders"), 0u);
+    EXPECT_EQ(mallCalls("createorder"), callsBefore + c.orderCalls);
+    EXPECT_EQ(ordersMade(), madeBefore + 1);
+    if (c.onDelivery) {
+      ASSERT_EQ(receipts().size(), receiptsBefore + 1) << prompt().value_or(top()->className());
+      EXPECT_EQ(receipts().back()->transactionData["K_TRANSACTION_AMOUNT"], "19.80");
+    } else {
+      auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+      ASSERT_TRUE(page) << prompt().value_or(top()->className());
+      EXPECT_EQ(page->amountText(), "19.80");
+    }
+    if (c.orderCalls == 2) EXPECT_EQ(orderBodies().back()["items"], buyNow(2)["items"]) << "the form as it stands goes";
+    EXPECT_TRUE(MallOrderJournal::records().empty()) << "the record found went with its order";
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 // A slow mall: while the order is on its way, another tap sends nothing; the order that arrives
 // is billed once.
 TEST_F(MallCreatBillViewControllerTest, WhileTheOrderIsHeldATapSendsNothingMore) {

@@ -5,7 +5,7 @@
 // time it was sent are written atomically before the order leaves: a record that cannot be
 // written stops the order. Once the mall has made it, the record holds the order's number too; it
 // leaves the orders on their way once the order's bill exists (or the order is paid on delivery).
-// A run that dies on the way leaves the record behind: the next order of the same members goes on
+// A run that dies on the way leaves the record behind: the next order of the same goods goes on
 // with that order (looked up among the user's orders) rather than making another.
 //
 // A look-up must never take another order for this one: it takes the order the record names, or,
