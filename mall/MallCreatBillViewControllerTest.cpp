@@ -593,7 +593,9 @@ TEST_F(MallCreatBillViewControllerTest, AFreshFormOfTheSameGoodsLooksUpTheOrderL
       ASSERT_TRUE(page) << prompt().value_or(top()->className());
       EXPECT_EQ(page->amountText(), "19.80");
     }
-    if (c.orderCalls == 2) EXPECT_EQ(orderBodies().back()["items"], buyNow(2)["items"]) << "the form as it stands goes";
+    if (c.orderCalls == 2) {
+      EXPECT_EQ(orderBodies().back()["items"], buyNow(2)["items"]) << "the form as it stands goes";
+    }
     EXPECT_TRUE(MallOrderJournal::records().empty()) << "the record found went with its order";
     services->navigation->popToRoot(false);
     settle();

@@ -289,7 +289,9 @@ TEST_F(MultiPayEndToEndTest, AfterAnActivationFromDoneThePayPasswordIsAskedAsThe
     EXPECT_EQ(screen->tableView()->numberOfRows(0), c.walletRows) << "the rows the wallet now has are on screen";
     const std::string shown = inspector().render();
     EXPECT_EQ(shown.find("请在密码管理中设置支付密码"), std::string::npos) << shown;
-    if (c.footer) EXPECT_NE(shown.find(c.footer), std::string::npos) << shown;
+    if (c.footer) {
+      EXPECT_NE(shown.find(c.footer), std::string::npos) << shown;
+    }
     if (c.asks) {
       ASSERT_TRUE(screen->doneButton()->tap());
       EXPECT_EQ(prompt(), "请输入正确的密码");
