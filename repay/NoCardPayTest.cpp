@@ -87,6 +87,10 @@ class NoCardPayTest : public testing::RepayTestFixture {
     settle();
     return pay;
   }
+  // A card swiped on the armed reader, and its track read by the pay screen.
+  bool swipeInto(NVXNoCardPayViewController& pay) {
+    return pump([&] { return box->isArmed(); }, 10) && box->swipe() && pump([&] { return !pay.track().empty(); }, 10);
+  }
   // The pay screen with its no-card section open and Done pressed: the fee alert is up (nothing
   // when it did not come).
   std::shared_ptr<NVXNoCardPayViewController> feeOffered() {
@@ -394,8 +398,7 @@ TEST_F(NoCardPayTest, TheSwipeSectionChecksReaderSwipeAndPinInThatOrder) {
   settle();
   ASSERT_TRUE(pay->doneButton()->tap());
   EXPECT_EQ(prompt(), NVXNoCardPayViewController::kSwipeFirst);
-  ASSERT_TRUE(pump([&] { return box->isArmed(); }, 10) && box->swipe());
-  ASSERT_TRUE(pump([&] { return !pay->track().empty(); }, 10));
+  ASSERT_TRUE(swipeInto(*pay));
   settle();
   ASSERT_TRUE(pay->doneButton()->tap());
   EXPECT_EQ(prompt(), NVXNoCardPayViewController::kWrongPin);
@@ -409,8 +412,7 @@ TEST_F(NoCardPayTest, TheSwipeSectionOpenedAgainWaitsForANewSwipe) {
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);
   openSection(false);
-  ASSERT_TRUE(pump([&] { return box->isArmed(); }, 10) && box->swipe());
-  ASSERT_TRUE(pump([&] { return !pay->track().empty(); }, 10));
+  ASSERT_TRUE(swipeInto(*pay));
   settle();
 
   openSection(true);
@@ -596,8 +598,7 @@ TEST_F(NoCardPayTest, WithoutAPinKeyTheSwipeCommitIsNotSentAndTheScreenLeaves) {
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);
   openSection(false);
-  ASSERT_TRUE(pump([&] { return box->isArmed(); }, 10) && box->swipe());
-  ASSERT_TRUE(pump([&] { return !pay->track().empty(); }, 10));
+  ASSERT_TRUE(swipeInto(*pay));
   User::currentUser().setPsamPIK(platform::Json());
   auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(pay->passwordTextField()->inputView());
   ASSERT_TRUE(keypad);
