@@ -156,10 +156,16 @@ void NVXMapViewController::getOutletsInfos(int pageStart, double lon, double lat
   const OutletRect rect = OutletOperations::rectangle(lon, lat, isRefresh, isToList, span);
   std::optional<Location> requestLocation = NVXMap_ ? NVXMap_->currentLocation() : std::nullopt;
   auto weak = platform::weakSelf(this);
+  const bool loadMore = draggingForMore_;
   OutletOperations::getStoreInfos(
       pageStart, rect,
-      [weak, pageStart, requestLocation](Reply<OutletPage> reply) {
-        if (auto self = weak.lock()) self->onPage(std::move(reply), pageStart, requestLocation);
+      [weak, pageStart, requestLocation, loadMore](Reply<OutletPage> reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        // The list's next drag asks for a page that failed again: skipped, its outlets would be
+        // missing and the following page numbered on from where the list stopped.
+        if (loadMore && !reply.isOk() && self->scorllPage_ == pageStart + 1) self->scorllPage_ = pageStart;
+        self->onPage(std::move(reply), pageStart, requestLocation);
       },
       platform::sharedSelf(this));
 }
@@ -403,6 +409,7 @@ void NVXMapViewController::scrollViewDidEndDragging() {
   const double offset = NVXScrollView_->contentOffset().y;
   if (offset - kLoadMoreDrag <= contentHeight() - NVXScrollView_->frame().height) return;
   const std::string city = currentCity();
+  draggingForMore_ = true;
   if (city == gpsCity()) {
     showWaiting();
     const Coordinate at = here();
@@ -411,6 +418,7 @@ void NVXMapViewController::scrollViewDidEndDragging() {
   } else {
     getMoreStores(city, scorllPage_);
   }
+  draggingForMore_ = false;
   if (loadingView_) loadingView_->setHidden(true);
   ++scorllPage_;
 }

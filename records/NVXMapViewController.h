@@ -114,6 +114,7 @@ class NVXMapViewController : public NVXViewController,
   bool isFromCityList_ = false;
   int pageNo_ = 0, pageSize_ = 0, pageStart_ = 0, totalCount_ = 0, totalPage_ = 0;
   int scorllPage_ = 2;
+  bool draggingForMore_ = false;  // the query being sent is the list's load-more
   std::shared_ptr<ToolbarView> toolbarView_;
   int tabBarHeight_ = 0;
   // The indicators this screen put over the navigation stack.

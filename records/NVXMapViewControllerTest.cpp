@@ -260,6 +260,29 @@ TEST_F(OutletMapTest, AFailedFirstPageStopsTheListUntilAGoodPage) {
   EXPECT_EQ(lastQuery("pageStart"), "2");
 }
 
+// A drag whose page fails leaves that page to the next drag: skipped, its ten outlets would be
+// missing and the next page's numbered on from where the list stopped.
+TEST_F(OutletMapTest, ADragWhosePageFailedAsksForThatPageAgain) {
+  LocationSimulator::fix({39.9, 116.4});
+  open();
+  pages(1);
+  ASSERT_TRUE(inspector().tap(NVXMapViewController::kListMode).isOk());
+  pages(2);
+  server->script("getStoreInfos", standin::MainApiStandin::Scripted::error("9999", "网点查询失败"), 1);
+  ASSERT_TRUE(inspector().drag(ui::Inspector::Drag::PullUp).isOk());
+  pages(3);
+  EXPECT_EQ(lastQuery("pageStart"), "2");
+  EXPECT_EQ(screen->outletsList()->outletsArray().size(), 10u);
+  ASSERT_TRUE(inspector().drag(ui::Inspector::Drag::PullUp).isOk());
+  pages(4);
+  EXPECT_EQ(lastQuery("pageStart"), "2");
+  ASSERT_EQ(screen->outletsList()->outletsArray().size(), 17u);
+  EXPECT_EQ(screen->outletsList()->outletsArray()[10]->indexStr, "11");
+  ASSERT_TRUE(inspector().drag(ui::Inspector::Drag::PullUp).isOk());
+  pages(5);
+  EXPECT_EQ(lastQuery("pageStart"), "3");
+}
+
 // The spinner lies over the whole navigation stack: one left behind takes every touch for good.
 TEST_F(OutletMapTest, ThePagesSpinnerEndsWithTheScreenAndWithAnExpiredLogin) {
   // Taken home (a notice opened from the background) while the phone is still looking for itself.
