@@ -215,6 +215,20 @@ TEST_F(CinemaChoiceTest, ACinemaWithNothingOfTheFilmToBuyOpensAnEmptyList) {
   EXPECT_FALSE(prompt());
 }
 
+// A cinema whose shows of the film come without a show list opens nothing: the reply is
+// unreadable, and the choice stays where it was.
+TEST_F(CinemaChoiceTest, ACinemaAnsweredWithoutAShowListOpensNoShowTimes) {
+  auto screen = openChoice();
+  ASSERT_TRUE(listed(*screen, 10));
+  server->script("getFilmShowTime", standin::MainApiStandin::Scripted::success(platform::Json::object(
+                                        {{"showDate", platform::Json::array({"2026-12-13"})}})), 1);
+  ASSERT_TRUE(inspector().tapCellWithText("诺维萨影城(王府井店)").isOk());
+  ASSERT_TRUE(settleUntil([&] { return prompt() == platform::Strings::localized("Error_Data"); }, 0.1))
+      << inspector().render();
+  settle(0.5);
+  EXPECT_EQ(top(), screen);
+}
+
 // A day answered without a show list says so and is asked again when chosen again; one answered
 // with an empty list lists nothing, silently, and is kept for the visit.
 TEST_F(CinemaChoiceTest, ADayAnsweredWithoutAShowListSaysSoAndIsAskedAgain) {

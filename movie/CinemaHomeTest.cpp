@@ -552,6 +552,53 @@ TEST(DetailMovieTexts, ActorsDatesAndSynopsisAreWrittenForThePage) {
   EXPECT_EQ(MovieCell::releaseDate("2026-12-01"), "2026-12-01");
 }
 
+
+// On a screen wider than 320 points the page a fling ends on is counted in the screen's own page
+// width: the bar names, and its buy area buys, the film the page shows.
+TEST_F(CinemaHomeTest, OnAWideScreenTheBarNamesAndBuysThePageShown) {
+  using Drag = platform::ui::Inspector::Drag;
+  constexpr double kWide = 375;
+  auto& films = standinState<standin::MovieState>()->films;
+  const Json first = films[0];
+  for (int n = 3; n <= 7; ++n) {
+    Json film = first;
+    film["filmId"] = "F100" + std::to_string(n);
+    film["filmName"] = "片" + std::to_string(n);
+    films.push_back(film);
+  }
+  MovieCityStore::store(fixtureCity("110"));
+  auto& screen = platform::Device::screen().bounds;
+  const double narrow = screen.width;
+  screen.width = kWide;
+  struct Restore {
+    double& width;
+    double was;
+    ~Restore() { width = was; }
+  } restore{screen.width, narrow};
+  auto home = std::make_shared<CinemaViewController>();
+  for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{services->mainWindow, services->navigation->view()}) {
+    auto frame = view->frame();
+    frame.width = kWide;
+    view->setFrame(frame);
+  }
+  services->navigation->push(home, false);
+  settle(0);
+  ASSERT_EQ(home->view()->frame().width, kWide);
+  ASSERT_EQ(home->movieScrol()->frame().width, kWide);
+  ASSERT_TRUE(settleUntil([&] { return home->movieArray().size() == 7; })) << inspector().render();
+  home->changeMode();
+  settle(CinemaViewController::kSwitchSeconds);
+  ASSERT_TRUE(home->isPagerShown());
+  for (int page = 1; page <= 6; ++page) ASSERT_TRUE(inspector().drag(Drag::Left).isOk()) << page;
+  ASSERT_EQ(home->movieScrol()->contentOffset().x, 6 * kWide);
+  EXPECT_EQ(home->currentPageLabel()->text(), "7");
+  EXPECT_EQ(home->titleLabel()->text(), "片7");
+  ASSERT_TRUE(inspector().tap(CinemaViewController::kBuyTitle).isOk()) << inspector().render();
+  auto choice = std::dynamic_pointer_cast<SelectCinemaViewController>(top());
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->filmItem().filmId, "F1007");
+}
+
 }  // namespace
 }  // namespace nvx
 

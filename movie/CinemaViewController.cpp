@@ -75,7 +75,10 @@ void CinemaViewController::viewDidLoad() {
     auto self = weak.lock();
     if (!self) return;
     self->pagerMoving_ = false;
-    const int page = static_cast<int>(std::floor(pager.contentOffset().x / kPageWidth));
+    // Pages are as wide as the screen's view, whatever the phone's width.
+    const double width = self->view()->frame().width;
+    if (width <= 0) return;
+    const int page = static_cast<int>(std::floor(pager.contentOffset().x / width));
     if (page >= 0 && page < static_cast<int>(self->movieArray_.size())) self->showMoviePage(page);
   };
   root->addSubview(movieScrol_);

@@ -34,7 +34,6 @@ class CinemaViewController : public NVXBaseViewController, public CinemaCitiesDe
   // The host whose reachability tells how the phone is connected.
   static constexpr const char* kProbeHost = "www.example.com";
   static constexpr double kSwitchSeconds = 1.0;
-  static constexpr double kPageWidth = 320;
   // The tag of the clear button over page n is kPageButtonTag + n (the picture view's is n).
   static constexpr int kPageButtonTag = 1000;
 

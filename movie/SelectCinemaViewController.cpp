@@ -284,6 +284,11 @@ void SelectCinemaViewController::cinemaChosen(const CinemaInfoEntity& cinema) {
           if (reply.shouldPrompt()) HudExt::prompt(reply.text());
           return;
         }
+        // Without a show list the reply tells nothing of the cinema's shows: no screen to open.
+        if (!reply.data().showListed) {
+          HudExt::promptDataError();
+          return;
+        }
         auto play = std::make_shared<SelectPlayTimeViewController>();
         play->setFilmItem(self->filmItem_);
         play->setCinemaInfo(cinema);
