@@ -221,6 +221,31 @@ TEST_F(MallProductPageTest, TheDefaultPictureLeadsAndThePriceRowFollowsTheOfferA
   }
 }
 
+// The promotions follow the last price line: right under the one price, or under the reduced price
+// with the sold count right after them.
+TEST_F(MallProductPageTest, ThePromotionsFollowTheLastPriceLine) {
+  struct Case {
+    int sale;
+    int cost;
+    double captionY;
+    double soldY;
+  };
+  for (const auto& c : {Case{990, 990, 30, 47}, Case{990, 1200, 60, 83}}) {
+    Json p = product(c.sale, c.cost);
+    p["nuvexaDaZhe"] = "九折";
+    p["saleCount"] = "5";
+    open(p);
+    auto caption = inspector().byText("优惠信息:");
+    auto lines = inspector().byText("九折\n");
+    auto sold = inspector().byText("最近售出：  5件");
+    ASSERT_TRUE(caption && lines && sold) << c.cost;
+    EXPECT_EQ(caption->frame().y, c.captionY) << c.cost;
+    EXPECT_EQ(lines->frame().y, c.captionY + 6.5) << c.cost;
+    EXPECT_EQ(sold->frame().y, c.soldY) << c.cost;
+    services->navigation->popToRoot(false);
+  }
+}
+
 TEST_F(MallProductPageTest, TheGallerySwipesWithoutWrappingAndTheButtonsOpenTheSkuChoice) {
   auto page = open(product(990, 1200));
   page->handleSwipe(MallProductDetailViewController::Swipe::Right);

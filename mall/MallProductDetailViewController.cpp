@@ -320,8 +320,10 @@ std::shared_ptr<platform::ui::View> MallProductDetailViewController::priceRow() 
     row->addSubview(timerLabel_);
   }
   if (!favourableMsgArray_.empty()) {
-    row->addSubview(productLabel({10, 30 + top, reduced ? 100.0 : 80.0, 30}, "优惠信息:"));
-    auto list = productLabel({70, 36.5 + top, kPromotionWidth, 17.0 * lines}, promotions, 13);
+    // Under the reduced price the promotions come a little closer than the price lines' own step.
+    const double promotionsTop = reduced ? 60 : 30;
+    row->addSubview(productLabel({10, promotionsTop, reduced ? 100.0 : 80.0, 30}, "优惠信息:"));
+    auto list = productLabel({70, promotionsTop + 6.5, kPromotionWidth, 17.0 * lines}, promotions, 13);
     list->setNumberOfLines(0);
     row->addSubview(list);
   }
