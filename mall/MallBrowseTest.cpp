@@ -246,6 +246,23 @@ TEST_F(MallProductPageTest, ThePromotionsFollowTheLastPriceLine) {
   }
 }
 
+// The viewer opens at the tapped picture's own full-screen picture; a gallery picture without one
+// opens the viewer at its last picture, never past the end where nothing could close it.
+TEST_F(MallProductPageTest, TheViewerStartsAtTheTappedPictureOrItsLast) {
+  auto page = open(product(990, 1200));
+  ASSERT_EQ(page->showPicArray().size(), 2u);
+  for (const auto& [tapped, shownX] : std::vector<std::pair<int, double>>{{0, 0}, {1, 320}, {2, 320}}) {
+    page->handleTap(tapped);
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(page->presentedViewController());
+    ASSERT_TRUE(navigation) << tapped;
+    auto viewer = std::dynamic_pointer_cast<MallLargeImagesViewController>(navigation->topViewController());
+    ASSERT_TRUE(viewer && viewer->largeScrollView()) << tapped;
+    EXPECT_EQ(viewer->largeScrollView()->contentOffset().x, shownX) << tapped;
+    page->dismissModal(false);
+    settle();
+  }
+}
+
 TEST_F(MallProductPageTest, TheGallerySwipesWithoutWrappingAndTheButtonsOpenTheSkuChoice) {
   auto page = open(product(990, 1200));
   page->handleSwipe(MallProductDetailViewController::Swipe::Right);

@@ -493,7 +493,11 @@ void MallLargeImagesViewController::viewDidLoad() {
     });
     largeScrollView_->addSubview(picture);
   }
-  if (clickedImage_ >= 1) largeScrollView_->setContentOffset({320.0 * clickedImage_, 0});
+  // A gallery picture whose full-screen picture could not be had shows the last one: past the end
+  // there is no picture whose tap closes the viewer.
+  const int last = static_cast<int>(largeImagesArray_.size()) - 1;
+  const int first = std::min(clickedImage_, last);
+  if (first >= 1) largeScrollView_->setContentOffset({320.0 * first, 0});
   view()->addSubview(largeScrollView_);
 }
 
