@@ -221,6 +221,48 @@ TEST_F(MallProductPageTest, TheDefaultPictureLeadsAndThePriceRowFollowsTheOfferA
   }
 }
 
+// The promotions follow the last price line: right under the one price, or under the reduced price
+// with the sold count right after them.
+TEST_F(MallProductPageTest, ThePromotionsFollowTheLastPriceLine) {
+  struct Case {
+    int sale;
+    int cost;
+    double captionY;
+    double soldY;
+  };
+  for (const auto& c : {Case{990, 990, 30, 47}, Case{990, 1200, 60, 83}}) {
+    Json p = product(c.sale, c.cost);
+    p["nuvexaDaZhe"] = "九折";
+    p["saleCount"] = "5";
+    open(p);
+    auto caption = inspector().byText("优惠信息:");
+    auto lines = inspector().byText("九折\n");
+    auto sold = inspector().byText("最近售出：  5件");
+    ASSERT_TRUE(caption && lines && sold) << c.cost;
+    EXPECT_EQ(caption->frame().y, c.captionY) << c.cost;
+    EXPECT_EQ(lines->frame().y, c.captionY + 6.5) << c.cost;
+    EXPECT_EQ(sold->frame().y, c.soldY) << c.cost;
+    services->navigation->popToRoot(false);
+  }
+}
+
+// The viewer opens at the tapped picture's own full-screen picture; a gallery picture without one
+// opens the viewer at its last picture, never past the end where nothing could close it.
+TEST_F(MallProductPageTest, TheViewerStartsAtTheTappedPictureOrItsLast) {
+  auto page = open(product(990, 1200));
+  ASSERT_EQ(page->showPicArray().size(), 2u);
+  for (const auto& [tapped, shownX] : std::vector<std::pair<int, double>>{{0, 0}, {1, 320}, {2, 320}}) {
+    page->handleTap(tapped);
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(page->presentedViewController());
+    ASSERT_TRUE(navigation) << tapped;
+    auto viewer = std::dynamic_pointer_cast<MallLargeImagesViewController>(navigation->topViewController());
+    ASSERT_TRUE(viewer && viewer->largeScrollView()) << tapped;
+    EXPECT_EQ(viewer->largeScrollView()->contentOffset().x, shownX) << tapped;
+    page->dismissModal(false);
+    settle();
+  }
+}
+
 TEST_F(MallProductPageTest, TheGallerySwipesWithoutWrappingAndTheButtonsOpenTheSkuChoice) {
   auto page = open(product(990, 1200));
   page->handleSwipe(MallProductDetailViewController::Swipe::Right);

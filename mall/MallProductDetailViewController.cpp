@@ -320,8 +320,10 @@ std::shared_ptr<platform::ui::View> MallProductDetailViewController::priceRow() 
     row->addSubview(timerLabel_);
   }
   if (!favourableMsgArray_.empty()) {
-    row->addSubview(productLabel({10, 30 + top, reduced ? 100.0 : 80.0, 30}, "优惠信息:"));
-    auto list = productLabel({70, 36.5 + top, kPromotionWidth, 17.0 * lines}, promotions, 13);
+    // Under the reduced price the promotions come a little closer than the price lines' own step.
+    const double promotionsTop = reduced ? 60 : 30;
+    row->addSubview(productLabel({10, promotionsTop, reduced ? 100.0 : 80.0, 30}, "优惠信息:"));
+    auto list = productLabel({70, promotionsTop + 6.5, kPromotionWidth, 17.0 * lines}, promotions, 13);
     list->setNumberOfLines(0);
     row->addSubview(list);
   }
@@ -491,7 +493,11 @@ void MallLargeImagesViewController::viewDidLoad() {
     });
     largeScrollView_->addSubview(picture);
   }
-  if (clickedImage_ >= 1) largeScrollView_->setContentOffset({320.0 * clickedImage_, 0});
+  // A gallery picture whose full-screen picture could not be had shows the last one: past the end
+  // there is no picture whose tap closes the viewer.
+  const int last = static_cast<int>(largeImagesArray_.size()) - 1;
+  const int first = std::min(clickedImage_, last);
+  if (first >= 1) largeScrollView_->setContentOffset({320.0 * first, 0});
   view()->addSubview(largeScrollView_);
 }
 
