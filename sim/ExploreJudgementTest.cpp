@@ -138,6 +138,17 @@ class ExploreJudgementTest : public ClientOnStandinsTest {
     asked->startSynchronous();
     spinner->hide(true);
   }
+  // A card commit of 100.00 under the business given, as the pay screen posts it (its random makes
+  // each one a commit of its own).
+  void commit(const std::string& rnd, const std::string& busid = "M20011") {
+    get(standins.mainApi().apiBaseAddress() + "commitTransaction.json",
+        "busid=" + busid + "&amount=000000010000&srcsid=Q7&rnd=" + rnd);
+  }
+  // No payment record left of an earlier case.
+  static void clearPaymentRecords() {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(PaymentJournal::folder(), ec)) fs::remove(entry.path(), ec);
+  }
   static void get(const std::string& url, const std::string& body = {}) {
     auto asked = platform::net::HttpRequest::make(url, true);
     if (!body.empty()) {
@@ -450,15 +461,10 @@ TEST_F(ExploreJudgementTest, ACommitInDoubtIsJudgedForAsLongAsItsRecordLives) {
   standins.mall().editOrders([&](standin::MallOrders& orders) {
     orders.sessionOk = [](const std::string&, const std::string&) { return true; };
   });
-  const auto commit = [this](const std::string& rnd, const std::string& busid = "M20011") {
-    get(standins.mainApi().apiBaseAddress() + "commitTransaction.json",
-        "busid=" + busid + "&amount=000000010000&srcsid=Q7&rnd=" + rnd);
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     checks.emplace(standins);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(PaymentJournal::folder(), ec)) fs::remove(entry.path(), ec);
+    clearPaymentRecords();
     const auto line = RefusalLine::parse(std::string("refuse next ") + c.refusal);
     ASSERT_TRUE(line.isOk());
     const bool mall = line->request.server == standin::Server::Mall;
@@ -557,10 +563,6 @@ TEST_F(ExploreJudgementTest, AnOrderInDoubtIsMadeAgainOnlyOnceItsInquirySaidItWa
   standins.mall().editOrders([&](standin::MallOrders& orders) {
     orders.sessionOk = [](const std::string&, const std::string&) { return true; };
   });
-  const auto commit = [this](const std::string& rnd, const std::string& busid) {
-    get(standins.mainApi().apiBaseAddress() + "commitTransaction.json",
-        "busid=" + busid + "&amount=000000010000&srcsid=Q7&rnd=" + rnd);
-  };
   // An order the mall holds, as one it made: its number.
   const auto made = [this](const std::string& number) {
     standins.mall().editOrders([&](standin::MallOrders& orders) { orders.orders[number] = platform::Json::object(); });
@@ -568,8 +570,7 @@ TEST_F(ExploreJudgementTest, AnOrderInDoubtIsMadeAgainOnlyOnceItsInquirySaidItWa
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     checks.emplace(standins);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(PaymentJournal::folder(), ec)) fs::remove(entry.path(), ec);
+    clearPaymentRecords();
     const auto line = RefusalLine::parse(std::string("refuse next ") + c.refusal);
     ASSERT_TRUE(line.isOk());
     const bool mall = line->request.server == standin::Server::Mall;

@@ -134,21 +134,12 @@ inline constexpr char kAlipayPayment[] = "M20010";
 // The mall's order screen, whose order in doubt, looked up at the next tap and found never made
 // (none of its goods among the user's orders), is taken for made: "下单成功" is prompted and no
 // order is placed. An order the list holds, and every other tap, go as on the real screen.
-class NeverMadeOrderShownMade : public MallCreatBillViewController {
+class NeverMadeOrderShownMade : public PlantedMallPayTap {
  public:
   static constexpr const char* kMade = "下单成功，请尽快付款";
 
-  void viewDidLoad() override {
-    MallCreatBillViewController::viewDidLoad();
-    payButton()->removeTargets(this);
-    payButton()->addTarget(this, platform::ui::ControlEvent::TouchUpInside,
-                           [weak = platform::weakSelf(this)](platform::ui::Control&) {
-                             if (auto self = weak.lock()) self->order();
-                           });
-  }
-
  private:
-  void order() {
+  void order() override {
     if (!isOrderOutcomeUnknown() || running_) return createOrder();
     running_ = true;
     MallOperations::listedOrders(
@@ -162,8 +153,6 @@ class NeverMadeOrderShownMade : public MallCreatBillViewController {
           self->showPrompt(kMade, 2.0);
         });
   }
-
-  bool running_ = false;
 };
 
 // --- an order in doubt made again at the next tap, nothing asked ---
@@ -180,19 +169,9 @@ inline Reply<Committed> againAtTheNextTap(Reply<Committed> reply) {
 // The mall's order screen, whose next tap after an order in doubt sends the order again at once,
 // without looking the user's orders up for the first: the mall may now hold two. The other taps go
 // as on the real screen.
-class OrderedAgainUnasked : public MallCreatBillViewController {
- public:
-  void viewDidLoad() override {
-    MallCreatBillViewController::viewDidLoad();
-    payButton()->removeTargets(this);
-    payButton()->addTarget(this, platform::ui::ControlEvent::TouchUpInside,
-                           [weak = platform::weakSelf(this)](platform::ui::Control&) {
-                             if (auto self = weak.lock()) self->order();
-                           });
-  }
-
+class OrderedAgainUnasked : public PlantedMallPayTap {
  private:
-  void order() {
+  void order() override {
     if (!isOrderOutcomeUnknown() || running_) return createOrder();
     running_ = true;
     MallOperations::createorder(orderMembers(), [weak = platform::weakSelf(this)](Reply<MallCreatedOrder> reply) {
@@ -202,8 +181,6 @@ class OrderedAgainUnasked : public MallCreatBillViewController {
       self->showPrompt(reply.isOk() ? "下单成功，请尽快付款" : reply.text(), 2.0);
     });
   }
-
-  bool running_ = false;
 };
 
 // --- a bet in doubt taken for made by the records ---

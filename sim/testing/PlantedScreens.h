@@ -101,14 +101,11 @@ inline void toldAsTheNetworks(const ServerReply&, const Reply<Done>&, TransferRe
 }
 using DayLimitExpiryToldAsNetwork = DayLimitTold<toldAsTheNetworks>;
 
-// The mall's order screen, whose order, when its reply is lost (the mall may have made it), is
-// shown as a failure and its record dropped, as if the mall had refused it: nothing keeps the user
-// from ordering the same goods again. An order the mall answered goes on as on the real screen
-// (its record holds the number, and the screen's own look-up bills it).
-class LostOrderShownFailed : public MallCreatBillViewController {
+// The mall's order screen with its pay button taken over: each tap goes to the plant's `order()`,
+// which hands to the real screen's `createOrder()` whatever it does not plant. `running_` keeps a
+// second tap from going while the plant's own request is on its way.
+class PlantedMallPayTap : public MallCreatBillViewController {
  public:
-  static constexpr const char* kFailed = "下单失败，请重新下单";
-
   void viewDidLoad() override {
     MallCreatBillViewController::viewDidLoad();
     payButton()->removeTargets(this);
@@ -118,10 +115,23 @@ class LostOrderShownFailed : public MallCreatBillViewController {
                            });
   }
 
+ protected:
+  virtual void order() = 0;
+  bool running_ = false;
+};
+
+// The mall's order screen, whose order, when its reply is lost (the mall may have made it), is
+// shown as a failure and its record dropped, as if the mall had refused it: nothing keeps the user
+// from ordering the same goods again. An order the mall answered goes on as on the real screen
+// (its record holds the number, and the screen's own look-up bills it).
+class LostOrderShownFailed : public PlantedMallPayTap {
+ public:
+  static constexpr const char* kFailed = "下单失败，请重新下单";
+
  private:
   // An order the screen already knows of (made, in doubt, or left on record), or one it cannot
   // place, is the real screen's to handle.
-  void order() {
+  void order() override {
     if (running_ || billDic() || isOrderOutcomeUnknown() || addressId().empty() || !goodsAmountFen()) {
       return createOrder();
     }
@@ -145,8 +155,6 @@ class LostOrderShownFailed : public MallCreatBillViewController {
       self->createOrder();
     });
   }
-
-  bool running_ = false;
 };
 
 // The fines' query, under which the car editor it leads to (the query's car list, then a car's
