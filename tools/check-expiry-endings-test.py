@@ -2,9 +2,10 @@
 """tools/check-expiry-endings.py on a small tree: each kind of caller that would tell an expired
 login again fails it, by name, and the callers that let the expiry end their handling pass."""
 import pathlib
-import subprocess
 import sys
 import tempfile
+
+from checktree import Verdicts, run_check, write_tree
 
 CHECK = pathlib.Path(__file__).resolve().parent / "check-expiry-endings.py"
 
@@ -44,23 +45,16 @@ GOOD = {
 
 
 def run(tree):
-    done = subprocess.run([sys.executable, str(CHECK), str(tree)], capture_output=True, text=True)
-    return done.returncode, done.stdout + done.stderr
+    return run_check(CHECK, tree)
 
 
 def main():
-    failures = []
-
-    def expect(what, result, code, *words):
-        returned, out = result
-        if returned != code or any(w not in out for w in words):
-            failures.append(f"{what}: exit {returned}, wanted {code} with {words}:\n{out}")
+    verdicts = Verdicts()
+    expect = verdicts.expect
 
     with tempfile.TemporaryDirectory() as temp:
         tree = pathlib.Path(temp)
-        for name, text in GOOD.items():
-            (tree / name).parent.mkdir(parents=True, exist_ok=True)
-            (tree / name).write_text(text, encoding="utf-8")
+        write_tree(tree, GOOD)
         expect("callers that let an expiry end their handling", run(tree), 0, "0 callers")
 
         faults = [
@@ -110,9 +104,7 @@ def main():
                 path.unlink()
             else:
                 path.write_text(before, encoding="utf-8")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return verdicts.exit_code()
 
 
 if __name__ == "__main__":

@@ -30,6 +30,8 @@ import runpy
 import sys
 import tempfile
 
+from checktree import write_file
+
 # The check is a script with a dash in its name: load its functions by path.
 check = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-reply-readers.py"))
 data_reader_problems = check["data_reader_problems"]
@@ -97,28 +99,22 @@ def offenders(root):
     return {problem.split(":", 1)[0] for problem in data_reader_problems(root)}
 
 
-def write(root, path, text):
-    os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-    with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 failures = []
 with tempfile.TemporaryDirectory() as root:
     for path, text in TREE.items():
-        write(root, path, text)
+        write_file(root, path, text)
     found = offenders(root)
     if found != EXPECTED:
         failures.append(f"named {sorted(found)}, expected {sorted(EXPECTED)}")
     # Each new reader gets its call in a target that compiles it in: the check passes.
-    write(root, "fuzz/CMakeLists.txt", FUZZ_CMAKE.replace(
+    write_file(root, "fuzz/CMakeLists.txt", FUZZ_CMAKE.replace(
         "foreach(file pay/Journal.cpp core/session/Prefs.cpp)",
         "foreach(file pay/Journal.cpp core/session/Prefs.cpp " + " ".join(NEW) + ")"))
     stored = ("pay/Journal.cpp", "core/session/Prefs.cpp") + NEW
-    write(root, "fuzz/StoredFuzzer.cpp",
+    write_file(root, "fuzz/StoredFuzzer.cpp",
           "".join(f'#include "{p[:-4]}.h"\n' for p in stored) + "void f() {\n" +
           "".join(f"  nvx::{os.path.basename(p)[:-4]}::load();\n" for p in stored) + "}\n")
-    write(root, "fuzz/OtherFuzzer.cpp", '#include "wallet/Compiled.h"\n#include "bills/Included.h"\n'
+    write_file(root, "fuzz/OtherFuzzer.cpp", '#include "wallet/Compiled.h"\n#include "bills/Included.h"\n'
                                         "void f() { nvx::Compiled::load(); nvx::Included::load(); }\n")
     found = offenders(root)
     if found:
@@ -293,17 +289,17 @@ REPLY_TREE["home/Adverts.cpp"] = screen("Adverts", "self->adverts_ = reply.data(
 
 with tempfile.TemporaryDirectory() as root:
     for path, text in REPLY_TREE.items():
-        write(root, path, text)
+        write_file(root, path, text)
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
     if found != REPLY_EXPECTED | STALE:
         failures.append(f"reply reads: named {sorted(found)}, expected {sorted(REPLY_EXPECTED | STALE)}")
     # A read added to a listed file is not listed: the entry names the file's other read.
-    write(root, "client/NVXAppDelegate.cpp", REPLY_TREE["client/NVXAppDelegate.cpp"] +
+    write_file(root, "client/NVXAppDelegate.cpp", REPLY_TREE["client/NVXAppDelegate.cpp"] +
           screen("NVXAppDelegate", 'self->badge(reply.data()["count"]);').replace("::load()", "::refresh()"))
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
     if "client/NVXAppDelegate.cpp" not in found:
         failures.append("reply reads: a read added to a file whose other read is listed passed")
-    write(root, "client/NVXAppDelegate.cpp", REPLY_TREE["client/NVXAppDelegate.cpp"])
+    write_file(root, "client/NVXAppDelegate.cpp", REPLY_TREE["client/NVXAppDelegate.cpp"])
     # Listed as often as they are written, the loop's element read and the second line pass; a
     # line listed more often than written is stale.
     exact = dict(REPLY_EXEMPT)
@@ -318,7 +314,7 @@ with tempfile.TemporaryDirectory() as root:
             {"home/Adverts.cpp"}:
         failures.append(f"reply reads: with every read listed as often as written, named {sorted(found)}")
     # The model compiled into the reply fuzzer but called by nothing there is not reached.
-    write(root, "fuzz/CMakeLists.txt", REPLY_CMAKE.replace(
+    write_file(root, "fuzz/CMakeLists.txt", REPLY_CMAKE.replace(
         "SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources}",
         "SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources} ${PROJECT_SOURCE_DIR}/account/UserInfo.cpp"))
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
@@ -332,33 +328,33 @@ with tempfile.TemporaryDirectory() as root:
         "  auto object = readObject(reply);\n  if (!object) return std::nullopt;\n  return UserInfo::fromJson(*object);\n}\n\n"
         "void AccountOperations::query").replace(
         "readObject);\n}", 'readObject);\n  ReplyReaders::add<UserInfo>("account.readUserInfo", readUserInfo);\n}')
-    write(root, "account/AccountOperations.cpp", typed_operations)
+    write_file(root, "account/AccountOperations.cpp", typed_operations)
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
     if "account/UserInfo.cpp" not in found:
         failures.append("reply reads: a model's helper no reader calls passed because a reader calls the model's parser")
     # A reader of its own calls the helper too.
-    write(root, "account/AccountOperations.cpp", typed_operations.replace(
+    write_file(root, "account/AccountOperations.cpp", typed_operations.replace(
         "void AccountOperations::query",
         "std::optional<std::string> readNick(const ServerReply& reply) {\n"
         "  auto object = readObject(reply);\n  if (!object) return std::nullopt;\n  return UserInfo::nickOf(*object);\n}\n\n"
         "void AccountOperations::query").replace(
         "readUserInfo);\n}", 'readUserInfo);\n  ReplyReaders::add<std::string>("account.readNick", readNick);\n}'))
-    write(root, "account/Profile.cpp", screen("Profile", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
-    write(root, "wallet/Banks.cpp", screen("Banks", "for (const auto& bank : reply.data()) self->add(bank);",
+    write_file(root, "account/Profile.cpp", screen("Profile", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
+    write_file(root, "wallet/Banks.cpp", screen("Banks", "for (const auto& bank : reply.data()) self->add(bank);",
                                            "Reply<std::vector<Bank>> reply"))
-    write(root, "wallet/Stash.cpp", screen("Stash", "self->kept_ = std::move(reply).data();", "Reply<Stashed> reply"))
-    write(root, "account/Settings.cpp", screen("Settings", "self->show(reply.data());", "const Reply<UserInfo>& reply"))
-    write(root, "account/Upgrade.cpp", screen("Upgrade", "self->show(reply.data());", "Reply<UserInfo> reply"))
-    write(root, "wallet/Pick.cpp", screen("Pick", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
-    write(root, "home/Adverts.cpp", screen("Adverts", "self->adverts_ = reply.data();", "Reply<std::vector<Advert>> reply"))
-    write(root, "mall/Fetch.cpp", WAITED.replace("Waited", "Fetch").replace("Reply<Json>", "Reply<Product>"))
+    write_file(root, "wallet/Stash.cpp", screen("Stash", "self->kept_ = std::move(reply).data();", "Reply<Stashed> reply"))
+    write_file(root, "account/Settings.cpp", screen("Settings", "self->show(reply.data());", "const Reply<UserInfo>& reply"))
+    write_file(root, "account/Upgrade.cpp", screen("Upgrade", "self->show(reply.data());", "Reply<UserInfo> reply"))
+    write_file(root, "wallet/Pick.cpp", screen("Pick", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
+    write_file(root, "home/Adverts.cpp", screen("Adverts", "self->adverts_ = reply.data();", "Reply<std::vector<Advert>> reply"))
+    write_file(root, "mall/Fetch.cpp", WAITED.replace("Waited", "Fetch").replace("Reply<Json>", "Reply<Product>"))
     for moved in ("wallet/Generic.cpp", "wallet/GenericRef.cpp", "account/Alias.cpp", "wallet/Aliased.cpp",
                   "wallet/AliasedGeneric.cpp"):
-        write(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
-    write(root, "records/Waited.cpp", WAITED.replace("Reply<Json>", "Reply<std::vector<City>>"))
+        write_file(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
+    write_file(root, "records/Waited.cpp", WAITED.replace("Reply<Json>", "Reply<std::vector<City>>"))
     # The callback's read moves into a reader the operations file registers; the net/ helper takes
     # the data a reader hands it.
-    write(root, "account/LoginOperations.cpp", CALLBACK_OPERATIONS.replace(
+    write_file(root, "account/LoginOperations.cpp", CALLBACK_OPERATIONS.replace(
         "void LoginOperations::state",
         "Reply<Answer> readAnswer(const ServerReply& reply) {\n"
         "  return answerOf(readReply<Json>(reply, readData));\n}\n\n"
@@ -369,11 +365,11 @@ with tempfile.TemporaryDirectory() as root:
         '    std::move(done)(Reply<Answer>::ok(Answer{reply.data()["kind"]}));\n  });',
         ".start(readAnswer, std::move(done));").replace(
         "registerReplyReaders() {}", 'registerReplyReaders() {\n  ReplyReaders::addReplyReader<Answer>("account.readAnswer", readAnswer);\n}'))
-    write(root, "net/ReplyText.cpp", NET_HELPER.replace("const Reply<platform::Json>& reply", "const platform::Json& data")
+    write_file(root, "net/ReplyText.cpp", NET_HELPER.replace("const Reply<platform::Json>& reply", "const platform::Json& data")
           .replace("reply.data()", "data"))
     for moved in HELD:
-        write(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
-    write(root, "bills/Listed.cpp", screen("Listed", "if (auto list = parts::listOrPrompt(*self, reply)) self->list_ = *list;",
+        write_file(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
+    write_file(root, "bills/Listed.cpp", screen("Listed", "if (auto list = parts::listOrPrompt(*self, reply)) self->list_ = *list;",
                                            "const Reply<std::vector<Product>>& reply"))
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
     moved_listed = STALE | {"home/Adverts.cpp", "bills/Walked.cpp", "bills/WalkedPart.cpp", "bills/Twice.cpp"}
@@ -418,10 +414,10 @@ NAMED = [
 ]
 for space, name, call, reached in NAMED:
     with tempfile.TemporaryDirectory() as root:
-        write(root, "fuzz/CMakeLists.txt", ENVELOPE_CMAKE)
-        write(root, "fuzz/ReplyEnvelopeFuzzer.cpp", "void f() {\n  nvx::judgeReply(\"\", {});\n}\n")
-        write(root, "net/ServerReply.cpp", SERVER_REPLY.format(call=call))
-        write(root, "net/ReplyWords.cpp", HELPER.format(space=space, name=name))
+        write_file(root, "fuzz/CMakeLists.txt", ENVELOPE_CMAKE)
+        write_file(root, "fuzz/ReplyEnvelopeFuzzer.cpp", "void f() {\n  nvx::judgeReply(\"\", {});\n}\n")
+        write_file(root, "net/ServerReply.cpp", SERVER_REPLY.format(call=call))
+        write_file(root, "net/ReplyWords.cpp", HELPER.format(space=space, name=name))
         found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, {})}
         if found != (set() if reached else {"net/ReplyWords.cpp"}):
             failures.append(f"reply reads: {space}::{name} with the envelope calling {call or 'its own replyText'}: "

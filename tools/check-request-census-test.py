@@ -2,9 +2,10 @@
 """tools/check-request-census.py on a small tree: a request the client's code sends that no road
 sends and no line lists fails it, by name; a listed one passes; a line that is untrue fails."""
 import pathlib
-import subprocess
 import sys
 import tempfile
+
+from checktree import Verdicts, run_check, write_tree
 
 CHECK = pathlib.Path(__file__).resolve().parent / "check-request-census.py"
 
@@ -30,23 +31,16 @@ FILES = {
 
 def run(tree, unwalked):
     (tree / "sim/requests-unwalked.txt").write_text(unwalked, encoding="utf-8")
-    done = subprocess.run([sys.executable, str(CHECK), str(tree)], capture_output=True, text=True)
-    return done.returncode, done.stdout
+    return run_check(CHECK, tree)
 
 
 def main():
-    failures = []
-
-    def expect(what, result, code, *words):
-        returned, out = result
-        if returned != code or any(w not in out for w in words):
-            failures.append(f"{what}: exit {returned}, wanted {code} with {words}:\n{out}")
+    verdicts = Verdicts()
+    expect = verdicts.expect
 
     with tempfile.TemporaryDirectory() as temp:
         tree = pathlib.Path(temp)
-        for name, text in FILES.items():
-            (tree / name).parent.mkdir(parents=True, exist_ok=True)
-            (tree / name).write_text(text, encoding="utf-8")
+        write_tree(tree, FILES)
         expect("a request no road sends, unlisted", run(tree, ""), 1, "getNotice (home/HomeOperations.cpp)",
                "mall:payModes")
         listed = ("getNotice: unwalked: the notices\nmall:payModes: closed ClosedViewController: its pay modes\n"
@@ -65,9 +59,7 @@ def main():
                "HomeViewController is not closed")
         expect("a reason of no form", run(tree, "getNotice: because\nmall:payModes: own: x\n"), 1,
                "a reason begins")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return verdicts.exit_code()
 
 
 if __name__ == "__main__":

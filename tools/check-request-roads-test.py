@@ -2,9 +2,10 @@
 """tools/check-request-roads.py on a small tree: each kind of fault it is there for fails it, by
 name, and the tree without them passes."""
 import pathlib
-import subprocess
 import sys
 import tempfile
+
+from checktree import Verdicts, run_check, write_tree
 
 CHECK = pathlib.Path(__file__).resolve().parent / "check-request-roads.py"
 
@@ -51,26 +52,19 @@ TABLE = ('# roads\n'
 
 def run(tree, table):
     (tree / "sim/request-roads.txt").write_text(table, encoding="utf-8")
-    done = subprocess.run([sys.executable, str(CHECK), str(tree)], capture_output=True, text=True)
-    return done.returncode, done.stdout + done.stderr
+    return run_check(CHECK, tree)
 
 
 def main():
-    failures = []
-
-    def expect(what, result, code, *words):
-        returned, out = result
-        if returned != code or any(w not in out for w in words):
-            failures.append(f"{what}: exit {returned}, wanted {code} with {words}:\n{out}")
+    verdicts = Verdicts()
+    expect = verdicts.expect
 
     def line_of(key):
         return next(line for line in TABLE.splitlines() if line.startswith(key + ":"))
 
     with tempfile.TemporaryDirectory() as temp:
         tree = pathlib.Path(temp)
-        for name, text in FILES.items():
-            (tree / name).parent.mkdir(parents=True, exist_ok=True)
-            (tree / name).write_text(text, encoding="utf-8")
+        write_tree(tree, FILES)
         expect("the tree as it stands", run(tree, TABLE), 0, "6 requests, 8 lines", "1 read on more than one road")
         # The table's own faults.
         expect("a request without a road", run(tree, TABLE.replace(line_of("getPromotion") + "\n", "")), 1,
@@ -144,9 +138,7 @@ def main():
         lists.write_text(lists.read_text(encoding="utf-8").replace(".expiryOnSender()", ""), encoding="utf-8")
         expect("a helper that states no road", run(tree, TABLE), 1,
                "OutletOperations::getCityList: builds getCityList, whose road is sync")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return verdicts.exit_code()
 
 
 if __name__ == "__main__":

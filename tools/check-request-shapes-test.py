@@ -2,9 +2,10 @@
 """tools/check-request-shapes.py on a small tree: each kind of fault it is there for fails it, by
 name, and the tree without them passes."""
 import pathlib
-import subprocess
 import sys
 import tempfile
+
+from checktree import Verdicts, run_check, write_tree
 
 CHECK = pathlib.Path(__file__).resolve().parent / "check-request-shapes.py"
 
@@ -27,26 +28,19 @@ TABLE = ('# shapes\n'
 def run(tree, table):
     (tree / "standin").mkdir(parents=True, exist_ok=True)
     (tree / "standin/request-shapes.txt").write_text(table, encoding="utf-8")
-    done = subprocess.run([sys.executable, str(CHECK), str(tree)], capture_output=True, text=True)
-    return done.returncode, done.stdout + done.stderr
+    return run_check(CHECK, tree)
 
 
 def main():
-    failures = []
-
-    def expect(what, result, code, *words):
-        returned, out = result
-        if returned != code or any(w not in out for w in words):
-            failures.append(f"{what}: exit {returned}, wanted {code} with {words}:\n{out}")
+    verdicts = Verdicts()
+    expect = verdicts.expect
 
     def line_of(key):
         return next(line for line in TABLE.splitlines() if line.startswith(key + ":"))
 
     with tempfile.TemporaryDirectory() as temp:
         tree = pathlib.Path(temp)
-        for name, text in FILES.items():
-            (tree / name).parent.mkdir(parents=True, exist_ok=True)
-            (tree / name).write_text(text, encoding="utf-8")
+        write_tree(tree, FILES)
         expect("the tree as it stands", run(tree, TABLE), 0, "5 lines of shapes, 1 not yet read", "uploadErrorLog")
         expect("a request without a line", run(tree, TABLE.replace(line_of("getPromotion") + "\n", "")), 1,
                "getPromotion: no line")
@@ -101,9 +95,7 @@ def main():
         expect("a business's line of a request the census lacks",
                run(tree, by_business + 'queryRemitTrans@17L: POST queryRemitTrans.json busid — by "B": "x"\n'), 1,
                "queryRemitTrans@17L: no request of the census")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return verdicts.exit_code()
 
 
 if __name__ == "__main__":

@@ -25,6 +25,8 @@ import runpy
 import sys
 import tempfile
 
+from checktree import write_file
+
 here = os.path.dirname(os.path.abspath(__file__))
 run_check = runpy.run_path(os.path.join(here, "check-run-reply-reads.py"))
 check = runpy.run_path(os.path.join(here, "check-reply-readers.py"))
@@ -125,12 +127,6 @@ TREE = {
 EXEMPT = {"home/Adverts.cpp": ("keeps the list", ("Adverts::load: self->adverts_ = reply.data();",))}
 
 
-def write(root, path, text):
-    os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-    with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def line_of(path, needle):
     """The line of TREE[path] that holds NEEDLE."""
     return next(i for i, line in enumerate(TREE[path].splitlines(), 1) if needle in line)
@@ -174,7 +170,7 @@ def record(root, path, names, written=lambda root, rel: os.path.join(root, rel))
 failures = []
 with tempfile.TemporaryDirectory() as root:
     for path, text in TREE.items():
-        write(root, path, text)
+        write_file(root, path, text)
     # The readers' check sees none of them but the operation's own read and the net/ helper's.
     problems = {p.split(":", 1)[0] for p in check["reply_read_problems"](root, EXEMPT)}
     if problems != {PLACES[name][0] for name in UNFUZZED}:
