@@ -75,7 +75,7 @@ void RepayOperations::updateCardMemo(const CreditCard& card, ReplyCallback<Done>
 
 MainApiRequest RepayOperations::deleteCardRequest(const std::string& cardId) {
   auto request = MainApiRequest::deleteForm("deleteUserCard/" + loginSegment() + "/" + StringsTool::encodeURL(cardId),
-                                            IdentityShape::tokenInAddress()).expiryOnSender();
+                                            IdentityShape::tokenQuery()).expiryOnSender();
   request.timeout(kSavedCardTimeout).keepAlive(false).spinner();
   return request;
 }

@@ -191,6 +191,18 @@ TEST_F(SavedCreditCardsTest, ADeleteAnsweredWithOrWithoutDataLeavesAndTheListIsA
     ASSERT_TRUE(inspector().tap(DetailCreditCardViewController::kDeleteTitle).isOk());
     ASSERT_TRUE(inspector().answerAlert(Strings::localized("Delete")).isOk());
     ASSERT_TRUE(awaitReply([&] { return top() == list; }));
+    // The card's record is named in the address, the identity and then the token in its query.
+    const auto sent = lastRequestTo("deleteUserCard");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->method, "DELETE");
+    EXPECT_EQ(sent->path.substr(sent->path.rfind('/') + 1), "1.json");
+    std::vector<std::string> names;
+    for (const auto& f : sent->queryFields) {
+      if (f.first != "ver" && f.first != "custlev") {
+        names.push_back(f.first);
+      }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"uid", "vercode", "userToken"}));
     if (withData) {
       // The server's own list comes back without the card.
       ASSERT_TRUE(awaitReply([&] { return list->creditCardInfos().size() == 1; }));
