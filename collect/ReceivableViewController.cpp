@@ -55,6 +55,14 @@ const Color kGrey06{0.6, 0.6, 0.6, 1};
 const Color kGrey02{0.2, 0.2, 0.2, 1};
 const Color kRed{1, 0, 0, 1};
 
+// A group is completed by "0000" without data, or with the empty text as its data: both are the
+// server's "nothing to add".
+bool groupCompleted(const Reply<Json>& reply) {
+  if (!reply.isOk()) return false;
+  const Json& data = reply.data();
+  return data.is_null() || (data.is_string() && data.get_ref<const std::string&>().empty());
+}
+
 std::shared_ptr<platform::ui::ImageView> picture(const char* name, Rect frame) {
   auto view = platform::ui::ImageView::create(platform::ui::Image::named(name));
   view->setFrame(frame);
@@ -501,7 +509,7 @@ void ReceivableGroupViewController::completeCollection() {
   CollectOperations::completeGroup(item_.iid, *entries_, [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply.isOk() && reply.data().is_null()) {
+    if (groupCompleted(reply)) {
       auto navigation = self->navigationController();
       if (!navigation) return;
       for (const auto& screen : navigation->stack()) {
@@ -536,7 +544,7 @@ void ReceivableGroupViewController::synchroItems() {
   CollectOperations::completeGroup(item_.iid, *entries_, [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply.isOk() && reply.data().is_null()) return self->leave();
+    if (groupCompleted(reply)) return self->leave();
     // An expired login has been told by the login handling, once; offering to save again with the
     // lapsed login would only meet it again.
     if (reply.isExpired()) return;

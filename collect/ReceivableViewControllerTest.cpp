@@ -224,6 +224,46 @@ TEST_F(ReceivableViewControllerTest, LeavingAFinishedGroupSendsNothingAndAnUnfin
   EXPECT_EQ(history->edited, std::vector<std::string>{open});
 }
 
+// Completing a group is answered by "0000" without data or with the empty text: either ends the
+// collection and leaves the group, in both variants; data of its own is no completion.
+TEST_F(ReceivableViewControllerTest, ACompletionAnsweredWithTheEmptyTextEndsTheCollection) {
+  const struct {
+    const char* name;
+    Json data;
+    bool done;
+  } replies[] = {{"empty text", Json(""), true}, {"data", Json::object({{"x", 1}}), false}};
+  for (const auto& r : replies) {
+    SCOPED_TRACE(r.name);
+    auto group = startGroup("100.00", "1");
+    ASSERT_TRUE(group);
+    server->script("completeKTWGroup", Scripted::success(r.data), 1);
+    const size_t sent = calls("completeKTWGroup");
+    ASSERT_TRUE(inspector().tap(L("完成收账")).isOk());
+    if (platform::ui::AlertView::top()) {
+      ASSERT_TRUE(inspector().answerAlert(L("Ok")).isOk());
+    }
+    pump([&] { return calls("completeKTWGroup") == sent + 1 && (top() != group || prompt().has_value()); });
+    EXPECT_EQ(top() != group, r.done);
+    idle();
+    services->navigation->popToRoot(false);
+    settle();
+
+    auto open = makeGroup({10000});
+    auto history = openHistory(open, 10000, 1, false);
+    server->script("completeKTWGroup", Scripted::success(r.data), 1);
+    ASSERT_NO_FATAL_FAILURE(tapBack(*history));
+    pump([&] { return top() != history || platform::ui::AlertView::top() != nullptr; });
+    EXPECT_EQ(top() != history, r.done);
+    EXPECT_EQ(platform::ui::AlertView::top() == nullptr, r.done);
+    if (auto alert = platform::ui::AlertView::top()) {
+      ASSERT_TRUE(inspector().answerAlert("放弃").isOk());
+    }
+    settle();
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 // The group reads its replies itself: an expired login comes over it whatever screen the client
 // tracks, never as another failure. Asking whether phone receiving is open: "1012", the login
 // screen at once with the server's words. Synchronising a group of the history as it is left:

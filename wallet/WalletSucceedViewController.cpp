@@ -2,6 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "core/session/User.h"
+#include "core/text/MoneyFormat.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/TransferAmounts.h"
@@ -24,9 +25,10 @@ std::string WalletSucceedViewController::value(const char* key) const {
 }
 
 std::string WalletSucceedViewController::amountText() const {
-  // The transfer has been made: an amount with a fraction of a fen is shown to the fen, not as 0.
+  // The transfer has been made: an amount with a fraction of a fen is shown to the fen, and one
+  // that holds no number is told as such rather than as a transfer of nothing.
   const auto yuan = walletjson::yuanOfFenTextToTheFen(exEntity_.amount);
-  return (yuan ? *yuan : std::string("0.00")) + Strings::localized("元");
+  return yuan ? *yuan + Strings::localized("元") : std::string(text::kUnreadableAmount);
 }
 
 std::vector<std::pair<std::string, std::string>> WalletSucceedViewController::rows() const {

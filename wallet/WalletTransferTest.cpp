@@ -658,12 +658,12 @@ TEST_F(WalletTransferTest, TheResultShowsTheServersAmountAndContinuesToAClearedF
   EXPECT_EQ(box->layer().borderColor, ResultRows::borderColor());
 
   // The amount moved is shown to the fen, in the headline and its row alike; a text that holds no
-  // number shows as none.
+  // number is told as unreadable, never as a transfer of nothing.
   const struct {
     const char* amount;
     const char* shown;
   } amounts[] = {{"12.5", "0.13元"}, {"12.49", "0.12元"}, {"1234.50", "12.35元"}, {"99.5", "1.00元"},
-                 {"12.00", "0.12元"}, {"", "0.00元"},        {"-x", "0.00元"}};
+                 {"12.00", "0.12元"}, {"", "金额无法识别"},  {"-x", "金额无法识别"}, {"0", "0.00元"}};
   for (const auto& c : amounts) {
     auto odd = WalletSucceedViewController::create();
     odd->setExEntity(ExchangeEntity{"SR", c.amount, "", ""});
