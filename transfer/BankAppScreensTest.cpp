@@ -419,6 +419,36 @@ TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullCho
   EXPECT_EQ(page->initInfo().bkcustid, "DYU1");
 }
 
+// The regional bank is fixed and so is the mode the form picks first: once the bank has come, its
+// modes take the note's place, and no row but the account's answers a tap.
+TEST_F(BankAppScreensTest, TheRegionalTransferKeepsTheFirstModeAndHasNoNoteOnceTheBankHasCome) {
+  {
+    auto lock = server->lock();
+    for (auto& bank : transferState().banksByCodeOnly) {
+      if (bank["bankcode"] == "04986580") {
+        bank["batchflag"] = "1";
+        bank["paymentflag"] = "1";
+      }
+    }
+  }
+  auto screen = DYTransferViewController::create();
+  screen->setParamsEntity(regionalCall(Json::array({"6222020000000001"})));
+  push(screen);
+  ASSERT_TRUE(awaitReply([&] { return screen->isSelectBank() && !spinnerShown(); }));
+  settle();
+  EXPECT_EQ(screen->transferMode(), TransferRemittanceViewController::kCommon);
+  ASSERT_TRUE(inspector().byText("实时到账"));
+  for (const char* row : {"实时到账", "次日到账", "开户银行", "免费短信通知对方"}) {
+    SCOPED_TRACE(row);
+    (void)inspector().tapCellWithText(row);
+    settle();
+    EXPECT_EQ(screen->transferMode(), TransferRemittanceViewController::kCommon);
+    EXPECT_EQ(top(), screen);
+  }
+  EXPECT_FALSE(inspector().byText("备注(选填)"));
+  EXPECT_EQ(screen->tableView()->numberOfSections(), 4);
+}
+
 // An account of nine digits or fewer has nothing left to mask: it is shown nowhere, never whole
 // (the bank's account chooser, the large-transfer card list, the regional bank's account field and
 // picker), while longer ones beside it are shown masked.

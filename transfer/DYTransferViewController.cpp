@@ -109,9 +109,15 @@ void DYTransferViewController::chooseAccount(size_t index) {
 
 std::vector<FormSection> DYTransferViewController::formSections() {
   auto sections = TransferRemittanceViewController::formSections();
+  // Four sections: the bank's modes, once they have come, stand where the note stood.
+  if (isSelectBank()) {
+    std::erase_if(sections, [this](const FormSection& section) { return holds(section, noteField()); });
+  }
   auto weak = platform::weakSelf(this);
   for (auto& section : sections) {
     if (!holds(section, accountField())) {
+      // The bank is fixed and the mode the form picked first stays: only the account row answers a tap.
+      for (auto& row : section.rows) row.onSelect = nullptr;
       section.footer = nullptr;
       continue;
     }

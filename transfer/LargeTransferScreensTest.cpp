@@ -3,6 +3,7 @@
 // instructions page, deletes and the way back of each road.
 #include <gtest/gtest.h>
 
+#include "core/text/StringsTool.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Button.h"
@@ -108,6 +109,25 @@ TEST_F(LargeTransferScreensTest, TheApplicationSubmitsOnlyWhileTheAgreementIsTic
   EXPECT_EQ(manage->cardInfoArr()[0].bankCode, "01020000");
   EXPECT_TRUE(inspector().byText("已开通"));
   EXPECT_TRUE(!manage->webView() || manage->webView()->isHidden());
+}
+
+// Both card fields show the number grouped in fours once typed, take it back without its spaces
+// when edited again, and refuse a 33rd digit.
+TEST_F(LargeTransferScreensTest, TheApplicationsCardNumbersShowGroupedAndAreEditedWithoutSpaces) {
+  auto form = push(TransferBigPayViewController::create());
+  settle();
+  const std::string digits = "62220212345678901234567890123456";
+  for (const auto& card : {form->cardNumTf(), form->reCardNumTf()}) {
+    SCOPED_TRACE(card->textField()->placeholder());
+    auto field = card->textField();
+    type(*card, digits + "7");
+    form->closeKeyboards();
+    EXPECT_EQ(field->text(), StringsTool::handleCardNumber(digits));
+    ASSERT_TRUE(inspector().type(*field, "").isOk());
+    EXPECT_EQ(field->text(), digits);
+    form->closeKeyboards();
+    EXPECT_EQ(field->text(), StringsTool::handleCardNumber(digits));
+  }
 }
 
 TEST_F(LargeTransferScreensTest, StatesPagingAndTheInstructionsPage) {

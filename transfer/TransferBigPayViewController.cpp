@@ -37,8 +37,8 @@ void TransferBigPayViewController::viewDidLoad() {
   bankNameTf_->textField()->setPlaceholder(localized("银行名称"));
   bankImageView_ = platform::ui::ImageView::create();
   bankImageView_->setFrame(Rect{111, 0, 50, 50});
-  cardNumTf_ = makeTextField(Rect{111, 8, 194, 30}, localized("输入转出卡卡号"), FormField::Kind::Digits);
-  reCardNumTf_ = makeTextField(Rect{111, 8, 194, 30}, localized("确认卡号"), FormField::Kind::Digits);
+  cardNumTf_ = makeTextField(Rect{111, 8, 194, 30}, localized("输入转出卡卡号"), FormField::Kind::Card);
+  reCardNumTf_ = makeTextField(Rect{111, 8, 194, 30}, localized("确认卡号"), FormField::Kind::Card);
   realNameTf_ = makeTextField(Rect{111, 8, 194, 30}, localized("输入真实姓名"));
   realNameTf_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   cardNumTf_->editOffset = 0;
