@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(cart.totalMoney() >= 0 && cart.currentTotalMoneny() >= 0, "a negative total");
   cart.setAllItemSelected();
   check(cart.getSelectedItem().size() == adopted.size(), "a selected item was lost");
+  (void)cart.currentShownTotal();  // overflowing quantities and prices end as no figure, never undefined
   check(cart.supportForCurrentMallCart().is_array() && cart.deliveryTypeForCurrentMallCart().is_array(),
         "pay modes that are not a list");
   check(cart.selectedStandardlizedCartForPay().size() <= adopted.size(), "more entries than items");

@@ -162,7 +162,7 @@ void MallCartInfoView::setInfo(const Json& records) {
 }
 
 void MallCartInfoView::resetMoney() {
-  const std::string total = mall::priceText(MallCartManagement::shareCart().currentTotalMoneny());
+  const std::string total = mall::shownPriceText(MallCartManagement::shareCart().currentShownTotal());
   if (headerCountLabel_) headerCountLabel_->setText(std::to_string(MallCartManagement::shareCart().currentCount()));
   if (totalLabel_ && !willEdit_) totalLabel_->setText(total);
   if (headerAmountLabel_) headerAmountLabel_->setText(total);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session/User.h"
+#include "core/text/MoneyFormat.h"
 #include "mall/MallCartManagement.h"
 #include "mall/NVXBadgeItem.h"
 #include "mall/testing/MallScreenFixture.h"
@@ -89,6 +90,39 @@ TEST_F(MallCartInfoViewControllerTest, TwoSkusOfOneProductBothCount) {
                                       {"number": "3", "factPrice": 990, "skuId": 32}],
                             "amount": "3960.00", "number": "4", "supportPay": [0, 1]})"));
   EXPECT_EQ(orders().back()->fromCart, true);
+}
+
+// The footer adds up what the rows show: a price the client cannot read makes the total one it
+// cannot state, never a figure that leaves the item out.
+TEST_F(MallCartInfoViewControllerTest, TheTotalIsWhatTheRowsShowAndNeverAFigureForAnUnreadablePrice) {
+  struct Case {
+    Json price;
+    std::string row;
+    std::string total;
+  };
+  const Case cases[] = {
+      {"1990.00", "￥19.90元", "￥49.70元"},
+      {990.5, "￥9.91元", "￥29.72元"},  // a fraction of a fen shown rounded, counted as shown
+      {"abc", text::kUnreadableAmount, text::kUnreadableAmount},
+      {true, text::kUnreadableAmount, text::kUnreadableAmount},
+      {nullptr, "￥0.00元", "￥9.90元"},  // a price the record leaves out counts 0, as the rows read it
+  };
+  for (const Case& c : cases) {
+    cart().clearAll();
+    add(cartProduct(7, 990), "31", 1);
+    Json odd = cartProduct(8, 0);
+    odd.erase("costPrice");
+    if (c.price.is_null()) {
+      odd.erase("salePrice");
+    } else {
+      odd["salePrice"] = c.price;
+    }
+    add(odd, "40", 2);
+    screen = openCart();
+    tapSelectAll();
+    EXPECT_TRUE(inspector().byText(c.row)) << "the row shows " << c.row;
+    EXPECT_EQ(total(), c.total) << c.price;
+  }
 }
 
 TEST_F(MallCartInfoViewControllerTest, EditModeWritesEachKeystrokeAndKeepsTheLimitPromptFocused) {

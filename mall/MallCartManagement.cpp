@@ -311,6 +311,22 @@ int64_t MallCartManagement::currentTotalMoneny() const {
   return sum;
 }
 
+std::optional<int64_t> MallCartManagement::currentShownTotal() const {
+  int64_t sum = 0;
+  for (const auto& item : getSelectedItem()) {
+    const int count = countOf(item);
+    if (count <= 0) continue;
+    const Json* info = platform::json::member(item, kInfo);
+    const auto price = info ? mall::shownFenOf(*info, "salePrice") : std::optional<int64_t>(0);
+    int64_t money = 0;
+    if (!price || __builtin_mul_overflow(static_cast<int64_t>(count), *price, &money) ||
+        __builtin_add_overflow(sum, money, &sum)) {
+      return std::nullopt;
+    }
+  }
+  return sum;
+}
+
 Json MallCartManagement::standardlizedCartForPay() {
   trim();
   Json out = Json::array();

@@ -98,6 +98,10 @@ class MallCartManagement {
   static bool isExistInSelectArray(const platform::Json& items, const std::string& productId);
   int currentCount() const;
   int64_t currentTotalMoneny() const;
+  // The selected items' total as their rows show it: each quantity x its sale price as shown
+  // (mall::shownFenOf: a fraction of a fen rounded, a missing price 0). Nothing when a price is
+  // there but cannot be read: the footer then says so rather than leave the item out of a figure.
+  std::optional<int64_t> currentShownTotal() const;
 
   // --- what the order screen takes ---
   // Entries {"number": "2", "factPrice": 990 (fen), "skuId": the SKU as a 64-bit integer}: of
