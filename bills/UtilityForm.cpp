@@ -85,8 +85,9 @@ std::optional<bool> compareFen(int64_t a, std::string_view op, int64_t b) {
   if (op == ">") return a > b;
   if (op == ">=" || op == "=>") return a >= b;
   if (op == "<") return a < b;
-  if (op == "<=") return a <= b;
+  if (op == "<=" || op == "=<") return a <= b;
   if (op == "=" || op == "==") return a == b;
+  if (op == "!=" || op == "<>") return a != b;
   return std::nullopt;
 }
 

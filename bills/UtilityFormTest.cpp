@@ -236,6 +236,11 @@ TEST(UtilityAmountStepTest, ChecksTheAmountAgainstTheBillInFen) {
       {"123.45", rule("=="), ""},
       {"123.45", rule("<="), ""},
       {"123.46", rule("<"), "输入金额应该<欠费金额"},
+      // The other spellings a comparison rule may use.
+      {"123.45", rule("=<"), ""},
+      {"123.46", rule("=<"), "输入金额应该=<欠费金额"},
+      {"123.46", rule("!="), ""},
+      {"123.45", rule("<>"), "输入金额应该<>欠费金额"},
       // An operator the client does not know refuses the amount instead of being evaluated.
       {"123.45", rule(">= 0 OR TRUEPREDICATE"), "输入金额应该>= 0 OR TRUEPREDICATE欠费金额"},
       {"", nullptr, "缴费金额不能为空"},

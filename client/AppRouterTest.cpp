@@ -634,6 +634,38 @@ TEST_F(AppRouterTest, AnOlderCheckoutWhoseBillInquiryFailsStopsWithItsMessageAnd
   EXPECT_FALSE(std::dynamic_pointer_cast<SwipeViewController>(top()));
 }
 
+// A newer older-kind order that comes while the earlier one's bill is being inquired takes the
+// checkout over: the earlier inquiry's late reply opens no pay screen of its own, which would pay
+// the newer order's bill with the earlier inquiry's serial number beside the newer one's screen.
+TEST_F(AppRouterTest, AnInquiryAnsweredAfterANewerOlderCheckoutCameOpensNothing) {
+  logIn();
+  ASSERT_NO_FATAL_FAILURE(signTerminals());
+  passReaderGate();
+  api->script("queryTrans", standin::MainApiStandin::Scripted::heldReply(), 1);
+  ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));
+  ASSERT_TRUE(await([&] { return api->http().heldCount() == 1; }));
+
+  ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O43;56.78;ABCDEF;9;shopapp;1234"));
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe);
+  ASSERT_TRUE(swipe->paymentOrder());
+  const auto sid = swipe->paymentOrder()->commitField("srcsid");
+  EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "56.78");
+
+  api->http().releaseHeld();
+  settle();
+  auto navigation = delegate->navigationController();
+  size_t payScreens = 0;
+  for (const auto& screen : navigation->stack()) {
+    if (std::dynamic_pointer_cast<SwipeViewController>(screen)) ++payScreens;
+  }
+  EXPECT_EQ(payScreens, 1u) << "the earlier order's inquiry opened a pay screen";
+  EXPECT_TRUE(top() == swipe) << "the newer order's pay screen is not in front";
+  ASSERT_TRUE(swipe->paymentOrder());
+  EXPECT_EQ(swipe->paymentOrder()->commitField("srcsid"), sid);
+  EXPECT_TRUE(opened().empty());
+}
+
 // An expired login met by the older checkout, at its bill or at its inquiry, is told once, by the
 // login screen pushed at once over the screen in front, and ends the checkout there: no alert of
 // the checkout's own, nothing offering to send the bill again with the lapsed login, no answer to

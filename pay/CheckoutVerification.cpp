@@ -33,6 +33,7 @@ std::shared_ptr<CheckoutVerification> CheckoutVerification::initWithCheckoutData
 }
 
 void CheckoutVerification::valid(const CheckoutData& order) {
+  ++orderTaken_;
   checkoutData_ = order;
   answered_ = false;
   payScreenShown_ = false;
@@ -55,10 +56,11 @@ void CheckoutVerification::httpRequest() {
   // the bill asked again would carry the same lapsed login).
   auto navigation = AppServices::current().navigationController();
   auto visible = navigation ? navigation->topViewController() : nullptr;
+  using Bill = AppSchedullerOperations::CheckoutBill;
   request_ = AppSchedullerOperations::createOlderBill(checkoutData_.billPairs(), visible,
-                                                      [weak](Reply<AppSchedullerOperations::CheckoutBill> answer) {
+                                                      [weak, taken = orderTaken_](Reply<Bill> answer) {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
-    if (!self) return;
+    if (!self || self->orderTaken_ != taken) return;
     self->request_.reset();
     if (answer.wasCancelled()) return;
     if (answer.isExpired()) {
@@ -105,9 +107,9 @@ void CheckoutVerification::gotoViewOfBoxTitle(const std::string&) {
 void CheckoutVerification::passGate(void (CheckoutVerification::*next)()) {
   waitingForReader_ = true;
   std::weak_ptr<NVXViewController> weak = weakSelf();
-  CheckoutReaderGate::run(*this, [weak, next](bool ready) {
+  CheckoutReaderGate::run(*this, [weak, next, taken = orderTaken_](bool ready) {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
-    if (!self || !ready) return;
+    if (!self || !ready || self->orderTaken_ != taken) return;
     self->waitingForReader_ = false;
     ((*self).*next)();
   });
@@ -117,10 +119,12 @@ void CheckoutVerification::swiperView() {
   std::weak_ptr<NVXViewController> weak = weakSelf();
   // Read on the synchronous road with this coordinator, which no stack holds: an expired login is
   // shown once, on the screen in front as the reply comes, and ends the checkout here.
+  // The inquiry is answered while the user may be elsewhere: an answer for an order that a newer one
+  // has replaced meanwhile would pair its serial number with the newer order's bill and amount.
   AppSchedullerOperations::queryOlderBill(billno_, checkoutData_.amountYuan(), self(),
-                                          [weak](Reply<TradeInquiryReturnData> answer) {
+                                          [weak, taken = orderTaken_](Reply<TradeInquiryReturnData> answer) {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
-    if (!self) return;
+    if (!self || self->orderTaken_ != taken) return;
     if (!answer.isOk()) {
       if (answer.isExpired()) return;
       // The checkout stops here; the merchant is not answered.

@@ -7,7 +7,10 @@
 //
 // While the coordinator waits for a reader, plugging one in starts the order again (a new bill);
 // once its pay screen is up, or the merchant has been answered, reader events leave it alone.
+// Each order taken (valid) ends whatever the one before it still waits for: a bill, a gate or an
+// inquiry answered after a newer order came is dropped, never paired with the newer order.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +77,8 @@ class CheckoutVerification : public NVXViewController, public LoginViewControlle
   bool answered_ = false;
   bool payScreenShown_ = false;
   bool waitingForReader_ = false;
+  // Counts the orders taken: a step's answer goes on only while its order is still the one taken.
+  uint64_t orderTaken_ = 0;
 };
 
 }  // namespace nvx
