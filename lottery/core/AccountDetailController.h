@@ -45,7 +45,8 @@ class AccountDetailController : public platform::ui::ViewController,
   std::string className() const override { return kClassName; }
 
   void viewDidLoad() override;
-  // A refresh asks for page 1 and replaces the rows; otherwise the next page is added.
+  // A refresh asks for page 1 and replaces the rows, taking over from a page on its way;
+  // otherwise the next page is added, unless a page is on its way.
   void loadData(bool refresh);
   void loadMore();
   void cancel();

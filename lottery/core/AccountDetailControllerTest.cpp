@@ -82,6 +82,57 @@ TEST_F(AccountDetailControllerTest, PagesThenNoMoreAndARefreshReplacesTheRows) {
   }
 }
 
+// While a page is on its way a second "查看更多..." asks for nothing, so the page comes once and
+// the one after it is not skipped; a pull takes over from it, so its late page is never added to
+// a list that starts again at page 1.
+TEST_F(AccountDetailControllerTest, APageOnItsWayIsAskedForOnce) {
+  server->script([](auto& s) {
+    s.statementRows.clear();
+    for (int i = 0; i < 40; ++i) s.statementRows.push_back({"86400999", "000", std::to_string(i) + ".00", "m", "D", "1"});
+  });
+  const struct {
+    const char* name;
+    bool pull;  // a pull while the page is on its way, else a second tap
+    size_t rows;
+    int currentPage;
+  } cases[] = {{"a second tap", false, 30u, 2}, {"a pull", true, 15u, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto statement = open();
+    ASSERT_TRUE(statement);
+    if (c.pull) {
+      tap("查看更多...");
+      ASSERT_TRUE(answered(1200, server->messages(1200).size()));
+      ASSERT_EQ(statement->currentPage(), 2);
+    }
+    const size_t asked = server->messages(1200).size();
+    server->setFault(1200, Fault::heldReply());
+    statement->loadMore();
+    ASSERT_TRUE(await([&] { return server->messages(1200).size() == asked + 1; }));
+    server->setFault(1200, Fault::normal());
+    if (c.pull) {
+      // Page 1 comes back first; the page asked for before it comes late.
+      ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+      ASSERT_TRUE(await([&] { return server->messages(1200).size() == asked + 2; }));
+      EXPECT_EQ(server->messages(1200).back().fields[4], "1");
+      settle();
+    } else {
+      statement->loadMore();
+    }
+    server->http().releaseHeld();
+    settle();
+    EXPECT_EQ(server->messages(1200).size(), asked + (c.pull ? 2 : 1));
+    EXPECT_EQ(statement->allArray().size(), c.rows);
+    EXPECT_EQ(statement->currentPage(), c.currentPage);
+    for (size_t i = 0; i < std::min(c.rows, statement->allArray().size()); ++i) {
+      EXPECT_EQ(statement->allArray()[i].changeAmount, std::to_string(i) + ".00") << "row " << i;
+    }
+    EXPECT_EQ(alertText(), "<none>");
+    host->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 TEST_F(AccountDetailControllerTest, RowsShowTheMovementTypeTimeAmountAndMemo) {
   server->script([](auto& s) {
     s.statementRows = {{"86400999", "000", "100.00", "充值", "D1", "1"},

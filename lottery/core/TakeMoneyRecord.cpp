@@ -152,6 +152,10 @@ void TakeMoneyRecord::requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> rep
   pageNum_ = page;
   allPage_ = reply.data().allPage;
   fanhui_ = static_cast<int>(reply.data().records.size());
+  // A page asked for again (a pull) takes the place of its earlier copy: the rows count the pages
+  // before it as full, so a copy left behind would stand where the next page's records belong.
+  const auto before = static_cast<size_t>(kPageSize) * static_cast<size_t>(page - 1);
+  if (records_.size() > before) records_.resize(before);
   for (const auto& record : reply.data().records) records_.push_back(record);
   if (list_.table) list_.table->reloadData();
 }

@@ -84,7 +84,8 @@ class TakeMoneyRecord : public platform::ui::ViewController,
   std::string className() const override { return kClassName; }
 
   void viewDidLoad() override;
-  // Asks for the page in pageNum; nothing while a request runs.
+  // Asks for the page in pageNum (again, after a pull); nothing while a request runs. A page's
+  // records take the place of an earlier copy of that page.
   void loadData();
   // Asks for the page after pageNum, which moves on to it only when it arrives: a page that does
   // not come is asked for again by the next tap, never skipped.

@@ -88,11 +88,11 @@ TEST_F(TakeMoneyRecordTest, PagesOfFifteenThenNoMoreAndAPullAsksForTheSamePage) 
   platform::ui::AlertView::dismissAll();
   EXPECT_EQ(server->messages(1202).size(), 2u);
 
-  // A pull asks for the page in hand again; the rows keep showing the first N records.
+  // A pull asks for the page in hand again, whose records take the place of their earlier copy.
   ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
   ASSERT_TRUE(answered(1202, 3));
   EXPECT_EQ(server->messages(1202)[2].fields[3], "2");
-  EXPECT_EQ(list->records().size(), 19u);
+  EXPECT_EQ(list->records().size(), 17u);
   EXPECT_EQ(list->tableView()->numberOfRows(0), 18);
 }
 
@@ -117,6 +117,29 @@ TEST_F(TakeMoneyRecordTest, ANextPageThatDoesNotComeIsAskedForAgain) {
   ASSERT_EQ(list->tableView()->numberOfRows(0), 18);
   EXPECT_EQ(row(*list, 15).stateLabel()->text(), "备注15");
   EXPECT_EQ(row(*list, 16).stateLabel()->text(), "备注16");
+}
+
+// A pull asks for the page in hand again; the next page's records then follow it, not a second
+// copy of the page pulled.
+TEST_F(TakeMoneyRecordTest, AfterAPullTheNextPageFollowsThePagePulled) {
+  server->script([](auto& s) { s.withdrawalRecords = withdrawals(40); });
+  auto list = open();
+  ASSERT_TRUE(list);
+  tapLast(*list->tableView());
+  ASSERT_TRUE(answered(1202, 2));
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+  ASSERT_TRUE(answered(1202, 3));
+  EXPECT_EQ(server->messages(1202)[2].fields[3], "2");
+  ASSERT_EQ(list->tableView()->numberOfRows(0), 31);
+  tapLast(*list->tableView());
+  ASSERT_TRUE(answered(1202, 4));
+  EXPECT_EQ(server->messages(1202)[3].fields[3], "3");
+  ASSERT_EQ(list->tableView()->numberOfRows(0), 41);
+  for (int i : {0, 14, 15, 29, 30, 39}) {
+    EXPECT_EQ(row(*list, i).stateLabel()->text(), "备注" + std::to_string(i)) << "row " << i;
+  }
+  tapLast(*list->tableView());
+  EXPECT_EQ(alertText(), "已经没有更多了...");
 }
 
 // The lottery's refresh header sits above the rows, as high as the list. A pull beyond 65 points

@@ -61,21 +61,27 @@ std::shared_ptr<platform::ui::Label> captioned(platform::ui::View& parent, doubl
   return value;
 }
 
+// On top of what parent shows, or at that place among its subviews.
 std::shared_ptr<platform::ui::ImageView> picture(platform::ui::View& parent, const char* name, Rect frame,
-                                                 bool stretched = false) {
+                                                 bool stretched = false, std::optional<size_t> at = std::nullopt) {
   auto image = platform::ui::Image::named(name);
   if (image && stretched) image = image->stretchable(image->size.width / 2, image->size.height / 2);
   auto view = platform::ui::ImageView::create(image);
   view->setFrame(frame);
   view->setUserInteractionEnabled(false);
-  parent.addSubview(view);
+  if (at) {
+    parent.insertSubview(view, *at);
+  } else {
+    parent.addSubview(view);
+  }
   return view;
 }
 
-// The panel's backing: the strip along its top and the body under it.
+// The panel's backing: the strip along its top and the body under it, behind what the panel
+// shows.
 void backPanel(platform::ui::View& panel, const char* body, Rect bodyFrame) {
-  picture(panel, "dfd-1_17_01.png", Rect{-3, 0, 305, 8}, true);
-  picture(panel, body, bodyFrame, true);
+  picture(panel, "dfd-1_17_01.png", Rect{-3, 0, 305, 8}, true, 0);
+  picture(panel, body, bodyFrame, true, 1);
 }
 
 std::string betTimeText(const std::string& ms) {
@@ -290,8 +296,6 @@ void BettingDetailViewController::showSports(const LotterySchemeDetail& scheme) 
   programStateView_->setFrame(Rect{10, 253, 300, 65});
   programContentView_->setFrame(Rect{10, 325, 300, 55});
   backPanel(*programContentView_, "dfd-1_17_02.png", Rect{3, 8, 293, 47});
-  programContentView_->addSubview(programContentLabel_);
-  programContentView_->addSubview(passTypeLabel_);
 
   tableView_ = platform::ui::TableView::create(Rect{0, 0, 320, screenHeight()});
   tableView_->setBackgroundColor(Color::clear());

@@ -229,6 +229,47 @@ TEST_F(BettingDetailTest, ASportsSchemeShowsItsPassTypeAndMatches) {
   EXPECT_EQ(row->resultLabel()->text(), "彩果:-");
 }
 
+// The content and issue panels are backed by their pictures: the caption, the count, "查看全部",
+// the pass type and the issue line lie above them, never under them.
+TEST_F(BettingDetailTest, ThePanelsPicturesLieBehindTheirWords) {
+  const struct {
+    const char* programId;
+    size_t words;  // in the content panel
+  } schemes[] = {{"P1000", 3u}, {"P1003", 3u}, {"P1012", 3u}};  // "查看全部" or the pass type
+  for (const auto& scheme : schemes) {
+    SCOPED_TRACE(scheme.programId);
+    auto detail = open(scheme.programId);
+    ASSERT_TRUE(detail);
+    for (const auto& panel : {detail->programContentView(), detail->issueInfoView()}) {
+      if (panel->isHidden()) {
+        continue;
+      }
+      std::optional<size_t> lastPicture;
+      std::vector<size_t> words;
+      const auto& views = panel->subviews();
+      for (size_t i = 0; i < views.size(); ++i) {
+        auto picture = std::dynamic_pointer_cast<platform::ui::ImageView>(views[i]);
+        if (picture && picture->image() && picture->image()->name.starts_with("dfd-")) {
+          lastPicture = i;
+        } else if (!views[i]->isHidden() && (std::dynamic_pointer_cast<platform::ui::Label>(views[i]) ||
+                                              std::dynamic_pointer_cast<platform::ui::Button>(views[i]))) {
+          words.push_back(i);
+        }
+      }
+      ASSERT_TRUE(lastPicture) << panel->describe();
+      ASSERT_FALSE(words.empty());
+      if (panel == detail->programContentView()) {
+        EXPECT_GE(words.size(), scheme.words);
+      }
+      for (size_t at : words) {
+        EXPECT_GT(at, *lastPicture) << views[at]->describe();
+      }
+    }
+    detail->back();
+    settle();
+  }
+}
+
 TEST_F(BettingDetailTest, FailuresShowTheirAlertAndNothingElse) {
   struct Case {
     Fault fault;
