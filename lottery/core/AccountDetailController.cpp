@@ -82,12 +82,7 @@ platform::Result<Bytes> AccountDetailController::touZhuData(bool refresh) const 
 }
 
 void AccountDetailController::loadData(bool refresh) {
-  if (stub_ && !stub_->hasDoneRequest()) {
-    // A page is on its way. A next page waits for it: asked again, one page would come twice and
-    // the one after it be skipped. A refresh takes over: the late page must not land on page 1.
-    if (!refresh) return;
-    stub_->cancel();
-  }
+  if (!mayAskForPage(stub_, refresh)) return;
   isRefresh_ = refresh;
   if (loadingView_) loadingView_->removeView();
   loadingView_ = LoadingView::loadingViewInView3(*view(), "加载中...");

@@ -166,6 +166,7 @@ void BuyRememberViewController::refreshTableHeaderDidTriggerRefresh() {
 }
 
 void BuyRememberViewController::loadData(bool refresh) {
+  if (!mayAskForPage(stub_, refresh)) return;
   isRefresh_ = refresh;
   if (loadingView_) loadingView_->removeView();
   loadingView_ = LoadingView::loadingViewInView3(*view(), "加载中...");

@@ -58,7 +58,8 @@ class BuyRememberViewController : public platform::ui::ViewController,
 
   void viewDidLoad() override;
 
-  // A refresh asks for page 1 and replaces the records; otherwise the next page is added.
+  // A refresh asks for page 1 and replaces the records, taking over from a page on its way;
+  // otherwise the next page is added, unless a page is on its way.
   void loadData(bool refresh);
   void loadMore();
   void backOne();

@@ -201,5 +201,47 @@ TEST_F(BuyRememberViewControllerTest, BackCancelsMarksTheAccountAndCloses) {
   EXPECT_EQ(platform::ui::AlertView::top(), nullptr);
 }
 
+// A page on its way is asked for once: a second tap waits for it, and a pull takes over from it so
+// that the late page does not land on page 1. Either way no record comes twice.
+TEST_F(BuyRememberViewControllerTest, APageOnItsWayIsAskedForOnce) {
+  const auto all = standin::LotteryStandin::defaultBetRecords();
+  const struct {
+    const char* name;
+    bool pull;  // a pull while the page is on its way, else a second tap
+    size_t rows;
+    int currentPage;
+  } cases[] = {{"a second tap", false, all.size(), 2}, {"a pull", true, 15u, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto records = present();
+    ASSERT_TRUE(records);
+    const size_t asked = server->messages(1314).size();
+    server->setFault(1314, Fault::heldReply());
+    tap("查看更多...");
+    ASSERT_TRUE(await([&] { return server->messages(1314).size() == asked + 1; }));
+    server->setFault(1314, Fault::normal());
+    if (c.pull) {
+      ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+      ASSERT_TRUE(await([&] { return server->messages(1314).size() == asked + 2; }));
+      EXPECT_EQ(server->messages(1314).back().fields[5], "1");
+      settle();
+    } else {
+      records->loadMore();
+    }
+    server->http().releaseHeld();
+    settle();
+    EXPECT_EQ(server->messages(1314).size(), asked + (c.pull ? 2 : 1));
+    EXPECT_EQ(records->allArray().size(), c.rows);
+    EXPECT_EQ(records->currentPage(), c.currentPage);
+    for (size_t i = 0; i < std::min(c.rows, records->allArray().size()); ++i) {
+      EXPECT_EQ(records->allArray()[i].programId, all[i].programId) << "row " << i;
+    }
+    EXPECT_EQ(alertText(), "<none>");
+    platform::ui::AlertView::dismissAll();
+    host->home->dismissModal(false);
+    settle();
+  }
+}
+
 }  // namespace
 }  // namespace nvx::lottery

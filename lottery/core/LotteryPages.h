@@ -9,6 +9,7 @@
 
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/MStubBase.h"
 #include "lottery/core/RefreshTableHeaderView.h"
 #include "net/Reply.h"
 #include "platform/foundation/WeakSelf.h"
@@ -34,6 +35,16 @@ struct LotteryPages {
     rows.insert(rows.end(), page.begin(), page.end());
   }
 };
+
+// Whether a paged list may ask for a page now that STUB may still be on its way. A next page waits
+// for a page on its way: asked again, one page would come twice and the one after it be skipped. A
+// refresh takes over from it (cancelled), so that the late page cannot land on page 1.
+inline bool mayAskForPage(const std::shared_ptr<MStubBase>& stub, bool refresh) {
+  if (!stub || stub->hasDoneRequest()) return true;
+  if (!refresh) return false;
+  stub->cancel();
+  return true;
+}
 
 // Ends the wait for a page: the overlay goes; a refused or unanswered page is alerted. True when
 // the reply holds a page to take.
