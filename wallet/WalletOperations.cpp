@@ -281,7 +281,7 @@ void WalletOperations::checkTakeFee(const std::map<std::string, std::string>& in
   }
   request.field("series", *series).field("tdtm", StringsTool::getTime());
   walletrequest::callModel<TakeCashFeeEntity>(walletrequest::transaction(std::move(request), true),
-                                              [](const Json& data) { return TakeCashFeeEntity::initWithJson(data); },
+                                              walletrequest::objectOf<TakeCashFeeEntity>,
                                               std::move(done));
 }
 
@@ -390,7 +390,7 @@ void WalletOperations::registerReplyReaders() {
                                                       walletrequest::modelOf<ModifyPasswordEntity>);
   walletrequest::addModelReader<OpenWalletEntity>("wallet.readOpenWallet", walletrequest::modelOf<OpenWalletEntity>);
   walletrequest::addModelReader<ExchangeEntity>("wallet.readExchange", walletrequest::modelOf<ExchangeEntity>);
-  walletrequest::addModelReader<TakeCashFeeEntity>("wallet.readTakeCashFee", walletrequest::modelOf<TakeCashFeeEntity>);
+  walletrequest::addModelReader<TakeCashFeeEntity>("wallet.readTakeCashFee", walletrequest::objectOf<TakeCashFeeEntity>);
   walletrequest::addModelReader<TakeCashEntity>("wallet.readTakeCash", walletrequest::modelOf<TakeCashEntity>);
   walletrequest::addModelReader<AccountChargeEntity>("wallet.readAccountCharge",
                                                      walletrequest::modelOf<AccountChargeEntity>);

@@ -8,6 +8,7 @@
 #include "app/ui/NetUiBridge.h"
 #include "pay/PinBlock.h"
 #include "platform/foundation/Strings.h"
+#include "wallet/core/WalletAccountOperations.h"
 #include "wallet/core/testing/WalletTestFixture.h"
 
 namespace nvx {
@@ -241,6 +242,28 @@ TEST_F(WalletOperationsTest, TheWithdrawalAsksItsFeeInOrderAndAuthorisesByThePas
     EXPECT_FALSE(sent->formValue(c.hasPwd ? "password" : "pinkey"));
     EXPECT_EQ(sent->body.find("Login123"), std::string::npos);
     EXPECT_EQ(sent->body.find("123456"), std::string::npos);
+  }
+}
+
+// A balance or a fee comes only from the object the server answers with: an answer of another
+// kind says nothing of either, and is never shown or sent back as 0.00.
+TEST_F(WalletOperationsTest, AnAnswerThatIsNoObjectGivesNoBalanceAndNoFee) {
+  signIn();
+  for (const Json& data : {Json::array(), Json::array({Json{{"amount", "100"}}}), Json("100"), Json(100)}) {
+    SCOPED_TRACE(platform::json::dump(data));
+    server->script("queryTrans", standin::MainApiStandin::Scripted::success(data), 1);
+    Outcome<WalletInfo> info;
+    WalletAccountOperations::getWalletInfoIsNeedMPBHOD(false, info.callback());
+    auto account = await(info);
+    EXPECT_TRUE(account.isOutcomeUnknown());
+    EXPECT_EQ(account.text(), unreadableDataText());
+
+    server->script("queryRemitTrans", standin::MainApiStandin::Scripted::success(data), 1);
+    Outcome<TakeCashFeeEntity> fee;
+    WalletOperations::checkTakeFee({{"tranType", "1"}, {"amount", "1002.00"}}, fee.callback());
+    auto quoted = await(fee);
+    EXPECT_TRUE(quoted.isOutcomeUnknown());
+    EXPECT_EQ(quoted.text(), unreadableDataText());
   }
 }
 

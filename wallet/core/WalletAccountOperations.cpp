@@ -23,7 +23,7 @@ void WalletAccountOperations::getWalletInfoIsNeedMPBHOD(bool showIndicator, Repl
                                                             {{"rnd", RandomUtil::random16Hexs()}, {"series", *series}}));
   request.field("busid", "110001").field("tdtm", StringsTool::getTime());
   walletrequest::callModel<WalletInfo>(walletrequest::transaction(std::move(request), showIndicator),
-                                       [](const Json& data) { return WalletInfo::initWithJson(data); }, std::move(done));
+                                       walletrequest::objectOf<WalletInfo>, std::move(done));
 }
 
 void WalletAccountOperations::getGifMessageType(std::optional<std::string> giftType, std::optional<std::string> giftrowno,
@@ -37,10 +37,7 @@ void WalletAccountOperations::getGifMessageType(std::optional<std::string> giftT
   if (giftType) request.field("giftType", *giftType);
   request.field("tdtm", StringsTool::getTime());
   walletrequest::callModel<RedPagerEntity>(walletrequest::transaction(std::move(request), showIndicator),
-                                           [](const Json& data) -> std::optional<RedPagerEntity> {
-                                             if (!data.is_object()) return std::nullopt;
-                                             return RedPagerEntity::initWithJson(data);
-                                           },
+                                           walletrequest::objectOf<RedPagerEntity>,
                                            std::move(done));
 }
 
@@ -73,10 +70,7 @@ void WalletAccountOperations::getParameterMaxnumWithKey(std::string key, ReplyCa
   auto request = MainApiRequest::get("getParameter", Identity::Plain);
   request.query("key", key).query("dictCode", "0002").spinner();
   walletrequest::callModel<MaxNum>(std::move(request),
-                                   [](const Json& data) -> std::optional<MaxNum> {
-                                     if (!data.is_object()) return std::nullopt;
-                                     return MaxNum::initWithJson(data);
-                                   },
+                                   walletrequest::objectOf<MaxNum>,
                                    std::move(done));
 }
 
@@ -107,20 +101,13 @@ void WalletAccountOperations::getTradeHisList(const std::map<std::string, std::s
   }
   request.escapedQuery("debug", "1").spinner();
   walletrequest::callModel<AllTradeEntity>(std::move(request),
-                                           [](const Json& data) -> std::optional<AllTradeEntity> {
-                                             if (!data.is_object()) return std::nullopt;
-                                             return AllTradeEntity::initWithJson(data);
-                                           },
+                                           walletrequest::objectOf<AllTradeEntity>,
                                            std::move(done));
 }
 
 namespace {
 
-template <class T>
-std::optional<T> objectOf(const Json& data) {
-  if (!data.is_object()) return std::nullopt;
-  return T::initWithJson(data);
-}
+using walletrequest::objectOf;
 
 // A quick query: uid and vercode, then the operation's parameters, behind the spinner.
 MainApiRequest quickQuery(std::string path) {
@@ -258,7 +245,7 @@ void WalletAccountOperations::getUserInfo(std::string mobileno, ReplyCallback<Js
 }
 
 void WalletAccountOperations::registerReplyReaders() {
-  walletrequest::addModelReader<WalletInfo>("wallet.readWalletInfo", walletrequest::modelOf<WalletInfo>);
+  walletrequest::addModelReader<WalletInfo>("wallet.readWalletInfo", walletrequest::objectOf<WalletInfo>);
   walletrequest::addModelReader<RedPagerEntity>("wallet.readGift", objectOf<RedPagerEntity>);
   walletrequest::addModelReader<MaxNum>("wallet.readMaxNum", objectOf<MaxNum>);
   walletrequest::addModelReader<AllTradeEntity>("wallet.readTradeHistory", objectOf<AllTradeEntity>);

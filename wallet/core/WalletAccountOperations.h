@@ -5,7 +5,8 @@
 //
 // Each hands its caller one Reply on the main loop. A "0000" without data is not a success for
 // these: it reaches the caller unjudged with the "ReturnDataIsNil" text; a reply whose data cannot
-// be read (an amount that is not whole fen, a damaged red-packet record) with the "Error_Data" text.
+// be read (no object, an amount that is not whole fen, a damaged red-packet record) with the
+// "Error_Data" text.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -60,6 +60,14 @@ std::optional<T> modelOf(const platform::Json& data) {
   return T::initWithJson(data);
 }
 
+// The model of an object. Data of another kind (a list, a text, a number) is no model: a model
+// read from it would hold no field the server stated, and its amounts would show as 0.00.
+template <class T>
+std::optional<T> objectOf(const platform::Json& data) {
+  if (!data.is_object()) return std::nullopt;
+  return T::initWithJson(data);
+}
+
 // Adds a model reader to ReplyReaders, read as callModel reads its reply.
 template <class T>
 void addModelReader(std::string name, std::function<std::optional<T>(const platform::Json&)> read,
