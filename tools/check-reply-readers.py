@@ -678,11 +678,10 @@ EXEMPT_REPLY_READS = {
                                            ("SendMessageViewController::sendButtonPressed: if (reply.isOk() && reply.data().is_null()) {",
                                             "ReceivableDoneViewController::doneButtonPressed: if (reply.isOk() && reply.data().is_null()) {")),
     "collect/ReceivableViewController.cpp": ("a group's member removal and completion are done when the reply has no "
-                                             "data",
+                                             "data (a completion also when its data is the empty text)",
                                              ("ReceivableGroupViewController::checkMobilePayAcct: const std::string message = reply.isOk() ? groupText(reply.data().is_null() ? \"ReturnDataIsNil\" : \"OK\") : reply.text();",
                                               "ReceivableGroupViewController::deleteItem: if (!reply.data().is_null()) return self->showPrompt(groupText(\"OK\"));",
-                                              "ReceivableGroupViewController::completeCollection: if (reply.isOk() && reply.data().is_null()) {",
-                                              "ReceivableGroupViewController::synchroItems: if (reply.isOk() && reply.data().is_null()) return self->leave();")),
+                                              "groupCompleted: return data.is_null() || (data.is_string() && data.get_ref<const std::string&>().empty());")),
 }
 
 
