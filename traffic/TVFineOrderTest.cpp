@@ -185,6 +185,37 @@ TEST_F(TVFineOrderTest, TheQueryAndThePricesThatDidNotComeAreToldInTheirWords) {
   }
 }
 
+// Another city chosen whose rules do not come: the form stays the first city's, and so does the
+// city its violations and the order made of them name.
+TEST_F(TVFineOrderTest, ACityWhoseRulesDoNotComeLeavesTheFormWithTheCityOfTheRulesHeld) {
+  auto form = readyQuery();
+  ASSERT_TRUE(form->ruleDic());
+  settle(2);
+  server->script("getViolationsRules", standin::MainApiStandin::Scripted::dropConnection(), 1);
+  ASSERT_TRUE(inspector().tapCellWithText("广州").isOk()) << inspector().render();
+  ASSERT_TRUE(awaitTop<TVQueryCitySelectViewController>());
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return inspector().tapCellWithText("深圳").isOk();
+  })) << inspector().render();
+  ASSERT_TRUE(prompted(L("NetWord_Failed"))) << callLog();
+  ASSERT_TRUE(form->cityDic());
+  EXPECT_EQ(form->cityDic()->cityID, "440100");
+  EXPECT_TRUE(inspector().byText("广州")) << inspector().render();
+
+  settle(2);
+  form->didCarNumInputSuccess("粤A12345");
+  ASSERT_TRUE(inspector().type(*form->numberField()->textField(), "123456").isOk()) << inspector().render();
+  form->didSelectedSuccess(VoitureType{"1", "小型汽车"});
+  settle(2);
+  form->theNextStep();
+  auto list = awaitTop<TVListViewController>();
+  ASSERT_TRUE(list) << callLog();
+  EXPECT_NE(traffic().callsTo("getViolationsInfo").back().query.find("&engineNo=123456&"), std::string::npos);
+  EXPECT_EQ(list->cityInfo().cityID, "440100");
+  EXPECT_EQ(list->cityInfo().cityName, "广州");
+}
+
 TEST_F(TVFineOrderTest, ASavedCarFillsTheLastCharactersTheRulesAskFor) {
   auto form = readyQuery();
   ASSERT_TRUE(form->ruleDic());
