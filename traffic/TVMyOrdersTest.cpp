@@ -230,6 +230,11 @@ TEST_F(TVMyOrdersTest, TheCityPickerFilesCitiesByLetterAndFindsThemByNameOrIniti
   EXPECT_EQ(names(), (std::vector<std::string>{"三沙"}));
   picker->search("xyz");
   EXPECT_TRUE(picker->searchTable()->isHidden());
+  // The box emptied after a search: the search table goes.
+  picker->search("gz");
+  picker->search("");
+  EXPECT_EQ(names(), std::vector<std::string>{});
+  EXPECT_TRUE(picker->searchTable()->isHidden());
 }
 
 TEST_F(TVMyOrdersTest, AnUnpaidOrderIsListedOnceAndPaidWithItsOwnCommit) {

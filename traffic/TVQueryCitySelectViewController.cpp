@@ -85,8 +85,11 @@ void TVQueryCitySelectViewController::search(const std::string& text) {
   searchArray_.clear();
   const std::string upper = StringsTool::upString(text);
   for (const TrafficCity& city : originArray_) {
-    const bool hit = city.cityName.empty() || city.cityName.find(text) != std::string::npos ||
-                     StringsTool::getPinYinForChineseCharactor(city.cityName).find(upper) != std::string::npos;
+    // An emptied search box finds no named city: the search table goes, the city table shows.
+    const bool hit = city.cityName.empty() ||
+                     (!text.empty() && (city.cityName.find(text) != std::string::npos ||
+                                        StringsTool::getPinYinForChineseCharactor(city.cityName).find(upper) !=
+                                            std::string::npos));
     if (hit) searchArray_.push_back(city);
   }
   searchTable_->setHidden(searchArray_.empty());
