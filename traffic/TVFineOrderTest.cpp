@@ -4,6 +4,7 @@
 
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/Settle.h"
 #include "traffic/TVBillCreateViewController.h"
 #include "traffic/TVListViewController.h"
 #include "traffic/TVQueryCitySelectViewController.h"
@@ -233,6 +234,43 @@ TEST_F(TVFineOrderTest, ASavedCarFillsTheLastCharactersTheRulesAskFor) {
   EXPECT_EQ(form->carTypeDic().voitureTypeName, "大型汽车");
   // A number no longer than the rule asks is filled whole.
   EXPECT_EQ(form->getLastStringByRuleLength("12345"), "12345");
+}
+
+// A saved car of another vehicle type than the one chosen, whose type cannot be named (the types
+// did not come, or the list has no such id): the row never shows the type chosen before while
+// the query would send the car's; the type is asked for again instead.
+TEST_F(TVFineOrderTest, ASavedCarWhoseTypeCannotBeNamedLeavesNoOtherTypesName) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* name;
+    std::optional<Scripted> types;
+    const char* carType;
+  } kCases[] = {{"the types did not come", Scripted::dropConnection(), "2"},
+                {"a type the list has not", std::nullopt, "9"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto form = readyQuery();
+    ASSERT_TRUE(form->ruleDic());
+    form->didSelectedSuccess(VoitureType{"1", "小型汽车"});
+    settle(2);
+    if (c.types) server->script("getViolationsVoitureType", *c.types, 1);
+    const size_t looked = calls("getViolationsVoitureType");
+    TrafficCar car;
+    car.plateNo = "粤A12345";
+    car.voitureType = c.carType;
+    car.engineType = "123456";
+    form->didCarSelectedSuccess(car);
+    ASSERT_TRUE(awaitCalls("getViolationsVoitureType", looked + 1)) << callLog();
+    EXPECT_TRUE(platform::testing::settleIo());
+    settle(3);
+    EXPECT_EQ(form->carTypeDic().voitureTypeName, "");
+    EXPECT_FALSE(inspector().byText("小型汽车")) << inspector().render();
+    form->theNextStep();
+    EXPECT_TRUE(prompted(L("TV_Car_Type_Wrong"))) << prompt().value_or("<none>");
+    EXPECT_EQ(calls("getViolationsInfo"), 0u);
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
 }
 
 TEST_F(TVFineOrderTest, TheNumberFieldTakesOnlyLettersOrOnlyDigitsUpToItsLimit) {

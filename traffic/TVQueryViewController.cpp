@@ -202,6 +202,12 @@ std::string TVQueryViewController::getLastStringByRuleLength(const std::string& 
 
 void TVQueryViewController::refreshForm(bool lookUpType) {
   if (carInfoDic_ && rules_) {
+    // Another type's name is never shown over the car's type: the car's is named when the types
+    // come, and asked for when they do not name it.
+    if (carTypeDic_.voitureTypeID != carInfoDic_->voitureType) {
+      carTypeDic_.voitureTypeName.clear();
+      type_->choose("", carInfoDic_->voitureType);
+    }
     carTypeDic_.voitureTypeID = carInfoDic_->voitureType;
     carNumber_ = carInfoDic_->plateNo;
     plate_->choose(carNumber_, carNumber_);
