@@ -46,6 +46,7 @@ void TVQueryCitySelectViewController::viewDidLoad() {
   searchTable_ = platform::ui::TableView::create(Rect{30, 38, 260, 200}, platform::ui::TableViewStyle::Plain);
   searchTable_->setBackgroundColor(platform::ui::Color::white());
   searchTable_->setHidden(true);
+  cityTable_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
   for (const auto& table : {std::shared_ptr<platform::ui::TableView>(cityTable_), searchTable_}) {
     table->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
     table->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -103,6 +104,11 @@ void TVQueryCitySelectViewController::didBeginEditing(platform::ui::TextField& f
 std::optional<bool> TVQueryCitySelectViewController::shouldReturn(platform::ui::TextField& field) {
   field.resignFirstResponder();
   return true;
+}
+
+void TVQueryCitySelectViewController::touchUpInsideEndedCustomTableView(CustomTableView&) {
+  searchBar_->resignFirstResponder();
+  searchTable_->setHidden(true);
 }
 
 // --- tables ----------------------------------------------------------------------------------------
