@@ -253,7 +253,9 @@ TEST_F(TVFineOrderTest, ASavedCarWhoseTypeCannotBeNamedLeavesNoOtherTypesName) {
     ASSERT_TRUE(form->ruleDic());
     form->didSelectedSuccess(VoitureType{"1", "小型汽车"});
     settle(2);
-    if (c.types) server->script("getViolationsVoitureType", *c.types, 1);
+    if (c.types) {
+      server->script("getViolationsVoitureType", *c.types, 1);
+    }
     const size_t looked = calls("getViolationsVoitureType");
     TrafficCar car;
     car.plateNo = "粤A12345";
