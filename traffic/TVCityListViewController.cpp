@@ -4,6 +4,7 @@
 #include "platform/device/Device.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WeakSelf.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "traffic/TrafficTexts.h"
@@ -26,10 +27,12 @@ void TVCityListViewController::viewDidLoad() {
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   view()->addSubview(tableView_);
   auto weak = platform::weakSelf(this);
+  if (auto navigation = navigationController()) platform::ui::Hud::showOn(*navigation->view(), true, *this);
   request_ = TrafficOperations::getServiceCities([weak](Reply<std::vector<FineServiceCity>> reply) {
     auto list = weak.lock();
     if (!list) return;
     list->request_.reset();
+    if (auto navigation = list->navigationController()) platform::ui::Hud::hideAll(*navigation->view(), true);
     if (reply.isOk()) {
       list->cities_ = reply.data();
       list->tableView_->reloadData();

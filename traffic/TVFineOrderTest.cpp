@@ -4,6 +4,7 @@
 
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/Settle.h"
 #include "traffic/TVBillCreateViewController.h"
 #include "traffic/TVListViewController.h"
 #include "traffic/TVQueryCitySelectViewController.h"
@@ -185,6 +186,37 @@ TEST_F(TVFineOrderTest, TheQueryAndThePricesThatDidNotComeAreToldInTheirWords) {
   }
 }
 
+// Another city chosen whose rules do not come: the form stays the first city's, and so does the
+// city its violations and the order made of them name.
+TEST_F(TVFineOrderTest, ACityWhoseRulesDoNotComeLeavesTheFormWithTheCityOfTheRulesHeld) {
+  auto form = readyQuery();
+  ASSERT_TRUE(form->ruleDic());
+  settle(2);
+  server->script("getViolationsRules", standin::MainApiStandin::Scripted::dropConnection(), 1);
+  ASSERT_TRUE(inspector().tapCellWithText("广州").isOk()) << inspector().render();
+  ASSERT_TRUE(awaitTop<TVQueryCitySelectViewController>());
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return inspector().tapCellWithText("深圳").isOk();
+  })) << inspector().render();
+  ASSERT_TRUE(prompted(L("NetWord_Failed"))) << callLog();
+  ASSERT_TRUE(form->cityDic());
+  EXPECT_EQ(form->cityDic()->cityID, "440100");
+  EXPECT_TRUE(inspector().byText("广州")) << inspector().render();
+
+  settle(2);
+  form->didCarNumInputSuccess("粤A12345");
+  ASSERT_TRUE(inspector().type(*form->numberField()->textField(), "123456").isOk()) << inspector().render();
+  form->didSelectedSuccess(VoitureType{"1", "小型汽车"});
+  settle(2);
+  form->theNextStep();
+  auto list = awaitTop<TVListViewController>();
+  ASSERT_TRUE(list) << callLog();
+  EXPECT_NE(traffic().callsTo("getViolationsInfo").back().query.find("&engineNo=123456&"), std::string::npos);
+  EXPECT_EQ(list->cityInfo().cityID, "440100");
+  EXPECT_EQ(list->cityInfo().cityName, "广州");
+}
+
 TEST_F(TVFineOrderTest, ASavedCarFillsTheLastCharactersTheRulesAskFor) {
   auto form = readyQuery();
   ASSERT_TRUE(form->ruleDic());
@@ -202,6 +234,45 @@ TEST_F(TVFineOrderTest, ASavedCarFillsTheLastCharactersTheRulesAskFor) {
   EXPECT_EQ(form->carTypeDic().voitureTypeName, "大型汽车");
   // A number no longer than the rule asks is filled whole.
   EXPECT_EQ(form->getLastStringByRuleLength("12345"), "12345");
+}
+
+// A saved car of another vehicle type than the one chosen, whose type cannot be named (the types
+// did not come, or the list has no such id): the row never shows the type chosen before while
+// the query would send the car's; the type is asked for again instead.
+TEST_F(TVFineOrderTest, ASavedCarWhoseTypeCannotBeNamedLeavesNoOtherTypesName) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* name;
+    std::optional<Scripted> types;
+    const char* carType;
+  } kCases[] = {{"the types did not come", Scripted::dropConnection(), "2"},
+                {"a type the list has not", std::nullopt, "9"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto form = readyQuery();
+    ASSERT_TRUE(form->ruleDic());
+    form->didSelectedSuccess(VoitureType{"1", "小型汽车"});
+    settle(2);
+    if (c.types) {
+      server->script("getViolationsVoitureType", *c.types, 1);
+    }
+    const size_t looked = calls("getViolationsVoitureType");
+    TrafficCar car;
+    car.plateNo = "粤A12345";
+    car.voitureType = c.carType;
+    car.engineType = "123456";
+    form->didCarSelectedSuccess(car);
+    ASSERT_TRUE(awaitCalls("getViolationsVoitureType", looked + 1)) << callLog();
+    EXPECT_TRUE(platform::testing::settleIo());
+    settle(3);
+    EXPECT_EQ(form->carTypeDic().voitureTypeName, "");
+    EXPECT_FALSE(inspector().byText("小型汽车")) << inspector().render();
+    form->theNextStep();
+    EXPECT_TRUE(prompted(L("TV_Car_Type_Wrong"))) << prompt().value_or("<none>");
+    EXPECT_EQ(calls("getViolationsInfo"), 0u);
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
 }
 
 TEST_F(TVFineOrderTest, TheNumberFieldTakesOnlyLettersOrOnlyDigitsUpToItsLimit) {

@@ -34,6 +34,7 @@ class TVListViewController : public NVXViewController,
   // The pay button: the checks, then the prices of the ticked violations.
   void dealBills();
 
+  const TrafficCity& cityInfo() const { return cityInfo_; }
   const std::vector<Violation>& violationList() const { return violationList_; }
   const std::vector<bool>& checkArray() const { return checkArray_; }
   bool canBeDealedWith() const { return canBeDealedWith_; }

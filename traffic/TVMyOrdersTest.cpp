@@ -230,6 +230,18 @@ TEST_F(TVMyOrdersTest, TheCityPickerFilesCitiesByLetterAndFindsThemByNameOrIniti
   EXPECT_EQ(names(), (std::vector<std::string>{"三沙"}));
   picker->search("xyz");
   EXPECT_TRUE(picker->searchTable()->isHidden());
+  // A touch ending on the city list closes the keyboard and the hits.
+  ASSERT_TRUE(inspector().type(*picker->searchBar(), "gz").isOk()) << inspector().render();
+  EXPECT_FALSE(picker->searchTable()->isHidden());
+  picker->cityTable()->touchesBegan({160, 300});
+  picker->cityTable()->touchesEnded({160, 300});
+  EXPECT_TRUE(picker->searchTable()->isHidden());
+  EXPECT_FALSE(picker->searchBar()->isFirstResponder());
+  // The box emptied after a search: the search table goes.
+  picker->search("gz");
+  picker->search("");
+  EXPECT_EQ(names(), std::vector<std::string>{});
+  EXPECT_TRUE(picker->searchTable()->isHidden());
 }
 
 TEST_F(TVMyOrdersTest, AnUnpaidOrderIsListedOnceAndPaidWithItsOwnCommit) {

@@ -46,6 +46,7 @@ void TVQueryCitySelectViewController::viewDidLoad() {
   searchTable_ = platform::ui::TableView::create(Rect{30, 38, 260, 200}, platform::ui::TableViewStyle::Plain);
   searchTable_->setBackgroundColor(platform::ui::Color::white());
   searchTable_->setHidden(true);
+  cityTable_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
   for (const auto& table : {std::shared_ptr<platform::ui::TableView>(cityTable_), searchTable_}) {
     table->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
     table->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -85,8 +86,11 @@ void TVQueryCitySelectViewController::search(const std::string& text) {
   searchArray_.clear();
   const std::string upper = StringsTool::upString(text);
   for (const TrafficCity& city : originArray_) {
-    const bool hit = city.cityName.empty() || city.cityName.find(text) != std::string::npos ||
-                     StringsTool::getPinYinForChineseCharactor(city.cityName).find(upper) != std::string::npos;
+    // An emptied search box finds no named city: the search table goes, the city table shows.
+    const bool hit = city.cityName.empty() ||
+                     (!text.empty() && (city.cityName.find(text) != std::string::npos ||
+                                        StringsTool::getPinYinForChineseCharactor(city.cityName).find(upper) !=
+                                            std::string::npos));
     if (hit) searchArray_.push_back(city);
   }
   searchTable_->setHidden(searchArray_.empty());
@@ -100,6 +104,11 @@ void TVQueryCitySelectViewController::didBeginEditing(platform::ui::TextField& f
 std::optional<bool> TVQueryCitySelectViewController::shouldReturn(platform::ui::TextField& field) {
   field.resignFirstResponder();
   return true;
+}
+
+void TVQueryCitySelectViewController::touchUpInsideEndedCustomTableView(CustomTableView&) {
+  searchBar_->resignFirstResponder();
+  searchTable_->setHidden(true);
 }
 
 // --- tables ----------------------------------------------------------------------------------------

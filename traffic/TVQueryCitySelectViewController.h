@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/CustomTableView.h"
 #include "app/ui/NVXViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -26,7 +27,8 @@ class TVQueryCitySuccessDelegate {
 class TVQueryCitySelectViewController : public NVXViewController,
                                         public platform::ui::TableViewDataSource,
                                         public platform::ui::TableViewDelegate,
-                                        public platform::ui::TextFieldDelegate {
+                                        public platform::ui::TextFieldDelegate,
+                                        public CustomTableViewDelegate {
  public:
   static constexpr const char* kClassName = "TVQueryCitySelectViewController";
   static constexpr int kSearchBarTag = 1201;
@@ -47,7 +49,7 @@ class TVQueryCitySelectViewController : public NVXViewController,
   std::vector<std::string> sectionIndexTitles() const;
   const std::vector<TrafficCity>& searchArray() const { return searchArray_; }
   const std::shared_ptr<platform::ui::TextField>& searchBar() const { return searchBar_; }
-  const std::shared_ptr<platform::ui::TableView>& cityTable() const { return cityTable_; }
+  const std::shared_ptr<CustomTableView>& cityTable() const { return cityTable_; }
   const std::shared_ptr<platform::ui::TableView>& searchTable() const { return searchTable_; }
 
   // --- tables ---
@@ -63,6 +65,8 @@ class TVQueryCitySelectViewController : public NVXViewController,
   // --- the search bar ---
   void didBeginEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+  // A touch ending on the city list closes the keyboard and the search hits.
+  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
 
  private:
   void citiesReplied(const Reply<std::vector<TrafficCity>>& reply);
@@ -76,7 +80,7 @@ class TVQueryCitySelectViewController : public NVXViewController,
   std::vector<std::string> sectionIndexArray_;
   std::vector<TrafficCity> searchArray_;
   std::shared_ptr<platform::ui::TextField> searchBar_;
-  std::shared_ptr<platform::ui::TableView> cityTable_;
+  std::shared_ptr<CustomTableView> cityTable_;
   std::shared_ptr<platform::ui::TableView> searchTable_;
 };
 

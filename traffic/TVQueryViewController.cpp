@@ -160,15 +160,19 @@ void TVQueryViewController::openCityPicker() {
 }
 
 void TVQueryViewController::didSelectCitySucceed(TVQueryCitySelectViewController&, const TrafficCity& city) {
+  // The rules held stay with the city they came for until the new city's arrive: the query and the
+  // order made of its violations name one city.
+  const std::optional<TrafficCity> held = rules_ ? cityDic_ : std::nullopt;
   cityDic_ = city;
   auto weak = platform::weakSelf(this);
-  TrafficOperations::getViolationsRules(city.cityID, [weak](Reply<ViolationRules> reply) {
-    if (auto self = weak.lock()) self->rulesReplied(reply);
+  TrafficOperations::getViolationsRules(city.cityID, [weak, held](Reply<ViolationRules> reply) {
+    if (auto self = weak.lock()) self->rulesReplied(held, reply);
   });
 }
 
-void TVQueryViewController::rulesReplied(const Reply<ViolationRules>& reply) {
+void TVQueryViewController::rulesReplied(const std::optional<TrafficCity>& held, const Reply<ViolationRules>& reply) {
   if (!reply.isOk()) {
+    if (held) cityDic_ = held;
     if (reply.shouldPrompt()) showPrompt(traffic::listFailureText(reply));
     return;
   }
@@ -198,6 +202,12 @@ std::string TVQueryViewController::getLastStringByRuleLength(const std::string& 
 
 void TVQueryViewController::refreshForm(bool lookUpType) {
   if (carInfoDic_ && rules_) {
+    // Another type's name is never shown over the car's type: the car's is named when the types
+    // come, and asked for when they do not name it.
+    if (carTypeDic_.voitureTypeID != carInfoDic_->voitureType) {
+      carTypeDic_.voitureTypeName.clear();
+      type_->choose("", carInfoDic_->voitureType);
+    }
     carTypeDic_.voitureTypeID = carInfoDic_->voitureType;
     carNumber_ = carInfoDic_->plateNo;
     plate_->choose(carNumber_, carNumber_);

@@ -56,7 +56,7 @@ class TVQueryViewController : public InquiryForm<std::vector<Violation>>, public
   void handOff(const std::vector<Violation>& violations) override;
 
  private:
-  void rulesReplied(const Reply<ViolationRules>& reply);
+  void rulesReplied(const std::optional<TrafficCity>& held, const Reply<ViolationRules>& reply);
   // Fills the form from the saved car held, then reloads (after looking up its type's name).
   void refreshForm(bool lookUpType);
   void typesReplied(const Reply<std::vector<VoitureType>>& reply);

@@ -356,6 +356,65 @@ TEST_F(TVSelfManageTest, AFineOfAnotherCityAfterAReturnSendsNoneOfTheFirstCitysF
   }
 }
 
+// While the cities or a city's form load, an indicator covers the navigation view: the form of the
+// city left is not paid under the city just chosen. A form that fails to load leaves the row naming
+// the city whose form is still shown, so what the row names is what the inquiry sends.
+TEST_F(TVSelfManageTest, WhileACitysFormLoadsNothingIsTappedAndAFailedLoadKeepsTheCityOfTheFormShown) {
+  signInReader();
+  auto form = formOf("广州");
+  ASSERT_TRUE(form->citySetDic());
+  typeNumber(*form, "440100000000000077");
+  settle(2);
+  const auto navigationSpinner = [&] { return !platform::ui::Hud::on(*services->navigation->view()).empty(); };
+  const auto selected = [] {
+    return platform::UserDefaults::standard().string(TVCityListViewController::kSelectedCityKey).value_or("");
+  };
+
+  // The cities held: the list is covered until they come.
+  server->script("getCityList", standin::MainApiStandin::Scripted::heldReply(), 1);
+  ASSERT_TRUE(inspector().tapCellWithText("违章区域").isOk()) << inspector().render();
+  ASSERT_TRUE(awaitTop<TVCityListViewController>());
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  EXPECT_TRUE(navigationSpinner()) << inspector().render();
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return !navigationSpinner() && inspector().byText("杭州") != nullptr;
+  })) << inspector().render();
+
+  // 杭州's form held: back on the form, 办理 cannot be tapped while 广州's form is still in force.
+  server->script("getBizConfig", standin::MainApiStandin::Scripted::heldReply(), 1);
+  ASSERT_TRUE(inspector().tapCellWithText("杭州").isOk()) << inspector().render();
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return server->http().heldCount() == 1 && top() == form;
+  })) << callLog();
+  EXPECT_TRUE(navigationSpinner()) << inspector().render();
+  EXPECT_FALSE(inspector().tap(TVSelfManageViewController::kNext).isOk()) << inspector().render();
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return form->citySetDic()->cells.size() == 4 && !navigationSpinner();
+  })) << callLog();
+  EXPECT_EQ(calls("queryTrans"), 0u);
+
+  // 广州 chosen again and its form lost on the way: the row names 杭州, whose form is shown.
+  settle(2);
+  server->script("getBizConfig", standin::MainApiStandin::Scripted::dropConnection(), 1);
+  ASSERT_TRUE(inspector().tapCellWithText("违章区域").isOk()) << inspector().render();
+  ASSERT_TRUE(awaitTop<TVCityListViewController>());
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return inspector().tapCellWithText("广州").isOk();
+  })) << inspector().render();
+  ASSERT_TRUE(prompted(platform::Strings::localized("NetworkConnectionFailed"))) << callLog();
+  EXPECT_EQ(top(), form);
+  EXPECT_FALSE(navigationSpinner());
+  EXPECT_EQ(form->citySetDic()->cells.size(), 4u);
+  EXPECT_EQ(selected(), "杭州");
+  EXPECT_TRUE(inspector().byText("杭州")) << inspector().render();
+}
+
 TEST_F(TVSelfManageTest, AnInquiryWithoutASerialOpensNoPayScreen) {
   signInReader();
   auto form = formOf("广州");

@@ -11,6 +11,7 @@
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
 #include "traffic/TVCarNumInputViewController.h"
@@ -145,19 +146,27 @@ std::vector<FormSection> TVSelfManageViewController::formSections() {
 
 void TVSelfManageViewController::from(TVCityListViewController&, const std::string& cityValue) {
   auto weak = platform::weakSelf(this);
-  TrafficOperations::getServiceConfig(cityValue, [weak](Reply<FineServiceConfig> reply) {
-    if (auto self = weak.lock()) self->configReplied(reply);
+  // Covered until the city's form comes: the form shown is the last city's, not to be paid under
+  // the city the list just named.
+  if (auto navigation = navigationController()) platform::ui::Hud::showOn(*navigation->view(), true, *this);
+  TrafficOperations::getServiceConfig(cityValue, [weak, city = selectedCity()](Reply<FineServiceConfig> reply) {
+    if (auto self = weak.lock()) self->configReplied(city, reply);
   });
 }
 
-void TVSelfManageViewController::configReplied(const Reply<FineServiceConfig>& reply) {
+void TVSelfManageViewController::configReplied(const std::string& city, const Reply<FineServiceConfig>& reply) {
+  if (auto navigation = navigationController()) platform::ui::Hud::hideAll(*navigation->view(), true);
   if (!reply.isOk()) {
+    // The form shown stays, and so does the city it belongs to.
+    platform::UserDefaults::standard().set(TVCityListViewController::kSelectedCityKey, formCity_);
+    reloadForm();
     if (reply.shouldPrompt()) showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
     return;
   }
   // Another city's form: nothing the user gave the last one is carried over.
   number_->clear();
   form_ = {};
+  formCity_ = city;
   config_ = reply.data();
   note_->setHidden(true);
   layOutChoices();

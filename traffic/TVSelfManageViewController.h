@@ -8,6 +8,8 @@
 //
 // What the user gave a city's form is one value, replaced whole when another city's form arrives,
 // and the inquiry and the commit carry only the fields of the rows the city's form asks for.
+// While a city's form loads the screen is covered; a form that fails to load leaves the city row
+// naming the city whose form is still shown.
 #pragma once
 #include <memory>
 #include <optional>
@@ -96,7 +98,7 @@ class TVSelfManageViewController : public PaymentForm<FineQuote>, public TVCityL
   // Whether the city's form has the rows of the date, the plate and the plate type (and the
   // choice of amounts under them).
   bool asksForTheCar() const;
-  void configReplied(const Reply<FineServiceConfig>& reply);
+  void configReplied(const std::string& city, const Reply<FineServiceConfig>& reply);
   void layOutChoices();
   void creatPicker();
   void setNewTime();
@@ -105,6 +107,8 @@ class TVSelfManageViewController : public PaymentForm<FineQuote>, public TVCityL
   void push(const std::shared_ptr<platform::ui::ViewController>& screen);
 
   std::optional<FineServiceConfig> config_;
+  // The text of the city whose form is shown (empty: none yet).
+  std::string formCity_;
   DecisionForm form_;
   std::shared_ptr<FormField> city_;
   std::shared_ptr<FormField> number_;
