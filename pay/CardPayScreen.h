@@ -364,7 +364,7 @@ class CardPayScreen : public Base,
     switch (alert.tag()) {
       case kFeeAlertTag:
         feeAlert_.reset();
-        if (index == 1) commitAfterFee(feeForCard_);
+        if (index == 1) commitAfterFeeWithSwipe(feeForCard_);
         return true;
       case kReaderAlertTag:
         if (traits_.isCheckout()) cancelButtonPressed();
@@ -622,7 +622,7 @@ class CardPayScreen : public Base,
       return clearEntry(card, true);
     }
     feeServed(fee->sid, card);
-    if (fee->fen == 0) return commitAfterFee(card);
+    if (fee->fen == 0) return commitAfterFeeWithSwipe(card);
     if (feeAlert_) return;
     feeForCard_ = card;
     feeAlert_ = platform::ui::AlertView::create(
@@ -631,6 +631,17 @@ class CardPayScreen : public Base,
     feeAlert_->setTag(kFeeAlertTag);
     feeAlert_->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(platform::sharedSelf(this)));
     feeAlert_->show();
+  }
+
+  // The commit after its fee, for the swipe the fee was asked with. A reader event while the
+  // inquiry ran or its offer was up (an error, an interruption, a time-out) may have dropped that
+  // swipe: the commit would then go without a card, so the user swipes again and Done asks anew.
+  void commitAfterFeeWithSwipe(bool card) {
+    if (card && (track_.empty() || randomNumber_.empty())) {
+      this->showPrompt(swipe::kSwipeFirst);
+      return;
+    }
+    commitAfterFee(card);
   }
 
   void routeCommit(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent, bool card,

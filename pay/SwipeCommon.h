@@ -53,6 +53,8 @@ inline constexpr const char* kSwipeTimeout = "超时，请在30秒内刷卡";
 inline constexpr const char* kLoginRenewed = "您已重新登录，请继续付款";
 inline constexpr const char* kUnknownDevice = "未识别设备";
 inline constexpr const char* kWaitingDevice = "等待设备...";
+// Done, or a fee's offer accepted, without a swipe held.
+inline constexpr const char* kSwipeFirst = "请先刷卡";
 // The refusal that offers to open large transfers.
 inline constexpr const char* kLargeAmountText = "金额超限，请开通大额转出";
 // The refusal of one card more than the user's limit of cards.

@@ -58,7 +58,7 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   static constexpr const char* kSucceedNotification = swipe::kSucceedNotification;
   static constexpr const char* kBusinessTypeKey = swipe::kBusinessTypeKey;
   static constexpr const char* kWaitingDevice = swipe::kWaitingDevice;
-  static constexpr const char* kSwipeFirst = "请先刷卡";
+  static constexpr const char* kSwipeFirst = swipe::kSwipeFirst;
   static constexpr const char* kWrongPin = "请输入正确的密码";
   static constexpr const char* kSwipeTimeout = swipe::kSwipeTimeout;
   static constexpr const char* kInterruptedText = "已中断";

@@ -2,6 +2,8 @@
 // replies each test scripts: the reader start, the reader events in the status row, the Done rule, the fee inquiry and the
 // routing of every kind of commit outcome.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "app/ui/HudExt.h"
@@ -783,6 +785,65 @@ TEST_F(RepaymentTest, AnUnusableInquiryReplyIsPromptedAndTheSwipeStartsAgainWith
     services->navigation->popToRoot(false);
     RunLoop::main().advance(3);
   }
+}
+
+// A reader event while the fee is asked or offered (an error, an interruption, a time-out) drops
+// the swipe the fee was asked with: accepting the fee then sends no commit without a card; the
+// user swipes again and Done asks the fee anew, and one commit carries the new card.
+TEST_F(RepaymentTest, ASwipeDroppedWhileTheFeeIsAskedOrOfferedIsNeverCommittedWithoutItsCard) {
+  struct Case {
+    const char* name;
+    std::function<void(reader::DHSwiperController&)> event;
+    bool duringInquiry;   // else while the offer is up
+  };
+  const auto interrupted = [](reader::DHSwiperController& hub) { hub.onInterrupted(); };
+  const auto decodeError = [](reader::DHSwiperController& hub) { hub.onDecodeError(2); };
+  const auto timedOut = [](reader::DHSwiperController& hub) { hub.onTimeout(); };
+  const Case cases[] = {
+      {"interrupted under the offer", interrupted, false},
+      {"decode error under the offer", decodeError, false},
+      {"time-out under the offer", timedOut, false},
+      {"interrupted while a fee of 0 is asked", interrupted, true},
+      {"decode error while a fee of 0 is asked", decodeError, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = swiped();
+    if (c.duringInquiry) {
+      api.answer("queryTrans", testing::paid(Json{{"sid", "S81"}, {"fee", 0}}).heldUntilReleased());
+      ASSERT_TRUE(screen->doneButton()->tap());
+      ASSERT_TRUE(ScriptedMainApi::waitFor([&] { return api.server->http().heldCount() == 1; }));
+      c.event(*services->hub);
+      api.server->http().releaseHeld();
+      ASSERT_TRUE(ScriptedMainApi::waitFor([&] { return !screen->isFeeInquiryRunning(); }));
+      RunLoop::main().runUntilIdle();
+    } else {
+      api.answer("queryTrans", testing::paid(Json{{"sid", "S81"}, {"fee", 150}}));
+      done(*screen);
+      ASSERT_TRUE(screen->feeAlert());
+      c.event(*services->hub);
+      ASSERT_TRUE(Inspector().answerAlert(Strings::localized("Ok")).isOk());
+    }
+    EXPECT_FALSE(screen->isCommitRunning());
+    // The reader's own prompt may still stand beside it.
+    const auto huds = Hud::on(*services->mainWindow);
+    EXPECT_TRUE(std::any_of(huds.begin(), huds.end(), [](const auto& hud) {
+      return hud->mode() == Hud::Mode::Text && hud->label() == SwipeViewController::kSwipeFirst;
+    }));
+    EXPECT_TRUE(commits().empty());
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(3);
+  }
+
+  // Swiped again, the fee is asked anew and the commit carries the card.
+  auto screen = swiped();
+  api.answer("queryTrans", testing::paid(Json{{"sid", "S82"}, {"fee", 0}}));
+  api.answer(commitMethod, testing::paid(Json{{"sysref", "R1"}}));
+  done(*screen);
+  ASSERT_EQ(commits().size(), 1u);
+  EXPECT_EQ(commits()[0].card.otrack, kTracks);
+  EXPECT_EQ(ScriptedMainApi::value(commits()[0], "srcsid"), "S82");
+  EXPECT_EQ(topClass(), PayResultScreen::kReceiptClassName);
 }
 
 // The user came back to the pay screen from a screen of its own (its help page, say): the screen

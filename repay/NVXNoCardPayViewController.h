@@ -46,7 +46,7 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
   static constexpr int kNoCardHeaderTag = 301;
   static constexpr int kSwipeHeaderTag = 302;
   static constexpr const char* kInsertReader = "请插入刷卡器";
-  static constexpr const char* kSwipeFirst = "请先刷卡";
+  static constexpr const char* kSwipeFirst = swipe::kSwipeFirst;
   static constexpr const char* kWrongPin = "请输入正确的密码";
   static constexpr const char* kWalletInactive = "您的钱包未激活,请激活您的钱包";
   static constexpr const char* kActivateWallet = "激活钱包";

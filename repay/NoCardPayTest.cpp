@@ -273,6 +273,19 @@ TEST_F(NoCardPayTest, AFeeIsAcceptedOneAlertAtATimeAndCancelAsksAgainOnTheNextDo
   EXPECT_EQ(repayments()[0].srcsid, "L2");
 }
 
+// A reader event under the fee's offer (here an interruption) drops the swipe the fee was asked
+// with: accepting the fee then commits nothing without a card, and Done waits for a new swipe.
+TEST_F(NoCardPayTest, AFeeAcceptedAfterTheSwipeWasDroppedCommitsNothingWithoutTheCard) {
+  std::shared_ptr<NVXNoCardPayViewController> pay;
+  ASSERT_NO_FATAL_FAILURE(swipeToTheFeeQuestion(pay));
+  pay->onInterrupted();
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  EXPECT_EQ(prompt(), NVXNoCardPayViewController::kSwipeFirst);
+  settle();
+  EXPECT_EQ(sent("M90000"), 0u);
+  EXPECT_EQ(top(), pay);
+}
+
 // A commit whose outcome the client cannot know shows only the time-out page, with the fee
 // reply's serial and the amount in yuan, and is never sent again.
 TEST_F(NoCardPayTest, AnUnknownOutcomeOfTheNoCardCommitShowsOnlyTheTimeOutPage) {
