@@ -326,6 +326,30 @@ TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServer
   ASSERT_TRUE(awaitReply([&] { return list->accountArr().size() == 1u; }));
 }
 
+TEST_F(BankAppScreensTest, TheOpeningsCardFieldsAreEditedAgainWithoutTheirGrouping) {
+  openCardList();
+  ASSERT_TRUE(inspector().tap("大额转账业务开通").isOk());
+  auto form = awaitTop<CMBLimitServiceOpenViewController>();
+  ASSERT_TRUE(form);
+  settle();
+  for (const auto& field : {form->bankAccountTf(), form->reBankAccountTf()}) {
+    auto& text = *field->textField();
+    ASSERT_NO_FATAL_FAILURE(type(*field, "6222021234567890128"));
+    form->closeKeyboards();
+    EXPECT_EQ(text.text(), "6222 0212 3456 7890 128");
+    // Editing again: the digits alone, so that a delete takes a digit and the 32 the filter
+    // allows are digits.
+    ASSERT_TRUE(text.becomeFirstResponder());
+    EXPECT_EQ(text.text(), "6222021234567890128");
+    ASSERT_TRUE(text.deleteBackward());
+    text.typeText("7");
+    EXPECT_EQ(text.text(), "6222021234567890127");
+    text.typeText(std::string(20, '1'));
+    form->closeKeyboards();
+    EXPECT_EQ(text.text(), "6222 0212 3456 7890 1271 1111 1111 1111");
+  }
+}
+
 TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCardIsOpened) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   bindCustomer();
