@@ -240,6 +240,23 @@ TEST_F(BankAppScreensTest, UnbindingAsksFirstReleasesTheBindingAndItsSuccessRetu
   EXPECT_FALSE(User::currentUser().isLogined());
 }
 
+TEST_F(BankAppScreensTest, TheUnbindingsSuccessStillReturnsToTheBankAfterAnotherAppsUrlWasRefused) {
+  bindCustomer();
+  ASSERT_TRUE(call(function("11")));
+  ASSERT_TRUE(awaitTop<CMBUnbinderViewController>());
+  ASSERT_TRUE(inspector().tap("解除").isOk());
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  auto success = awaitTop<CMBUnbinderSuccessViewController>();
+  ASSERT_TRUE(success);
+  // Another partner's call, which no handler takes, replaces the shared handler.
+  EXPECT_FALSE(call("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+  ASSERT_EQ(top(), success);
+  success->backButtonPressed();
+  EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
+  EXPECT_FALSE(User::currentUser().isLogined());
+  EXPECT_FALSE(inspector().topAlert());
+}
+
 TEST_F(BankAppScreensTest, UnbindingWithoutTheCustomerSendsNothingAndTheAlertReturnsToTheCaller) {
   bindCustomer();
   ASSERT_TRUE(call(function("2")));
