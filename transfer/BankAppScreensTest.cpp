@@ -367,6 +367,21 @@ TEST_F(BankAppScreensTest, TheOpeningsCardFieldsAreEditedAgainWithoutTheirGroupi
   }
 }
 
+TEST_F(BankAppScreensTest, TheOpeningsIntroStandsTwentyPointsInAboveTheRows) {
+  openCardList();
+  ASSERT_TRUE(inspector().tap("大额转账业务开通").isOk());
+  ASSERT_TRUE(awaitTop<CMBLimitServiceOpenViewController>());
+  settle();
+  auto intro = inspector().byText(CMBLimitServiceOpenViewController::kIntro);
+  auto caption = inspector().byText("转出银行");
+  ASSERT_TRUE(intro);
+  ASSERT_TRUE(caption);
+  const auto introAt = intro->convertToWindow(platform::ui::Point{0, 0});
+  const auto captionAt = caption->convertToWindow(platform::ui::Point{0, 0});
+  EXPECT_EQ(introAt.x, 20);
+  EXPECT_GE(captionAt.y, introAt.y + 35);
+}
+
 TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCardIsOpened) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   bindCustomer();

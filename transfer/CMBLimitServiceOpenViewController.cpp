@@ -37,10 +37,14 @@ void CMBLimitServiceOpenViewController::viewDidLoad() {
   accountNameTf_ = makeTextField(kOpenFieldFrame, localized("请输入名字"));
   accountNameTf_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   accountNameTf_->editOffset = 50;
+  // The intro stands 20 points in, over the rows (a table's header is laid out at its left edge).
+  auto header = platform::ui::View::create(Rect{0, 0, 320, 40});
+  header->setBackgroundColor(std::nullopt);
   auto intro = platform::ui::Label::create(Rect{20, 5, 300, 30}, kIntro);
   intro->setFont(platform::ui::Font::system(14));
   intro->setBackgroundColor(std::nullopt);
-  tableView()->setTableHeaderView(intro);
+  header->addSubview(intro);
+  tableView()->setTableHeaderView(header);
   auto footer = platform::ui::View::create(Rect{0, 0, 300, 140});
   nextButton()->setTitle(std::string(kOpen));
   nextButton()->setFrame(Rect{10, 20, 300, 40});
