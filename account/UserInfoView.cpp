@@ -43,6 +43,8 @@ class UserInfoView::Form : public UserInfomationViewController {
   AccountOperations::UserInfoAsker profileAsker() const override { return AccountOperations::UserInfoAsker::ProfilePanel; }
   // The panel stays: nothing follows the prompt.
   void fetchFailed() override { say(kFetchFailed); }
+  // The panel has no window prompt: the home screen tells the server's words.
+  void queryRefused(const std::string& text) override { say(text); }
   // The window's word that the data went back for review, and the panel stays where it is.
   void resubmitted() override { HudExt::prompt(kResubmitted); }
   std::string savedText() const override { return platform::Strings::localized("Success_ModifyUserInfo"); }

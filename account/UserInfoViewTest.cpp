@@ -48,6 +48,34 @@ TEST_F(UserInfoViewTest, ThePanelsQueryLeadsWithTheTokenUnlikeTheProfileScreens)
   EXPECT_EQ(lastQueryNames("getUserInfo/"), (std::vector<std::string>{"userToken", "verifyType", "uid", "vercode", "ver", "custlev"}));
 }
 
+// A profile query that fails is told by the home screen, and the panel stays: a lost connection
+// in the panel's words, anything else in the server's (or the client's word for what came).
+TEST_F(UserInfoViewTest, AFailedQueryIsToldByTheHomeScreenAndThePanelStays) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    const char* name;
+    Scripted reply;
+    std::string told;
+  } cases[] = {
+      {"no connection", Scripted::dropConnection(), UserInfomationViewController::kFetchFailed},
+      {"refused", Scripted::error("5001", "资料维护中"), "资料维护中"},
+      {"0000 without data", Scripted::successWithoutData(), platform::Strings::localized("ReturnDataIsNil")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("getUserInfo", c.reply, 1);
+    auto panel = UserInfoView::initWithFrame({0, 0, 320, 400});
+    home->view()->addSubview(panel);
+    panel->initMessage();
+    EXPECT_TRUE(await([&] { return prompt() == c.told; })) << prompt().value_or("(no prompt)");
+    settle(2.5);
+    EXPECT_EQ(top(), home);
+    EXPECT_EQ(panel->superview().get(), home->view().get());
+    panel->removeFromSuperview();
+    settle(2.5);
+  }
+}
+
 TEST_F(UserInfoViewTest, TheSaveButtonFollowsTheStateAndASaveLeavesThePanelUnderReview) {
   auto locked = openPanel("PASS");
   EXPECT_TRUE(locked->rightButton()->isHidden());

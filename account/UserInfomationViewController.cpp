@@ -156,7 +156,11 @@ void UserInfomationViewController::getUserInfomation() {
     if (!reply.isOk()) {
       // Only a failed connection closes the profile; a reply that came unusable (a gateway's page,
       // a success without data) is told by its prompt, the screen staying.
-      if (ServerTextFailure::isConnectionFailure(reply)) self->fetchFailed();
+      if (ServerTextFailure::isConnectionFailure(reply)) {
+        self->fetchFailed();
+      } else if (reply.shouldPrompt()) {
+        self->queryRefused(reply.text());
+      }
       if (self->promptsOnWindow() && reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }

@@ -119,6 +119,9 @@ class UserInfomationViewController : public BusinessFormViewController, public L
   virtual AccountOperations::UserInfoAsker profileAsker() const { return AccountOperations::UserInfoAsker::ProfileScreen; }
   // A profile query without connection: prompted, then the screen leaves.
   virtual void fetchFailed();
+  // A profile query the server answered unusably (its refusal, a gateway's page, no data): the
+  // screen leaves it to the window's prompt.
+  virtual void queryRefused(const std::string& /*text*/) {}
   // The end of a successful save, after the form took the look of "under review".
   virtual void resubmitted();
   virtual std::string savedText() const { return kSaved; }

@@ -5,6 +5,7 @@
 #include "app/ui/GHPickerView.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/ViewTool.h"
+#include "core/text/StringsTool.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Strings.h"
@@ -149,8 +150,8 @@ void NewLoanViewController::viewDidLoad() {
   groupName_ = makeTextField(kLoanFieldFrame, "如房贷,车贷");
   bank_ = makeChoiceField(kLoanChoiceFrame);
   bank_->textField()->setPlaceholder("请选择贷款银行");
-  cardNo_ = makeTextField(kLoanFieldFrame, "银行账号", FormField::Kind::Digits);
-  reCardNo_ = makeTextField(kLoanFieldFrame, "重新输入银行账号", FormField::Kind::Digits);
+  cardNo_ = makeTextField(kLoanFieldFrame, "银行账号", FormField::Kind::Card);
+  reCardNo_ = makeTextField(kLoanFieldFrame, "重新输入银行账号", FormField::Kind::Card);
   accountName_ = makeTextField(kLoanFieldFrame, "真实姓名");
   for (const auto& field : {groupName_, cardNo_, reCardNo_, accountName_}) configTextField(*field);
   makeRemindField();
@@ -158,7 +159,10 @@ void NewLoanViewController::viewDidLoad() {
 }
 
 std::string NewLoanViewController::text(const std::shared_ptr<FormField>& field) const {
-  return field ? field->textField()->text() : std::string();
+  if (!field) return {};
+  // An account is shown grouped in fours; the form holds its digits.
+  if (field->kind() == FormField::Kind::Card) return StringsTool::clearCardNumber(field->textField()->text());
+  return field->textField()->text();
 }
 
 std::vector<FormSection> NewLoanViewController::formSections() {

@@ -728,13 +728,40 @@ TEST_F(LoanGroupsTest, AFieldBeingEditedStandsWithItsCentreOneHundredPointsBelow
   EXPECT_EQ(table->contentOffset().y, 0);
 }
 
+TEST_F(LoanGroupsTest, TheLoanAccountIsShownInFoursEditedAsDigitsAndSentAsDigits) {
+  auto form = openNewLoan();
+  ASSERT_TRUE(form);
+  ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
+  fill(*form, "房贷", kIcbcDebit, kIcbcDebit, "张三");
+  for (const auto& field : {form->cardNoField(), form->reCardNoField()}) {
+    auto& text = *field->textField();
+    EXPECT_EQ(text.text(), "6222 0200 0000 0000 123");
+    // Edited again without the spaces, and never beyond 32 digits.
+    ASSERT_TRUE(text.becomeFirstResponder());
+    EXPECT_EQ(text.text(), kIcbcDebit);
+    text.typeText(std::string(20, '4'));
+    EXPECT_EQ(text.text(), std::string(kIcbcDebit) + std::string(13, '4'));
+    for (int i = 0; i < 13; ++i) {
+      ASSERT_TRUE(text.deleteBackward());
+    }
+    form->closeKeyboards();
+    settle();
+  }
+  tapNext(*form);
+  ASSERT_TRUE(pump([&] { return top() == pay_; }, 10));
+  ASSERT_TRUE(lastRequestTo("addGrhdGroup"));
+  const auto added = lastRequestTo("addGrhdGroup")->formFields;
+  EXPECT_NE(std::find(added.begin(), added.end(), std::pair<std::string, std::string>{"cardNo", kIcbcDebit}),
+            added.end());
+}
+
 TEST_F(LoanGroupsTest, AnotherBankClearsTheAccountAndTheBorrowerAndTheSameBankKeepsThem) {
   auto form = openNewLoan();
   ASSERT_TRUE(form);
   ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
   fill(*form, "房贷", kIcbcDebit, kIcbcDebit, "张三");
   ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
-  EXPECT_EQ(form->cardNoField()->textField()->text(), kIcbcDebit);
+  EXPECT_EQ(form->cardNoField()->textField()->text(), "6222 0200 0000 0000 123");
   ASSERT_NO_FATAL_FAILURE(chooseBank("中国建设银行"));
   EXPECT_EQ(form->bankCode(), "01050000");
   for (const auto& field : {form->cardNoField(), form->reCardNoField(), form->accountNameField()}) {

@@ -183,28 +183,42 @@ TEST_F(BankAppCallTest, AnExpiredLoginInTheVerificationIsToldByTheExpiryHandling
 }
 
 TEST_F(BankAppCallTest, OnlyAVerifiedAnswerNamingTheBoundAccountTakesTheLoginOver) {
+  bindCustomer();
   const std::string param = "<CorpNo>CMB0001</CorpNo><UserID>CMBU001</UserID><FuncNo>2</FuncNo>";
   const struct {
     const char* name;
     Json answer;
+    bool takesOver;
   } cases[] = {
-      {"unknown inner code", Json{{"retCode", "9999"}, {"param", param}, {"userToken", "t"}, {"loginName", kLoginName}}},
-      {"no inner code", Json{{"param", param}, {"userToken", "t"}, {"loginName", kLoginName}}},
-      {"empty token", Json{{"retCode", "0000"}, {"param", param}, {"userToken", ""}, {"loginName", kLoginName}}},
-      {"no login name", Json{{"retCode", "0000"}, {"param", param}, {"userToken", "t"}}},
+      // Beside "not bound" and "no such user", the code is the server's own: the account it names
+      // is the one.
+      {"another inner code",
+       Json{{"retCode", "0001"}, {"param", param}, {"userToken", kUserToken}, {"loginName", kLoginName}}, true},
+      {"no inner code", Json{{"param", param}, {"userToken", kUserToken}, {"loginName", kLoginName}}, true},
+      {"another inner code without the account", Json{{"retCode", "9999"}, {"param", param}}, false},
+      {"empty token", Json{{"retCode", "0000"}, {"param", param}, {"userToken", ""}, {"loginName", kLoginName}}, false},
+      {"no login name", Json{{"retCode", "0000"}, {"param", param}, {"userToken", "t"}}, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     User::currentUser().outOfLogin();
     const size_t before = opened().size();
     server->script("zhaoHangVerify", Scripted::success(c.answer), 1);
-    ASSERT_TRUE(call(function("2"))) << c.name;
+    ASSERT_TRUE(call(function("2")));
+    if (c.takesOver) {
+      ASSERT_TRUE(awaitTop<CMBTransferViewController>());
+      EXPECT_EQ(User::currentUser().loginName(), kLoginName);
+      EXPECT_EQ(User::currentUser().userToken(), kUserToken);
+      EXPECT_FALSE(inspector().topAlert());
+      continue;
+    }
     auto alert = awaitAlert();
-    ASSERT_TRUE(alert) << c.name;
-    EXPECT_FALSE(User::currentUser().isLogined()) << c.name;
-    EXPECT_EQ(User::currentUser().loginName(), "") << c.name;
-    EXPECT_FALSE(std::dynamic_pointer_cast<CMBTransferViewController>(top())) << c.name;
+    ASSERT_TRUE(alert);
+    EXPECT_FALSE(User::currentUser().isLogined());
+    EXPECT_EQ(User::currentUser().loginName(), "");
+    EXPECT_FALSE(std::dynamic_pointer_cast<CMBTransferViewController>(top()));
     ASSERT_TRUE(inspector().answerAlert("确定").isOk());
-    EXPECT_EQ(openedSince(before), std::vector<std::string>{kReturnUrl}) << c.name;
+    EXPECT_EQ(openedSince(before), std::vector<std::string>{kReturnUrl});
   }
 }
 

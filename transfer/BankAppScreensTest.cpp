@@ -240,6 +240,23 @@ TEST_F(BankAppScreensTest, UnbindingAsksFirstReleasesTheBindingAndItsSuccessRetu
   EXPECT_FALSE(User::currentUser().isLogined());
 }
 
+TEST_F(BankAppScreensTest, TheUnbindingsSuccessStillReturnsToTheBankAfterAnotherAppsUrlWasRefused) {
+  bindCustomer();
+  ASSERT_TRUE(call(function("11")));
+  ASSERT_TRUE(awaitTop<CMBUnbinderViewController>());
+  ASSERT_TRUE(inspector().tap("解除").isOk());
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  auto success = awaitTop<CMBUnbinderSuccessViewController>();
+  ASSERT_TRUE(success);
+  // Another partner's call, which no handler takes, replaces the shared handler.
+  EXPECT_FALSE(call("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+  ASSERT_EQ(top(), success);
+  success->backButtonPressed();
+  EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
+  EXPECT_FALSE(User::currentUser().isLogined());
+  EXPECT_FALSE(inspector().topAlert());
+}
+
 TEST_F(BankAppScreensTest, UnbindingWithoutTheCustomerSendsNothingAndTheAlertReturnsToTheCaller) {
   bindCustomer();
   ASSERT_TRUE(call(function("2")));
@@ -324,6 +341,45 @@ TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServer
   EXPECT_TRUE(pump([&] { return prompt() == std::optional<std::string>("成功"); }, 1)) << prompt().value_or("(none)");
   ASSERT_TRUE(pump([&] { return top() == list; }, 3));
   ASSERT_TRUE(awaitReply([&] { return list->accountArr().size() == 1u; }));
+}
+
+TEST_F(BankAppScreensTest, TheOpeningsCardFieldsAreEditedAgainWithoutTheirGrouping) {
+  openCardList();
+  ASSERT_TRUE(inspector().tap("大额转账业务开通").isOk());
+  auto form = awaitTop<CMBLimitServiceOpenViewController>();
+  ASSERT_TRUE(form);
+  settle();
+  for (const auto& field : {form->bankAccountTf(), form->reBankAccountTf()}) {
+    auto& text = *field->textField();
+    ASSERT_NO_FATAL_FAILURE(type(*field, "6222021234567890128"));
+    form->closeKeyboards();
+    EXPECT_EQ(text.text(), "6222 0212 3456 7890 128");
+    // Editing again: the digits alone, so that a delete takes a digit and the 32 the filter
+    // allows are digits.
+    ASSERT_TRUE(text.becomeFirstResponder());
+    EXPECT_EQ(text.text(), "6222021234567890128");
+    ASSERT_TRUE(text.deleteBackward());
+    text.typeText("7");
+    EXPECT_EQ(text.text(), "6222021234567890127");
+    text.typeText(std::string(20, '1'));
+    form->closeKeyboards();
+    EXPECT_EQ(text.text(), "6222 0212 3456 7890 1271 1111 1111 1111");
+  }
+}
+
+TEST_F(BankAppScreensTest, TheOpeningsIntroStandsTwentyPointsInAboveTheRows) {
+  openCardList();
+  ASSERT_TRUE(inspector().tap("大额转账业务开通").isOk());
+  ASSERT_TRUE(awaitTop<CMBLimitServiceOpenViewController>());
+  settle();
+  auto intro = inspector().byText(CMBLimitServiceOpenViewController::kIntro);
+  auto caption = inspector().byText("转出银行");
+  ASSERT_TRUE(intro);
+  ASSERT_TRUE(caption);
+  const auto introAt = intro->convertToWindow(platform::ui::Point{0, 0});
+  const auto captionAt = caption->convertToWindow(platform::ui::Point{0, 0});
+  EXPECT_EQ(introAt.x, 20);
+  EXPECT_GE(captionAt.y, introAt.y + 35);
 }
 
 TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCardIsOpened) {

@@ -109,16 +109,14 @@ void CMBAppScheduller::verified(Reply<AppSchedullerOperations::BankAppVerificati
     giveUp(kNoUserReason);
     return;
   }
-  if (code != kBoundCode) {
-    platform::log::info(kLogTag, "verification answered " + code);
-    giveUp(platform::Strings::localized("Error_Data"));
-    return;
-  }
+  // Every other code names the bound account: the server's success code is not the client's to
+  // know. An answer that does not name it (no token or login name) takes no login over.
   const std::string funcNo = body_.funcNo.value_or("");
   if (funcNo != kNoUserFuncNo) {
     const std::string& token = data.userToken;
     const std::string& loginName = data.loginName;
     if (token.empty() || loginName.empty()) {
+      platform::log::info(kLogTag, "verification answered " + code + " without the account");
       giveUp(platform::Strings::localized("Error_Data"));
       return;
     }

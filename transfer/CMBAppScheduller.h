@@ -4,9 +4,10 @@
 // and binds the two accounts), opens the business screen of the message's function number and in
 // the end returns to the bank app with "mpbanknvx://", which logs the user out.
 //
-// Only a verified answer that names the bound account ("0000" with its token and login name)
-// takes the login over; every other answer shows the give-up alert, whose button returns to the
-// bank app, so a call never strands the user on the waiting screen.
+// A verified answer other than "not bound" ("1089") and "no such user" ("1002") takes the login
+// over when it names the bound account (its token and login name); one that does not shows the
+// give-up alert, whose button returns to the bank app, so a call never strands the user on the
+// waiting screen.
 #pragma once
 #include <functional>
 #include <memory>
@@ -29,7 +30,6 @@ class CMBAppScheduller : public AppScheduller {
   static constexpr const char* kCallerName = "招行手机银行";
   static constexpr const char* kAdaptText = "sResponseXml=";
   // The inner codes of the verification's answer.
-  static constexpr const char* kBoundCode = "0000";
   static constexpr const char* kNotBoundCode = "1089";
   static constexpr const char* kNoUserCode = "1002";
   static constexpr const char* kNotBoundPrompt = "当前未绑定诺维萨账户，请先登录或注册！";

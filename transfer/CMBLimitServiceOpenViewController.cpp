@@ -32,15 +32,19 @@ void CMBLimitServiceOpenViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
   bankNameTf_ = makeChoiceField(kOpenFieldFrame);
   bankNameTf_->textField()->setPlaceholder(localized("请输入开户银行"));
-  bankAccountTf_ = makeTextField(kOpenFieldFrame, localized("请输入卡号"), FormField::Kind::Digits);
-  reBankAccountTf_ = makeTextField(kOpenFieldFrame, localized("请输入卡号"), FormField::Kind::Digits);
+  bankAccountTf_ = makeTextField(kOpenFieldFrame, localized("请输入卡号"), FormField::Kind::Card);
+  reBankAccountTf_ = makeTextField(kOpenFieldFrame, localized("请输入卡号"), FormField::Kind::Card);
   accountNameTf_ = makeTextField(kOpenFieldFrame, localized("请输入名字"));
   accountNameTf_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   accountNameTf_->editOffset = 50;
+  // The intro stands 20 points in, over the rows (a table's header is laid out at its left edge).
+  auto header = platform::ui::View::create(Rect{0, 0, 320, 40});
+  header->setBackgroundColor(std::nullopt);
   auto intro = platform::ui::Label::create(Rect{20, 5, 300, 30}, kIntro);
   intro->setFont(platform::ui::Font::system(14));
   intro->setBackgroundColor(std::nullopt);
-  tableView()->setTableHeaderView(intro);
+  header->addSubview(intro);
+  tableView()->setTableHeaderView(header);
   auto footer = platform::ui::View::create(Rect{0, 0, 300, 140});
   nextButton()->setTitle(std::string(kOpen));
   nextButton()->setFrame(Rect{10, 20, 300, 40});
@@ -79,20 +83,6 @@ void CMBLimitServiceOpenViewController::cbvcd(ChooseBankViewController*, const s
   reBankAccountTf_->clear();
   accountNameTf_->clear();
   reloadForm();
-}
-
-std::optional<bool> CMBLimitServiceOpenViewController::shouldChangeCharacters(platform::ui::TextField& field,
-                                                                             platform::Range16 range,
-                                                                             const std::string& replacement) {
-  if (&field == bankAccountTf_->textField().get() || &field == reBankAccountTf_->textField().get()) {
-    return StringsTool::isCardNumberField(field.text(), range, replacement);
-  }
-  return BusinessFormViewController::shouldChangeCharacters(field, range, replacement);
-}
-
-void CMBLimitServiceOpenViewController::fieldEnded(FormField& field) {
-  if (&field != bankAccountTf_.get() && &field != reBankAccountTf_.get()) return;
-  field.textField()->setText(StringsTool::cardNumberFieldEndEditing(StringsTool::clearCardNumber(field.textField()->text())));
 }
 
 void CMBLimitServiceOpenViewController::limitApplyOpenSurely() {

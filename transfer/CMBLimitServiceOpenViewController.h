@@ -46,16 +46,12 @@ class CMBLimitServiceOpenViewController : public BusinessFormViewController, pub
   // "确认开通": the form's Next button.
   const std::shared_ptr<platform::ui::Button>& openBtn() const { return nextButton(); }
 
-  std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
-                                             const std::string& replacement) override;
-
  protected:
   std::string formTitle() const override { return kTitle; }
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override { return {}; }
   bool needsReaderGate() const override { return false; }
   void handOff() override {}
-  void fieldEnded(FormField& field) override;
 
  private:
   void chooseBank();

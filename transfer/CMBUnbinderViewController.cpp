@@ -84,7 +84,11 @@ void CMBUnbinderViewController::unbind() {
       if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;
     }
-    if (auto navigation = me->navigationController()) navigation->push(CMBUnbinderSuccessViewController::create(), true);
+    auto success = CMBUnbinderSuccessViewController::create();
+    // Back from the success returns to the caller this screen serves, as this screen's own back
+    // does, even when another app's URL has replaced the shared handler meanwhile.
+    success->setNavBackItemExecutor(me->navBackItemExecutor());
+    if (auto navigation = me->navigationController()) navigation->push(success, true);
   });
 }
 
@@ -101,7 +105,10 @@ void CMBUnbinderSuccessViewController::viewDidLoad() {
   tableView()->reloadData();
 }
 
-void CMBUnbinderSuccessViewController::backButtonPressed() { AppScheduller::sharedAppScheduller()->callback(); }
+void CMBUnbinderSuccessViewController::backButtonPressed() {
+  if (navBackItemExecutor()) return NVXTableViewController::backButtonPressed();
+  AppScheduller::sharedAppScheduller()->callback();
+}
 
 int CMBUnbinderSuccessViewController::numberOfRows(platform::ui::TableView&, int) { return 2; }
 
