@@ -98,6 +98,12 @@ void NVXBaseWebViewController::setUrl(std::string url) {
   webView_->loadRequest(platform::ui::WebRequest{*escaped});
 }
 
+void NVXBaseWebViewController::setUrlAsGiven(std::string url) {
+  url_ = std::move(url);
+  if (text::isEmpty(url_) || !webView_) return;
+  webView_->loadRequest(platform::ui::WebRequest{url_});
+}
+
 void NVXBaseWebViewController::setActivityViewHidden(bool hidden) {
   if (!activityView_) return;
   if (hidden) {
