@@ -73,7 +73,8 @@ void WalletCouponViewController::viewDidLoad() {
   creatRightButton();
 
   // The address comes escaped where it needs to be (the home screen escapes an advert's for a
-  // user not logged in; the server's and the sealed login are addresses already): loaded as is.
+  // user not logged in; the server's and the sealed login are addresses already): its escapes are
+  // kept.
   if (auto address = addressFor(couponUrl_)) setUrlAsGiven(*address);
 }
 

@@ -101,7 +101,12 @@ void NVXBaseWebViewController::setUrl(std::string url) {
 void NVXBaseWebViewController::setUrlAsGiven(std::string url) {
   url_ = std::move(url);
   if (text::isEmpty(url_) || !webView_) return;
-  webView_->loadRequest(platform::ui::WebRequest{url_});
+  auto address = text::escapesUTF8UrlKeepingEscapes(url_);
+  if (!address) {
+    platform::log::warning(kBaseWebViewTag, "the address is not UTF-8 text; nothing is loaded");
+    return;
+  }
+  webView_->loadRequest(platform::ui::WebRequest{*address});
 }
 
 void NVXBaseWebViewController::setActivityViewHidden(bool hidden) {

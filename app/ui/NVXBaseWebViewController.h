@@ -103,8 +103,9 @@ class NVXBaseWebViewController : public NVXBaseViewController, public platform::
  protected:
   // This screen as the web view's receiver (not owned by the web view).
   std::weak_ptr<platform::ui::WebViewDelegate> weakWebDelegate();
-  // As setUrl, but loads the address as it stands: for an address that arrives escaped already,
-  // whose "%XX" a second escape would turn into "%25XX".
+  // As setUrl, for an address that may arrive escaped already: its escapes and fragment are kept
+  // (a second escape would turn its "%XX" into "%25XX"), only what cannot stand in an address is
+  // escaped.
   void setUrlAsGiven(std::string url);
 
  private:
