@@ -355,6 +355,40 @@ TEST_F(HomeShopScreensTest, TheCouponAddressCarriesTheEncryptedUser) {
   EXPECT_EQ(engine->requested().back(), base);
 }
 
+// An address that comes escaped (an advert's for a user not logged in, a server's with escapes of
+// its own) keeps its escapes: escaped again its "%E5" would reach the server as "%25E5".
+TEST_F(HomeShopScreensTest, AnEscapedAddressKeepsItsEscapes) {
+  struct Case {
+    const char* name;
+    bool loggedIn;
+    std::string url;
+    std::string loaded;
+  };
+  const Case cases[] = {
+      {"logged in", true, "http://127.0.0.1:1/coupon.html?q=a%20b", "http://127.0.0.1:1/coupon.html?q=a%20b"},
+      // What cannot stand in an address is still escaped, once.
+      {"logged in, unescaped", true, "http://127.0.0.1:1/券.html", "http://127.0.0.1:1/%E5%88%B8.html"},
+      {"logged out", false, "http://127.0.0.1:1/%E5%88%B8?id=1&q=a%20b", "http://127.0.0.1:1/%E5%88%B8?id=1&q=a%20b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.loggedIn) User::currentUser().outOfLogin();
+    ASSERT_EQ(User::currentUser().isLogined(), c.loggedIn);
+    auto screen = WalletCouponViewController::create();
+    screen->setCouponUrl(c.url);
+    services->navigation->push(screen, false);
+    platform::RunLoop::main().advance(0.5);
+    ASSERT_FALSE(engine->requested().empty());
+    const std::string asked = engine->requested().back();
+    if (c.loggedIn) {
+      EXPECT_EQ(asked.rfind(c.loaded + WalletCouponViewController::kParamsQuery, 0), 0u) << asked;
+    } else {
+      EXPECT_EQ(asked, c.loaded);
+    }
+    services->navigation->pop(false);
+  }
+}
+
 // A login reply without a coupon address: the page loads nothing, logged in or not (the user's
 // parameters alone are no address), and the error picture covers it rather than a blank page.
 TEST_F(HomeShopScreensTest, WithoutAnAddressTheErrorPictureStaysUp) {

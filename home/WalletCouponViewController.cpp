@@ -72,7 +72,10 @@ void WalletCouponViewController::viewDidLoad() {
   }
   creatRightButton();
 
-  if (auto address = addressFor(couponUrl_)) setUrl(*address);
+  // The address comes escaped where it needs to be (the home screen escapes an advert's for a
+  // user not logged in; the server's and the sealed login are addresses already): its escapes are
+  // kept.
+  if (auto address = addressFor(couponUrl_)) setUrlAsGiven(*address);
 }
 
 void WalletCouponViewController::creatRightButton() {

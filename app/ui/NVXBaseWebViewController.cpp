@@ -98,6 +98,17 @@ void NVXBaseWebViewController::setUrl(std::string url) {
   webView_->loadRequest(platform::ui::WebRequest{*escaped});
 }
 
+void NVXBaseWebViewController::setUrlAsGiven(std::string url) {
+  url_ = std::move(url);
+  if (text::isEmpty(url_) || !webView_) return;
+  auto address = text::escapesUTF8UrlKeepingEscapes(url_);
+  if (!address) {
+    platform::log::warning(kBaseWebViewTag, "the address is not UTF-8 text; nothing is loaded");
+    return;
+  }
+  webView_->loadRequest(platform::ui::WebRequest{*address});
+}
+
 void NVXBaseWebViewController::setActivityViewHidden(bool hidden) {
   if (!activityView_) return;
   if (hidden) {

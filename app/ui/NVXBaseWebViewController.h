@@ -103,6 +103,10 @@ class NVXBaseWebViewController : public NVXBaseViewController, public platform::
  protected:
   // This screen as the web view's receiver (not owned by the web view).
   std::weak_ptr<platform::ui::WebViewDelegate> weakWebDelegate();
+  // As setUrl, for an address that may arrive escaped already: its escapes and fragment are kept
+  // (a second escape would turn its "%XX" into "%25XX"), only what cannot stand in an address is
+  // escaped.
+  void setUrlAsGiven(std::string url);
 
  private:
   std::shared_ptr<platform::ui::ActivityIndicatorView> activityView_;

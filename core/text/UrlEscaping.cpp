@@ -132,6 +132,10 @@ std::optional<std::string> escapesUTF8Url(std::string_view text) {
   return percentEscape(text, isLegalInUrl);
 }
 
+std::optional<std::string> escapesUTF8UrlKeepingEscapes(std::string_view text) {
+  return percentEscape(text, [](unsigned char c) { return isLegalInUrl(c) || c == '%' || c == '#'; });
+}
+
 std::optional<std::string> escapesUTF8UrlValue(std::string_view text) {
   return percentEscape(text, [](unsigned char c) {
     return isLegalInUrl(c) && c != '&' && c != '=' && c != '+' && c != '?';

@@ -25,6 +25,10 @@ std::optional<std::string> originalURLString(std::string_view text);
 // The characters that may not appear in a URL escaped as UTF-8: controls, space, non-ASCII and
 // " # % < > [ \ ] ^ ` { | }. Nothing when the text is not valid UTF-8.
 std::optional<std::string> escapesUTF8Url(std::string_view text);
+// An address as escapesUTF8Url escapes it, but with "%" and "#" kept: an address escaped already
+// comes out as it was (its "%XX" not turned into "%25XX"), its fragment still a fragment. Nothing
+// when the text is not valid UTF-8.
+std::optional<std::string> escapesUTF8UrlKeepingEscapes(std::string_view text);
 // One query value as escapesUTF8Url escapes it, and also "&", "=", "+" and "?", which would end
 // the value, start another or read as a blank: the value arrives whole. Nothing when the text is
 // not valid UTF-8.

@@ -42,6 +42,15 @@ TEST(UrlEscapingTest, EscapesUtf8UrlKeepsReservedCharacters) {
   EXPECT_EQ(escapesUTF8Url("\xC0\xAF"), std::nullopt);   // overlong form
 }
 
+// An address that may come escaped already: its escapes and its fragment stay as they are.
+TEST(UrlEscapingTest, EscapesUtf8UrlKeepingEscapesLeavesAnEscapedAddressAlone) {
+  expectEscapedSet([](const std::string& s) { return escapesUTF8UrlKeepingEscapes(s).value(); },
+                   " \"<>[\\]^`{|}");
+  EXPECT_EQ(escapesUTF8UrlKeepingEscapes("http://h/%E5%88%B8?q=a%20b#x"), "http://h/%E5%88%B8?q=a%20b#x");
+  EXPECT_EQ(escapesUTF8UrlKeepingEscapes("http://h/券?q=a b"), "http://h/%E5%88%B8?q=a%20b");
+  EXPECT_EQ(escapesUTF8UrlKeepingEscapes("\xC0\xAF"), std::nullopt);
+}
+
 // One query value: what escapesUTF8Url escapes and the separators that would split the value.
 TEST(UrlEscapingTest, EscapesUtf8UrlValueAlsoEscapesTheQuerysSeparators) {
   expectEscapedSet([](const std::string& s) { return escapesUTF8UrlValue(s).value(); },
