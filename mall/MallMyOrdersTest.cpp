@@ -66,14 +66,8 @@ class MallMyOrdersTest : public testing::MallOrderFixture {
     return awaitTop<MallOrdersDisplayViewController>();
   }
 
-  // The settlement rows' captions and amounts, in order.
   static std::vector<std::string> settlementTexts(MallOrdersDisplayViewController& detail) {
-    std::vector<std::string> texts;
-    auto cell = detail.tableView()->cellForRow({4, 1});
-    if (!cell) return texts;
-    for (const auto& view : cell->contentView()->subviews())
-      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) texts.push_back(label->text());
-    return texts;
+    return MallOrderFixture::settlementTexts(*detail.tableView());
   }
 
   std::shared_ptr<MallOrdersViewController> openList(const std::string& rowText) {
