@@ -157,7 +157,9 @@ TEST_F(MallCartInfoViewControllerTest, TheOrderHandedOnCarriesNoFigureForAPriceT
     ASSERT_TRUE(awaitReply([&] { return !orders().empty(); }));
     Json expected = Json::object({{"items", Json::array({Json::object({{"number", "1"}, {"factPrice", 990}, {"skuId", 31}}),
                                                           Json::object({{"number", "2"}, {"factPrice", c.factPrice}, {"skuId", 40}})})}});
-    if (!c.amount.is_null()) expected["amount"] = c.amount;
+    if (!c.amount.is_null()) {
+      expected["amount"] = c.amount;
+    }
     expected["number"] = "3";
     expected["supportPay"] = Json::array({0, 1});
     EXPECT_EQ(orders().back()->postDic, expected);

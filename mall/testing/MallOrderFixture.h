@@ -124,9 +124,14 @@ class MallOrderFixture : public MallScreenFixture {
   static std::vector<std::string> settlementTexts(platform::ui::TableView& table) {
     std::vector<std::string> texts;
     auto cell = table.cellForRow({4, 1});
-    if (!cell) return texts;
-    for (const auto& view : cell->contentView()->subviews())
-      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) texts.push_back(label->text());
+    if (!cell) {
+      return texts;
+    }
+    for (const auto& view : cell->contentView()->subviews()) {
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) {
+        texts.push_back(label->text());
+      }
+    }
     return texts;
   }
 
