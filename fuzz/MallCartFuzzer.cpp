@@ -72,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(cart.supportForCurrentMallCart().is_array() && cart.deliveryTypeForCurrentMallCart().is_array(),
         "pay modes that are not a list");
   check(cart.selectedStandardlizedCartForPay().size() <= adopted.size(), "more entries than items");
+  // The order's goods total of any prices and quantities: a figure within reach, or none.
+  (void)nvx::mall::orderItemsFen(cart.selectedStandardlizedCartForPay());
   (void)cart.standardlizedCartForPay();
   check(cart.count() <= static_cast<int>(adopted.size()), "trim added items");
   (void)cart.countForMallCountWithId(*json);

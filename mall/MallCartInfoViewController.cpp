@@ -164,10 +164,12 @@ void MallCartInfoViewController::mallCartInfoViewToPay(MallCartInfoView&) {
     statistics.mallOpenRecord(info ? mall::textOf(*info, "id") : std::string(), MallCartManagement::shareCart().mallSourceId(),
                               std::string(kPayStep), std::to_string(count));
   }
-  const Json pay = Json::object({{"items", MallCartManagement::shareCart().selectedStandardlizedCartForPay()},
-                                 {"amount", std::to_string(MallCartManagement::shareCart().currentTotalMoneny()) + ".00"},   // "%.2f" of the fen
-                                 {"number", std::to_string(MallCartManagement::shareCart().currentCount())},
-                                 {"supportPay", MallCartManagement::shareCart().supportForCurrentMallCart()}});
+  Json pay = Json::object({{"items", MallCartManagement::shareCart().selectedStandardlizedCartForPay()}});
+  // "%.2f" of the fen the items add up to; none when a price cannot be read, rather than a figure
+  // that leaves the item out (the order screen then tells the amount as unreadable).
+  if (const auto fen = mall::orderItemsFen(pay["items"])) pay["amount"] = std::to_string(*fen) + ".00";
+  pay["number"] = std::to_string(MallCartManagement::shareCart().currentCount());
+  pay["supportPay"] = MallCartManagement::shareCart().supportForCurrentMallCart();
   const std::string text = platform::json::dump(pay);
   if (User::currentUser().isLogined()) return gotoViewOfBoxTitle(text);
 

@@ -39,6 +39,23 @@ class MallCartInfoViewControllerTest : public testing::MallScreenFixture {
   std::string total() const { return list()->totalLabel()->text(); }
   bool payEnabled() const { return list()->payButton()->isEnabled(); }
 
+  // The cart opened with one item at 990 fen and two of a product at that sale price (null: one
+  // without a sale price) and no list price, all selected.
+  void openWithASecondPrice(const Json& price) {
+    cart().clearAll();
+    add(cartProduct(7, 990), "31", 1);
+    Json odd = cartProduct(8, 0);
+    odd.erase("costPrice");
+    if (price.is_null()) {
+      odd.erase("salePrice");
+    } else {
+      odd["salePrice"] = price;
+    }
+    add(odd, "40", 2);
+    screen = openCart();
+    tapSelectAll();
+  }
+
   std::shared_ptr<MallCartInfoViewController> screen;
 };
 
@@ -108,20 +125,46 @@ TEST_F(MallCartInfoViewControllerTest, TheTotalIsWhatTheRowsShowAndNeverAFigureF
       {nullptr, "￥0.00元", "￥9.90元"},  // a price the record leaves out counts 0, as the rows read it
   };
   for (const Case& c : cases) {
-    cart().clearAll();
-    add(cartProduct(7, 990), "31", 1);
-    Json odd = cartProduct(8, 0);
-    odd.erase("costPrice");
-    if (c.price.is_null()) {
-      odd.erase("salePrice");
-    } else {
-      odd["salePrice"] = c.price;
-    }
-    add(odd, "40", 2);
-    screen = openCart();
-    tapSelectAll();
+    openWithASecondPrice(c.price);
     EXPECT_TRUE(inspector().byText(c.row)) << "the row shows " << c.row;
     EXPECT_EQ(total(), c.total) << c.price;
+  }
+}
+
+// The order handed on states no amount the cart cannot read: the item keeps its price as it
+// stands, and the goods' amount is left out rather than a figure that leaves the item out. Every
+// readable price goes on in whole fen, as before.
+TEST_F(MallCartInfoViewControllerTest, TheOrderHandedOnCarriesNoFigureForAPriceTheCartCannotRead) {
+  struct Case {
+    Json price;      // the second item's sale price (null: none)
+    Json factPrice;  // as the order carries it
+    Json amount;     // the goods' amount handed on (null: none)
+  };
+  const Case cases[] = {
+      {"1990.00", 1990, "4970.00"},
+      {nullptr, 0, "990.00"},  // a price the record leaves out counts 0, as its row shows it
+      {"abc", "abc", nullptr},
+      {true, true, nullptr},
+      {990.5, 990.5, nullptr},  // a fraction of a fen: no whole fen to order at
+      {-100, -100, nullptr},
+      {"10000000001", "10000000001", nullptr},  // beyond any price
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price.dump());
+    orders().clear();
+    openWithASecondPrice(c.price);
+    tapOk(platform::Strings::localized("Mall_Cart_Caculate"));
+    ASSERT_TRUE(awaitReply([&] { return !orders().empty(); }));
+    Json expected = Json::object({{"items", Json::array({Json::object({{"number", "1"}, {"factPrice", 990}, {"skuId", 31}}),
+                                                          Json::object({{"number", "2"}, {"factPrice", c.factPrice}, {"skuId", 40}})})}});
+    if (!c.amount.is_null()) {
+      expected["amount"] = c.amount;
+    }
+    expected["number"] = "3";
+    expected["supportPay"] = Json::array({0, 1});
+    EXPECT_EQ(orders().back()->postDic, expected);
+    services->navigation->popToRoot(false);
+    settle();
   }
 }
 

@@ -51,10 +51,13 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
   return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
 }
 
+// A sale price the client cannot read goes on as the item holds it, never as a figure: the order
+// screen then knows the order's amount cannot be stated.
 Json standardized(const Json& item) {
   const Json* info = platform::json::member(item, MallCartManagement::kInfo);
+  const auto price = info ? mall::orderFenOf(*info, "salePrice") : std::optional<int64_t>(0);
   return Json::object({{"number", std::to_string(countOf(item))},
-                       {"factPrice", info ? mall::fenOf(*info, "salePrice") : 0},
+                       {"factPrice", price ? Json(*price) : platform::json::valueOrNull(*info, "salePrice")},
                        {"skuId", platform::json::asInt(Json(skuOf(item))).value_or(0)}});
 }
 

@@ -105,7 +105,8 @@ class MallCartManagement {
 
   // --- what the order screen takes ---
   // Entries {"number": "2", "factPrice": 990 (fen), "skuId": the SKU as a 64-bit integer}: of
-  // every item after trim() / of the selected items with a quantity of at least 1.
+  // every item after trim() / of the selected items with a quantity of at least 1. A sale price
+  // that cannot be read (mall::orderFenOf) is the item's own value, not a figure.
   platform::Json standardlizedCartForPay();
   platform::Json selectedStandardlizedCartForPay() const;
   static platform::Json deliveryTypeForInfo(const platform::Json& item);

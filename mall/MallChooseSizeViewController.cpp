@@ -438,7 +438,13 @@ void MallChooseSizeViewController::buyNow(bool afterLogin) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), NVXViewController::kFollowSeconds);
       return;
     }
-    self->finalDic_["amount"] = sixDecimals(mall::fenOf(self->detailDic_, "salePrice") * mall::quantityOf(number));
+    // "%f" of the fen; none when the sale price cannot be read, never a figure the order would
+    // carry as its amount (the order screen tells it as unreadable and sends nothing).
+    if (const auto price = mall::orderFenOf(self->detailDic_, "salePrice")) {
+      self->finalDic_["amount"] = sixDecimals(*price * mall::quantityOf(number));
+    } else {
+      self->finalDic_.erase("amount");
+    }
     if (auto navigation = self->navigationController())
       MallCreatBillScreen::open(*navigation, std::move(reply).data(), self->finalDic_, false);
   });

@@ -208,6 +208,42 @@ TEST_F(MallChooseSizeViewControllerTest, BuyNowOpensTheOrderWithItsOneItemAndThe
       "supportPay": [0, 1], "amount": "2970.000000"})"));
 }
 
+// Buy-now hands on no amount it cannot read: the item keeps the sale price as it stands and the
+// goods' amount is left out, never the figure of a price counted 0; a readable price is "%f" of
+// the fen, as always.
+TEST_F(MallChooseSizeViewControllerTest, BuyNowStatesNoAmountForASalePriceItCannotRead) {
+  struct Case {
+    Json price;
+    Json amount;  // null: none
+  };
+  const Case cases[] = {
+      {"990.00", "1980.000000"},
+      {"abc", nullptr},
+      {true, nullptr},
+      {990.5, nullptr},
+      {-990, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price.dump());
+    orders().clear();
+    Json product = shirt();
+    product["salePrice"] = c.price;
+    screen = open(false, product);
+    choose({"蓝", "L"});
+    typeCount("2");
+    tapOk("下一步");
+    ASSERT_TRUE(awaitReply([&] { return !orders().empty(); }));
+    const Json& post = orders().back()->postDic;
+    EXPECT_EQ(post["items"][0]["factPrice"], c.price);
+    EXPECT_EQ(post.contains("amount"), !c.amount.is_null());
+    if (!c.amount.is_null()) {
+      EXPECT_EQ(post["amount"], c.amount);
+    }
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 TEST_F(MallChooseSizeViewControllerTest, AnUntouchedQuantityBuysOne) {
   screen = open(false);
   choose({"蓝", "L"});

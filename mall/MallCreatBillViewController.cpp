@@ -130,6 +130,9 @@ int MallCreatBillViewController::payMode() const {
 }
 
 std::optional<int64_t> MallCreatBillViewController::goodsAmountFen() const {
+  // An item whose price cannot be read leaves the goods' amount unknown, whatever figure was
+  // handed over beside it.
+  if (!mall::orderItemsFen(platform::json::valueOrNull(postDic_, "items"))) return std::nullopt;
   const Json* amount = platform::json::member(postDic_, "amount");
   if (!amount) return std::nullopt;
   if (amount->is_number_integer() || amount->is_number_unsigned()) return PayMoney::fenFromWire(*amount);
@@ -146,9 +149,9 @@ std::optional<int64_t> MallCreatBillViewController::couponFen() const {
   return coupon_ ? coupon_->faceValueFen : std::optional<int64_t>(0);
 }
 
-std::optional<int64_t> MallCreatBillViewController::totalLessCoupon(int64_t totalFen) const {
+std::optional<int64_t> MallCreatBillViewController::totalLessCoupon(std::optional<int64_t> totalFen) const {
   const auto coupon = couponFen();
-  return coupon ? std::optional<int64_t>(totalFen - *coupon) : std::nullopt;
+  return coupon && totalFen ? std::optional<int64_t>(*totalFen - *coupon) : std::nullopt;
 }
 
 std::string MallCreatBillViewController::couponUsedText() const {
@@ -231,14 +234,10 @@ void MallCreatBillViewController::viewWillAppear(bool animated) {
   if (!isFromAdChoose_) askDefaultAddress();
 }
 
-int64_t MallCreatBillViewController::priceFen() const {
+std::optional<int64_t> MallCreatBillViewController::priceFen() const {
   if (privilegeMoneny_) return *privilegeMoneny_;
   // The goods' total as the items add up, until the mall prices the order.
-  int64_t total = 0;
-  if (const Json* items = platform::json::member(postDic_, "items"); items && items->is_array()) {
-    for (const auto& item : *items) total += mall::fenOf(item, "factPrice") * mall::intOf(item, "number");
-  }
-  return total;
+  return mall::orderItemsFen(platform::json::valueOrNull(postDic_, "items"));
 }
 
 // The total in the page's one money form, whatever changed it: the mall's price, a coupon chosen
@@ -433,7 +432,9 @@ void MallCreatBillViewController::createOrder() {
     if (mall::intOf(*billDic_, "payMode", payMode()) == 0) return cashOnDelivery();
     return createBill();
   }
-  if (!goodsAmountFen()) return showPrompt(Strings::localized("Error_Data"));
+  // An order states its goods' amount: one the client cannot read goes nowhere, not even to the
+  // records of orders on their way, and the form stays as the user left it.
+  if (!goodsAmountFen()) return showPrompt(text::kUnreadableAmount);
   // One intent, one order: an order that may have been made is looked for before another is made,
   // also one that an earlier screen or run left on its way (unknown, or made and not yet billed).
   if (!orderOutcomeUnknown_) {
@@ -755,11 +756,13 @@ std::shared_ptr<platform::ui::TableViewCell> MallCreatBillViewController::cellFo
       break;
     default: {
       cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-      const int64_t goods = goodsAmountFen().value_or(0);
-      const int64_t discount = privilegeMoneny_ ? goods - *privilegeMoneny_ : 0;
+      const auto goods = goodsAmountFen();
+      // Before the mall's price for the pay mode has come, no discount is known: none is shown.
+      std::optional<int64_t> discount = 0;
+      if (privilegeMoneny_) discount = goods ? std::optional<int64_t>(*goods - *privilegeMoneny_) : std::nullopt;
       const std::pair<const char*, std::string> lines[] = {
-          {"商品金额", mall::priceText(goods)},
-          {"支付折扣", "-            " + mall::priceText(discount)},
+          {"商品金额", mall::shownPriceText(goods)},
+          {"支付折扣", "-            " + mall::shownPriceText(discount)},
           {"优惠券", "-            " + mall::shownPriceText(couponFen())}};
       double y = 5;
       for (const auto& [caption, value] : lines) {

@@ -120,7 +120,8 @@ class MallCreatBillViewController : public NVXViewController,
   const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
   // The pay mode's integer value.
   int payMode() const;
-  // The goods total in whole fen: the integer part of "amount"; nothing when it is no number.
+  // The goods total in whole fen: the integer part of "amount"; nothing when it is no number or an
+  // item's price cannot be read (the order then goes nowhere).
   std::optional<int64_t> goodsAmountFen() const;
   // The members of the createorder body after the user's identity.
   platform::Json orderMembers() const;
@@ -140,8 +141,9 @@ class MallCreatBillViewController : public NVXViewController,
   void askCouponCount();
   void askDefaultAddress();
   void setAddress(const MallAddress& address);
-  // The mall's price of the order, or the items' own total until it has answered.
-  int64_t priceFen() const;
+  // The mall's price of the order, or the items' own total until it has answered (nothing when an
+  // item's price cannot be read).
+  std::optional<int64_t> priceFen() const;
   // The total, or the words for it when the coupon taken off it could not be read.
   void showTotal(std::optional<int64_t> fen);
   void chooseCoupon();
@@ -174,7 +176,7 @@ class MallCreatBillViewController : public NVXViewController,
   // The chosen coupon's value (0 without one); nothing when its value could not be read.
   std::optional<int64_t> couponFen() const;
   // The total less the chosen coupon.
-  std::optional<int64_t> totalLessCoupon(int64_t totalFen) const;
+  std::optional<int64_t> totalLessCoupon(std::optional<int64_t> totalFen) const;
   // "已使用...券,优惠%.2f元" of the chosen coupon.
   std::string couponUsedText() const;
   std::string couponWord() const;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/ui/NVXContext.h"
+#include "core/text/MoneyFormat.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallLook.h"
 #include "mall/MallOrderJournal.h"
@@ -143,6 +144,10 @@ class MallCreatBillViewControllerTest : public testing::MallOrderFixture {
     ASSERT_TRUE(inspector().answerAlert("确定").isOk());
   }
 
+  static std::vector<std::string> settlementRows(MallCreatBillViewController& order) {
+    return settlementTexts(*order.tableView());
+  }
+
   // The user's other phone paid the order: its bill, made there, is paid at the main API.
   void paidElsewhere(const std::string& number, int64_t fen) {
     auto lock = server->lock();
@@ -254,14 +259,7 @@ TEST_F(MallCreatBillViewControllerTest, TheSettlementRowsAndTheTotalShowEachAmou
   post["amount"] = "25165827.000000";
   auto order = openOrder(post);
   ASSERT_EQ(order->privilegeMoneny(), 25165827 - 2516);
-  auto rows = [&] {
-    std::vector<std::string> texts;
-    auto cell = order->tableView()->cellForRow({4, 1});
-    if (!cell) return texts;
-    for (const auto& view : cell->contentView()->subviews())
-      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) texts.push_back(label->text());
-    return texts;
-  };
+  auto rows = [&] { return settlementRows(*order); };
   const std::string gap = "-            ";
   using Texts = std::vector<std::string>;
   EXPECT_EQ(rows(), (Texts{"商品金额", "￥251658.27元", "支付折扣", gap + "￥25.16元", "优惠券", gap + "￥0.00元"}));
@@ -1328,6 +1326,100 @@ TEST_F(MallCreatBillViewControllerTest, AnOrderReplyThatCannotBeBilledGoesNoFurt
     EXPECT_EQ(top(), order);
     services->navigation->pop(false);
   }
+}
+
+// An order states the amount of its goods. When an item's price or the goods' amount handed over
+// cannot be read, the page says so wherever it would show a figure from it (before and after the
+// mall's price for the pay mode), and the button sends nothing: no order, no look-up, nothing put
+// on record. The form and the cart stay as they were, and an order of these goods lost on its way
+// earlier stays on record, neither shown as failed nor sent again, until a form that can state the
+// amount goes on with it.
+TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseAmountCannotBeReadIsToldSoAndNothingIsSent) {
+  const std::string unreadable = text::kUnreadableAmount;
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100; });
+  const std::string lost = orderReachesTheMallAndItsReplyIsLost(2, platform::clock().wallNow());
+  ASSERT_EQ(MallOrderJournal::records().size(), 1u);
+
+  struct Case {
+    const char* name;
+    Json price;   // the shirts' price as handed over
+    Json amount;  // the goods' amount handed over (null: none)
+    bool fromCart;
+  };
+  const Case cases[] = {
+      {"buy-now, a price that is no number", "abc", "0.000000", false},
+      {"buy-now, a price of another type", true, "0.000000", false},
+      {"buy-now, a fraction of a fen", 990.5, "0.000000", false},
+      {"buy-now, a negative price", -990, "0.000000", false},
+      {"the cart, a price it could not add up", "abc", nullptr, true},
+      {"the cart, readable prices but no amount", 990, nullptr, true},
+      {"readable prices, an amount that is no number", 990, "19.8O", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MallCartManagement::shareCart().clearAll();
+    Json product = shirt();
+    product["salePrice"] = c.price;
+    ASSERT_TRUE(MallCartManagement::shareCart().addMallCart(product, std::to_string(kBlueLSku), 2, "蓝 L", Json::array({0, 1})).isOk());
+    MallCartManagement::shareCart().setAllItemSelected();
+    // The same goods as the order lost on its way, to the same address.
+    Json post = buyNow(2);
+    post["items"][0]["factPrice"] = c.price;
+    if (c.amount.is_null()) {
+      post.erase("amount");
+    } else {
+      post["amount"] = c.amount;
+    }
+
+    // Before the mall's price: the total the items add up to cannot be stated.
+    mall->script("activityPrice", standin::ScriptedAnswer::error("1", "价格暂不可用"), 1);
+    const size_t prices = mallCalls("activityPrice");
+    auto order = MallCreatBillViewController::create();
+    order->setPostDic(post);
+    order->setIsFromMallCart(c.fromCart);
+    show(order);
+    ASSERT_TRUE(awaitReply([&] {
+      return mallCalls("activityPrice") > prices && !spinnerShown() && prompt() && !order->addressId().empty();
+    }));
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(order->totalLabel()->text(), c.price == Json(990) ? "￥19.80元" : unreadable);
+    EXPECT_EQ(settlementRows(*order)[1], unreadable);
+
+    // The mall's price for another pay mode: the goods' amount and the discount from it still cannot be stated.
+    order->fromWithPayModeNum(*order, Json(0));
+    ASSERT_TRUE(awaitReply([&] { return order->privilegeMoneny().has_value() && !spinnerShown(); }));
+    platform::RunLoop::main().runUntilIdle();
+    const auto rows = settlementRows(*order);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1], unreadable);
+    EXPECT_EQ(rows[3], "-            " + unreadable);
+
+    const size_t listed = mallCalls("customerOrders");
+    const size_t sent = mallCalls("createorder");
+    tapOk("确定");
+    EXPECT_EQ(prompt(), unreadable);
+    EXPECT_EQ(mallCalls("createorder"), sent) << "no order";
+    EXPECT_EQ(mallCalls("customerOrders"), listed) << "no look-up";
+    EXPECT_EQ(top(), order);
+    EXPECT_EQ(order->addressId(), "501");
+    EXPECT_EQ(order->payMode(), 0);
+    EXPECT_FALSE(order->isOrderOutcomeUnknown());
+    EXPECT_EQ(MallCartManagement::shareCart().getSelectedItem().size(), 1u) << "the cart as it was";
+    const auto records = MallOrderJournal::records();
+    ASSERT_EQ(records.size(), 1u) << "nothing put on record";
+    EXPECT_EQ(records[0].members["amount"], 1980) << "the lost order's record untouched";
+    services->navigation->popToRoot(false);
+    settle();
+  }
+
+  // A form that states the amount goes on with the order lost on its way: no second order.
+  const size_t sent = mallCalls("createorder");
+  openOrder(buyNow(2));
+  tapPay();
+  auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+  ASSERT_TRUE(page) << prompt().value_or(top()->className());
+  EXPECT_EQ(page->billDic()["orderNo"], lost);
+  EXPECT_EQ(mallCalls("createorder"), sent);
 }
 
 }  // namespace

@@ -20,11 +20,28 @@ std::string yuanText(int64_t fen) {
 
 std::string priceText(int64_t fen) { return "￥" + yuanText(fen) + "元"; }
 
-int64_t fenOf(const platform::Json& record, std::string_view key) {
+std::optional<int64_t> orderFenOf(const platform::Json& record, std::string_view key) {
   const platform::Json* price = platform::json::member(record, key);
-  if (!price) return 0;
+  if (!price || price->is_null()) return 0;
   const std::optional<int64_t> fen = PayMoney::fenFromWire(*price);
-  return fen && *fen <= kMaxFen ? *fen : 0;
+  if (!fen || *fen > kMaxFen) return std::nullopt;
+  return fen;
+}
+
+int64_t fenOf(const platform::Json& record, std::string_view key) { return orderFenOf(record, key).value_or(0); }
+
+std::optional<int64_t> orderItemsFen(const platform::Json& items) {
+  int64_t total = 0;
+  if (!items.is_array()) return total;
+  for (const auto& item : items) {
+    const auto price = orderFenOf(item, "factPrice");
+    int64_t money = 0;
+    if (!price || __builtin_mul_overflow(intOf(item, "number"), *price, &money) ||
+        __builtin_add_overflow(total, money, &total)) {
+      return std::nullopt;
+    }
+  }
+  return total;
 }
 
 std::optional<int64_t> shownFenOf(const platform::Json& record, std::string_view key) {

@@ -27,11 +27,17 @@ std::string yuanText(int64_t fen);
 // "￥12.34元".
 std::string priceText(int64_t fen);
 
-// A price in whole fen under key for what the client adds up and sends in an order: a non-negative
-// whole number, or such a text (an all-zero fraction such as "990.00" allowed), up to kMaxFen;
-// anything else (absent, negative, fractional, huge, of another type) counts 0. What a screen
-// shows reads with shownFenOf.
+// A price in whole fen under key as an order states it: a non-negative whole number, or such a
+// text (an all-zero fraction such as "990.00" allowed), up to kMaxFen; 0 when the record leaves it
+// out (absent or null); nothing when it is there and anything else (negative, fractional, huge, of
+// another type): an order never states such a price as a figure. What a screen shows reads with
+// shownFenOf.
+std::optional<int64_t> orderFenOf(const platform::Json& record, std::string_view key);
+// orderFenOf, a price that cannot be read counting 0.
 int64_t fenOf(const platform::Json& record, std::string_view key);
+// The goods total of an order's items ({"factPrice": fen, "number": count}): each count x its price
+// as orderFenOf reads it; nothing when a price cannot be read or the total is beyond any amount.
+std::optional<int64_t> orderItemsFen(const platform::Json& items);
 // An amount in fen under key as a screen shows it: the decimal the mall states (a negative, a
 // zero-padded or a fractional one, a fraction of a fen rounded: text::shownFen); 0 when the record
 // leaves it out, as the mall's pages have always read a missing number; nothing when it is there

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/text/MoneyFormat.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallCoupons.h"
 #include "mall/MallOrderJournal.h"
@@ -66,14 +67,8 @@ class MallMyOrdersTest : public testing::MallOrderFixture {
     return awaitTop<MallOrdersDisplayViewController>();
   }
 
-  // The settlement rows' captions and amounts, in order.
   static std::vector<std::string> settlementTexts(MallOrdersDisplayViewController& detail) {
-    std::vector<std::string> texts;
-    auto cell = detail.tableView()->cellForRow({4, 1});
-    if (!cell) return texts;
-    for (const auto& view : cell->contentView()->subviews())
-      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) texts.push_back(label->text());
-    return texts;
+    return MallOrderFixture::settlementTexts(*detail.tableView());
   }
 
   std::shared_ptr<MallOrdersViewController> openList(const std::string& rowText) {
@@ -302,6 +297,42 @@ TEST_F(MallMyOrdersTest, TheGoodsListTotalsAtTheListPriceWhereTheSalePriceIsZero
   ASSERT_TRUE(inspector().tapCellWithText("T恤").isOk());
   auto product = awaitTop<MallProductDetailViewController>();
   ASSERT_TRUE(product);
+}
+
+// The goods list's total adds up what its rows show: a price shown as unreadable makes the total
+// unreadable too, never a figure that leaves the good out.
+TEST_F(MallMyOrdersTest, TheGoodsListTotalIsWhatItsRowsShowAndNeverAFigureForAnUnreadablePrice) {
+  const std::string unreadable = text::kUnreadableAmount;
+  struct Case {
+    const char* sale;  // the second good's prices, as the order's items give them
+    const char* cost;
+    std::string row;  // what its row shows
+    std::string total;
+  };
+  const Case cases[] = {
+      {"7590", "8000", "￥75.90元", "95.70元"},
+      {"0", "8000", "￥80.00元", "99.80元"},  // at the list price where the sale price is 0
+      {"990.5", "1200", "￥9.91元", "29.71元"},  // a fraction of a fen shown rounded, counted as shown
+      {"abc", "8000", unreadable, unreadable},
+      {"", "8000", unreadable, unreadable},  // an item without its price
+      {"0", "x", unreadable, unreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sale);
+    auto good = [](const char* id, const char* sale, const char* cost, int count) {
+      return Json::object({{MallCartManagement::kInfo, Json::object({{"id", id}, {"title", std::string("商品") + id},
+                                                                      {"salePrice", sale}, {"costPrice", cost}})},
+                           {MallCartManagement::kCount, count}, {MallCartManagement::kSkuStr, "蓝 L"}});
+    };
+    auto goods = MallGoodListsViewController::create();
+    goods->setGoodsList(Json::array({good("7", "990", "1200", 2), good("8", c.sale, c.cost, 1)}));
+    goods->setBillAmount(9570);
+    goods->setBillCount("3");
+    show(goods);
+    EXPECT_TRUE(inspector().byText(c.row)) << "the row shows " << c.row;
+    EXPECT_EQ(goods->totalLabel()->text(), c.total);
+    services->navigation->popToRoot(false);
+  }
 }
 
 TEST_F(MallMyOrdersTest, AnOrderWaitingForPaymentIsBilledAndPaidOrCancelledAndTheListFetchesAgain) {

@@ -2,6 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
+#include "core/text/MoneyFormat.h"
 #include "core/text/TextExt.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallLabels.h"
@@ -328,16 +329,20 @@ std::shared_ptr<MallGoodListsViewController> MallGoodListsViewController::create
   return std::make_shared<MallGoodListsViewController>();
 }
 
-int64_t MallGoodListsViewController::goodsTotalFen(const Json& goods) {
+std::optional<int64_t> MallGoodListsViewController::goodsTotalFen(const Json& goods) {
   int64_t total = 0;
-  if (!goods.is_array()) return 0;
+  if (!goods.is_array()) return total;
   for (const auto& good : goods) {
     const Json* info = platform::json::member(good, MallCartManagement::kInfo);
     if (!info) continue;
     const int64_t count = std::clamp<int64_t>(mall::intOf(good, MallCartManagement::kCount, 0), 0, 9999);
-    int64_t price = mall::fenOf(*info, "salePrice");
-    if (price == 0) price = mall::fenOf(*info, "costPrice");
-    total += count * price;
+    // Each good at the price its row shows.
+    auto price = mall::shownFenOf(*info, "salePrice");
+    if (price == 0) price = mall::shownFenOf(*info, "costPrice");
+    int64_t money = 0;
+    if (!price || __builtin_mul_overflow(count, *price, &money) || __builtin_add_overflow(total, money, &total)) {
+      return std::nullopt;
+    }
   }
   return total;
 }
@@ -359,7 +364,8 @@ void MallGoodListsViewController::viewDidLoad() {
 
   auto footer = bar({0, bounds.size().height - kFooterHeight, 320, kFooterHeight});
   footer->addSubview(mall::label({10, 8, 70, 24}, Strings::localized("Mall_Cart_Total_Amount"), 18, Color::black()));
-  totalLabel_ = mall::label({80, 8, 200, 24}, mall::yuanText(goodsTotalFen(goodsList_)) + "元", 18, mall::kRed);
+  const auto total = goodsTotalFen(goodsList_);
+  totalLabel_ = mall::label({80, 8, 200, 24}, total ? mall::yuanText(*total) + "元" : text::kUnreadableAmount, 18, mall::kRed);
   footer->addSubview(totalLabel_);
   view()->addSubview(footer);
 }

@@ -93,9 +93,9 @@ class MallGoodListsViewController : public NVXViewController, public MallCartInf
   void setBillAmount(std::optional<int64_t> fen) { billAmountFen_ = fen; }
   void setBillCount(std::string count) { billCount_ = std::move(count); }
 
-  // The goods at their price: the sale price, or the list price where the sale price is 0, times
-  // the count, in whole fen.
-  static int64_t goodsTotalFen(const platform::Json& goods);
+  // The goods at the price their rows show (mall::shownFenOf): the sale price, or the list price
+  // where the sale price is 0, times the count, in fen; nothing when a price shown cannot be read.
+  static std::optional<int64_t> goodsTotalFen(const platform::Json& goods);
 
   void viewDidLoad() override;
   void mallCartInfoViewSelectedInfo(MallCartInfoView& view, const platform::Json& info) override;

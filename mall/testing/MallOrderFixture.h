@@ -17,6 +17,8 @@
 #include "net/TerminalManager.h"
 #include "pay/PayResultScreen.h"
 #include "pay/PaymentOrder.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "standin/mainapi/MallRoutes.h"
 #include "standin/mall/OrderRoutes.h"
 
@@ -116,6 +118,21 @@ class MallOrderFixture : public MallScreenFixture {
   void signInVirtualTerminal() {
     TerminalManager manager;
     ASSERT_TRUE(manager.virtualTermSignWithViewController(services->screen, {}));
+  }
+
+  // The settlement row's captions and amounts, in order (an order's table: section 4, row 1).
+  static std::vector<std::string> settlementTexts(platform::ui::TableView& table) {
+    std::vector<std::string> texts;
+    auto cell = table.cellForRow({4, 1});
+    if (!cell) {
+      return texts;
+    }
+    for (const auto& view : cell->contentView()->subviews()) {
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) {
+        texts.push_back(label->text());
+      }
+    }
+    return texts;
   }
 
   size_t addressCalls() const {
