@@ -237,6 +237,12 @@ platform::Status MainApiStandin::start() {
   return StandinServer::start();
 }
 
+std::optional<std::string> MainApiStandin::brokenLine(std::string_view key, const HttpStandin::Request& request) {
+  std::string_view under = request.path;
+  if (under.starts_with(kApiPath)) under.remove_prefix(kApiPath.size());
+  return RequestShapes::project().judgeAs(key, RequestShapes::sentOf(request, under));
+}
+
 std::string MainApiStandin::apiBaseAddress() const { return baseUrl() + std::string(kApiPath); }
 
 void MainApiStandin::addSession(std::string loginName, std::string userToken) {

@@ -71,6 +71,11 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   static std::string_view callOf(std::string_view path);
   // The method a path under the API calls, as the verdicts name it: the call's first segment.
   static std::string_view methodOf(std::string_view path);
+  // Nothing when a request this server received fits the line of standin/request-shapes.txt keyed
+  // `key` ("deleteUserCard", "TransferRemittanceViewController deleteUserCard"); else what differs.
+  // The server reads a request fitting any line of its method; a screen's test holds the screen's
+  // request to its own line by this (RequestShapes::judgeAs).
+  static std::optional<std::string> brokenLine(std::string_view key, const HttpStandin::Request& request);
 
   // Codes of this server's own refusals besides the shared ones (the client shows their "errMsg").
   static constexpr std::string_view kTokenExpired = "1012";
