@@ -1,8 +1,6 @@
 // Other apps open the running client by URL: a partner bank's signed message, a merchant's
 // checkout of an order, an older merchant's ";"-fields. Each call is served against the main-API
 // stand-in and answered exactly once by the URL the client opens.
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include "app/ui/testing/TestScreenServices.h"
@@ -161,24 +159,6 @@ class AppRouterTest : public StartupTest {
   std::vector<std::map<std::string, std::string>> billRequests() {
     auto lock = api->lock();
     return api->feature<standin::PartnerState>().billRequests;
-  }
-
-  // Nothing when the main API's last request of each method fits the line of its key: the server
-  // reads a request fitting any line of its method, the two checkouts each have their own.
-  std::vector<std::string> brokenLines(const std::vector<std::pair<std::string, std::string>>& methodsAndKeys) const {
-    std::vector<std::string> broken;
-    const auto sent = api->http().requests();
-    for (const auto& [method, key] : methodsAndKeys) {
-      auto last = std::find_if(sent.rbegin(), sent.rend(), [&](const standin::HttpStandin::Request& r) {
-        return standin::MainApiStandin::methodOf(r.path) == method;
-      });
-      if (last == sent.rend()) {
-        broken.push_back(method + ": not sent");
-      } else if (auto told = standin::MainApiStandin::brokenLine(key, *last)) {
-        broken.push_back(*told);
-      }
-    }
-    return broken;
   }
 
   std::vector<int> exits;
@@ -379,8 +359,7 @@ TEST_F(AppRouterTest, ACheckoutTheWalletMayPayOpensMultiPayAndItsResultAnswersCo
   EXPECT_EQ(bills[0]["lpmercd"], "M001");
   EXPECT_EQ(bills[0]["ver"], "20060301");
   // The merchant checkout's own shapes: its bill with the identity first, not the older checkout's.
-  EXPECT_EQ(brokenLines({{"createBill", "createBill"}, {"queryTrans", "NVXCheckoutAppScheduller queryTrans@M50005"}}),
-            std::vector<std::string>{});
+  EXPECT_EQ(api->brokenLastLines({"createBill", "NVXCheckoutAppScheduller queryTrans@M50005"}), std::vector<std::string>{});
   // The merchant code of the accepted-means query, the wallet marker of the inquiry.
   auto payType = api->lastVerdict("queryPayType");
   ASSERT_TRUE(payType);
@@ -524,8 +503,7 @@ TEST_F(AppRouterTest, AnOlderCheckoutBillsInFenCommitsInYuanAndItsCancelAnswersF
   EXPECT_EQ(bills[0]["macType"], "2");
   EXPECT_EQ(bills[0].count("lpmercd"), 0u);
   // The older checkout's own shapes: the merchant's pairs, then the identity and the version.
-  EXPECT_EQ(brokenLines({{"createBill", "CheckoutVerification createBill"},
-                         {"queryTrans", "CheckoutVerification queryTrans@M50005"}}),
+  EXPECT_EQ(api->brokenLastLines({"CheckoutVerification createBill", "CheckoutVerification queryTrans@M50005"}),
             std::vector<std::string>{});
   ASSERT_TRUE(swipe->paymentOrder());
   EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "12.34");

@@ -76,6 +76,10 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   // The server reads a request fitting any line of its method; a screen's test holds the screen's
   // request to its own line by this (RequestShapes::judgeAs).
   static std::optional<std::string> brokenLine(std::string_view key, const HttpStandin::Request& request);
+  // The same of the last request this server received of each key's method (and business: a key
+  // "<screen> queryTrans@M50005" takes the last "queryTrans" of "M50005"): what each that does not
+  // fit its key's line differs in, or that none was received; empty when every one fits.
+  std::vector<std::string> brokenLastLines(const std::vector<std::string>& keys) const;
 
   // Codes of this server's own refusals besides the shared ones (the client shows their "errMsg").
   static constexpr std::string_view kTokenExpired = "1012";
