@@ -352,6 +352,8 @@ TEST_F(IdentityInfoTest, AFailedProfileUpdateClearsTheReaderAndLeaves) {
   EXPECT_EQ(calls("idCardImageUpload"), 0u);
   // The reader stays bound: an earlier step is not undone.
   EXPECT_EQ(calls("bindPsamCardToUser"), 1u);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"getUserInfo"}), std::vector<std::string>{});
 }
 
 // An expired login in the profile update goes back to the root, as any end of the update does, and

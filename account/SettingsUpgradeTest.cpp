@@ -167,6 +167,8 @@ TEST_F(SettingsUpgradeTest, IncompleteDataLeadsToTheProfile) {
   alert()->dismissWithClickedButtonIndex(1, false);  // "马上补充"
   settle(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<UserInfomationViewController>(top()));
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"UserInfomationViewController getUserInfo"}), std::vector<std::string>{});
 }
 
 // The alert that asks for the missing data is what keeps the entry while it waits: answered, the

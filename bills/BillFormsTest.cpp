@@ -121,6 +121,8 @@ TEST_F(BillFormsTest, TheAlipayDescriptionPageShowsTheServersText) {
   EXPECT_NE(lastRequestTo("getBusiDesc")->query.find("busId=M50003"), std::string::npos);
   services->navigation->pop(false);
   EXPECT_EQ(top(), form);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"getBusiDesc"}), std::vector<std::string>{});
 }
 
 TEST_F(BillFormsTest, TheUnattachedCodeListShowsItsSampleRows) {

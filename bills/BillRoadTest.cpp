@@ -185,6 +185,8 @@ TEST_F(BillRoadTest, ABillIsQueriedPaidByCardAndCommittedWithTheInquirysSerialNu
   EXPECT_EQ(sent[0].amountFen, 12050);
   EXPECT_TRUE(sent[0].withPin);
   EXPECT_EQ(server->lastVerdict("commitTransaction")->retCode, "0000");
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"BillNumberRemittanceVeiwController queryTrans@M50005", "BillNumberRemittanceVeiwController commitTransaction@M20013"}), std::vector<std::string>{});
 }
 
 TEST_F(BillRoadTest, EachFormAsksStoresAndCommitsItsFieldsInItsOwnOrder) {

@@ -362,6 +362,8 @@ TEST_F(InsuranceTest, TheFormIsFilledFromTheUsersRecordAndItsChecksStopInOrder) 
   EXPECT_EQ(next->cellPhoneNumber(), "13912345678");
   ASSERT_TRUE(next->countryInfo());
   EXPECT_EQ(next->countryInfo()->value("countryCode", ""), "JP");
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"getUserInfo"}), std::vector<std::string>{});
 }
 
 TEST_F(InsuranceTest, AProductWithoutCountryHasFiveRowsAndTheFormClosesWhenThePrefillGetsNoAnswer) {

@@ -165,6 +165,8 @@ TEST_F(TicketRechargeTest, AnOrderBecomesABillThatIsQueriedAndPaidByCard) {
   services->navigation->popTo(*form, false);
   RunLoop::main().advance(1);
   EXPECT_EQ(form->amountTextField()->text(), "");
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"TicketRechargeViewController getBusiDesc", "TicketRechargeViewController createBill", "TicketRechargeViewController queryTrans@M50005", "TicketRechargeViewController commitTransaction@M20013"}), std::vector<std::string>{});
 }
 
 TEST_F(TicketRechargeTest, TheReceiptBringsTheUserBackToTheEmptiedForm) {

@@ -172,6 +172,8 @@ TEST_F(UtilityBillsTest, TheInquiredBillIsCommittedWithItsSerialNumberInYuan) {
   EXPECT_EQ(stored("jfdate"), "202612");
   auto info = multPays[0]->info;
   ASSERT_NE(info, nullptr);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"PublicServiceViewController queryTrans@M50020"}), std::vector<std::string>{});
 }
 
 TEST_F(UtilityBillsTest, TheAmountStepChecksTheOperatorOnWholeFen) {

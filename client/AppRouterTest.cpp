@@ -358,6 +358,8 @@ TEST_F(AppRouterTest, ACheckoutTheWalletMayPayOpensMultiPayAndItsResultAnswersCo
   EXPECT_EQ(bills[0]["macType"], "2");
   EXPECT_EQ(bills[0]["lpmercd"], "M001");
   EXPECT_EQ(bills[0]["ver"], "20060301");
+  // The merchant checkout's own shapes: its bill with the identity first, not the older checkout's.
+  EXPECT_EQ(api->brokenLastLines({"createBill", "NVXCheckoutAppScheduller queryTrans@M50005"}), std::vector<std::string>{});
   // The merchant code of the accepted-means query, the wallet marker of the inquiry.
   auto payType = api->lastVerdict("queryPayType");
   ASSERT_TRUE(payType);
@@ -500,6 +502,9 @@ TEST_F(AppRouterTest, AnOlderCheckoutBillsInFenCommitsInYuanAndItsCancelAnswersF
   EXPECT_EQ(bills[0]["randnum"], "1234");
   EXPECT_EQ(bills[0]["macType"], "2");
   EXPECT_EQ(bills[0].count("lpmercd"), 0u);
+  // The older checkout's own shapes: the merchant's pairs, then the identity and the version.
+  EXPECT_EQ(api->brokenLastLines({"CheckoutVerification createBill", "CheckoutVerification queryTrans@M50005"}),
+            std::vector<std::string>{});
   ASSERT_TRUE(swipe->paymentOrder());
   EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "12.34");
   EXPECT_FALSE(swipe->paymentOrder()->commitField("lpmercd"));

@@ -118,6 +118,8 @@ TEST_F(CollectPayRoadTest, AnItemPaidByCardOnThisPhoneIsCommittedOnceAndShownCol
   receipt->doneButtonPressed();
   settle();
   EXPECT_EQ(top(), group);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"ReceivableViewController updateKTWItem"}), std::vector<std::string>{});
 }
 
 TEST_F(CollectPayRoadTest, TheAmountCheckStopsThePaymentBeforeTheItemIsTouched) {
@@ -373,6 +375,8 @@ TEST_F(CollectPayRoadTest, AScannedBillIsPaidByCardAfterLoggingInWithoutASecondT
   receipt->doneButtonPressed();
   settle();
   EXPECT_EQ(services->navigation->stack().size(), 1u);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"QRCodeBillPayViewController queryTrans@M50005", "QRCodeBillPayViewController commitTransaction@M20013"}), std::vector<std::string>{});
 }
 
 }  // namespace

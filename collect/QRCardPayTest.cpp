@@ -279,6 +279,8 @@ TEST_F(QRCardPayTest, ACardsQrCodeScannedIsPaidByACardWithoutPinAndBothReceiptsA
   EXPECT_EQ(records->recoderArray()[0].dealAmount, "200.00");
   EXPECT_EQ(records->recoderArray()[1].dealAmount, "100.00");
   EXPECT_TRUE(inspector().byText("200.00元"));
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"QRCodePayDetailViewController getBankListForPay"}), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -171,6 +171,8 @@ TEST_F(ReceivableEntryScreensTest, SendingChecksNumberMessageAndHolderInOrderAnd
   EXPECT_EQ(field("updateKTWItem", "mobile"), "13900000001");
   EXPECT_EQ(field("updateKTWItem", "mac"), "<absent>");
   EXPECT_EQ(field("updateKTWItem", "itemDesc").find("#02"), std::string::npos);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"updateKTWItem"}), std::vector<std::string>{});
 }
 
 TEST_F(ReceivableEntryScreensTest, AnAccountWithoutAHolderNameIsNeverNamedInAMessage) {
@@ -330,6 +332,8 @@ TEST_F(ReceivableEntryScreensTest, FromAGroupAPayerIsRemindedAfterPhoneReceiving
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->rows().size(), 4u);
   EXPECT_TRUE(inspector().byText("现金"));
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"ReceivableDoneViewController updateKTWItem"}), std::vector<std::string>{});
 }
 
 }  // namespace

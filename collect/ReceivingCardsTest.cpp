@@ -153,6 +153,8 @@ TEST_F(ReceivingCardsTest, AQuickReceiptNeedsTheCardsBankInTheListOfThatRun) {
   ASSERT_TRUE(quick) << top()->className();
   EXPECT_EQ(quick->userCard().cardNo, "6222020200001234");
   EXPECT_EQ(quick->transferMode(), QuickReceiptViewController::kPayment);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"ReceiptCardViewController getBankListForPay"}), std::vector<std::string>{});
 }
 
 TEST_F(ReceivingCardsTest, TheQrCodeIsSavedOnlyOnceItsPictureHasCome) {
@@ -244,6 +246,8 @@ TEST_F(ReceiptRecordsTest, AFullFirstPageInvitesAPullAndOnePageNeverAsksASecond)
   ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullUp).isOk());
   idle();
   EXPECT_EQ(calls("getTradeHisList"), asked);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"ReceiptRecoderViewController getTradeHisList"}), std::vector<std::string>{});
 }
 
 TEST_F(ReceiptRecordsTest, AFailedPageKeepsTheListAndARecordThatIsNoMoneyIsRefusedWhole) {

@@ -141,6 +141,8 @@ TEST_F(MallAddressTest, AUserWithoutAddressesIsToldSoAndTheFirstAddressAddedBeco
   platform::RunLoop::main().runUntilIdle();
   ASSERT_EQ(list->contentArray()->size(), 1u);
   EXPECT_TRUE(cellAt(*list, 0)->isDefault());
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"addOrModifyAddress"}), std::vector<std::string>{});
 }
 
 TEST_F(MallAddressTest, TheRadioMakesAnotherAddressTheDefaultAndDeletingTheLastEmptiesTheList) {
@@ -278,6 +280,8 @@ TEST_F(MallAddressTest, AChangedAddressKeepsItsRegionUntilThePickerMovesAndLists
   ASSERT_TRUE(awaitReply([&] { return mainCalls("getUseAddressInfo") > lists && !spinnerShown(); }));
   platform::RunLoop::main().runUntilIdle();
   EXPECT_TRUE(inspector().byText("上海市徐汇区"));
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"getUseAddressInfo", "MallAddressNewAndEditViewController addOrModifyAddress"}), std::vector<std::string>{});
 }
 
 TEST_F(MallAddressTest, TheNameTakesLettersOrChineseButNotDigitsOrAMixAndTheStreetStopsAtFifty) {

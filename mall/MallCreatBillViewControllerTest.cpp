@@ -241,6 +241,8 @@ TEST_F(MallCreatBillViewControllerTest, ACompanyTitleAndACouponGoWithTheOrderAnd
   auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->amountText(), "14.80");
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"MallCreatBillViewController getUseAddressInfo", "MallCreatBillViewController createBill"}), std::vector<std::string>{});
 }
 
 // The settlement rows read each amount to the fen: the goods' amount handed over, the pay mode's

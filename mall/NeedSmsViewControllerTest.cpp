@@ -85,6 +85,8 @@ TEST_F(NeedSmsViewControllerTest, TheOrdersFenAreShownAndSentAsYuanAndThePayScre
   EXPECT_EQ(order->payScreen, PaymentOrder::kMultiPayScreen);
   EXPECT_EQ(pays()[0]->order->commitField("srcsid") == order->commitField("srcsid"), false);
   ASSERT_EQ(order->summary.size(), 3u);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"NeedSmsViewController queryTrans@M50005"}), std::vector<std::string>{});
 }
 
 // The same bill paid from the wallet on the real multi-pay screen: the wallet's commit names the

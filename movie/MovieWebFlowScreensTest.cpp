@@ -253,6 +253,8 @@ TEST_F(MovieWebFlowScreensTest, TheOrderIsBilledInFenAndQueriedAndCommittedInYua
   EXPECT_EQ(order.display["amount"], "35.00");
   EXPECT_EQ(order.summary.back()->amount(), 3500);
   EXPECT_TRUE(order.summary.back()->isRed());
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"MovieInfoViewController queryTrans@M50005"}), std::vector<std::string>{});
 }
 
 // A bill that is not made is told on the summary, which stays, and no fee query follows: a refusal

@@ -279,6 +279,8 @@ TEST_F(SelectSeatTest, BookedSeatsArePaidByCardOnTheMultiPayScreenToTheReceipt) 
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->retCode, "3003");
   EXPECT_EQ(movieCommits(), 1u);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"SelectSeatViewController queryTrans@M50005", "SelectSeatViewController commitTransaction@M20013"}), std::vector<std::string>{});
 }
 
 TEST_F(SelectSeatTest, APageTotalUnlikeTheServersPriceOpensNoPayScreen) {

@@ -189,6 +189,8 @@ TEST_F(TradingQueryTest, AFiltersValueArrivesWholeWhateverItHolds) {
   }
   EXPECT_EQ(types, std::vector<std::string>{"U26&startPage=9+x"}) << sent.query;
   EXPECT_EQ(pages, std::vector<std::string>{"1"}) << "no second page number split off the value";
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"getTradeHisList"}), std::vector<std::string>{});
 }
 
 // A page of the previous filter that arrived after a new filter used to join the new filter's

@@ -93,6 +93,8 @@ TEST_F(InstalmentRoadTest, TheSecondOptionProvedByPinPaysTheCurrentPeriodToTheIn
   EXPECT_TRUE(hasRow(*receipt, "信用卡卡号", kCard));
   EXPECT_TRUE(hasRow(*receipt, "交易项目", "信用卡账单分期"));
   EXPECT_TRUE(inspector().byText("账单分期办理成功"));
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"BillChooseViewController commitTransaction@16X"}), std::vector<std::string>{});
 }
 
 TEST_F(InstalmentRoadTest, TheConfirmingBanksPlanIsConfirmedAndItsPriceIsPaidNow) {
@@ -121,6 +123,8 @@ TEST_F(InstalmentRoadTest, TheConfirmingBanksPlanIsConfirmedAndItsPriceIsPaidNow
   EXPECT_EQ(receipt->businessType(), 16);
   EXPECT_TRUE(hasRow(*receipt, "信用卡卡号", kCard));
   EXPECT_EQ(instalments().provedPinLengths, (std::vector<size_t>{6, 6}));
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"BillBrigeViewControler commitTransaction@16X"}), std::vector<std::string>{});
 }
 
 TEST_F(InstalmentRoadTest, ACommitLostAfterTheServerTookItShowsOnlyTheTimeOutPageOnce) {

@@ -154,6 +154,8 @@ TEST_F(LoanScreensTest, ARefusedOrFailedPreloadIsToldOnce) {
     EXPECT_EQ(top(), entry);
     if (c.alertUp) other->dismissWithClickedButtonIndex(0, false);
   }
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"LoanLoadingViewController getBusiDesc"}), std::vector<std::string>{});
 }
 
 TEST_F(LoanScreensTest, ATapDuringTheWaitAdvancesOnceAndTheTimerThenDoesNothing) {

@@ -5,6 +5,7 @@
 #include "platform/foundation/Strings.h"
 #include "repay/ChooseCreditCardViewController.h"
 #include "repay/testing/RepayTestFixture.h"
+#include "standin/MainApiStandin.h"
 
 namespace nvx {
 namespace {
@@ -203,6 +204,9 @@ TEST_F(SavedCreditCardsTest, ADeleteAnsweredWithOrWithoutDataLeavesAndTheListIsA
       }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"uid", "vercode", "userToken"}));
+    // Its own line, not the saved payees' delete of the same address (the server reads either).
+    const auto broken = standin::MainApiStandin::brokenLine("deleteUserCard", *sent);
+    EXPECT_FALSE(broken) << *broken;
     if (withData) {
       // The server's own list comes back without the card.
       ASSERT_TRUE(awaitReply([&] { return list->creditCardInfos().size() == 1; }));

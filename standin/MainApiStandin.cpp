@@ -237,6 +237,34 @@ platform::Status MainApiStandin::start() {
   return StandinServer::start();
 }
 
+std::optional<std::string> MainApiStandin::brokenLine(std::string_view key, const HttpStandin::Request& request) {
+  std::string_view under = request.path;
+  if (under.starts_with(kApiPath)) under.remove_prefix(kApiPath.size());
+  return RequestShapes::project().judgeAs(key, RequestShapes::sentOf(request, under));
+}
+
+std::vector<std::string> MainApiStandin::brokenLastLines(const std::vector<std::string>& keys) const {
+  std::vector<std::string> broken;
+  const auto received = http().requests();
+  for (const std::string& key : keys) {
+    std::string_view method = std::string_view(key).substr(key.rfind(' ') == std::string::npos ? 0 : key.rfind(' ') + 1);
+    std::string_view busid;
+    if (const size_t mark = method.find('@'); mark != std::string_view::npos) {
+      busid = method.substr(mark + 1);
+      method = method.substr(0, mark);
+    }
+    const auto last = std::find_if(received.rbegin(), received.rend(), [&](const HttpStandin::Request& r) {
+      return methodOf(r.path) == method && (busid.empty() || RequestShapes::sentOf(r, {}).busid == busid);
+    });
+    if (last == received.rend()) {
+      broken.push_back(key + ": none received");
+    } else if (auto told = brokenLine(key, *last)) {
+      broken.push_back(std::move(*told));
+    }
+  }
+  return broken;
+}
+
 std::string MainApiStandin::apiBaseAddress() const { return baseUrl() + std::string(kApiPath); }
 
 void MainApiStandin::addSession(std::string loginName, std::string userToken) {

@@ -71,6 +71,15 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   static std::string_view callOf(std::string_view path);
   // The method a path under the API calls, as the verdicts name it: the call's first segment.
   static std::string_view methodOf(std::string_view path);
+  // Nothing when a request this server received fits the line of standin/request-shapes.txt keyed
+  // `key` ("deleteUserCard", "TransferRemittanceViewController deleteUserCard"); else what differs.
+  // The server reads a request fitting any line of its method; a screen's test holds the screen's
+  // request to its own line by this (RequestShapes::judgeAs).
+  static std::optional<std::string> brokenLine(std::string_view key, const HttpStandin::Request& request);
+  // The same of the last request this server received of each key's method (and business: a key
+  // "<screen> queryTrans@M50005" takes the last "queryTrans" of "M50005"): what each that does not
+  // fit its key's line differs in, or that none was received; empty when every one fits.
+  std::vector<std::string> brokenLastLines(const std::vector<std::string>& keys) const;
 
   // Codes of this server's own refusals besides the shared ones (the client shows their "errMsg").
   static constexpr std::string_view kTokenExpired = "1012";

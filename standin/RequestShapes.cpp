@@ -78,6 +78,7 @@ RequestShapes RequestShapes::parse(std::string_view text, std::string file) {
     const std::vector<std::string> words = shapeWords(row.substr(colon + 2, dash - colon - 2), ' ');
     if (words.size() < 2 || words[0] == "MSG") continue;
     Line line;
+    line.key = std::string(key);
     line.method = key.substr(key.rfind(' ') == std::string_view::npos ? 0 : key.rfind(' ') + 1);
     if (const size_t mark = line.method.find(kBusinessMark); mark != std::string::npos) {
       line.busid = line.method.substr(mark + 1);
@@ -181,6 +182,23 @@ std::optional<std::string> RequestShapes::brokenShape(std::string_view tag, std:
   return broken;
 }
 
+bool RequestShapes::fits(const Line& line, const Request& request) {
+  if (line.verb != request.verb || !pathFits(line.path, request.call)) return false;
+  if (!namesFit(line.query, withoutHookNames(request.query, line.query))) return false;
+  if (line.anyBody || (request.otherBody && line.form.empty())) return true;
+  return !request.otherBody && namesFit(line.form, withoutHookNames(request.form, line.form));
+}
+
+std::string RequestShapes::sentText(const Request& request, const Line* line) {
+  const std::vector<Token> none;
+  std::string sent = std::string(request.verb) + " " + std::string(request.call);
+  const auto query = withoutHookNames(request.query, line ? line->query : none);
+  if (!query.empty()) sent += "?" + shapeNames(query, "&");
+  const auto form = withoutHookNames(request.form, line ? line->form : none);
+  sent += request.otherBody ? " (a body of its own)" : " " + shapeNames(form, " ");
+  return sent;
+}
+
 std::optional<std::string> RequestShapes::judge(std::string_view method, const Request& request) const {
   const Line* first = nullptr;
   bool byBusiness = false;   // the method carries businesses, each read by lines of its own
@@ -189,21 +207,11 @@ std::optional<std::string> RequestShapes::judge(std::string_view method, const R
     byBusiness = byBusiness || !line.busid.empty();
     if (!line.busid.empty() && line.busid != request.busid) continue;
     if (!first) first = &line;
-    if (line.verb != request.verb || !pathFits(line.path, request.call)) continue;
-    if (!namesFit(line.query, withoutHookNames(request.query, line.query))) continue;
-    if (line.anyBody || (request.otherBody && line.form.empty())) return std::nullopt;
-    if (!request.otherBody && namesFit(line.form, withoutHookNames(request.form, line.form))) {
-      return std::nullopt;
-    }
+    if (fits(line, request)) return std::nullopt;
   }
   // A server knows only the businesses it was given: a transaction of any other is one it cannot read.
   if (!first && !byBusiness) return std::nullopt;
-  const std::vector<Token> none;
-  std::string sent = std::string(request.verb) + " " + std::string(request.call);
-  const auto query = withoutHookNames(request.query, first ? first->query : none);
-  if (!query.empty()) sent += "?" + shapeNames(query, "&");
-  const auto form = withoutHookNames(request.form, first ? first->form : none);
-  sent += request.otherBody ? " (a body of its own)" : " " + shapeNames(form, " ");
+  const std::string sent = sentText(request, first);
   if (!first && request.busid.empty()) {
     return std::string(method) + " sent as " + sent + "; it names no business, and no line of " + file_ +
            " reads a transaction without one";
@@ -215,6 +223,15 @@ std::optional<std::string> RequestShapes::judge(std::string_view method, const R
   }
   const std::string key = first->busid.empty() ? std::string(method) : std::string(method) + kBusinessMark + first->busid;
   return key + " sent as " + sent + "; its line " + first->where + " reads " + first->shape;
+}
+
+std::optional<std::string> RequestShapes::judgeAs(std::string_view key, const Request& request) const {
+  const auto line = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.key == key; });
+  if (line == lines_.end()) return "no line of " + file_ + " is keyed " + std::string(key);
+  if ((line->busid.empty() || line->busid == request.busid) && fits(*line, request)) return std::nullopt;
+  return std::string(key) + " sent as " + sentText(request, &*line) +
+         (request.busid.empty() ? std::string() : " (business " + std::string(request.busid) + ")") + "; its line " +
+         line->where + " reads " + line->shape;
 }
 
 }  // namespace standin

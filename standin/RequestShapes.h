@@ -58,6 +58,13 @@ class RequestShapes {
   // and that no line reads its business.
   std::optional<std::string> judge(std::string_view method, const Request& request) const;
 
+  // Nothing when the request fits the line of that key ("deleteUserCard", "TransferRemittanceViewController
+  // deleteUserCard", "CheckoutVerification queryTrans@M50005"); else what differs from it, or that no
+  // line has the key. The stand-in cannot know the screen and reads a request fitting any line of
+  // its method, so a screen that sends another screen's shape passes it: a test of one screen holds
+  // that screen's request to its own line by this.
+  std::optional<std::string> judgeAs(std::string_view key, const Request& request) const;
+
   size_t size() const { return lines_.size(); }
 
   // Whether the stand-ins judge requests by their shapes (always, but while a route test that
@@ -73,6 +80,7 @@ class RequestShapes {
     bool optional = false;
   };
   struct Line {
+    std::string key;      // as written: "<method>", "<screen> <method>", "<method>@<busid>" ...
     std::string method;
     std::string busid;    // a transaction's business; empty: any request of the method
     std::string verb;
@@ -83,6 +91,8 @@ class RequestShapes {
     std::string where;       // file:line
     std::string shape;       // "<verb> <address> <fields>" as written
   };
+  static bool fits(const Line& line, const Request& request);
+  static std::string sentText(const Request& request, const Line* line);
   static bool pathFits(std::string_view pattern, std::string_view call);
   static bool namesFit(const std::vector<Token>& tokens, const std::vector<std::string>& sent);
   static std::vector<std::string> withoutHookNames(const std::vector<std::string>& sent,

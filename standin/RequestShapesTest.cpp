@@ -175,6 +175,45 @@ TEST(RequestShapes, ABusinessSentInTwoScreensShapesIsReadInEitherAndNoOther) {
             "POST commitTransaction.json busid billno uid vercode ...");
 }
 
+// The stand-in reads a request fitting any line of its method; a test of one screen holds that
+// screen's request to its own line: another screen's shape of the same method is no fit there.
+TEST(RequestShapes, ARequestHeldToTheLineOfItsKeyFitsThatLineAlone) {
+  const RequestShapes shapes = RequestShapes::parse(kTable, "shapes.txt");
+  const RequestShapes::Request panel{"GET", "getUserInfo/138.json", {"userToken", "verifyType", "uid", "vercode"}, {}};
+  const RequestShapes::Request profile{"GET", "getUserInfo/138.json", {"uid", "vercode", "verifyType", "userToken"}, {}};
+  const RequestShapes::Request bill{"POST", "commitTransaction.json", {}, {"uid", "vercode", "busid", "billno"}, false, "M20013"};
+  RequestShapes::Request otherBusiness = bill;
+  otherBusiness.busid = "M20020";
+  struct Case {
+    const char* what;
+    const char* key;
+    RequestShapes::Request sent;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"the panel's order at the method's line", "getUserInfo", panel, true},
+      {"the profile screen's order at the method's line", "getUserInfo", profile, false},
+      {"the profile screen's order at its screen's line", "UserInfomationViewController getUserInfo", profile, true},
+      {"the panel's order at the profile screen's line", "UserInfomationViewController getUserInfo", panel, false},
+      {"a business at its own line", "commitTransaction@M20013", bill, true},
+      {"another business in that line's shape", "commitTransaction@M20013", otherBusiness, false},
+      {"a screen the table keys nothing for", "SwipeViewController getUserInfo", panel, false},
+      {"a method's line that judges nothing", "getTotalMsg", {"GET", "getTotalMsg.json", {}, {}}, false},
+  };
+  // The stand-in reads both orders of the method.
+  ASSERT_FALSE(shapes.judge("getUserInfo", panel));
+  ASSERT_FALSE(shapes.judge("getUserInfo", profile));
+  for (const Case& c : cases) {
+    const auto broken = shapes.judgeAs(c.key, c.sent);
+    EXPECT_EQ(!broken.has_value(), c.fits) << c.what << ": " << broken.value_or("(fits)");
+  }
+  EXPECT_EQ(shapes.judgeAs("getUserInfo", profile).value_or(""),
+            "getUserInfo sent as GET getUserInfo/138.json?uid&vercode&verifyType&userToken (none); its line "
+            "shapes.txt:3 reads GET getUserInfo/<login>.json?userToken&verifyType&uid&vercode");
+  EXPECT_EQ(shapes.judgeAs("SwipeViewController getUserInfo", panel).value_or(""),
+            "no line of shapes.txt is keyed SwipeViewController getUserInfo");
+}
+
 TEST(RequestShapes, TheProjectsTableIsFoundAndJudges) {
   EXPECT_GT(RequestShapes::project().size(), 100u);
 }

@@ -354,6 +354,8 @@ TEST_F(TVFineOrderTest, AnOrderWithoutMailIsPaidByCardOnceAndItsBackAsksFirst) {
   ASSERT_TRUE(inspector().answerAlert(L("Ok")).isOk());
   settle();
   EXPECT_EQ(top(), menu);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"TVBillCreateViewController queryTrans@M50020"}), std::vector<std::string>{});
 }
 
 TEST_F(TVFineOrderTest, AMailedOrderSendsTheAddressAndTheWholeTotalAndMakesTheAddressTheDefault) {

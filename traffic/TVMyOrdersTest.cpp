@@ -271,6 +271,8 @@ TEST_F(TVMyOrdersTest, AnUnpaidOrderIsListedOnceAndPaidWithItsOwnCommit) {
   ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
   ASSERT_EQ(receipts.size(), 1u);
   EXPECT_EQ(receipts[0]->businessType, 25);
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"TVOrderDetailViewController queryTrans@M50020", "TVOrderDetailViewController commitTransaction@M80004"}), std::vector<std::string>{});
 }
 
 TEST_F(TVMyOrdersTest, OnlyAPaidOrdersViolationsShowTheirProcessingState) {

@@ -304,6 +304,8 @@ TEST_F(TVSelfManageTest, APaidDecisionShowsItsCitysProvinceAndAPlateOnlyWhenItHa
     services->navigation->popToRoot(false);
     settle(3);
   }
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"TVSelfManageViewController queryTrans@M50020", "TVSelfManageViewController commitTransaction@M80003"}), std::vector<std::string>{});
 }
 
 // A 杭州 decision filled and taken to the pay screen, then back on the form and the city changed to

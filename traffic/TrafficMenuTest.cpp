@@ -94,6 +94,8 @@ TEST_F(TrafficMenuTest, TheDescriptionShowsTheServersTextOrSaysWhyNot) {
     EXPECT_EQ(prompt(), c.prompt);
     EXPECT_TRUE(page->content().empty());
   }
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"TVIntroViewController getBusiDesc"}), std::vector<std::string>{});
 }
 
 TEST_F(TrafficMenuTest, TheRulesPageKeepsItsOpenersTitleAndShowsTheRules) {
@@ -114,6 +116,8 @@ TEST_F(TrafficMenuTest, TheRulesPageKeepsItsOpenersTitleAndShowsTheRules) {
   EXPECT_EQ(titled->titleLabel()->text(), rules);
   EXPECT_TRUE(prompted("暂无须知"));
   EXPECT_TRUE(titled->content().empty());
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"getBusiDesc"}), std::vector<std::string>{});
 }
 
 // A page closed before its reply: the request is cancelled and the late reply finds nobody.

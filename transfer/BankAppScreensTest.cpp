@@ -297,6 +297,8 @@ TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingIsSentAtOnceThenRe
   EXPECT_EQ(calls("queryTrans"), lists);
   platform::RunLoop::main().advance(0.2);
   ASSERT_TRUE(awaitReply([&] { return list->accountArr().size() == 3u; }));
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"CMBLimitApplyServiceViewController queryTrans@M50030", "CMBLimitApplyServiceViewController queryTrans@M30030"}), std::vector<std::string>{});
 }
 
 TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServersWordsBeforeGoingBack) {
@@ -341,6 +343,8 @@ TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServer
   EXPECT_TRUE(pump([&] { return prompt() == std::optional<std::string>("成功"); }, 1)) << prompt().value_or("(none)");
   ASSERT_TRUE(pump([&] { return top() == list; }, 3));
   ASSERT_TRUE(awaitReply([&] { return list->accountArr().size() == 1u; }));
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"CMBLimitServiceOpenViewController queryTrans@M20021"}), std::vector<std::string>{});
 }
 
 TEST_F(BankAppScreensTest, TheOpeningsCardFieldsAreEditedAgainWithoutTheirGrouping) {
@@ -473,6 +477,8 @@ TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullCho
   EXPECT_EQ(page->initInfo().billno, "6222020000000002");
   EXPECT_EQ(page->initInfo().chncode, "DY0001");
   EXPECT_EQ(page->initInfo().bkcustid, "DYU1");
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"DYTransferViewController getBankListForPay"}), std::vector<std::string>{});
 }
 
 // The regional bank is fixed and so is the mode the form picks first: once the bank has come, its

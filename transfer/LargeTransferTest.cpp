@@ -179,6 +179,8 @@ TEST_F(LargeTransferServiceTest, TheOwnChannelsCallsSendTheirParametersInOrder) 
   EXPECT_EQ(queryNames("queryTrans"), (Names{"uid", "vercode", "userToken", "termid", "busid", "mobile", "chncode",
                                             "bkcustid", "pan", "curcode", "debug", "ver", "custlev"}));
   EXPECT_TRUE(transferState().largeCards[kLoginName].empty());
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"queryTrans@M50030", "queryTrans@M20021", "queryTrans@M30030"}), std::vector<std::string>{});
 }
 
 // The bank app's channel writes only the fields that hold something, and the card number only

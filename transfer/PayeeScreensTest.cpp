@@ -132,6 +132,9 @@ TEST_F(PayeeScreensTest, APayeeIsDeletedOnlyAfterTheQuestion) {
   ASSERT_TRUE(request);
   EXPECT_EQ(request->method, "DELETE");
   EXPECT_EQ(request->path.substr(request->path.find("deleteUserCard")), "deleteUserCard/13800000000/1.json");
+  // The payee list's own line (the token first), not the saved repayment cards' of the same address.
+  const auto broken = standin::MainApiStandin::brokenLine("TransferRemittanceViewController deleteUserCard", *request);
+  EXPECT_FALSE(broken) << *broken;
   EXPECT_EQ(list->accounts().size(), 1u);
   EXPECT_EQ(transferState().payeeRecords[kLoginName].size(), 1u);
   EXPECT_FALSE(inspector().byText("张三—中国建设银行"));

@@ -699,6 +699,8 @@ TEST_F(WalletTransferTest, AFailedWalletQueryKeepsTheResultPage) {
   settle(2.5);
   EXPECT_EQ(top(), result);
   EXPECT_EQ(screen->toWalletView()->monenyTF()->text(), "50.00");
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(server->brokenLastLines({"TransferViewController getUserInfo"}), std::vector<std::string>{});
 }
 
 TEST_F(WalletTransferTest, HomeLeavesTheWholeFlow) {

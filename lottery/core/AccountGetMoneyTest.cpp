@@ -212,6 +212,8 @@ TEST_F(AccountGetMoneyTest, ABankListRefusalShowsTheServersTextOrAServerError) {
     host->navigation->popToRoot(false);
     settle();
   }
+  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
+  EXPECT_EQ(mainApi->brokenLastLines({"AccountGetMoneyController getBusiDesc"}), std::vector<std::string>{});
 }
 
 TEST_F(AccountGetMoneyTest, TheBankPanelSlidesAndTheNoticeCoversTheFormUntilItsLoadEnds) {
