@@ -56,6 +56,14 @@ class ThreeDScreensTest : public lottery::testing::LotteryScreenFixture {
     for (int d : digits) ASSERT_TRUE(inspector().tapControl(*screen.ball(row, d)).isOk()) << row << "/" << d;
   }
   bool overlayShown() const { return inspector().first<LoadingView>() != nullptr; }
+  // 3D's picker with a fake bet list in place of the real one; list is the fake once it is made.
+  std::shared_ptr<ThreeDViewController> openPickerWithFakeList(std::shared_ptr<FakeBetList>& list) {
+    ScreenRegistry::shared().add(ThreeDBetList::kClassName, [&list] {
+      list = std::make_shared<FakeBetList>();
+      return list;
+    });
+    return openPicker(6);
+  }
 
   std::shared_ptr<TabBarController> root;
 };
@@ -209,11 +217,7 @@ TEST_F(ThreeDScreensTest, LeavingWhileThePeriodQueryRunsRemovesTheOverlay) {
 // replaces it, and leaving with rows asks first.
 TEST_F(ThreeDScreensTest, TheBetListSaysWhereRowsGoAndLeavingAsks) {
   std::shared_ptr<FakeBetList> list;
-  ScreenRegistry::shared().add(ThreeDBetList::kClassName, [&] {
-    list = std::make_shared<FakeBetList>();
-    return list;
-  });
-  auto screen = openPicker(6);
+  auto screen = openPickerWithFakeList(list);
   ASSERT_TRUE(screen && list);
   EXPECT_EQ(list->picker.lock(), screen);
   tapBalls(*screen, 0, {1});
@@ -267,6 +271,34 @@ TEST_F(ThreeDScreensTest, TheBetListSaysWhereRowsGoAndLeavingAsks) {
   settle();
   EXPECT_NE(top(), screen);
   EXPECT_FALSE(root->presentedViewController() || host->navigation->presentedViewController());
+}
+
+// 机选 and "投注列表" empty the selection: the count bar must not go on showing its bets and price.
+TEST_F(ThreeDScreensTest, TheCountBarFollowsASelectionTheBottomBarEmpties) {
+  std::shared_ptr<FakeBetList> list;
+  auto screen = openPickerWithFakeList(list);
+  ASSERT_TRUE(screen && list);
+  list->hasRows = true;
+  struct Case {
+    const char* zone;
+    void (ThreeDViewController::*action)();
+  } cases[] = {{"机选", &ThreeDViewController::random}, {"投注列表", &ThreeDViewController::deleteAll}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    tapBalls(*screen, 0, {1, 2, 3});
+    tapBalls(*screen, 1, {4});
+    tapBalls(*screen, 2, {5});
+    EXPECT_EQ(screen->countLabel()->text(), "您选择了3注，共6元");
+    ((*screen).*c.action)();
+    settle();
+    EXPECT_EQ(top(), list);
+    EXPECT_TRUE(screen->hundred_array().empty());
+    EXPECT_EQ(screen->countLabel()->text(), "您选择了0注，共0元");
+    list->navigationController()->pop(false);
+    settle();
+    ASSERT_EQ(top(), screen);
+    EXPECT_EQ(screen->countLabel()->text(), "您选择了0注，共0元");
+  }
 }
 
 }  // namespace

@@ -168,6 +168,14 @@ void ThreeDViewController::layoutRow(int row) {
   }
 }
 
+void ThreeDViewController::clearPicks() {
+  emptySelection();
+  for (int row = 0; row < 3; ++row) layoutRow(row);
+  // The bar goes with the balls: a bar still counting the bets of digits no longer shown would
+  // tell the user an amount nothing on screen makes.
+  countLabel_->setText(threeDCountLine(0));
+}
+
 void ThreeDViewController::emptySelection() {
   hundred_array_.clear();
   ten_array_.clear();
@@ -211,7 +219,6 @@ void ThreeDViewController::add() {
   }
   countBet_ = confirmed.row->count;
   put(*confirmed.row, true);
-  countLabel_->setText(threeDCountLine(0));
   pushBuyList();
 }
 
@@ -229,8 +236,7 @@ void ThreeDViewController::put(const ThreeDRow& row, bool editing) {
     edited = static_cast<size_t>(buyList_->zhuShu_int());
   }
   bets_.put(row, zuThree_, listHadRows, listPlay, edited);
-  emptySelection();
-  for (int r = 0; r < 3; ++r) layoutRow(r);
+  clearPicks();
   okOrBack_ = 2;
 }
 
@@ -239,8 +245,7 @@ void ThreeDViewController::deleteAll() {
     showLotteryAlert(kNoBets, 0, platform::weakSelf(this));
     return;
   }
-  emptySelection();
-  for (int row = 0; row < 3; ++row) layoutRow(row);
+  clearPicks();
   okOrBack_ = 1;
   pushBuyList();
 }

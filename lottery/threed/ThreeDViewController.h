@@ -99,6 +99,8 @@ class ThreeDViewController : public platform::ui::ViewController,
   void createView(std::vector<std::shared_ptr<ClickView>>& balls);
   void layoutRow(int row);
   void emptySelection();
+  // Empties the selection, greys every ball and sets the count bar to nothing chosen.
+  void clearPicks();
   void put(const ThreeDRow& row, bool editing);
   void pushBuyList();
   void leave();
