@@ -154,6 +154,18 @@ TEST(LotteryReplyTest, LoginReplies) {
     EXPECT_FALSE(LotteryLoginReply::read(std::string_view(whole).substr(0, size))) << size;
   }
 
+  // The header text behind byte 9 is always 13 bytes on the wire, whatever its length byte says:
+  // the message is taken at byte 23 all the same, so the login reads as it did.
+  for (const unsigned char length : {0, 5, 20, 255}) {
+    std::string header = whole;
+    header[9] = static_cast<char>(length);
+    auto same = LotteryLoginReply::read(header);
+    ASSERT_TRUE(same) << int(length) << ": " << same.error();
+    EXPECT_TRUE(same->accepted()) << int(length);
+    EXPECT_EQ(same->loginUid, "70001") << int(length);
+    EXPECT_EQ(same->dongJie, "0.00") << int(length);
+  }
+
   // Prize and frozen amounts that are not UTF-8 read as "0.00".
   std::string odd = whole;
   odd.replace(odd.size() - 5, 5, replyBytes({4, 0xFF, 0xFE, 0xFD, 0xFC}));
