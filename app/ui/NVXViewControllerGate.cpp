@@ -22,6 +22,7 @@
 #include "net/DataStatistics.h"
 #include "core/shell/LoginScreen.h"
 #include "net/NetService.h"
+#include "net/ServerTextFailure.h"
 #include "net/TerminalManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -285,7 +286,9 @@ bool checkNetBind(const Reply<Json>& reply, bool opening, std::string* message) 
     if (message) *message = std::move(text);
     return false;
   };
-  if (reply.isNotSent() || reply.isOutcomeUnknown()) return say(NVXViewController::kNetworkFailedMessage);
+  // A failed connection is told as one; a reply that came and cannot be read (a gateway's page)
+  // is told in the words for an unreadable reply, not as a connection that failed.
+  if (ServerTextFailure::isConnectionFailure(reply)) return say(NVXViewController::kNetworkFailedMessage);
   if (!reply.isOk()) return say(reply.text());
   const Json& data = reply.data();
   const bool object = data.is_object();

@@ -424,6 +424,10 @@ TEST_F(ReaderGateTest, CheckRepliesThatAreNeitherYesNorABindingVerdictArePrompte
       {"unusable reader", MainApiStandin::Scripted::success(Json{{"state", "3"}}),
        "刷卡器不可用，请重试。如有疑问，请致电400-000-0000。"},
       {"connection dropped", MainApiStandin::Scripted::dropConnection(), "网络连接失败"},
+      // A reply came, only not the server's: no failed connection to tell of.
+      {"gateway's page", MainApiStandin::Scripted::htmlErrorPage(502), "数据解析异常，请稍后重试"},
+      {"page in place of the reply", MainApiStandin::Scripted::rawBody("<html>维护中</html>", 200, "text/html"),
+       "数据解析异常，请稍后重试"},
   };
   startBox();
   for (const auto& c : cases) {
