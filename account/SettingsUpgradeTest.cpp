@@ -164,11 +164,26 @@ TEST_F(SettingsUpgradeTest, IncompleteDataLeadsToTheProfile) {
   startUpgrade();
   ASSERT_TRUE(alert());
   EXPECT_EQ(alert()->tag(), Settings::kIncompleteAlertTag);
+  const size_t before = server->http().requests().size();
   alert()->dismissWithClickedButtonIndex(1, false);  // "马上补充"
   settle(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<UserInfomationViewController>(top()));
-  // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
-  EXPECT_EQ(server->brokenLastLines({"UserInfomationViewController getUserInfo"}), std::vector<std::string>{});
+  // The profile's query in its own screen's shape, which the server cannot tell from another
+  // screen's of the method. The wallet may ask for the user's details too after the login, in its
+  // own shape and at its own time, so the profile's query is waited for among all that come.
+  std::vector<std::string> told;
+  const bool fits = await([&] {
+    told.clear();
+    const auto received = server->http().requests();
+    for (size_t i = before; i < received.size(); ++i) {
+      if (standin::MainApiStandin::methodOf(received[i].path) != "getUserInfo") continue;
+      auto broken = standin::MainApiStandin::brokenLine("UserInfomationViewController getUserInfo", received[i]);
+      if (!broken) return true;
+      told.push_back(*broken);
+    }
+    return false;
+  });
+  EXPECT_TRUE(fits) << "no profile query in its shape; the queries that came: " << ::testing::PrintToString(told);
 }
 
 // The alert that asks for the missing data is what keeps the entry while it waits: answered, the
