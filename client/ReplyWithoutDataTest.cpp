@@ -81,6 +81,7 @@ void registerEveryBusiness() {
 const std::map<std::string, const char*> kSuccessWithoutData = {
     {"appscheduller.readObjectOrNothing",
      "a \"0000\" without data counts as success: the binding opens the business screen, the unbinding its success screen"},
+    {"busidesc.readBusiDesc", "a description without a list is none, as an empty list is: an empty page, nothing told"},
     {"bills.lotteryTopUp.readCreatedBill", "a result that is no bill: the top-up prompts \"未知错误\""},
     {"bills.lotteryTopUp.readRules", "an empty or missing list leaves the rules box empty"},
     {"bills.readList", "no list: the list screens prompt \"ReturnDataIsNil\" (listPrompt) and keep what they show"},

@@ -65,11 +65,12 @@ bool isSecretField(std::string_view name) {
 }
 
 // Fields that carry a card number: the swiped or paying card ("pan", "pan2"), the card paid into
-// ("inpan"), a payee's or a saved card ("cardNo"), and the bill number, which is the card for a
-// transfer, a repayment or an instalment. Amounts and every other value are logged as sent.
+// ("inpan"), a payee's or a saved card ("cardNo"), the card whose receipts are listed
+// ("collectionAccount"), and the bill number, which is the card for a transfer, a repayment or an
+// instalment. Amounts and every other value are logged as sent.
 bool isCardNumberField(std::string_view name) {
   const std::string n = lowered(name);
-  return n == "pan" || n == "pan2" || n == "inpan" || n == "billno" || n == "cardno";
+  return n == "pan" || n == "pan2" || n == "inpan" || n == "billno" || n == "cardno" || n == "collectionaccount";
 }
 
 // A card number keeps its first six and last four digits, written with spaces or dashes too; a
@@ -86,6 +87,22 @@ std::string withoutCardNumbers(std::string value) {
     ++seen;
   }
   return value;
+}
+
+// A path as the request log keeps it: a segment that names a card or an account by its number
+// ("getbankByCardNo/<card>.json", "getAccountInfo/<account>.json") keeps only the number's first
+// six and last four digits; a login name's eleven digits stay.
+std::string withoutCardNumbersInPath(std::string_view path) {
+  std::string out;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    out += withoutCardNumbers(std::string(path.substr(at, end - at)));
+    if (end < path.size()) out += '/';
+    at = end + 1;
+  }
+  return out;
 }
 
 // The value of a field as the request log keeps it.
@@ -931,7 +948,7 @@ std::string wireLogLine(const HttpStandin::Request& r) {
     }
     return out;
   };
-  platform::Json line{{"method", r.method}, {"path", r.path}, {"query", fields(r.queryFields)},
+  platform::Json line{{"method", r.method}, {"path", withoutCardNumbersInPath(r.path)}, {"query", fields(r.queryFields)},
                       {"form", fields(r.formFields)}};
   if (!r.parts.empty()) {
     platform::Json names = platform::Json::array();

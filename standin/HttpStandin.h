@@ -233,8 +233,8 @@ std::string percentEscaped(std::string_view text);
 // The request log's line of a request (NVX_STANDIN_WIRE_LOG): method, path, query and form fields
 // in their order, multipart part names, the size of any other body. It keeps no card data: the
 // value of a secret field (PIN block, tracks, passwords) is replaced by its length, and a field
-// that carries a card number (12 digits or more) keeps only its first six and last four digits;
-// every other value (amounts in fen included) is logged as sent. Two runs sending the same
+// or a path segment that carries a card number (12 digits or more) keeps only its first six and
+// last four digits; every other value (amounts in fen included) is logged as sent. Two runs sending the same
 // still log the same.
 std::string wireLogLine(const HttpStandin::Request& request);
 

@@ -88,6 +88,7 @@ TEST(HttpStandinTest, TheRequestLogKeepsNoPinTrackPasswordOrWholeCardNumber) {
       {"cardNo", "6225880000000001", "622588******0001"},
       {"billno", "6225880000000001", "622588******0001"},
       {"billno", "13800000000", "13800000000"},
+      {"collectionAccount", "6217000000000101", "621700******0101"},
       {"mobile", "13800000000", "13800000000"},
       {"amount", "100.00", "100.00"},
       {"amount", "000000002050", "000000002050"},
@@ -108,6 +109,33 @@ TEST(HttpStandinTest, TheRequestLogKeepsNoPinTrackPasswordOrWholeCardNumber) {
     ASSERT_TRUE(line) << c.name;
     EXPECT_EQ((*line)["form"][0][1], c.logged) << c.name;
     EXPECT_EQ((*line)["query"][0][1], c.logged) << c.name;
+  }
+}
+
+// A card or an account named in the path is kept as in a card field; the login name in a path and
+// every other segment stay as sent.
+TEST(HttpStandinTest, TheRequestLogKeepsNoWholeCardNumberOfAPath) {
+  struct Case {
+    const char* path;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"/iphone/getbankByCardNo/6222021234567890123.json", "/iphone/getbankByCardNo/622202*********0123.json"},
+      {"/iphone/getBankInfo/4367421234567890.json", "/iphone/getBankInfo/436742******7890.json"},
+      {"/iphone/getAccountInfo/6217000000000101.json", "/iphone/getAccountInfo/621700******0101.json"},
+      {"/getbankByCardNo/6225 8800 0000 0001 234.json", "/getbankByCardNo/6225 88** **** ***1 234.json"},
+      {"/iphone/getUserInfo/13800000000.json", "/iphone/getUserInfo/13800000000.json"},
+      {"/iphone/deleteUserCard/13800000000/42.json", "/iphone/deleteUserCard/13800000000/42.json"},
+      {"/iphone/login.json", "/iphone/login.json"},
+      {"/", "/"},
+  };
+  for (const Case& c : cases) {
+    HttpStandin::Request request;
+    request.method = "GET";
+    request.path = c.path;
+    const auto line = platform::json::parse(wireLogLine(request));
+    ASSERT_TRUE(line) << c.path;
+    EXPECT_EQ((*line)["path"], c.logged) << c.path;
   }
 }
 

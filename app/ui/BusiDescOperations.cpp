@@ -7,7 +7,10 @@ namespace nvx {
 
 std::optional<std::optional<std::string>> BusiDescOperations::readBusiDesc(const ServerReply& reply) {
   const platform::Json* list = reply.data();
-  if (!list || !list->is_array()) return std::nullopt;
+  // A success without a list is one without a description, as an empty list is: no text, and
+  // nothing to tell.
+  if (!list) return std::optional<std::optional<std::string>>(std::in_place);
+  if (!list->is_array()) return std::nullopt;
   std::optional<std::string> content;
   if (!list->empty()) {
     if (auto text = platform::json::member(list->front(), "aContent"); text && text->is_string()) {

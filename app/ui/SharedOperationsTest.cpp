@@ -90,6 +90,7 @@ TEST_F(SharedOperationsTest, BusinessDescriptionGivesTheFirstContentOrNothing) {
       {"first of two", Scripted::success(Json::parse(R"([{"aContent":"<p>帮助</p>"},{"aContent":"second"}])")),
        ReplyKind::Ok, "<p>帮助</p>"},
       {"empty list", Scripted::success(Json::array()), ReplyKind::Ok, std::nullopt},
+      {"no list", Scripted::successWithoutData(), ReplyKind::Ok, std::nullopt},
       {"first without content", Scripted::success(Json::parse(R"([{"title":"t"}])")), ReplyKind::Ok, std::nullopt},
       {"not a list", Scripted::success(Json::object({{"aContent", "x"}})), ReplyKind::OutcomeUnknown, std::nullopt},
       {"refused", Scripted::error("3001", "暂无说明"), ReplyKind::Refused, std::nullopt},
