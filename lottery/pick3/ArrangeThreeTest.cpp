@@ -420,6 +420,16 @@ TEST_F(ArrangeThreeTest, TheListShowsTheBalanceTheServerHoldsAfterAnOrder) {
   EXPECT_EQ(older->logins().size(), 3u);
   EXPECT_EQ(list->cardMoneyLabel()->text(), "购彩金余额:48.50元");
 
+  // An order the balance does not cover is refused and takes nothing.
+  list->multipleField()->setText("50");
+  ASSERT_TRUE(inspector().tapSegment("立即购买").isOk());
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  sendOrder(*list);
+  EXPECT_FALSE(older->orders().back().accepted);
+  EXPECT_EQ(alertText(), "支付未成功");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(older->balance(), "48.50");
+
   EXPECT_FALSE(log.contains(account.password));
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(platform::Sandbox::root(), ec);
