@@ -1,7 +1,8 @@
 // The older lottery interface's stand-in (HTTPS on 127.0.0.1 when given certificates): the XML
 // login the picking screens' popup asks, POST "/MobileInterface/GetLandInfor.ashx" with the form
 // fields "name" and "pwd". It accepts the account's name and password ("登录成功" with the uid and
-// the balance) and answers any other pair with "用户名或密码错误"; tests script other answers: a
+// the balance it holds now) and answers any other pair with "用户名或密码错误"; the same page
+// answers a balance ask, which is the same login again. Tests script other answers: a
 // message other than "登录成功", a text that is not XML, a document missing its elements.
 // A login whose name or password came in the address instead of the body is refused with 400:
 // they must never stand in a URL.
@@ -10,13 +11,15 @@
 // current issue in "issueid"; "/interface/WebSitAndMobile.ashx" takes an order in its query
 // (uid, lotid 2, multiNum 1 to 50, matches joined by "/", playid 0, pushCash 0, BetType and Count
 // joined by ",", issueId, Mark 2), records it and answers "success" ("True" for an order it
-// accepts: the account's uid, the current issue, one type and count per bet) and
-// "solutionMoney" (2 yuan a bet times the multiple; 0 when refused).
+// accepts: the account's uid, the current issue, one type and count per bet, an amount the
+// balance covers) and "solutionMoney" (2 yuan a bet times the multiple; 0 when refused). An
+// accepted order takes its amount from the balance.
 //
 // Each page is named by its file without ".ashx" ("GetLandInfor", "GetIssueInfor", "WebSitAndMobile"):
 // a script answers the next requests of a page otherwise (script), and every request answered
 // leaves its verdict.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -55,6 +58,8 @@ class LotteryOlderStandin final : public StandinServer {
   bool reset() override;
 
   void setLoginAnswer(LoginAnswer answer);
+  // The account's balance now, as the login answers it ("88.50").
+  std::string balance() const;
 
   static constexpr std::string_view kIssuePath = "/MobileInterface/GetIssueInfor.ashx";
   static constexpr std::string_view kOrderPath = "/interface/WebSitAndMobile.ashx";
@@ -108,6 +113,7 @@ class LotteryOlderStandin final : public StandinServer {
 
   const Account account_;
   mutable std::mutex mutex_;
+  int64_t balanceFen_ = 0;   // the account's vmoney less the orders accepted since
   LoginAnswer answer_ = LoginAnswer::Normal;
   std::vector<Login> logins_;
   IssueAnswer issueAnswer_ = IssueAnswer::Normal;

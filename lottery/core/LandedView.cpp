@@ -90,12 +90,13 @@ void LandedView::signing() {
   spreed1_->startAnimating();
   signBtn_->setHidden(true);
   const std::weak_ptr<LandedView> weak = platform::weakSelf(this);
-  stub_ = LotteryOperations::olderLogin(name, password, [weak, name](Reply<LandInfo> reply) {
-    if (auto self = weak.lock()) self->requestFinishedO(std::move(reply), name);
+  stub_ = LotteryOperations::olderLogin(name, password, [weak, name, password](Reply<LandInfo> reply) {
+    if (auto self = weak.lock()) self->requestFinishedO(std::move(reply), name, password);
   });
 }
 
-void LandedView::requestFinishedO(Reply<LandInfo> reply, const std::string& typedName) {
+void LandedView::requestFinishedO(Reply<LandInfo> reply, const std::string& typedName,
+                                  const std::string& typedPassword) {
   if (reply.wasCancelled()) return;
   stub_.reset();
   spreed1_->stopAnimating();
@@ -116,8 +117,9 @@ void LandedView::requestFinishedO(Reply<LandInfo> reply, const std::string& type
     return;
   }
   auto& state = StaticVariable::shared();
-  state.setUid(uidd_);
+  state.setUid(uidd_);   // first: a new uid drops any earlier password
   state.setUserName(typedName);
+  state.setPasswordName(typedPassword);
   state.setBuyMoney(balancemoney_);
   showLotteryAlert(std::string(LandInfo::kAccepted), kLoggedInAlertTag, platform::weakSelf(this));
 }

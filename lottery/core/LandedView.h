@@ -5,11 +5,12 @@
 // "登录" checks that both fields hold text ("用户名或密码不能为空" otherwise, nothing sent), then
 // asks the older interface (LotteryOperations::olderLogin: the fields go in an HTTPS form body)
 // with its button hidden and the indicator running, so a second request cannot start. A reply
-// that says "登录成功" with a user id stores the id, the typed name and the balance in the lottery
-// state and shows "登录成功", whose button closes the popup; any other reply changes nothing and
-// shows the server's message ("账户已冻结"), or "用户名或密码不正确" when it has none (or names no
-// user); no reply is "连接超时". The password is never stored
-// in the session: it is sent once and stays only in its field. Closing just hides the popup (the
+// that says "登录成功" with a user id stores the id, the typed name and password and the balance
+// in the lottery state and shows "登录成功", whose button closes the popup; any other reply
+// changes nothing and shows the server's message ("账户已冻结"), or "用户名或密码不正确" when it
+// has none (or names no user); no reply is "连接超时". The session holds the password in memory
+// only, for the pick-3 bet list's balance asks, and drops it with the login's uid (logout, leaving
+// the lottery, another login); nothing writes or logs it. Closing just hides the popup (the
 // fields keep their texts); a reply arriving after the close is still read.
 #pragma once
 #include <memory>
@@ -67,7 +68,7 @@ class LandedView : public platform::ui::View,
 
  private:
   void build();
-  void requestFinishedO(Reply<LandInfo> reply, const std::string& typedName);
+  void requestFinishedO(Reply<LandInfo> reply, const std::string& typedName, const std::string& typedPassword);
 
   std::shared_ptr<platform::ui::View> transparencyBlackBG_;
   std::shared_ptr<platform::ui::View> signView_;

@@ -48,7 +48,7 @@ class LandedViewTest : public testing::LotteryScreenFixture {
   std::shared_ptr<LandedView> popup;
 };
 
-TEST_F(LandedViewTest, AcceptedLoginStoresUidNameAndBalanceButNoPassword) {
+TEST_F(LandedViewTest, AcceptedLoginStoresUidNameTypedPasswordAndBalance) {
   const LotteryOlderStandin::Account account;
   // "|", a space and a Chinese character reach the server as typed, in the form body.
   logIn(account.name, account.password);
@@ -60,7 +60,8 @@ TEST_F(LandedViewTest, AcceptedLoginStoresUidNameAndBalanceButNoPassword) {
   EXPECT_EQ(state.uid(), account.uid);
   EXPECT_EQ(state.userName(), account.name);
   EXPECT_EQ(state.buyMoney(), account.vmoney);
-  EXPECT_EQ(state.passwordName(), std::nullopt);
+  // The password as typed, in memory for the balance asks; the server never returns it.
+  EXPECT_EQ(state.passwordName(), account.password);
   EXPECT_FALSE(popup->signBtn()->isHidden());
   // The success alert's button closes the popup; the fields keep their texts.
   tap("确定");
@@ -92,6 +93,7 @@ TEST_F(LandedViewTest, EveryOtherReplyIsARefusedLoginThatStoresNothing) {
     EXPECT_EQ(alertText(), c.told) << c.name;
     EXPECT_EQ(StaticVariable::shared().uid(), std::nullopt) << c.name;
     EXPECT_EQ(StaticVariable::shared().buyMoney(), std::nullopt) << c.name;
+    EXPECT_EQ(StaticVariable::shared().passwordName(), std::nullopt) << c.name;
     EXPECT_FALSE(popup->isHidden()) << c.name;
     platform::ui::AlertView::dismissAll();
   }

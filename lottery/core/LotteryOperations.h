@@ -66,7 +66,8 @@ class LotteryOperations {
                                           const std::string& tokenid, ReplyCallback<LotteryLoginReply> done);
   // The older interface's login (GetLandInfor): name and password POSTed as form fields over the
   // older interface's HTTPS host, never in the address. A 2xx reply is read as LandInfo (a text
-  // that is not XML is a refused login); an empty or non-UTF-8 reply is "连接超时".
+  // that is not XML is a refused login); an empty or non-UTF-8 reply is "连接超时". The same
+  // page answers the balance: the pick-3 bet list asks it again with the session's login.
   static std::shared_ptr<MStubBase> olderLogin(const std::string& name, const std::string& password,
                                                ReplyCallback<LandInfo> done);
   static constexpr const char* kOlderLoginPath = "/MobileInterface/GetLandInfor.ashx";

@@ -64,11 +64,17 @@ class StaticVariable {
   void setFinalPassWord(std::optional<std::string> password) { finalPassWord_ = std::move(password); }
   // The lottery server's user id of the current lottery login; nothing = not logged in.
   const std::optional<std::string>& uid() const { return uid_; }
-  void setUid(std::optional<std::string> uid) { uid_ = std::move(uid); }
+  // A new uid, or none, ends the older interface's login: its password goes with it, so that it
+  // lives no longer than the login it was typed for (LandedView stores it after the uid).
+  void setUid(std::optional<std::string> uid) {
+    uid_ = std::move(uid);
+    passwordName_.reset();
+  }
   // The outcome of the root's last login: "1" logged in, "0" refused.
   const std::optional<std::string>& count() const { return count_; }
   void setCount(std::optional<std::string> count) { count_ = std::move(count); }
-  // The older interface's login (user name, typed password, balance).
+  // The older interface's login (user name, typed password, balance). The password is held in
+  // memory only, for the bet list's balance asks; nothing writes or logs it.
   const std::optional<std::string>& userName() const { return userName_; }
   void setUserName(std::optional<std::string> name) { userName_ = std::move(name); }
   const std::optional<std::string>& passwordName() const { return passwordName_; }

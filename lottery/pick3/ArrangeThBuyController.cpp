@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "lottery/core/JVQButtonCreater.h"
+#include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/pick3/ArrangeThrViewController.h"
@@ -86,9 +87,32 @@ void ArrangeThBuyController::viewDidLoad() {
   refreshCount();
 }
 
+ArrangeThBuyController::~ArrangeThBuyController() {
+  if (balanceStub_) balanceStub_->cancel();
+}
+
 void ArrangeThBuyController::loadData() {
-  // The balance of the older login; asking again would need the password, which nobody keeps.
-  buyMoney_ = StaticVariable::shared().buyMoney().value_or("--");
+  // The login's balance may be old (an order since has taken from it): the line shows none until
+  // the server's answer.
+  buyMoney_.clear();
+  if (cardMoneyLabel_) cardMoneyLabel_->setText("购彩金余额:--元");
+  if (balanceStub_) balanceStub_->cancel();
+  balanceStub_.reset();
+  const auto& session = StaticVariable::shared();
+  if (!session.uid() || !session.userName() || !session.passwordName()) return;
+  const std::weak_ptr<ArrangeThBuyController> weak = platform::weakSelf(this);
+  balanceStub_ = LotteryOperations::olderLogin(*session.userName(), *session.passwordName(),
+                                               [weak](Reply<LandInfo> reply) {
+                                                 if (auto self = weak.lock()) self->requestFinished1(std::move(reply));
+                                               });
+}
+
+void ArrangeThBuyController::requestFinished1(Reply<LandInfo> reply) {
+  if (reply.wasCancelled()) return;
+  balanceStub_.reset();
+  // No answer keeps the line as it is; a refused login names no balance of this user.
+  if (!reply.isOk() || !reply.data().accepted() || reply.data().vmoney.empty()) return;
+  buyMoney_ = reply.data().vmoney;
   if (cardMoneyLabel_) cardMoneyLabel_->setText("购彩金余额:" + buyMoney_ + "元");
 }
 

@@ -9,15 +9,20 @@
 // "连接超时" / "未能完成交易!!!". The back button ("继续投注") leaves the list registered with the
 // picking screen, which shows it again from then on.
 //
-// The balance is the one the older login answered: the session keeps no password to ask again
-// with, so the list never sends the user's credentials.
+// The balance is asked afresh each time the list loads (an order since the login has changed
+// it): the older interface's login page with the name and password of the session's older login,
+// in the form body as the login sends them. Until the answer, and when no answer, a refused one or
+// one without a balance comes, the line reads "购彩金余额:--元"; so it does without an older login,
+// and then nothing is asked.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "lottery/core/LandInfo.h"
 #include "lottery/core/MStubBase.h"
+#include "net/Reply.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
@@ -43,6 +48,7 @@ class ArrangeThBuyController : public platform::ui::ViewController,
   static constexpr const char* kEmptyList = "您还没有投注";
 
   static std::shared_ptr<ArrangeThBuyController> create() { return std::make_shared<ArrangeThBuyController>(); }
+  ~ArrangeThBuyController() override;
   std::string className() const override { return kClassName; }
 
   void viewDidLoad() override;
@@ -54,7 +60,7 @@ class ArrangeThBuyController : public platform::ui::ViewController,
 
   // The back button ("继续投注").
   void popTo();
-  // Fills the balance line.
+  // Asks the older interface for the balance line.
   void loadData();
   // The total bet count of the picking screen's bets.
   void suanZhuShu();
@@ -74,6 +80,8 @@ class ArrangeThBuyController : public platform::ui::ViewController,
 
   // --- state, for tests ---
   int64_t t() const { return t_; }
+  // Whether the balance ask is on its way.
+  bool balanceAsked() const { return balanceStub_ != nullptr; }
   // The last order's address, empty until one was composed.
   const std::string& orderAddress() const { return orderAddress_; }
   const std::string& money_str() const { return moneyStr_; }
@@ -85,6 +93,7 @@ class ArrangeThBuyController : public platform::ui::ViewController,
 
  private:
   void refreshCount();
+  void requestFinished1(Reply<LandInfo> reply);
 
   std::weak_ptr<ArrangeThrViewController> picker_;
   bool popBool_ = false;
@@ -94,6 +103,7 @@ class ArrangeThBuyController : public platform::ui::ViewController,
   std::string moneyStr_;
   std::string solutionMoney_;
   std::string orderAddress_;
+  std::shared_ptr<MStubBase> balanceStub_;
 
   std::shared_ptr<platform::ui::TableView> table_;
   std::shared_ptr<platform::ui::Label> moneyLabel_;

@@ -13,6 +13,12 @@
 #include "lottery/pick3/ArrangeThreeViews.h"
 #include "lottery/pick3/ArrangeThreeOperations.h"
 #include "lottery/pick3/PickThreeScreens.h"
+#include <filesystem>
+#include <functional>
+
+#include "lottery/core/StaticVariable.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Image.h"
 #include "standin/LotteryOlderStandin.h"
 
@@ -66,13 +72,31 @@ class ArrangeThreeTest : public lottery::testing::LotteryScreenFixture {
     screen.pin_Array() = {"1,2|3|4", "5|6|7", "8|9|0"};
     screen.betType_Array() = {"02", "01", "01"};
   }
-  // The bet list pushed over the picking screen, as the picking screen pushes it.
+  // The bet list pushed over the picking screen, as the picking screen pushes it; its balance
+  // ask, when it makes one, answered.
   std::shared_ptr<ArrangeThBuyController> openList(ArrangeThrViewController& screen) {
     auto list = ArrangeThBuyController::create();
     list->set_arrangeThrViewController(std::static_pointer_cast<ArrangeThrViewController>(screen.shared_from_this()));
     screen.navigationController()->push(list, false);
     settle();
+    EXPECT_TRUE(await([&] { return !list->balanceAsked(); }));
+    settle();
     return list;
+  }
+  // Logs in to the older interface through the picking screen's popup, as the user does.
+  void logInOlder(const LotteryOlderStandin::Account& account) {
+    const size_t before = older->logins().size();
+    tap("选好了");
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    ASSERT_TRUE(inspector().type(*picker()->landedView()->useNameField(), account.name).isOk());
+    ASSERT_TRUE(inspector().type(*picker()->landedView()->passwordField(), account.password).isOk());
+    tap("登录");
+    ASSERT_TRUE(await([&] { return older->logins().size() > before; }));
+    settle();
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  }
+  std::shared_ptr<ArrangeThrViewController> picker() {
+    return std::dynamic_pointer_cast<ArrangeThrViewController>(top());
   }
   // Sends the list's composed order to the stand-in, as a connection with the list as its
   // delegate would, and lets the answer arrive.
@@ -192,6 +216,7 @@ TEST_F(ArrangeThreeTest, LoginIsAskedFirstAndTheListOnlyOnceOneWasLeft) {
   // A list left through its back button is what "返回投注详情" shows from then on.
   fillBets(*screen);
   auto list = openList(*screen);
+  EXPECT_EQ(older->logins().size(), 2u);
   EXPECT_EQ(list->cardMoneyLabel()->text(), "购彩金余额:" + account.vmoney + "元");
   tap("继续投注");
   settle();
@@ -361,6 +386,99 @@ TEST_F(ArrangeThreeTest, TheOrderArrivesWholeAndItsAnswersShow) {
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->title(), "连接超时");
   EXPECT_EQ(alert->message(), "未能完成交易!!!");
+}
+
+// The list asks the server for the balance each time it loads, with the older login's name and
+// password: after an order it shows what the server now holds, not what the login answered.
+// The password lives in memory only: no log line and no file holds it, and leaving the lottery
+// drops it with the login.
+TEST_F(ArrangeThreeTest, TheListShowsTheBalanceTheServerHoldsAfterAnOrder) {
+  platform::log::Capture log;
+  platform::log::setMinimumLevel(platform::log::Level::Debug);
+  const LotteryOlderStandin::Account account;
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  logInOlder(account);
+  fillBets(*screen);
+  auto list = openList(*screen);
+  ASSERT_EQ(older->logins().size(), 2u);
+  EXPECT_EQ(older->logins()[1].name, account.name);
+  EXPECT_EQ(older->logins()[1].password, account.password);
+  EXPECT_EQ(list->cardMoneyLabel()->text(), "购彩金余额:88.50元");
+
+  list->multipleField()->setText("5");
+  ASSERT_TRUE(inspector().tapSegment("立即购买").isOk());
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  sendOrder(*list);
+  ASSERT_TRUE(older->orders().back().accepted);
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle();
+  ASSERT_EQ(older->balance(), "48.50");
+
+  fillBets(*screen);
+  list = openList(*screen);
+  EXPECT_EQ(older->logins().size(), 3u);
+  EXPECT_EQ(list->cardMoneyLabel()->text(), "购彩金余额:48.50元");
+
+  // An order the balance does not cover is refused and takes nothing.
+  list->multipleField()->setText("50");
+  ASSERT_TRUE(inspector().tapSegment("立即购买").isOk());
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  sendOrder(*list);
+  EXPECT_FALSE(older->orders().back().accepted);
+  EXPECT_EQ(alertText(), "支付未成功");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(older->balance(), "48.50");
+
+  EXPECT_FALSE(log.contains(account.password));
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(platform::Sandbox::root(), ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file()) {
+      EXPECT_EQ(platform::fs::read(it->path()).value_or("").find(account.password), std::string::npos) << it->path();
+    }
+  }
+
+  // Leaving the lottery ends the older login: the password goes with it, and a list asks nothing.
+  backToHost(false);
+  EXPECT_EQ(StaticVariable::shared().passwordName(), std::nullopt);
+}
+
+// What the balance line shows when the ask fails, is refused, or cannot be made.
+TEST_F(ArrangeThreeTest, ABalanceAskThatFailsLeavesTheLineUnfilled) {
+  using Answer = LotteryOlderStandin::LoginAnswer;
+  const LotteryOlderStandin::Account account;
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  logInOlder(account);
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    bool asked;
+  } cases[] = {
+      {"gateway error", [&] { older->script("GetLandInfor", standin::ScriptedAnswer::htmlErrorPage(504), 1); }, true},
+      {"connection dropped", [&] { older->script("GetLandInfor", standin::ScriptedAnswer::dropConnection(), 1); }, true},
+      {"refused: account frozen", [&] { older->setLoginAnswer(Answer::OtherMessage); }, true},
+      {"not XML", [&] { older->setLoginAnswer(Answer::NotXml); }, true},
+      {"no vmoney", [&] { older->setLoginAnswer(Answer::MissingElements); }, true},
+      {"logged out", [&] { StaticVariable::shared().setUid(std::nullopt); }, false},
+  };
+  for (const auto& c : cases) {
+    older->setLoginAnswer(Answer::Normal);
+    const size_t verdicts = older->verdicts().count();
+    c.arrange();
+    auto list = ArrangeThBuyController::create();
+    list->set_arrangeThrViewController(screen);
+    screen->navigationController()->push(list, false);
+    EXPECT_EQ(list->balanceAsked(), c.asked) << c.name;
+    ASSERT_TRUE(await([&] { return !list->balanceAsked(); })) << c.name;
+    settle();
+    EXPECT_EQ(list->cardMoneyLabel()->text(), "购彩金余额:--元") << c.name;
+    EXPECT_EQ(alertText(), "<none>") << c.name;
+    EXPECT_EQ(older->verdicts().count(), verdicts + (c.asked ? 1 : 0)) << c.name;
+    screen->navigationController()->pop(false);
+    settle();
+  }
 }
 
 TEST(ArrangeThreeOperations, OrderAddressEscapesEachValueAndReadersTakeBrokenXmlAsEmpty) {
