@@ -91,7 +91,7 @@ bool NetUiHooks::expiredLoginShownOn(const ServerReply& reply, const std::shared
                                      std::weak_ptr<LoginViewControllerDelegate> delegate) {
   // An empty or blank text says nothing: the alert would stand without a message.
   std::optional<std::string> text = reply.envelope ? reply.envelope->errMsg() : std::nullopt;
-  if (text && text->find_first_not_of(" \t\r\n") == std::string::npos) text.reset();
+  if (text && isBlankServerText(*text)) text.reset();
   return expiredLoginShownOn(reply.status.retCode(), text.value_or(platform::Strings::localized("TokenEffectiveness")),
                              screen, std::move(delegate));
 }

@@ -12,7 +12,8 @@ using platform::net::HttpErrorCode;
 
 std::string replyText(std::string_view key) { return platform::Strings::localized(key); }
 
-// A server text of nothing but spaces (ASCII or the ideographic one) says nothing to the user.
+}  // namespace
+
 bool isBlankServerText(std::string_view text) {
   constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
   while (!text.empty()) {
@@ -26,6 +27,8 @@ bool isBlankServerText(std::string_view text) {
   }
   return true;
 }
+
+namespace {
 
 bool isSuccessStatus(int httpStatus) { return httpStatus >= 200 && httpStatus < 300; }
 

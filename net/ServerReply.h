@@ -34,6 +34,9 @@ enum class FailureKind {
 
 std::string_view failureKindName(FailureKind kind);
 
+// A server text of nothing but spaces (ASCII or the ideographic one) says nothing to the user.
+bool isBlankServerText(std::string_view text);
+
 struct ServerReply {
   FailureKind kind = FailureKind::NotSent;
   int httpStatus = 0;

@@ -398,7 +398,7 @@ TEST_F(NetServiceUiTest, AnExpiredLoginOfAReplyAScreenReadsComesOverThatScreen) 
 // A request that states the synchronous road (expiryOnSender) has an expired login shown over the
 // screen that sent it, the one in front when it started: "1012" the login screen at once over it
 // and no re-login alert; "1023" one re-login alert with the server's own words, or the localized
-// "TokenEffectiveness" when the server sent none (or only blanks). The spinners go, and the screen
+// "TokenEffectiveness" when the server sent none (or only blanks, the ideographic space among them). The spinners go, and the screen
 // hears an expiry that was taken over: it shows nothing more.
 TEST_F(NetServiceUiTest, AnExpiredLoginOfTheSynchronousRoadComesOverTheScreenThatSentTheRequest) {
   installRuntimeHooks();
@@ -411,6 +411,7 @@ TEST_F(NetServiceUiTest, AnExpiredLoginOfTheSynchronousRoadComesOverTheScreenTha
       {"1023", "会话已过期请重新登录", "会话已过期请重新登录"},
       {"1023", nullptr, netUiText("TokenEffectiveness")},
       {"1023", " ", netUiText("TokenEffectiveness")},
+      {"1023", "\u3000\u3000", netUiText("TokenEffectiveness")},  // ideographic spaces: blank too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " " + (c.errMsg ? c.errMsg : "(none)"));
