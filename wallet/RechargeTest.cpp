@@ -7,6 +7,8 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/ui/testing/ScriptedWebEngine.h"
+#include "wallet/OtherPaymengTypeView.h"
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/RechargeViewController.h"
 #include "wallet/testing/WalletScreenFixture.h"
@@ -153,6 +155,41 @@ TEST_F(RechargeTest, OnlyTheClientsOwnLinksOfTypeOneOpenAPage) {
       settle(1);
     }
   }
+}
+
+// A recharge way's explanation page loads its address made safe once: an address with text that
+// cannot stand in one as it is reaches the server escaped, never escaped twice; one that is no
+// text loads nothing.
+TEST_F(RechargeTest, AWaysExplanationLoadsItsAddressEscapedOnce) {
+  auto engine = std::make_shared<platform::ui::ScriptedWebEngine>();
+  platform::ui::WebView::setDefaultEngine(engine);
+  const struct {
+    const char* name;
+    std::string url;
+    std::optional<std::string> loaded;
+  } cases[] = {
+      {"plain", "http://127.0.0.1:1/way.html?id=1", "http://127.0.0.1:1/way.html?id=1"},
+      {"text to escape", "http://127.0.0.1:1/说明.html", "http://127.0.0.1:1/%E8%AF%B4%E6%98%8E.html"},
+      {"no text", std::string("http://127.0.0.1:1/\xff.html"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t asked = engine->requested().size();
+    auto page = OtherPaymengTypeView::create();
+    page->initWithtitle("说明", c.url);
+    services->navigation->push(page, false);
+    settle(0.5);
+    EXPECT_EQ(page->title(), "说明");
+    if (c.loaded) {
+      ASSERT_EQ(engine->requested().size(), asked + 1);
+      EXPECT_EQ(engine->requested().back(), *c.loaded);
+    } else {
+      EXPECT_EQ(engine->requested().size(), asked);
+    }
+    services->navigation->pop(false);
+    settle(0.5);
+  }
+  platform::ui::WebView::setDefaultEngine(nullptr);
 }
 
 TEST_F(RechargeTest, ARechargeByCardCreditsTheWalletAndReturnsToTheMultiPayScreen) {
