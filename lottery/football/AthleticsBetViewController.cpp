@@ -1,6 +1,7 @@
 #include "lottery/football/AthleticsBetViewController.h"
 
 #include "core/shell/AppServices.h"
+#include "lottery/core/BetListController.h"
 #include "lottery/core/BetMenu.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryLogin.h"
@@ -295,7 +296,27 @@ void AthleticsBetViewController::remindBuy() {
     AlertManager::alertMessage(kNoPassType);
     return;
   }
-  openLotteryPayment(*this, makeBetDic(), platform::weakSelf(this));
+  // The same bets as an order that may have been placed and paid: a second order only when the
+  // user says so.
+  if (repeatsOrderInDoubt()) {
+    auto alert = platform::ui::AlertView::create(Strings::localized(BetListController::kRepeatOrderTitle),
+                                                 Strings::localized(BetListController::kRepeatOrderQuestion),
+                                                 Strings::localized("取消"),
+                                                 {Strings::localized(BetListController::kRepeatOrderButton)});
+    alert->setTag(kRepeatOrderAlertTag);
+    alert->setDelegate(platform::weakSelf(this));
+    alert->show();
+    return;
+  }
+  startPayment();
+}
+
+void AthleticsBetViewController::startPayment() { openLotteryPayment(*this, makeBetDic(), platform::weakSelf(this)); }
+
+bool AthleticsBetViewController::repeatsOrderInDoubt() const {
+  if (!inDoubt_) return false;
+  const LotteryBetOrder now = makeData();
+  return now.lotteryId == inDoubt_->lotteryId && now.play == inDoubt_->play && now.bets == inDoubt_->bets;
 }
 
 LotteryOrderSummary AthleticsBetViewController::makeBetDic() const {
@@ -384,6 +405,8 @@ void AthleticsBetViewController::loadData() {
   LotteryBetOrder order = makeData();
   // The payment fields go with this order only.
   dicFromNotecaseView_.reset();
+  sending_ = order;
+  sending_->payment.clear();
   showOverlay();
   const std::weak_ptr<AthleticsBetViewController> weak = platform::weakSelf(this);
   // Journaled: a run that ends before the reply is judged shows the time-out page at its next start.
@@ -396,6 +419,8 @@ void AthleticsBetViewController::orderArrived(Reply<LotteryBetOrderResult> reply
   if (reply.wasCancelled()) return;
   stub_.reset();
   removeOverlay();
+  std::optional<LotteryBetOrder> sent = std::move(sending_);
+  sending_.reset();
   if (reply.isRefused()) {
     sessionLost();
     return;
@@ -407,6 +432,7 @@ void AthleticsBetViewController::orderArrived(Reply<LotteryBetOrderResult> reply
   }
   // Sent, and no reply that can be judged: the order may have been placed and paid.
   if (!reply.isOk()) {
+    if (sent) inDoubt_ = std::move(sent);
     if (auto navigation = navigationController()) {
       auto page = LotteryOrderTimeOut::create();
       page->holdRecord(PaymentJournal::takeJudged());
@@ -422,7 +448,11 @@ void AthleticsBetViewController::sessionLost() {
   showLotteryAlert(kLoginExpired, kLeaveLotteryAlertTag, platform::weakSelf(this));
 }
 
-void AthleticsBetViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int) {
+void AthleticsBetViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) {
+  if (alert.tag() == kRepeatOrderAlertTag) {
+    if (index == 1) startPayment();
+    return;
+  }
   if (alert.tag() == kLeaveLotteryAlertTag) leaveLotteryForHostLogin(*this);
 }
 

@@ -7,7 +7,9 @@
 // Money: one hand-back makes at most one order. An order whose outcome is unknown (an empty
 // reply, an error page, a drop after sending, a reply cut before its result) may have been placed
 // and paid: the list shows only the time-out page, which points to the bet records, never
-// "支付失败", and sends nothing again; a new order needs a new payment. The order is journaled
+// "支付失败", and sends nothing again; a new order needs a new payment. Back from that page,
+// "立即投注" of the same bets asks first whether to order them again, as the number games' lists
+// do (the list lives until the user leaves it, and with it the memory). The order is journaled
 // (LotteryOrderJournal): a run that ends before its reply is judged shows the time-out page once
 // at the next start. The payment fields (with the PIN block and the MAC) are never logged, never
 // written to a file and are dropped once sent.
@@ -56,6 +58,7 @@ class AthleticsBetViewController : public platform::ui::ViewController,
   static constexpr const char* kTitle = "竞彩足球投注列表";
   // The login stub's tag; the order's stub keeps 0.
   static constexpr int kLoginStubTag = 10000;
+  static constexpr int kRepeatOrderAlertTag = 401;
   static constexpr double kRowHeight = 62;
   static constexpr const char* kOverCeiling = "投注金额不能超过2万元";
   static constexpr const char* kAgreementNeeded = "请确认是否同意用户服务协议";
@@ -113,6 +116,8 @@ class AthleticsBetViewController : public platform::ui::ViewController,
   int datePickerRow() const { return datePickerRow_; }
   bool agreementTicked() const { return gxBtn_ && gxBtn_->isSelected(); }
   bool orderInFlight() const { return stub_ != nullptr; }
+  // The last order's outcome is unknown (its time-out page was shown).
+  bool orderInDoubt() const { return inDoubt_.has_value(); }
   const std::shared_ptr<platform::ui::Label>& selectNumLable() const { return selectNumLable_; }
   const std::shared_ptr<platform::ui::Label>& betCountLabel() const { return betCountLabel_; }
   const std::shared_ptr<platform::ui::Label>& field() const { return field_; }
@@ -136,6 +141,10 @@ class AthleticsBetViewController : public platform::ui::ViewController,
   void orderArrived(Reply<LotteryBetOrderResult> reply);
   void sessionLost();
   void leave();
+  // The multi-pay screen for the order as it stands.
+  void startPayment();
+  // The list would order the same bets as the order in doubt.
+  bool repeatsOrderInDoubt() const;
 
   int32_t style_ = 11;
   int32_t playType_ = 0;
@@ -156,6 +165,10 @@ class AthleticsBetViewController : public platform::ui::ViewController,
   std::shared_ptr<XieYiWebViewController> xieYi_;
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<MStubBase> stub_;
+  // The order on its way and the last one whose outcome is unknown: game, play and bets, never the
+  // payment.
+  std::optional<LotteryBetOrder> sending_;
+  std::optional<LotteryBetOrder> inDoubt_;
 };
 
 }  // namespace nvx::lottery::football

@@ -3,6 +3,7 @@
 // hands back the payment fields as the real one does.
 #include <gtest/gtest.h>
 
+#include "lottery/core/BetListController.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
@@ -95,12 +96,18 @@ class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFix
     ASSERT_TRUE(inspector().tapControl(*cell->danBtn()).isOk()) << r;
   }
   std::string markOf(const platform::ui::ImageView& view) const { return view.image() ? view.image()->name : "<none>"; }
-  // "立即投注" up to the paid hand-back, the login and (unless the login fails) the order's reply.
-  void buyAndPay(const std::string& series, bool loginPasses = true) {
+  // "立即投注" up to the paid hand-back, the login and (unless the login fails) the order's reply;
+  // again: the list's last order of the same bets is in doubt, and the user confirms the question.
+  void buyAndPay(const std::string& series, bool loginPasses = true, bool again = false) {
     const size_t logins = server->messages(1505).size();
     const size_t orders = server->messages(1524).size();
     tap("立即投注");
     settle();
+    if (again) {
+      ASSERT_EQ(alertText(), BetListController::kRepeatOrderTitle);
+      ASSERT_TRUE(inspector().answerAlert(BetListController::kRepeatOrderButton).isOk());
+      settle();
+    }
     ASSERT_FALSE(payScreens.empty());
     ASSERT_EQ(top(), payScreens.back()) << alertText();
     payScreens.back()->pay(series);
@@ -391,7 +398,8 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailed
                       Fault::cut(), Fault::lyingLength()}) {
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
-    buyAndPay("00000" + std::to_string(++series));
+    ++series;
+    buyAndPay("00000" + std::to_string(series), true, series > 1);
     EXPECT_EQ(server->messages(1524).size(), before + 1);
     EXPECT_EQ(alertText(), "<none>") << fault;
     ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
@@ -405,6 +413,51 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailed
   // The drop came after processing: the server holds that one order.
   ASSERT_GE(server->betOrders().size(), 1u);
   EXPECT_EQ(server->betOrders()[0].verdict, "ok");
+}
+
+// Back from the time-out page, "立即投注" of the same bets asks first: 取消 keeps the list and orders
+// nothing, 再次购买 pays and orders anew. Other bets (another pass type) are no repeat.
+TEST_F(AthleticsBetViewControllerTest, AfterAnOrderInDoubtTheSameBetsAreOrderedAgainOnlyWhenTheUserSaysSo) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  EXPECT_FALSE(list->orderInDoubt());
+  server->setFault(1524, Fault::dropAfterProcessing());
+  buyAndPay("000001");
+  ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
+  tap(LotteryOrderTimeOut::kBackButton);
+  settle();
+  ASSERT_EQ(top(), list);
+  EXPECT_TRUE(list->orderInDoubt());
+
+  server->setFault(1524, Fault::normal());
+  const size_t pays = payScreens.size();
+  tap("立即投注");
+  settle();
+  ASSERT_EQ(alertText(), BetListController::kRepeatOrderTitle);
+  ASSERT_TRUE(inspector().answerAlert("取消").isOk());
+  settle();
+  EXPECT_EQ(top(), list);
+  EXPECT_EQ(payScreens.size(), pays) << "nothing to pay";
+  EXPECT_EQ(server->messages(1524).size(), 1u);
+
+  buyAndPay("000002", true, true);
+  ASSERT_TRUE(await([&] { return !platform::UrlOpener::shared().opened().empty(); }));
+  EXPECT_EQ(server->betOrders().size(), 2u);
+
+  // Other bets on a list whose order is in doubt: bought without the question.
+  list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  server->setFault(1524, Fault::empty());
+  buyAndPay("000003");
+  tap(LotteryOrderTimeOut::kBackButton);
+  settle();
+  ASSERT_EQ(top(), list);
+  tapPassType(*list, 1);
+  server->setFault(1524, Fault::normal());
+  buyAndPay("000004");
+  EXPECT_EQ(server->messages(1524).size(), 4u);
 }
 
 // The list left while its order runs: the request is cancelled, the overlay goes, and the reply
@@ -480,7 +533,7 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
 
   // The list goes while the server holds its order: no reply is seen, the next start tells, once.
   server->setFault(1524, Fault::heldReply());
-  buyAndPay("000004");
+  buyAndPay("000004", true, true);
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
   std::weak_ptr<AthleticsBetViewController> gone = list;
   tap("返回修改");
