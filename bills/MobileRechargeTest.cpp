@@ -247,6 +247,36 @@ TEST_F(MobileRechargeTest, TheCommitIsPreparedWithoutInquiryForTheMultiPayScreen
   EXPECT_EQ(calls("queryTrans"), 0u);
 }
 
+TEST_F(MobileRechargeTest, ADenominationIsChargedAtItsValueAndOneThatIsNoAmountNever) {
+  struct Case {
+    const char* name;
+    std::optional<int64_t> fen;  // nothing: no pay screen, the data prompt
+  };
+  for (const Case& c : {Case{"1,000", 100000}, Case{"50.5", 5050}, Case{"五十", std::nullopt}}) {
+    SCOPED_TRACE(c.name);
+    {
+      auto lock = server->lock();
+      server->feature<standin::BillsState>().rechargeAmounts =
+          Json::array({Json{{"cardType", "M"}, {"cardName", c.name}, {"cardDesc", c.name}, {"cardCode", "CZ1"}}});
+    }
+    multPays.clear();
+    auto number = open<MobileRechargeViewController>();
+    auto amount = amountScreen(*number);
+    ASSERT_TRUE(amount);
+    ASSERT_TRUE(amount->nextButton()->tap());
+    if (!c.fen) {
+      EXPECT_TRUE(multPays.empty());
+      EXPECT_EQ(prompt(), key("Error_Data"));
+      RunLoop::main().advance(2);
+      continue;
+    }
+    ASSERT_EQ(multPays.size(), 1u);
+    EXPECT_EQ(multPays.back()->order->amountFen, *c.fen);
+    EXPECT_EQ(multPays.back()->info->labelSource()[2]->amount(), *c.fen);
+    EXPECT_EQ(stored("chgtype"), "CZ1");
+  }
+}
+
 TEST_F(MobileRechargeTest, WhileAnotherAppIsServedTheGateRunsAndTheCardPaysOnTheSwipeScreen) {
   services->otherAppLaunching = true;
   startBox();

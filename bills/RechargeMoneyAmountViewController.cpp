@@ -119,8 +119,11 @@ void RechargeMoneyAmountViewController::handOff() {
 
 void RechargeMoneyAmountViewController::initPayViewControllerWithClass(const std::string& className) {
   if (!cardInfo_) return;
-  // A denomination whose value is not an amount is never charged.
-  auto fen = PayMoney::fenFromYuanText(cardInfo_->cardName.value_or(""));
+  // A denomination whose value is not an amount is never charged; grouping commas ("1,000") are
+  // no part of its value.
+  std::string yuan = cardInfo_->cardName.value_or("");
+  std::erase(yuan, ',');
+  auto fen = PayMoney::fenFromYuanText(yuan);
   if (!fen || *fen <= 0 || !cardInfo_->cardCode) return showPrompt(Strings::localized("Error_Data"));
   using Row = TransactionInfoLabelSource;
   PaymentOrder order(BillsOperations::commit(BillsIdentityShapes::rechargeForm(), "M20020")
