@@ -670,6 +670,33 @@ TEST_F(NoCardPayTest, BackFromAddingADebitCardTheSignedCardsAreAskedAgain) {
   ASSERT_TRUE(awaitReply([&] { return sent("18J") > before; }));
 }
 
+// The signed cards asked again come back empty (the card was unsigned elsewhere meanwhile): the
+// section offers to add a card, and Done stays off, open or opened again, with nothing asked.
+TEST_F(NoCardPayTest, WithoutASignedCardLeftTheSectionOffersToAddOneAndDoneStaysOff) {
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  ASSERT_TRUE(pay->doneButton()->isEnabled());
+  {
+    auto lock = server->lock();
+    repayState().pairs[kLoginName].clear();
+  }
+  const size_t before = sent("18J");
+  ASSERT_TRUE(inspector().tap(NoCardManager::kChange).isOk());
+  ASSERT_TRUE(inspector().chooseInSheet(NVXNoCardPayViewController::kOtherDebitCard).isOk());
+  settle();
+  services->navigation->popTo(*pay, false);
+  ASSERT_TRUE(awaitReply([&] { return sent("18J") > before && !spinning(); }));
+  settle();
+  EXPECT_TRUE(inspector().byText(NoCardManager::kAddCard)) << inspector().render();
+  EXPECT_FALSE(pay->doneButton()->isEnabled());
+  openSection(true);  // closed
+  openSection(true);  // opened again
+  EXPECT_TRUE(pay->isNoCardPayExpand());
+  EXPECT_FALSE(pay->doneButton()->isEnabled());
+  EXPECT_EQ(sent("18L"), 0u);
+}
+
 TEST_F(NoCardPayTest, AFeeReplyThatCannotBeReadIsADataErrorAndNothingIsCommitted) {
   struct Case {
     const char* name;
