@@ -202,18 +202,20 @@ void NVXNoCardPayViewController::onChoosenDebitCard() {
     titles.push_back(pair.obankname + "  " + number);
     offered.push_back(pair.ocardNo);
   }
-  auto sheet = platform::ui::ActionSheet::create("", Strings::localized("取消"), Strings::localized(kOtherDebitCard), titles);
+  // Another debit card comes after the signed ones, above cancel.
+  titles.push_back(Strings::localized(kOtherDebitCard));
+  auto sheet = platform::ui::ActionSheet::create("", Strings::localized("取消"), std::nullopt, titles);
   std::weak_ptr<NVXNoCardPayViewController> weak = self();
   sheet->setOnDismissed([weak, offered](platform::ui::ActionSheet& s, int index) {
     auto me = weak.lock();
     if (!me) return;
-    if (index == s.destructiveButtonIndex()) return me->onOpenBindDebitCard();
     if (index == s.cancelButtonIndex() || index < 0) return;
-    const int at = index - (s.destructiveButtonIndex() >= 0 ? 1 : 0);
-    if (at < 0 || static_cast<size_t>(at) >= offered.size()) return;
+    const auto at = static_cast<size_t>(index);
+    if (at == offered.size()) return me->onOpenBindDebitCard();
+    if (at > offered.size()) return;
     // The list may have been asked again meanwhile: the pick stands only while its card is signed.
     for (const auto& pair : me->cardManager_->bindCards()) {
-      if (pair.ocardNo != offered[static_cast<size_t>(at)]) continue;
+      if (pair.ocardNo != offered[at]) continue;
       me->cardManager_->setDcInfo(pair);
       me->tableView_->reloadData();
       return;

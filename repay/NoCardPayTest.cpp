@@ -196,9 +196,9 @@ TEST_F(NoCardPayTest, TheCardPickedAmongLookAlikesIsTheOneThatPays) {
   ASSERT_TRUE(pay);
   auto sheet = changeSheet();
   ASSERT_TRUE(sheet);
-  ASSERT_EQ(sheet->numberOfButtons(), 4);  // the other card, the two look-alikes, cancel
-  ASSERT_EQ(sheet->buttonTitleAtIndex(1), sheet->buttonTitleAtIndex(2));
-  sheet->tap(2);
+  ASSERT_EQ(sheet->numberOfButtons(), 4);  // the two look-alikes, another card, cancel
+  ASSERT_EQ(sheet->buttonTitleAtIndex(0), sheet->buttonTitleAtIndex(1));
+  sheet->tap(1);
   settle();
   ASSERT_TRUE(pay->cardManager()->dcInfo());
   EXPECT_EQ(pay->cardManager()->dcInfo()->ocardNo, lookAlike);
@@ -223,7 +223,7 @@ TEST_F(NoCardPayTest, TheChangeSheetShowsAShortCardNumberNowhereRatherThanWhole)
   for (int i = 0; i < sheet->numberOfButtons(); ++i) {
     EXPECT_EQ(sheet->buttonTitleAtIndex(i).find(shortOne), std::string::npos) << sheet->buttonTitleAtIndex(i);
   }
-  sheet->tap(1);
+  sheet->tap(0);
   settle();
   ASSERT_TRUE(pay->cardManager()->dcInfo());
   EXPECT_EQ(pay->cardManager()->dcInfo()->ocardNo, shortOne);
@@ -589,12 +589,12 @@ TEST_F(NoCardPayTest, TheChangeSheetListsTheOtherCardsAndAtTheLimitAddingOffersT
   ASSERT_TRUE(sheet);
   std::vector<std::string> titles;
   for (int i = 0; i < sheet->numberOfButtons(); ++i) titles.push_back(sheet->buttonTitleAtIndex(i));
-  // The chosen card is not offered again.
+  // The chosen card is not offered again; the signed cards come first, then another card, then cancel.
   ASSERT_EQ(titles.size(), 3u);
-  EXPECT_EQ(titles[0], NVXNoCardPayViewController::kOtherDebitCard);
-  EXPECT_NE(titles[1].find("0006"), std::string::npos);
+  EXPECT_NE(titles[0].find("0006"), std::string::npos);
+  EXPECT_EQ(titles[1], NVXNoCardPayViewController::kOtherDebitCard);
   EXPECT_EQ(titles[2], "取消");
-  ASSERT_TRUE(inspector().chooseInSheet(titles[1]).isOk());
+  ASSERT_TRUE(inspector().chooseInSheet(titles[0]).isOk());
   settle();
   ASSERT_TRUE(pay->cardManager()->dcInfo());
   EXPECT_EQ(pay->cardManager()->dcInfo()->ocardNo, second);
@@ -668,6 +668,33 @@ TEST_F(NoCardPayTest, BackFromAddingADebitCardTheSignedCardsAreAskedAgain) {
   EXPECT_EQ(top()->className(), DCAddDepositCardViewController::kClassName);
   services->navigation->popTo(*pay, false);
   ASSERT_TRUE(awaitReply([&] { return sent("18J") > before; }));
+}
+
+// The signed cards asked again come back empty (the card was unsigned elsewhere meanwhile): the
+// section offers to add a card, and Done stays off, open or opened again, with nothing asked.
+TEST_F(NoCardPayTest, WithoutASignedCardLeftTheSectionOffersToAddOneAndDoneStaysOff) {
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  ASSERT_TRUE(pay->doneButton()->isEnabled());
+  {
+    auto lock = server->lock();
+    repayState().pairs[kLoginName].clear();
+  }
+  const size_t before = sent("18J");
+  ASSERT_TRUE(inspector().tap(NoCardManager::kChange).isOk());
+  ASSERT_TRUE(inspector().chooseInSheet(NVXNoCardPayViewController::kOtherDebitCard).isOk());
+  settle();
+  services->navigation->popTo(*pay, false);
+  ASSERT_TRUE(awaitReply([&] { return sent("18J") > before && !spinning(); }));
+  settle();
+  EXPECT_TRUE(inspector().byText(NoCardManager::kAddCard)) << inspector().render();
+  EXPECT_FALSE(pay->doneButton()->isEnabled());
+  openSection(true);  // closed
+  openSection(true);  // opened again
+  EXPECT_TRUE(pay->isNoCardPayExpand());
+  EXPECT_FALSE(pay->doneButton()->isEnabled());
+  EXPECT_EQ(sent("18L"), 0u);
 }
 
 TEST_F(NoCardPayTest, AFeeReplyThatCannotBeReadIsADataErrorAndNothingIsCommitted) {
