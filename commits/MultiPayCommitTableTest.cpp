@@ -5,9 +5,10 @@
 // judged on the wire: the amount sent is the bill's amount as its page showed it, never the price;
 // the pay screen shows what the card pays, the bill plus the server's fee, and the server charges
 // that; the query number is the one the server issued for the bill; the bill number and the
-// business's own fields are what the user's order made. The mall's bill carries a fee, so amount
-// and price differ there; the movie tickets and the merchants' bills carry none (their inquiries
-// answer the bill's amount as its price), and their rows say so.
+// business's own fields are what the user's order made. The mall's bill and the movie tickets'
+// booked bill carry a fee, so amount and price differ there; the partner's older merchant order
+// and the merchants' bills carry none (their inquiries answer the bill's amount as its price), and
+// their rows say so.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -45,8 +46,9 @@ using platform::Strings;
 using testing::amount12;
 using testing::fenOf;
 
-// The fee the main API adds to a mall bill's inquiry.
+// The fee the main API adds to a mall bill's inquiry, and to a movie ticket's booked bill.
 constexpr int64_t kMallFeeFen = 150;
+constexpr int64_t kMovieFeeFen = 300;
 
 using testing::ShownRow;
 
@@ -200,6 +202,10 @@ Reached mallBill(MultiPayCommitTable& t, const MultiPayRow&) {
 // booked, the booked bill asked, and the multi-pay screen opens, paid by card. The tickets go to
 // the phone the order page names.
 Reached movieSeats(MultiPayCommitTable& t, const MultiPayRow&) {
+  {
+    auto lock = t.server->lock();
+    t.server->feature<standin::BillsState>().feeFen = kMovieFeeFen;
+  }
   auto screen = t.openSeats();
   t.reachOrderPage(*screen);
   if (::testing::Test::HasFatalFailure()) return {};
@@ -272,7 +278,7 @@ Reached olderCheckout(MultiPayCommitTable& t, const MultiPayRow&) {
 std::vector<MultiPayRow> rows() {
   return {
       {"M20013", mallBill, "", "付款金额", "K_TRANSACTION_AMOUNT", true, false, "Mall"},
-      {"M20013", movieSeats, "总价", "PayCardAmount", "K_TRANSACTION_AMOUNT", false, true, "MovieSeats"},
+      {"M20013", movieSeats, "总价", "PayCardAmount", "K_TRANSACTION_AMOUNT", false, false, "MovieSeats"},
       {"M20013", movieMerchantOrder, "", "Film_Swipe_Amount", "amount", false, true, "MovieMerchantOrder"},
       {"M20013", checkout, "", "AmountDue", "K_TRANSACTION_AMOUNT", false, true, "Checkout"},
       {"M20013", olderCheckout, "", "AmountDue", "K_TRANSACTION_AMOUNT", false, true, "OlderCheckout"},

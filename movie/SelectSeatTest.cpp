@@ -11,6 +11,7 @@
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "net/DataStatistics.h"
 #include "pay/NVXMultPayViewController.h"
+#include "pay/PayMoney.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/testing/HangGuard.h"
 #include "standin/mainapi/MultiPayRoutes.h"
@@ -71,10 +72,23 @@ class SelectSeatTest : public testing::MovieScreenFixture {
     ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen, seats));
     auto pay = book();
     ASSERT_TRUE(pay) << prompt().value_or("no prompt");
-    ASSERT_TRUE(awaitScreen([&] { return pay->walletManager() && pay->walletManager()->isShowInitAmount(); }));
-    ASSERT_TRUE(pay->walletPayHeader()->tap());
-    pay->passwordTextField()->setText("135790");
-    ASSERT_NO_FATAL_FAILURE(done(*pay));
+    ASSERT_NO_FATAL_FAILURE(payFromWalletOn(*pay));
+  }
+  // The multi-pay screen's wallet with the owner's pay password, Done.
+  void payFromWalletOn(NVXMultPayViewController& pay) {
+    ASSERT_TRUE(awaitScreen([&] { return pay.walletManager() && pay.walletManager()->isShowInitAmount(); }));
+    ASSERT_TRUE(pay.walletPayHeader()->tap());
+    pay.passwordTextField()->setText("135790");
+    ASSERT_NO_FATAL_FAILURE(done(pay));
+  }
+  // The multi-pay screen's card section, the card swiped, its PIN, Done.
+  void payByCardOn(NVXMultPayViewController& pay) {
+    ASSERT_TRUE(awaitScreen([&] { return pay.isDoublePayModel(); }));
+    ASSERT_TRUE(pay.swipePayHeader()->tap());
+    ASSERT_TRUE(pump([&] { return pay.isSwipeExpand() && pay.payType() == "PR"; }));
+    swipeCard(pay);
+    typePin(pay, standin::fixture::kCardPin);
+    ASSERT_NO_FATAL_FAILURE(done(pay));
   }
   // The user's ticket orders as the server lists them now.
   std::vector<MyTicketsItemEntity> myTickets() {
@@ -240,12 +254,7 @@ TEST_F(SelectSeatTest, BookedSeatsArePaidByCardOnTheMultiPayScreenToTheReceipt) 
                                              "billno", "amount", "issms", "mobileno", "wallet"}));
 
   // The card section opened (its reader gate passes: the reader is ready), the card, the PIN.
-  ASSERT_TRUE(awaitScreen([&] { return pay->isDoublePayModel(); }));
-  ASSERT_TRUE(pay->swipePayHeader()->tap());
-  ASSERT_TRUE(pump([&] { return pay->isSwipeExpand() && pay->payType() == "PR"; }));
-  swipeCard(*pay);
-  typePin(*pay, standin::fixture::kCardPin);
-  ASSERT_NO_FATAL_FAILURE(done(*pay));
+  ASSERT_NO_FATAL_FAILURE(payByCardOn(*pay));
   auto verdict = server->lastVerdict("commitTransaction");
   ASSERT_TRUE(verdict);
   EXPECT_EQ(verdict->macOk, true);
@@ -283,17 +292,42 @@ TEST_F(SelectSeatTest, BookedSeatsArePaidByCardOnTheMultiPayScreenToTheReceipt) 
   EXPECT_EQ(server->brokenLastLines({"SelectSeatViewController queryTrans@M50005", "SelectSeatViewController commitTransaction@M20013"}), std::vector<std::string>{});
 }
 
-TEST_F(SelectSeatTest, APageTotalUnlikeTheServersPriceOpensNoPayScreen) {
+// The bill may cost more than the page's total (a fee beside it): the pay screen shows both, the
+// card or the wallet pays the server's price and the card's commit names the page's total, the
+// bill's own amount.
+TEST_F(SelectSeatTest, ABillWithAFeeIsPaidAtTheServersPriceWhileTheCommitNamesThePagesTotal) {
+  ASSERT_NO_FATAL_FAILURE(passReaderGate());
   {
     auto hold = server->lock();
     server->feature<standin::BillsState>().feeFen = 300;
   }
-  auto screen = openSeats();
-  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen, Partner::kOneSeat));
-  EXPECT_FALSE(book());
-  EXPECT_EQ(prompt(), Strings::localized("Movie_Total_Differs"));
-  EXPECT_EQ(top(), screen);
-  EXPECT_EQ(screen->title(), SelectSeatViewController::kOrderPageTitle);
+  for (const bool wallet : {false, true}) {
+    SCOPED_TRACE(wallet ? "wallet" : "card");
+    auto screen = openSeats(wallet ? "S3003" : "S3001");
+    ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen, Partner::kOneSeat));
+    auto pay = book();
+    ASSERT_TRUE(pay) << prompt().value_or("no prompt");
+    const auto& order = pay->paymentOrder();
+    ASSERT_TRUE(order);
+    const int64_t total = wallet ? 4250 : 3500;
+    const auto rows = labelsAndValues(order->summary);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[5], "总价=" + std::to_string(total) + "f");
+    EXPECT_EQ(rows[6], Strings::localized("PayCardAmount") + "=" + std::to_string(total + 300) + "f red");
+    EXPECT_EQ(order->amountFen, total + 300);
+    EXPECT_EQ(order->commitField("amount"), PayMoney::yuanFromFen(total));
+
+    ASSERT_NO_FATAL_FAILURE(wallet ? payFromWalletOn(*pay) : payByCardOn(*pay));
+    auto verdict = server->lastVerdict("commitTransaction");
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(verdict->retCode, "0000");
+    auto hold = server->lock();
+    const auto& charged = server->feature<standin::PayState>().commits;
+    ASSERT_FALSE(charged.empty());
+    EXPECT_EQ(charged.back().amountFen, total + 300);
+  }
+  EXPECT_EQ(movieCommits(), 2u);
+  EXPECT_EQ(receipts.size(), 2u);
 }
 
 TEST_F(SelectSeatTest, ARefusedBookingKeepsTheOrderPage) {

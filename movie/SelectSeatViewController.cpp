@@ -161,12 +161,6 @@ void SelectSeatViewController::sendInquiry(ReplyCallback<MovieTicketBill> done) 
                                [finish, bill](Reply<MovieInquiry> inquired) mutable {
                                  if (!inquired.isOk()) return std::move(*finish)(inquired.failureAs<MovieTicketBill>());
                                  bill.inquiry = std::move(inquired).data();
-                                 // The card is charged what the pay screen shows: the server's price.
-                                 // A page whose total says otherwise opens no pay screen.
-                                 if (bill.inquiry.priceFen != bill.totalFen) {
-                                   return std::move(*finish)(
-                                       Reply<MovieTicketBill>::refused({}, Strings::localized("Movie_Total_Differs")));
-                                 }
                                  std::move(*finish)(Reply<MovieTicketBill>::ok(std::move(bill)));
                                });
   });
@@ -175,8 +169,10 @@ void SelectSeatViewController::sendInquiry(ReplyCallback<MovieTicketBill> done) 
 PaymentOrder SelectSeatViewController::paymentOrder(const MovieTicketBill& bill) {
   const SeatsInfoEntity& seats = bill.seats;
   const int64_t priceFen = bill.inquiry.priceFen;
-  PaymentOrder order(
-      MovieOperations::billCommit(bill.inquiry.sid, bill.bill.billno, PayMoney::yuanFromFen(priceFen), seats.userMobile));
+  // The commit names the order's total, the bill's own amount; the card and the wallet pay the
+  // server's price, which may hold a fee beside it (the red row shows it).
+  PaymentOrder order(MovieOperations::billCommit(bill.inquiry.sid, bill.bill.billno, PayMoney::yuanFromFen(bill.totalFen),
+                                                 seats.userMobile));
   order.amountFen = priceFen;
   using Row = TransactionInfoLabelSource;
   order.summary = {Row::sourceWithLeftValue("影院名称", seats.cinemaName),
@@ -194,7 +190,8 @@ PaymentOrder SelectSeatViewController::paymentOrder(const MovieTicketBill& bill)
   // The wallet pays too, with the red packets of the ticket's partner.
   const bool partnerOne = std::atoi(seats.channel.c_str()) == 1;
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = partnerOne ? "0301" : "0302"};
-  const std::string amount = PayMoney::yuanFromFen(priceFen);
+  // The result pages name the order's total, as the commit does.
+  const std::string amount = PayMoney::yuanFromFen(bill.totalFen);
   order.display = Json::object({{"K_TRANSACTION_TARGET", bill.bill.billno},
                                 {"amount", amount},
                                 {"K_TRANSACTION_AMOUNT", amount},

@@ -6,8 +6,8 @@
 //
 // The road from a book link to the pay screen is the paying form's: one inquiry at a time behind
 // the spinner (the booking and then the bill inquiry), its failures prompted, the order opened.
-// The commit carries the amount the pay screen shows, the inquiry's price; a page total that
-// differs from it is prompted and opens no pay screen.
+// The commit carries the page's total, the bill's own amount; the pay screen shows (and the card
+// or wallet pays) the inquiry's price, which may differ from it by the bill's fee.
 //
 // The order page is the page whose address begins with callBackUrlStr (the seat page's address
 // after its last "BackUrl=", else the whole address): titled "支付订单", and Back on exactly that
@@ -33,7 +33,7 @@ struct MovieTicketBill {
   PayBillEntity bill;
   SeatsInfoEntity seats;
   MovieInquiry inquiry;
-  int64_t totalFen = 0;   // the page's total, equal to the inquiry's price
+  int64_t totalFen = 0;   // the page's total, the amount the commit names
 };
 
 class SelectSeatViewController : public PaymentForm<MovieTicketBill>, public platform::ui::WebViewDelegate {

@@ -8,6 +8,7 @@
 #include "platform/media/PictureEncoder.h"
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
@@ -608,10 +609,16 @@ void addMovieRoutes(MainApiStandin& server) {
       return call.error(MainApiStandin::kBadRequest, "账单号不符");
     }
     if (isBillCommitted(call, billno, kMovieCommit)) return call.error(kMovieBillPaid, "账单已支付");
-    if (!fen || *fen != bill->totalFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
+    // A card commit names the order's total and the card is charged the inquiry's price (the total
+    // and its fee); a wallet commit names what leaves the wallet, that price.
+    const int64_t price = it->second.priceFen;
+    if (!fen || *fen != (isWalletCommit(call) ? price : bill->totalFen)) {
+      return call.error(MainApiStandin::kBadRequest, "金额不符");
+    }
     if (call.fieldOr("issms") != "1" || !isMovieMobile(call.fieldOr("mobileno"))) {
       return call.error(MainApiStandin::kBadRequest, "手机号码错误");
     }
+    fen = price;
     return std::nullopt;
   };
 }
