@@ -582,16 +582,19 @@ TEST_F(MultiPayScreenTest, TheReaderFollowsTheCardSectionOnly) {
 
 // A screen of card rows alone opened without a reader asks for one; the reader plugged in then
 // goes through the gate to its start, as on the swipe screen: the row would otherwise wait for a
-// device with no button to go on. A screen whose card section is closed leaves the plug-in alone.
+// device with no button to go on. A reader already reading, or a closed card section, leaves the
+// plug-in alone.
 TEST_F(MultiPayScreenTest, CardRowsOpenedWithoutAReaderStartItWhenPlugged) {
   struct Case {
     const char* name;
     PaymentTraits traits;
+    int32_t readerState;
     bool gate;
   };
   const Case cases[] = {
-      {"card rows alone", testing::cardBusiness(), true},
-      {"wallet business, sections closed", testing::walletBusiness(), false},
+      {"card rows alone", testing::cardBusiness(), 0, true},
+      {"card rows, the reader already reading", testing::cardBusiness(), 1, false},
+      {"wallet business, sections closed", testing::walletBusiness(), 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -599,9 +602,10 @@ TEST_F(MultiPayScreenTest, CardRowsOpenedWithoutAReaderStartItWhenPlugged) {
     services->makeHub();
     RunLoop::main().advance(1);
     auto screen = open(c.traits);
-    if (c.gate) {
+    if (c.traits.wallet == std::nullopt) {
       EXPECT_EQ(prompt(), Strings::localized("SwipeNotInserted"));
     }
+    driver->state = c.readerState;
     platform::media::AudioSession::sharedInstance().simulateRouteChange("HeadsetInOut");
     services->hub->onDevicePlugged();
     RunLoop::main().advance(1);
@@ -610,6 +614,7 @@ TEST_F(MultiPayScreenTest, CardRowsOpenedWithoutAReaderStartItWhenPlugged) {
     auto overlay = screen->readerHUD();
     EXPECT_EQ(overlay && overlay->isShown(), c.gate);
     EXPECT_EQ(AlertView::top(), nullptr);
+    driver->state = 0;
     services->navigation->popToRoot(false);
     RunLoop::main().advance(HudExt::kPromptSeconds + 1);
   }

@@ -466,9 +466,11 @@ void NVXMultPayViewController::onDevicePlugged() {
   // driver reports the box it first hears as plugged in, and starting again would drop that read
   // and ask for the reader model once more.
   // A screen of card rows alone has no card section to open: a reader plugged in after the
-  // screen asked for one starts there, or the row would wait for a device with no way on.
-  const bool cardSide = isSwipeExpand_ || (showsCardRowsOnly() && traits_.startsReaderOnShow);
-  if (cardSide && !wantToDisappear_ && !isReadingReader()) validDeviceToStartCSwiper();
+  // screen asked for one starts there, or the row would wait for a device with no way on. A
+  // reader already reading (a driver that reports its reader once it is running) is left to it.
+  auto h = hub();
+  const bool idleCardRows = showsCardRowsOnly() && traits_.startsReaderOnShow && h && h->getCSwiperState() == 0;
+  if ((isSwipeExpand_ || idleCardRows) && !wantToDisappear_ && !isReadingReader()) validDeviceToStartCSwiper();
 }
 
 bool NVXMultPayViewController::showsCardRowsOnly() const { return !isDoublePayModel_ && !isOnlyWalletPay(); }
