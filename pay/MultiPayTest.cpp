@@ -580,6 +580,46 @@ TEST_F(MultiPayScreenTest, TheReaderFollowsTheCardSectionOnly) {
   EXPECT_EQ(topClass(), NVXMultPayViewController::kClassName);
 }
 
+// A screen of card rows alone opened without a reader asks for one; the reader plugged in then
+// goes through the gate to its start, as on the swipe screen: the row would otherwise wait for a
+// device with no button to go on. A reader already reading, or a closed card section, leaves the
+// plug-in alone.
+TEST_F(MultiPayScreenTest, CardRowsOpenedWithoutAReaderStartItWhenPlugged) {
+  struct Case {
+    const char* name;
+    PaymentTraits traits;
+    int32_t readerState;
+    bool gate;
+  };
+  const Case cases[] = {
+      {"card rows alone", testing::cardBusiness(), 0, true},
+      {"card rows, the reader already reading", testing::cardBusiness(), 1, false},
+      {"wallet business, sections closed", testing::walletBusiness(), 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::media::AudioSession::sharedInstance().simulateRouteChange("Speaker");
+    services->makeHub();
+    RunLoop::main().advance(1);
+    auto screen = open(c.traits);
+    if (c.traits.wallet == std::nullopt) {
+      EXPECT_EQ(prompt(), Strings::localized("SwipeNotInserted"));
+    }
+    driver->state = c.readerState;
+    platform::media::AudioSession::sharedInstance().simulateRouteChange("HeadsetInOut");
+    services->hub->onDevicePlugged();
+    RunLoop::main().advance(1);
+    // The plugged reader is identified (its serial read) on the way to its start.
+    EXPECT_EQ(screen->isReadingReader(), c.gate);
+    auto overlay = screen->readerHUD();
+    EXPECT_EQ(overlay && overlay->isShown(), c.gate);
+    EXPECT_EQ(AlertView::top(), nullptr);
+    driver->state = 0;
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(HudExt::kPromptSeconds + 1);
+  }
+}
+
 // The card section's gate reads the reader the user has (or has just chosen) when the hub reports
 // a reader plugged in, as the Wi-Fi box's new driver does when it first hears the box: the read
 // goes on (starting again would drop it and, with both readers there, show the model chooser once
@@ -875,6 +915,9 @@ TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
     EXPECT_EQ(topClass(), SwipeTimeOutViewController::kClassName);
     auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(services->navigation->topViewController());
     ASSERT_TRUE(page);
+    // The amount the user may ask about is what left the wallet, in yuan, not the signed
+    // twelve-digit form the server receives.
+    EXPECT_EQ(page->amount(), "30.00");
     services->navigation->popToRoot(false);
   }
   EXPECT_EQ(ops.commits().size(), 2u);

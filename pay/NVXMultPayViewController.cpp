@@ -465,8 +465,15 @@ void NVXMultPayViewController::onDevicePlugged() {
   // A gate reading the reader the user has (or has just chosen) is left alone: the Wi-Fi box's new
   // driver reports the box it first hears as plugged in, and starting again would drop that read
   // and ask for the reader model once more.
-  if (isSwipeExpand_ && !wantToDisappear_ && !isReadingReader()) validDeviceToStartCSwiper();
+  // A screen of card rows alone has no card section to open: a reader plugged in after the
+  // screen asked for one starts there, or the row would wait for a device with no way on. A
+  // reader already reading (a driver that reports its reader once it is running) is left to it.
+  auto h = hub();
+  const bool idleCardRows = showsCardRowsOnly() && traits_.startsReaderOnShow && h && h->getCSwiperState() == 0;
+  if ((isSwipeExpand_ || idleCardRows) && !wantToDisappear_ && !isReadingReader()) validDeviceToStartCSwiper();
 }
+
+bool NVXMultPayViewController::showsCardRowsOnly() const { return !isDoublePayModel_ && !isOnlyWalletPay(); }
 
 void NVXMultPayViewController::onDeviceUnplugged() {
   NVXBasePayViewController::onDeviceUnplugged();
@@ -475,8 +482,7 @@ void NVXMultPayViewController::onDeviceUnplugged() {
   // A screen of card rows alone (a donation, a business the wallet does not pay) loses its reader
   // as the swipe screen does: the card read goes and the screen closes, rather than stay with a
   // card the user has pulled the reader from.
-  const bool cardRows = !isDoublePayModel_ && !isOnlyWalletPay();
-  if (!isSwipeExpand_ && !cardOnly && !cardRows) return;
+  if (!isSwipeExpand_ && !cardOnly && !showsCardRowsOnly()) return;
   hideIndicators();
   cardSwipeStatusView_->stopWithErrorInfo(SwipeViewController::kInterruptedText);
   clearSwipe();

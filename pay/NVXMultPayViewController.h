@@ -177,6 +177,8 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   }
   // The section is the wallet's (the only one of a wallet-only screen, else the first of two).
   bool isWalletSection(int section) const;
+  // The card rows alone: no sections (a card-only business, or the server allows the card only).
+  bool showsCardRowsOnly() const;
   void startCardReading();
   void showActivationAlert(int tag);
   void openActivation(const std::string& tagText);
