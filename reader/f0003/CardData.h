@@ -1,6 +1,7 @@
 // The card result of one swipe on a 0003-0006 reader: the fields of a framed card message, or
 // of a raw stripe decoded on the phone.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,8 @@ namespace nvx::reader {
 struct CardData {
   static constexpr int kFormatFramed = 32;
   static constexpr int kFormatRaw = 31;
+  // The most first digits the masked number shows.
+  static constexpr size_t kShownFirstDigits = 6;
 
   std::string ksn;
   std::string randomNumber;  // 16 upper-case hexadecimal digits; empty for a raw stripe
@@ -24,8 +27,8 @@ struct CardData {
   std::optional<std::string> nameOfHolder;
   std::optional<std::string> pkInfo;
 
-  // beginStr, a blank, one "*" for every digit between the groups, a blank, endStr; empty when
-  // beginStr is missing or endStr is not 4 characters long.
+  // beginStr (its first 6 digits at most), a blank, one "*" for every digit between the groups, a
+  // blank, endStr; empty when beginStr is missing or endStr is not 4 characters long.
   std::string maskedPAN() const;
 };
 

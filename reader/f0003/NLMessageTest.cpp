@@ -37,8 +37,17 @@ TEST(NLMessageTest, ACardMessageGivesTheCardsFields) {
   };
   Reader0003Card sixteen = Reader0003Card::testCard();
   sixteen.pan = "4367420012345678";
+  // A reader that counts twelve digits into the first group: the number would show whole but for
+  // four of its digits.
+  const Bytes longFirstGroup = reframed(cardMessage(false, sixteen), [](Bytes& data) {
+    const size_t e = 21 - 3;  // the card block, counted in the frame's data
+    data[e + 1] = 16;
+    const uint8_t more[] = {0x00, 0x12, 0x34};
+    data.insert(data.begin() + static_cast<std::ptrdiff_t>(e + 2 + 3), std::begin(more), std::end(more));
+  });
   const Case cases[] = {
       {"19 digits", cardMessage(), "622202 ********* 0123"},
+      {"a first group of twelve digits", longFirstGroup, "436742 ****** 5678"},
       {"random field all FF", cardMessage(true), "622202 ********* 0123"},
       {"16 digits", cardMessage(false, sixteen), "436742 ****** 5678"},
   };
