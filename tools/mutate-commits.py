@@ -606,8 +606,8 @@ BUILDERS = {
         MOVIE_SEATS_COMMIT, [("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"),
                              ("mobileno", "ticketMobile"), ("issms", '"1"')], [MULTI_PAY_ROW])),
     "movie seats shown (M20013)": ("movie", "movie/SelectSeatViewController.cpp", [
-        change("amount one fen higher", MOVIE_SEATS_ORDER, "PayMoney::yuanFromFen(priceFen), seats.userMobile)",
-               "PayMoney::yuanFromFen(priceFen + 1), seats.userMobile)", [MULTI_PAY_ROW]),
+        change("amount one fen higher", MOVIE_SEATS_ORDER, "bill.bill.billno, PayMoney::yuanFromFen(bill.totalFen)",
+               "bill.bill.billno, PayMoney::yuanFromFen(bill.totalFen + 1)", [MULTI_PAY_ROW]),
         change("card amount shown one fen higher", MOVIE_SEATS_ORDER, 'localized("PayCardAmount"), priceFen, true)',
                'localized("PayCardAmount"), priceFen + 1, true)', [MULTI_PAY_ROW]),
         change("total shown one fen higher", MOVIE_SEATS_ORDER, 'sourceWithLeftValue("总价", bill.totalFen)',
