@@ -9,8 +9,10 @@
 //
 // The merchant is answered exactly once: "Completion" after the result page of a successful
 // payment; every cancel, refusal and failure on the way answers "Failed", and answering ends the
-// client's serving of the call. A payment whose outcome is open (its commit's reply was lost: the
-// time-out page) answers "Completion" too, see kOpenOutcomeCompletes.
+// client's serving of the call. Two stops answer nobody: a reader gate not passed (the gate shows
+// its own prompts) and a login found expired on the way (the login handling takes over). A
+// payment whose outcome is open (its commit's reply was lost: the time-out page) answers
+// "Completion" too, see kOpenOutcomeCompletes.
 #pragma once
 #include <memory>
 #include <optional>
