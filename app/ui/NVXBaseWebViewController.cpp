@@ -87,21 +87,17 @@ void NVXBaseWebViewController::viewDidLoad() {
   root->addSubview(bottomBar_);
 }
 
-void NVXBaseWebViewController::setUrl(std::string url) {
-  url_ = std::move(url);
-  if (text::isEmpty(url_) || !webView_) return;
-  auto escaped = text::escapesUTF8Url(url_);
-  if (!escaped) {
-    platform::log::warning(kBaseWebViewTag, "the address is not UTF-8 text; nothing is loaded");
-    return;
-  }
-  webView_->loadRequest(platform::ui::WebRequest{*escaped});
-}
+void NVXBaseWebViewController::setUrl(std::string url) { setUrlMadeSafeBy(std::move(url), text::escapesUTF8Url); }
 
 void NVXBaseWebViewController::setUrlAsGiven(std::string url) {
+  setUrlMadeSafeBy(std::move(url), text::escapesUTF8UrlKeepingEscapes);
+}
+
+void NVXBaseWebViewController::setUrlMadeSafeBy(std::string url,
+                                                std::optional<std::string> (*madeSafe)(std::string_view)) {
   url_ = std::move(url);
   if (text::isEmpty(url_) || !webView_) return;
-  auto address = text::escapesUTF8UrlKeepingEscapes(url_);
+  auto address = madeSafe(url_);
   if (!address) {
     platform::log::warning(kBaseWebViewTag, "the address is not UTF-8 text; nothing is loaded");
     return;

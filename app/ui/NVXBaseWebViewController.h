@@ -8,7 +8,9 @@
 // exists (from viewDidLoad or later).
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/ui/NVXBaseViewController.h"
 #include "platform/ui/ActionSheet.h"
@@ -109,6 +111,10 @@ class NVXBaseWebViewController : public NVXBaseViewController, public platform::
   void setUrlAsGiven(std::string url);
 
  private:
+  // Keeps the address and, when it is not empty and the view exists, loads what MADE_SAFE makes of
+  // it (nothing when it is no UTF-8 text).
+  void setUrlMadeSafeBy(std::string url, std::optional<std::string> (*madeSafe)(std::string_view));
+
   std::shared_ptr<platform::ui::ActivityIndicatorView> activityView_;
   std::shared_ptr<platform::ui::WebView> webView_;
   std::shared_ptr<platform::ui::ActionSheet> moreSheet_;
