@@ -536,14 +536,18 @@ void BetListController::addRedBlue() {
   // The same bets as an order that may have been placed and paid: a second order only when the
   // user says so.
   if (repeatsOrderInDoubt()) {
-    auto alert = platform::ui::AlertView::create(Strings::localized(kRepeatOrderTitle), Strings::localized(kRepeatOrderQuestion),
-                                                 Strings::localized("取消"), {Strings::localized(kRepeatOrderButton)});
-    alert->setTag(kRepeatOrderAlertTag);
-    alert->setDelegate(platform::weakSelf(this));
-    alert->show();
+    askToRepeatOrderInDoubt(platform::weakSelf(this), kRepeatOrderAlertTag);
     return;
   }
   startPayment();
+}
+
+void BetListController::askToRepeatOrderInDoubt(std::weak_ptr<platform::ui::AlertViewDelegate> delegate, int tag) {
+  auto alert = platform::ui::AlertView::create(Strings::localized(kRepeatOrderTitle), Strings::localized(kRepeatOrderQuestion),
+                                               Strings::localized("取消"), {Strings::localized(kRepeatOrderButton)});
+  alert->setTag(tag);
+  alert->setDelegate(std::move(delegate));
+  alert->show();
 }
 
 void BetListController::startPayment() {
@@ -552,10 +556,7 @@ void BetListController::startPayment() {
 }
 
 bool BetListController::repeatsOrderInDoubt() const {
-  if (!inDoubt_) return false;
-  const LotteryBetOrder rows = rowsOrder();
-  const LotteryBetOrder& before = inDoubt_->bets;
-  return rows.lotteryId == before.lotteryId && rows.play == before.play && rows.bets == before.bets;
+  return inDoubt_ && rowsOrder().sameBetsAs(inDoubt_->bets);
 }
 
 LotteryOrderSummary BetListController::makeBetDic() const {

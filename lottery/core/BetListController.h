@@ -79,6 +79,9 @@ class BetListController : public platform::ui::ViewController,
   static constexpr const char* kRepeatOrderTitle = "上一笔订单结果未知";
   static constexpr const char* kRepeatOrderQuestion = "相同的投注可能已经购买成功并已付款。确定要再次购买吗？";
   static constexpr const char* kRepeatOrderButton = "再次购买";
+  // The question before the same bets as an order in doubt are ordered again: 取消 (index 0) or
+  // 再次购买 (index 1), answered to DELEGATE under TAG.
+  static void askToRepeatOrderInDoubt(std::weak_ptr<platform::ui::AlertViewDelegate> delegate, int tag);
   static constexpr int64_t kCeilingYuan = 20000;
   // Chasing more periods than this costs more than the ceiling with any bet: no such rows.
   static constexpr int32_t kMaxChaseRows = 10000;

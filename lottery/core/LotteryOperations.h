@@ -51,6 +51,11 @@ struct LotteryBetOrder {
   std::string multiple;   // "1" to "999"
   std::string period;     // the current period
   std::vector<platform::net::PostField> payment;
+
+  // The same game, play and bets: what a second order of one intent would repeat.
+  bool sameBetsAs(const LotteryBetOrder& other) const {
+    return lotteryId == other.lotteryId && play == other.play && bets == other.bets;
+  }
 };
 
 class LotteryOperations {

@@ -299,13 +299,7 @@ void AthleticsBetViewController::remindBuy() {
   // The same bets as an order that may have been placed and paid: a second order only when the
   // user says so.
   if (repeatsOrderInDoubt()) {
-    auto alert = platform::ui::AlertView::create(Strings::localized(BetListController::kRepeatOrderTitle),
-                                                 Strings::localized(BetListController::kRepeatOrderQuestion),
-                                                 Strings::localized("取消"),
-                                                 {Strings::localized(BetListController::kRepeatOrderButton)});
-    alert->setTag(kRepeatOrderAlertTag);
-    alert->setDelegate(platform::weakSelf(this));
-    alert->show();
+    BetListController::askToRepeatOrderInDoubt(platform::weakSelf(this), kRepeatOrderAlertTag);
     return;
   }
   startPayment();
@@ -314,9 +308,7 @@ void AthleticsBetViewController::remindBuy() {
 void AthleticsBetViewController::startPayment() { openLotteryPayment(*this, makeBetDic(), platform::weakSelf(this)); }
 
 bool AthleticsBetViewController::repeatsOrderInDoubt() const {
-  if (!inDoubt_) return false;
-  const LotteryBetOrder now = makeData();
-  return now.lotteryId == inDoubt_->lotteryId && now.play == inDoubt_->play && now.bets == inDoubt_->bets;
+  return inDoubt_ && makeData().sameBetsAs(*inDoubt_);
 }
 
 LotteryOrderSummary AthleticsBetViewController::makeBetDic() const {
