@@ -88,6 +88,13 @@ TEST(NetworkInfoTest, HeldReaderPortsArePublishedAndKeptFromOthers) {
   EXPECT_EQ(net.listenAddress, NetConfig::kLoopbackPhone);
   std::set<uint16_t> ports{net.presencePort, net.heartbeatPort, net.commandPort};
   EXPECT_EQ(ports.size(), 3u);
+  // Below the ports handed out for port 0: a socket another test binds to port 0 on the phone's
+  // address can never be given one and keep the phone from binding it.
+  if (const uint16_t firstEphemeral = testing::firstEphemeralPort(); firstEphemeral > 13024) {
+    for (uint16_t port : ports) {
+      EXPECT_LT(port, firstEphemeral);
+    }
+  }
 
   for (uint16_t port : {net.presencePort, net.heartbeatPort}) {
     UdpSocket phone;
