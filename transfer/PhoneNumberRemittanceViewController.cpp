@@ -41,7 +41,12 @@ constexpr platform::ui::Color kLinkBlue{32.0 / 255, 162.0 / 255, 1, 1};
 std::string limitText(const char* format, int64_t fen) {
   const std::string yuan = PayMoney::yuanFromFen(fen);
   std::string text = Strings::localized(format);
-  text.replace(text.find("%0.2f"), 5, yuan);
+  // A translation without the figure's place still shows the limit rather than throwing.
+  if (const auto at = text.find("%0.2f"); at != std::string::npos) {
+    text.replace(at, 5, yuan);
+  } else {
+    text += yuan;
+  }
   return text;
 }
 
