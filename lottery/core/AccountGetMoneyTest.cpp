@@ -301,6 +301,31 @@ TEST_F(AccountGetMoneyTest, ADropAfterBookingShowsOnlyThePendingPageAndIsNotRese
   EXPECT_FALSE(StaticVariable::shared().shuaxin());
 }
 
+// While the withdrawal is on its way the back button does not leave the form: left, the form
+// would drop the reply and the user never learn whether the money went.
+TEST_F(AccountGetMoneyTest, TheBackButtonWaitsForTheWithdrawalsReply) {
+  auto form = verifiedForm();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 2; }));  // the notice, then the banks
+  settle();
+  server->script([](LotteryStandin::Script& s) { s.withdrawalResult = 2; });
+  server->setFault(1206, standin::ScriptedAnswer::heldReply());
+  withdraw("150");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  (void)inspector().tap("返回");
+  settle();
+  EXPECT_EQ(top(), form);
+  server->setFault(1206, standin::ScriptedAnswer::normal());
+  server->http().releaseHeld();
+  settle();
+  EXPECT_EQ(alertText(), "取现失败");
+  platform::ui::AlertView::dismissAll();
+  // The reply came: back leaves again.
+  tap("返回");
+  settle();
+  EXPECT_NE(top(), form);
+}
+
 // The form shows and checks what the account holds now, not what the session's last login said:
 // after a withdrawal the form opened again shows what is left, refuses a figure above it (less the
 // fee reserve) without asking the server, and takes one within it.

@@ -309,7 +309,7 @@ void AccountGetMoneyThreeController::submit() {
   auto withdrawal = checkedWithdrawal();
   if (!withdrawal) return;
   loadingView_ = LoadingView::loadingViewInView(*view(), "信息审核中...");
-  if (auto back = navigationItem().leftBarButtonItem()) back->setEnabled(false);
+  setBackEnabled(false);
   const std::weak_ptr<AccountGetMoneyThreeController> weak = platform::weakSelf(this);
   stub_ = LotteryOperations::withdraw(*withdrawal, [weak](Reply<LotteryWithdrawalResult> reply) {
     if (auto self = weak.lock()) self->requestFinishedNew(std::move(reply));
@@ -322,7 +322,7 @@ void AccountGetMoneyThreeController::requestFinishedNew(Reply<LotteryWithdrawalR
     loadingView_->removeView();
     loadingView_.reset();
   }
-  if (auto back = navigationItem().leftBarButtonItem()) back->setEnabled(true);
+  setBackEnabled(true);
   if (reply.kind() == ReplyKind::OutcomeUnknown) {
     // The server may have booked it: only the pending page, and the form stays locked (stub_
     // kept) so the same withdrawal is not sent again from here.
@@ -337,6 +337,14 @@ void AccountGetMoneyThreeController::requestFinishedNew(Reply<LotteryWithdrawalR
   const int result = reply.data().result;
   if (result == 1) StaticVariable::shared().setShuaxin(true);
   showLotteryAlert(withdrawalResultText(result), result == 1 ? kWithdrawnAlertTag : 0, platform::weakSelf(this));
+}
+
+void AccountGetMoneyThreeController::setBackEnabled(bool on) {
+  auto item = navigationItem().leftBarButtonItem();
+  if (!item) return;
+  item->setEnabled(on);
+  // The lottery's back button is the item's own view, which the item's state does not reach.
+  if (auto button = std::dynamic_pointer_cast<platform::ui::Control>(item->customView())) button->setEnabled(on);
 }
 
 void AccountGetMoneyThreeController::telAction() { showLotteryHotlineSheet(platform::weakSelf(this)); }

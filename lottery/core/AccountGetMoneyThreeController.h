@@ -97,6 +97,8 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   void requestFinishedNew(Reply<LotteryWithdrawalResult> reply);
   void accountArrived(Reply<LotteryLoginReply> reply);
   void showWithdrawable();
+  // The back button, off while the withdrawal waits for its reply.
+  void setBackEnabled(bool on);
   void removeNoticeLoading();
   // The bank panel slides over 0.3 s: up from the bottom edge, or down and out of sight.
   void slideBankPanel(bool up);
