@@ -106,7 +106,16 @@ std::optional<int64_t> fenOfLeadingYuan(std::string_view text) {
 
 std::optional<std::string> yuanOfFen(const Json& object, std::string_view key) {
   const Json* value = platform::json::member(object, key);
-  if (!value || !value->is_string()) return std::string("0.00");
+  if (!value || value->is_null()) return std::string("0.00");
+  // A server writing the fen as a number means the same amount: 0.00 for it would be a balance
+  // or a fee the server never stated. 150.0 is 150 fen; a fraction of a fen is no amount.
+  if (value->is_number_integer()) return yuanOfFenText(std::to_string(value->get<int64_t>()));
+  if (value->is_number_float()) {
+    const double fen = value->get<double>();
+    if (std::fabs(fen) >= 1e15 || fen != std::trunc(fen)) return std::nullopt;
+    return yuanOfFenText(std::to_string(static_cast<int64_t>(fen)));
+  }
+  if (!value->is_string()) return std::nullopt;
   const std::string& text = value->get_ref<const std::string&>();
   if (text.empty()) return std::string("0.00");
   return yuanOfFenText(text);
@@ -429,21 +438,7 @@ ModifyPasswordEntity ModifyPasswordEntity::initWithJson(const Json& json) { retu
 std::string ModifyPasswordEntity::description() const { return described({{"custid", custid}}); }
 
 std::optional<TradeHisEntity> TradeHisEntity::initWithJson(const Json& json) {
-  // Fen from a text or a whole number (150 or 150.0); "0.00" for a missing or null value.
-  auto yuan = [&](const char* key) -> std::optional<std::string> {
-    const Json* v = platform::json::member(json, key);
-    if (!v || v->is_null()) return std::string("0.00");
-    if (v->is_number_integer()) return walletjson::yuanOfFenText(std::to_string(v->get<int64_t>()));
-    // 150.0 is 150 fen; a fraction of a fen is no amount.
-    if (v->is_number_float()) {
-      const double fen = v->get<double>();
-      if (std::fabs(fen) >= 1e15 || fen != std::trunc(fen)) return std::nullopt;
-      return walletjson::yuanOfFenText(std::to_string(static_cast<int64_t>(fen)));
-    }
-    if (v->is_string()) return v->get_ref<const std::string&>().empty() ? std::string("0.00")
-                                                                        : walletjson::yuanOfFenText(v->get<std::string>());
-    return std::nullopt;
-  };
+  auto yuan = [&](const char* key) { return walletjson::yuanOfFen(json, key); };
   auto amount = yuan("dealAmount");
   auto charge = yuan("handlingCharge");
   if (!amount || !charge) return std::nullopt;

@@ -27,8 +27,8 @@ namespace walletjson {
 // leading blanks, a sign and zeros, starts with a digit 1 to 9 or with Y or T in either case.
 bool isTrue(const platform::Json& value);
 bool isTrue(std::string_view text);
-// The fen-to-yuan conversion of one key ("0.00" for anything but a text, and for an empty one);
-// nothing when the text holds no whole number of fen.
+// The fen-to-yuan conversion of one key, from a text or a number ("0.00" when it is missing, null
+// or the empty text); nothing when it holds no whole number of fen or is of another type.
 std::optional<std::string> yuanOfFen(const platform::Json& object, std::string_view key);
 // "12345" -> "123.45", " +100.00" -> "1.00" (the leading decimal number); nothing when the text
 // does not start with a number, the number holds a fraction of a fen ("12.5") or its whole part

@@ -9,7 +9,7 @@ namespace {
 
 using platform::Json;
 
-TEST(WalletModelsTest, FenBecomesYuanOnlyFromTextAndExactly) {
+TEST(WalletModelsTest, FenBecomesYuanExactly) {
   struct Case {
     const char* name;
     Json amount;  // null: the key is missing
@@ -19,7 +19,13 @@ TEST(WalletModelsTest, FenBecomesYuanOnlyFromTextAndExactly) {
       {"a text", "100", "1.00"},
       {"a few fen", "5", "0.05"},
       {"large", "123456789012345", "1234567890123.45"},
-      {"a number is not read", 100, "0.00"},
+      // A balance the server writes as a number is the same balance, never 0.00.
+      {"a number", 12345, "123.45"},
+      {"a whole float", 150.0, "1.50"},
+      {"a negative number", -1234, "-12.34"},
+      {"a float with a fraction of a fen", 1.5, std::nullopt},
+      {"a true", true, std::nullopt},
+      {"an object", Json::object(), std::nullopt},
       {"missing", nullptr, "0.00"},
       {"empty text", "", "0.00"},
       // The text's leading decimal number is read.
@@ -56,7 +62,7 @@ TEST(WalletModelsTest, FenBecomesYuanOnlyFromTextAndExactly) {
     EXPECT_EQ(info->tamount, "0.00");
     EXPECT_EQ(info->giftamount, "0.00");
   }
-  // A null JSON value counts as missing; a trade's amounts read numbers as well.
+  // A null JSON value counts as missing; a trade's amounts are read the same way.
   EXPECT_EQ(WalletInfo::initWithJson(Json{{"amount", nullptr}})->amount, "0.00");
   EXPECT_EQ(TradeHisEntity::initWithJson(Json{{"dealAmount", 150}, {"handlingCharge", "5"}})->dealAmount, "1.50");
   EXPECT_EQ(TradeHisEntity::initWithJson(Json{{"dealAmount", 150}})->handlingCharge, "0.00");
@@ -77,11 +83,11 @@ TEST(WalletModelsTest, FieldsWithoutConversionKeepNumbersAsSent) {
   EXPECT_EQ(sent.amount, "12345");
   EXPECT_EQ(sent.bamount, "100");
   EXPECT_EQ(sent.pan, "6225880012345678");
-  // A fen-to-yuan field still reads a number as nothing; the reference beside it is kept.
+  // A fen-to-yuan field reads a number as its fen; the reference beside it is kept.
   const auto cash = TakeCashEntity::initWithJson(Json{{"amount", 10000}, {"sysref", 778899}, {"pan", true}});
   ASSERT_TRUE(cash);
   EXPECT_EQ(cash->sysref, "778899");
-  EXPECT_EQ(cash->amount, "0.00");
+  EXPECT_EQ(cash->amount, "100.00");
   EXPECT_EQ(cash->pan, "1");
   const auto fee = TakeCashFeeEntity::initWithJson(Json{{"sid", 42}, {"orderId", 2.5}, {"custid", Json::object()}});
   ASSERT_TRUE(fee);
