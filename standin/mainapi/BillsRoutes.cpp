@@ -81,7 +81,7 @@ HttpStandin::Reply inquire(Call& call, const InquiryKind& kind) {
     if (!fen || *fen <= 0) return call.error(MainApiStandin::kBadRequest, "金额错误");
     inquiry.amountFen = *fen;
   } else {
-    auto fen = bills.denominationFen(inquiry.billno);
+    auto fen = bills.gameCardFen(inquiry.billno);
     if (!fen) return call.error(kNoSuchBill, "点卡不存在");
     inquiry.amountFen = *fen;
   }
@@ -129,7 +129,7 @@ Call::Refusal checkMobileRecharge(Call& call, std::optional<int64_t>& fen) {
   if (!isMobile(number) || call.fieldOr("mobileno2") != number) {
     return call.error(MainApiStandin::kBadRequest, "手机号码错误");
   }
-  auto value = call.feature<BillsState>().denominationFen(call.fieldOr("chgtype"));
+  auto value = call.feature<BillsState>().rechargeFen(call.fieldOr("chgtype"));
   if (!value) return call.error(kNoSuchBill, "充值面额不存在");
   if (fen && *fen != *value) return call.error(MainApiStandin::kBadRequest, "金额不符");
   fen = *value;
@@ -180,16 +180,24 @@ BillsState::BillsState() {
   }
 }
 
-std::optional<int64_t> BillsState::denominationFen(std::string_view cardCode) const {
-  auto find = [&](const Json& list) -> std::optional<int64_t> {
-    for (const Json& e : list) {
-      if (e.is_object() && e.value("cardCode", std::string()) == cardCode) return yuanToFen(e.value("cardName", std::string()));
-    }
-    return std::nullopt;
-  };
-  if (auto fen = find(rechargeAmounts)) return fen;
+namespace {
+
+std::optional<int64_t> denominationIn(const Json& list, std::string_view cardCode) {
+  for (const Json& e : list) {
+    if (e.is_object() && e.value("cardCode", std::string()) == cardCode) return yuanToFen(e.value("cardName", std::string()));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int64_t> BillsState::rechargeFen(std::string_view cardCode) const {
+  return denominationIn(rechargeAmounts, cardCode);
+}
+
+std::optional<int64_t> BillsState::gameCardFen(std::string_view cardCode) const {
   for (const auto& [type, list] : gameCardAmounts) {
-    if (auto fen = find(list)) return fen;
+    if (auto fen = denominationIn(list, cardCode)) return fen;
   }
   return std::nullopt;
 }

@@ -52,9 +52,10 @@ struct BillsState {
 
   // The default lists: two agencies with projects, seven recharge denominations, two game cards.
   BillsState();
-  // A denomination's value in fen (its "cardName" in yuan), by its code, from the recharge and
-  // game-card lists.
-  std::optional<int64_t> denominationFen(std::string_view cardCode) const;
+  // A denomination's value in fen (its "cardName" in yuan), by its code, from the list of its own
+  // business: a game card's code is no mobile recharge, nor a recharge's code a game card.
+  std::optional<int64_t> rechargeFen(std::string_view cardCode) const;
+  std::optional<int64_t> gameCardFen(std::string_view cardCode) const;
 };
 
 void addBillsRoutes(MainApiStandin& server);

@@ -75,6 +75,7 @@ TEST_F(BillsRoutesTest, TheMobileRechargeIsChargedItsDenominationAndJoinsTheHist
   const Case cases[] = {
       {"numbers differ", {{"busid", "M20020"}, {"mobileno", "13912345678"}, {"mobileno2", "13912345679"}, {"chgtype", "CZ50"}}, "2003"},
       {"unknown denomination", {{"busid", "M20020"}, {"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "CZ7"}}, "3001"},
+      {"a game card's code", {{"busid", "M20020"}, {"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "G1-50"}}, "3001"},
       {"sound", {{"busid", "M20020"}, {"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "CZ50"}}, "0000"},
   };
   for (const Case& c : cases) {
@@ -88,6 +89,17 @@ TEST_F(BillsRoutesTest, TheMobileRechargeIsChargedItsDenominationAndJoinsTheHist
   const auto& used = server->feature<BillsState>().usedNumbers[std::string(fixture::kLoginName)];
   ASSERT_EQ(used.size(), 1u);
   EXPECT_EQ(used[0].mobileNo, "13912345678");
+}
+
+// A game card is priced by its own denominations: a mobile recharge's code names none.
+TEST_F(BillsRoutesTest, AGameCardInquiryKnowsOnlyGameCardCodes) {
+  auto inquire = [&](const char* code) {
+    return signedCall("queryTrans", {{"busid", "M50007"}, {"billno", code}, {"mobileno", "13912345678"}}, false);
+  };
+  const Json card = inquire("G1-50");
+  ASSERT_EQ(code(card), "0000") << card.dump();
+  EXPECT_EQ(card["retData"]["price"], 5200);
+  EXPECT_EQ(code(inquire("CZ50")), "3001");
 }
 
 // A partner shop's trade is paid once: after the server took its payment, its number is refused
