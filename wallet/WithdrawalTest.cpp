@@ -401,6 +401,8 @@ TEST_F(WithdrawalTest, TheAddScreensChecksRunInOrder) {
       {name32, true, "6222 0212 3456 7890 123", "6222021234567890123", AddBankViewController::kAlreadySaved},
       // Nine digits pass the length check; the server knows no bank for them.
       {name32, true, "6222 0212 3", "6222 0212 3", "未知卡号"},
+      // A card of another bank than the one chosen is not saved.
+      {name32, true, "6217 0012 3456 7890", "6217 0012 3456 7890", "卡号与所选银行不符"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.size());
