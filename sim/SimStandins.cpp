@@ -18,6 +18,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/TestCertificates.h"
 #include "standin/lottery/LotteryChaseRoutes.h"
+#include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/LotteryNotices.h"
@@ -148,6 +149,9 @@ void SimStandins::stock() {
   }
   standin::stockSimulatedRepayments(*mainApi_);
   standin::stockSimulatedUtilities(*mainApi_);
+  // As the server, a bill commit must name an inquiry answered here: one naming a serial number
+  // never issued is refused, so a client sending the wrong one is seen.
+  mainApi_->feature<standin::BillsState>().requireInquiry = true;
   // The group collection ("AA分账") has no box on the home screen: the message centre's notice
   // opens it.
   mainApi_->feature<standin::HomeServiceState>().notices.push_back(
