@@ -186,6 +186,34 @@ TEST_F(TVFineOrderTest, TheQueryAndThePricesThatDidNotComeAreToldInTheirWords) {
   }
 }
 
+// A car without violations, however the answer leaves the list out (empty, null, missing), is told
+// that it has no violation record, not that the data was wrong; the form stays.
+TEST_F(TVFineOrderTest, ACarWithoutViolationsIsToldSoWhereverItsListIsLeftOut) {
+  const struct {
+    const char* name;
+    Json data;
+  } answers[] = {
+      {"an empty list", Json::parse(R"({"violationList":{"regulations":[]}})")},
+      {"a null list", Json::parse(R"({"violationList":{"regulations":null}})")},
+      {"no list", Json::parse(R"({"violationList":{}})")},
+      {"a null holder", Json::parse(R"({"violationList":null})")},
+      {"no holder", Json::object()},
+  };
+  auto form = readyQuery();
+  ASSERT_TRUE(form->ruleDic());
+  form->didCarNumInputSuccess("粤A12345");
+  ASSERT_TRUE(inspector().type(*form->numberField()->textField(), "123456").isOk()) << inspector().render();
+  form->didSelectedSuccess(VoitureType{"1", "小型汽车"});
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.name);
+    server->script("getViolationsInfo", standin::MainApiStandin::Scripted::success(answer.data), 1);
+    settle(2);
+    form->theNextStep();
+    EXPECT_TRUE(prompted(L("TV_No_Voilation_Record"))) << prompt().value_or("no prompt") << "\n" << callLog();
+    EXPECT_EQ(top(), form);
+  }
+}
+
 // Another city chosen whose rules do not come: the form stays the first city's, and so does the
 // city its violations and the order made of them name.
 TEST_F(TVFineOrderTest, ACityWhoseRulesDoNotComeLeavesTheFormWithTheCityOfTheRulesHeld) {

@@ -156,9 +156,13 @@ std::optional<std::vector<TrafficCar>> cars(const Json& data) {
 }
 
 std::optional<std::vector<Violation>> violations(const Json& data) {
+  // A car without violations may come with its list left out (or null, which the reply drops):
+  // that is no violation, not unreadable data. A list of another type is.
+  if (!data.is_object()) return std::nullopt;
   const Json* list = platform::json::member(data, "violationList");
+  if (list && !list->is_object()) return std::nullopt;
   const Json* regulations = list ? platform::json::member(*list, "regulations") : nullptr;
-  if (!regulations) return std::nullopt;
+  if (!regulations) return std::vector<Violation>{};
   return listOf<Violation>(*regulations, [](const Json& r) { return std::optional(violationOf(r)); });
 }
 

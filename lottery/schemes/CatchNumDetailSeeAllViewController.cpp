@@ -131,6 +131,11 @@ void CatchNumDetailSeeAllViewController::requestFinishedNew(Reply<LotteryChaseCa
     return;
   } else {
     AlertManager::alertMessage(kChasePlanTimeout);
+    // An answer lost on its way may follow a cancel the server made: the plan is read again, so
+    // that the row shows what the server holds rather than a button for an issue already gone.
+    if (reply.isOutcomeUnknown()) {
+      if (auto delegate = catchNumberDetailDelegate_.lock()) delegate->refreshCatchNumberData();
+    }
   }
   if (seeAllTableView_) seeAllTableView_->reloadData();
 }

@@ -1,8 +1,8 @@
 // Every issue of one chase plan, one row each, and the one place where an issue not yet on sale
-// is cancelled (1335). The lists are the plan screen's own: after each cancel answer the plan
-// screen reads the plan again and refills them, and this table shows what they hold then, so an
-// issue shows "用户撤销" only once the server reports it cancelled. The rows are as many as the
-// lists hold, never a count kept from before a refill.
+// is cancelled (1335). The lists are the plan screen's own: after each cancel answer (and after a
+// cancel whose answer was lost) the plan screen reads the plan again and refills them, and this
+// table shows what they hold then, so an issue shows "用户撤销" only once the server reports it
+// cancelled. The rows are as many as the lists hold, never a count kept from before a refill.
 //
 // One cancel at a time, behind the window's loading overlay; a screen that goes cancels its
 // request and takes the overlay with it.

@@ -243,25 +243,34 @@ TEST_F(CatchNumDetailViewControllerTest, CancellingAnIssueReadsThePlanAgain) {
   EXPECT_EQ(book().cancels().back().result, "1001");
 }
 
-TEST_F(CatchNumDetailViewControllerTest, ACancelWithoutAnAnswerDoesNotReadThePlan) {
+// A refused cancel leaves the plan as read. A cancel whose answer was lost after the server made
+// it is told as a time-out, and the plan is read again: the issue shows "用户撤销" and offers no
+// second cancel.
+TEST_F(CatchNumDetailViewControllerTest, ARefusedCancelKeepsThePlanAndALostAnswerReadsItAgain) {
   auto detail = plan();
   ASSERT_TRUE(detail);
   auto all = allIssues();
   ASSERT_TRUE(all);
-  struct Case {
-    Fault fault;
-    const char* message;
-  } cases[] = {{Fault::error("3000", "请求被拒绝"), "请求被拒绝"}, {Fault::empty(), "连接超时,请检查网络"}};
-  size_t sent = 0;
-  for (const auto& c : cases) {
-    server->setFault(1335, c.fault);
-    cancelRow(*all->seeAllTableView(), 3);
-    ASSERT_TRUE(answered(1335, ++sent));
-    EXPECT_EQ(platform::ui::AlertView::top()->message(), c.message);
-    platform::ui::AlertView::dismissAll();
-    EXPECT_TRUE(inspector().byKind("LoadingView").empty());
-  }
+  auto& table = *all->seeAllTableView();
+  server->setFault(1335, Fault::error("3000", "请求被拒绝"));
+  cancelRow(table, 3);
+  ASSERT_TRUE(answered(1335, 1));
+  EXPECT_EQ(platform::ui::AlertView::top()->message(), "请求被拒绝");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_TRUE(inspector().byKind("LoadingView").empty());
   EXPECT_EQ(server->messages(1317).size(), 1u);
+  EXPECT_FALSE(issueRow(table, 3)->CXBtn()->isHidden());
+
+  server->setFault(1335, Fault::dropAfterProcessing());
+  cancelRow(table, 3);
+  ASSERT_TRUE(answered(1335, 2));
+  ASSERT_TRUE(answered(1317, 2)) << "the plan is read again";
+  EXPECT_EQ(platform::ui::AlertView::top()->message(), "连接超时,请检查网络");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_TRUE(inspector().byKind("LoadingView").empty());
+  EXPECT_EQ(issueRow(table, 3)->qiCiZhuangTaiLabel()->text(), "用户撤销");
+  EXPECT_TRUE(issueRow(table, 3)->CXBtn()->isHidden());
+  EXPECT_EQ(book().cancels().size(), 1u);
 }
 
 // The rows follow the lists as the plan refills them, not the count the screen was opened with.
