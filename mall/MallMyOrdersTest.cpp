@@ -380,6 +380,26 @@ TEST_F(MallMyOrdersTest, AnOrderWaitingForPaymentIsBilledAndPaidOrCancelledAndTh
   EXPECT_EQ(list->showArray()[0]["orderId"], "5");
 }
 
+// A cancel whose answer was lost may have been made: the list is read again when it shows, so it
+// lists what the mall holds rather than an order that may be gone.
+TEST_F(MallMyOrdersTest, ACancelWhoseAnswerWasLostHasTheListReadAgain) {
+  giveOrders({order("1", 2, 9990), order("5", 2, 12800)});
+  auto list = openList(mall_order::kToPayTitle);
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(openDetail(*list));
+  settle();
+  mall->script("cancelorder", standin::ScriptedAnswer::dropAfterProcessing(), 1);
+  ASSERT_TRUE(inspector().tap(Strings::localized("Mall_Cancel_Order")).isOk());
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_NE(prompt(), Strings::localized("Mall_Cancel_Order_Success"));
+  EXPECT_TRUE(list->needRefresh());
+  const size_t fetches = mallCalls("customerOrders");
+  services->navigation->pop(false);
+  ASSERT_TRUE(awaitReply([&] { return mallCalls("customerOrders") > fetches && list->showArray().size() == 1; }));
+  EXPECT_EQ(list->showArray()[0]["orderId"], "5");
+}
+
 // An order paid through its bill (the main API took the payment) is listed as the mall lists a
 // paid order: under way, with its status, no longer among the orders to pay, and its detail offers
 // no payment.

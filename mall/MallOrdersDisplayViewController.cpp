@@ -312,6 +312,10 @@ void MallOrdersDisplayViewController::cancelOrder() {
     if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
+      // A lost answer may follow a cancel the mall made: the list reads the orders again.
+      if (reply.isOutcomeUnknown()) {
+        if (auto list = self->list_.lock()) list->setNeedRefresh(true);
+      }
       return;
     }
     MallOrderJournal::closed({self->orderNumber()});
