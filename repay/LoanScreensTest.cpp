@@ -380,6 +380,32 @@ TEST_F(LoanScreensTest, TheHistoryRowCountsTheRecordsAndOpensTheHistory) {
   EXPECT_TRUE(inspector().byText("2013年05月31日"));
 }
 
+// However many rows stand above it (the history, three modes), the amount being typed stands with
+// its centre 100 points below the table's top, above the amount pad; editing ends back at the top.
+TEST_F(LoanScreensTest, TheAmountBeingTypedStandsWithItsCentreOneHundredPointsBelowTheTableTop) {
+  const std::string id = addGroup("房贷", "01050000", "中国建设银行", kCcbDebit);  // three modes
+  preloadBanks();
+  {
+    auto lock = server->lock();
+    loans().repayments.push_back({kLoginName, id, 100000, 1'370'000'000'000});
+  }
+  auto pay = openRepay(serverGroups());
+  ASSERT_TRUE(awaitReply([&] { return pay->repayHistery().has_value(); }));
+  settle();
+  ASSERT_TRUE(inspector().containingText("次还款记录"));
+  auto table = pay->tableView();
+  auto& text = *pay->amountField()->textField();
+  ASSERT_TRUE(text.becomeFirstResponder());
+  settle();
+  const auto bounds = text.bounds();
+  const double centreBelowTop = text.convertToWindow({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2}).y -
+                                table->convertToWindow(platform::ui::Point{0, 0}).y - table->contentOffset().y;
+  EXPECT_DOUBLE_EQ(centreBelowTop, 100);
+  pay->closeKeyboards();
+  settle();
+  EXPECT_EQ(table->contentOffset().y, 0);
+}
+
 TEST_F(LoanScreensTest, WithoutRecordsThereIsNoHistoryRow) {
   addIcbcGroup();
   preloadBanks();
