@@ -484,12 +484,16 @@ TEST_F(InstalmentScreensTest, TheConfirmingBankShowsThePlanAndPaysTheConfirmedPr
   EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", "250000"}}), "a"), "2500.00 元");
   EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", 5}}), "a"), "0.05 元");
 
-  // Refused, the server's words; no connection, the client's own; the page stays for another try.
+  // Refused, the server's words; answered without a usable plan (no data, a gateway's page), the
+  // request layer's words for that answer; no connection, the client's own; the page stays for
+  // another try.
   const struct {
     const char* name;
     Scripted scripted;
     std::string prompt;
   } failures[] = {{"refused", Scripted::error("5001", "系统繁忙"), "系统繁忙"},
+                  {"success without data", Scripted::successWithoutData(), Strings::localized("ReturnDataIsNil")},
+                  {"gateway page", Scripted::htmlErrorPage(502), Strings::localized("Error_Data")},
                   {"no connection", Scripted::dropConnection(), Strings::localized("NetWord_Failed")}};
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.name);
