@@ -569,6 +569,16 @@ TEST_F(InstalmentScreensTest, TheResultPageHasNoWayBackButItsButtons) {
     EXPECT_EQ(prompt(), unreadableDataText());
     platform::ui::Hud::hideAll(*services->mainWindow, false);
   }
+  // A bill put whole into instalments leaves nothing to pay now: told so, and nothing is ordered.
+  for (const Json& due : {Json("0"), Json(0)}) {
+    auto none = push(BillBrigeViewControler::initWithSuccessInfo(Json::object({{"sid", "M3"}, {"dqamt", due}}), kCard,
+                                                                 std::nullopt));
+    EXPECT_TRUE(inspector().byText("0.00 元(未分期余额)"));
+    EXPECT_FALSE(none->paymentOrder()) << due.dump();
+    none->initSwipeViewController();
+    EXPECT_EQ(prompt(), Strings::localized("NotArrearsTip")) << due.dump();
+    platform::ui::Hud::hideAll(*services->mainWindow, false);
+  }
   auto withPhone = BillBrigeViewControler::initWithSuccessInfo(Json::object({{"sid", "M3"}, {"dqamt", 100}}), kCard,
                                                                "13900000000");
   auto order2 = withPhone->paymentOrder();
