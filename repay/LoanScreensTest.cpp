@@ -610,6 +610,40 @@ TEST_F(LoanInquiryTest, AmountsAtTheLimitsAreAskedAndAFailedInquiryOpensNothing)
   }
 }
 
+// The service holds one repayment to the limits it gives, also when they changed after the form
+// asked for them.
+TEST_F(LoanInquiryTest, TheStandinRefusesARepaymentOutsideTheLimitsItGives) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  addIcbcGroup();
+  preloadBanks();
+  {
+    auto lock = server->lock();
+    transferState().busMaxAmount.erase("168");  // the form keeps its defaults 1.00 and 20000.00
+  }
+  auto pay = openRepay(serverGroups());
+  settle();
+  {
+    auto lock = server->lock();
+    transferState().busMaxAmount["168"] = Json::array({Json::object({{"payAmount", "500.00"}, {"minAmount", "10.00"}})});
+  }
+  const struct {
+    const char* amount;
+    std::optional<std::string> refused;
+  } cases[] = {{"500.01", std::string("单笔还款金额超限")},
+               {"9.99", std::string("还款金额低于最低限额")},
+               {"500.00", std::nullopt},
+               {"10.00", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    pay->amountField()->textField()->setText("");
+    EXPECT_EQ(inquire(*pay, c.amount), c.refused);
+    EXPECT_EQ(orders_->empty(), c.refused.has_value());
+    services->navigation->popTo(*pay, false);
+    orders_->clear();
+    platform::RunLoop::main().advance(3);
+  }
+}
+
 // --- the groups ----------------------------------------------------------------------------------
 
 class LoanGroupsTest : public LoanScreensTest {
