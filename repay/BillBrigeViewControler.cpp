@@ -75,9 +75,11 @@ void BillBrigeViewControler::payAnotherTime() {
 }
 
 // A rest that is not a whole positive number of fen opens no pay screen: an order for nothing, or
-// for an amount read from garbage, would take a card payment the bank never asked for.
+// for an amount read from garbage, would take a card payment the bank never asked for. A bill put
+// whole into instalments leaves nothing owed now, and is told so.
 std::vector<FormCheck> BillBrigeViewControler::formChecks() const {
-  return {{.prompt = unreadableDataText(), .passes = [this] { return paymentOrder().has_value(); }}};
+  return {{.prompt = unreadableDataText(), .passes = [this] { return dueFen(info_).has_value(); }},
+          {.prompt = Strings::localized("NotArrearsTip"), .passes = [this] { return paymentOrder().has_value(); }}};
 }
 
 void BillBrigeViewControler::handOff() {

@@ -484,12 +484,16 @@ TEST_F(InstalmentScreensTest, TheConfirmingBankShowsThePlanAndPaysTheConfirmedPr
   EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", "250000"}}), "a"), "2500.00 元");
   EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", 5}}), "a"), "0.05 元");
 
-  // Refused, the server's words; no connection, the client's own; the page stays for another try.
+  // Refused, the server's words; answered without a usable plan (no data, a gateway's page), the
+  // request layer's words for that answer; no connection, the client's own; the page stays for
+  // another try.
   const struct {
     const char* name;
     Scripted scripted;
     std::string prompt;
   } failures[] = {{"refused", Scripted::error("5001", "系统繁忙"), "系统繁忙"},
+                  {"success without data", Scripted::successWithoutData(), Strings::localized("ReturnDataIsNil")},
+                  {"gateway page", Scripted::htmlErrorPage(502), Strings::localized("Error_Data")},
                   {"no connection", Scripted::dropConnection(), Strings::localized("NetWord_Failed")}};
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.name);
@@ -563,6 +567,16 @@ TEST_F(InstalmentScreensTest, TheResultPageHasNoWayBackButItsButtons) {
     EXPECT_FALSE(bad->paymentOrder()) << due.dump();
     bad->initSwipeViewController();
     EXPECT_EQ(prompt(), unreadableDataText());
+    platform::ui::Hud::hideAll(*services->mainWindow, false);
+  }
+  // A bill put whole into instalments leaves nothing to pay now: told so, and nothing is ordered.
+  for (const Json& due : {Json("0"), Json(0)}) {
+    auto none = push(BillBrigeViewControler::initWithSuccessInfo(Json::object({{"sid", "M3"}, {"dqamt", due}}), kCard,
+                                                                 std::nullopt));
+    EXPECT_TRUE(inspector().byText("0.00 元(未分期余额)"));
+    EXPECT_FALSE(none->paymentOrder()) << due.dump();
+    none->initSwipeViewController();
+    EXPECT_EQ(prompt(), Strings::localized("NotArrearsTip")) << due.dump();
     platform::ui::Hud::hideAll(*services->mainWindow, false);
   }
   auto withPhone = BillBrigeViewControler::initWithSuccessInfo(Json::object({{"sid", "M3"}, {"dqamt", 100}}), kCard,

@@ -52,7 +52,8 @@ void RepayloanViewController::viewDidLoad() {
   amount_ = makeAmountField({100, 7, 200, 30}, kAmountPlaceholder);
   amount_->textField()->setTag(kFieldTag);
   amount_->textField()->setText(payInfo_ ? payInfo_->amount : "");
-  amount_->editOffset = 100;
+  // Wherever the rows above put it (the history row, up to three modes), above the amount pad.
+  amount_->editCentre = 100;
   std::weak_ptr<RepayloanViewController> weak = self();
   amount_->textField()->addTarget(this, platform::ui::ControlEvent::EditingChanged, [weak](platform::ui::Control&) {
     auto me = weak.lock();

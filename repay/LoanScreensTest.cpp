@@ -380,6 +380,32 @@ TEST_F(LoanScreensTest, TheHistoryRowCountsTheRecordsAndOpensTheHistory) {
   EXPECT_TRUE(inspector().byText("2013年05月31日"));
 }
 
+// However many rows stand above it (the history, three modes), the amount being typed stands with
+// its centre 100 points below the table's top, above the amount pad; editing ends back at the top.
+TEST_F(LoanScreensTest, TheAmountBeingTypedStandsWithItsCentreOneHundredPointsBelowTheTableTop) {
+  const std::string id = addGroup("房贷", "01050000", "中国建设银行", kCcbDebit);  // three modes
+  preloadBanks();
+  {
+    auto lock = server->lock();
+    loans().repayments.push_back({kLoginName, id, 100000, 1'370'000'000'000});
+  }
+  auto pay = openRepay(serverGroups());
+  ASSERT_TRUE(awaitReply([&] { return pay->repayHistery().has_value(); }));
+  settle();
+  ASSERT_TRUE(inspector().containingText("次还款记录"));
+  auto table = pay->tableView();
+  auto& text = *pay->amountField()->textField();
+  ASSERT_TRUE(text.becomeFirstResponder());
+  settle();
+  const auto bounds = text.bounds();
+  const double centreBelowTop = text.convertToWindow({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2}).y -
+                                table->convertToWindow(platform::ui::Point{0, 0}).y - table->contentOffset().y;
+  EXPECT_DOUBLE_EQ(centreBelowTop, 100);
+  pay->closeKeyboards();
+  settle();
+  EXPECT_EQ(table->contentOffset().y, 0);
+}
+
 TEST_F(LoanScreensTest, WithoutRecordsThereIsNoHistoryRow) {
   addIcbcGroup();
   preloadBanks();
@@ -580,6 +606,40 @@ TEST_F(LoanInquiryTest, AmountsAtTheLimitsAreAskedAndAFailedInquiryOpensNothing)
     pay->amountField()->textField()->setText("");
     EXPECT_EQ(inquire(*pay, "100"), c.prompt);
     EXPECT_TRUE(orders_->empty());
+    platform::RunLoop::main().advance(3);
+  }
+}
+
+// The service holds one repayment to the limits it gives, also when they changed after the form
+// asked for them.
+TEST_F(LoanInquiryTest, TheStandinRefusesARepaymentOutsideTheLimitsItGives) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  addIcbcGroup();
+  preloadBanks();
+  {
+    auto lock = server->lock();
+    transferState().busMaxAmount.erase("168");  // the form keeps its defaults 1.00 and 20000.00
+  }
+  auto pay = openRepay(serverGroups());
+  settle();
+  {
+    auto lock = server->lock();
+    transferState().busMaxAmount["168"] = Json::array({Json::object({{"payAmount", "500.00"}, {"minAmount", "10.00"}})});
+  }
+  const struct {
+    const char* amount;
+    std::optional<std::string> refused;
+  } cases[] = {{"500.01", std::string("单笔还款金额超限")},
+               {"9.99", std::string("还款金额低于最低限额")},
+               {"500.00", std::nullopt},
+               {"10.00", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    pay->amountField()->textField()->setText("");
+    EXPECT_EQ(inquire(*pay, c.amount), c.refused);
+    EXPECT_EQ(orders_->empty(), c.refused.has_value());
+    services->navigation->popTo(*pay, false);
+    orders_->clear();
     platform::RunLoop::main().advance(3);
   }
 }

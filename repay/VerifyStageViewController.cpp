@@ -107,11 +107,9 @@ void VerifyStageViewController::sendConfirmation() {
         auto self = weak.lock();
         if (!self) return;
         if (!reply.isOk()) {
-          if (!reply.shouldPrompt()) return;
-          // The server's refusal, or its reply that could not be read, in those words; a request
-          // that failed on the way, in ours.
-          const bool answered = reply.isRefused() || reply.text() == unreadableDataText();
-          self->showPrompt(answered ? reply.text() : Strings::localized("NetWord_Failed"));
+          // The server's refusal, or its answer that gives no plan (no data, a gateway's page), in
+          // those words; a request that failed on the way, in ours.
+          if (reply.shouldPrompt()) self->showPrompt(InstalmentOperations::failurePrompt(reply.text()));
           return;
         }
         self->info_["sid"] = reply.data().sid;

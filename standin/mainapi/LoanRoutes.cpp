@@ -1,6 +1,7 @@
 #include "standin/mainapi/LoanRoutes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/media/PictureEncoder.h"
@@ -86,6 +87,23 @@ int64_t loanFeeFen(Call& call, int64_t amountFen, const std::string& tranType) {
   return 0;
 }
 
+// One repayment stays within the limits the service gives for the business ("getBusMaxAmount"):
+// above the highest, or below the lowest, it is refused.
+Call::Refusal loanLimitRefused(Call& call, int64_t fen) {
+  const auto& limits = call.feature<TransferState>().busMaxAmount;
+  const auto it = limits.find(kLoanInquiryBusid);
+  if (it == limits.end() || !it->second.is_array() || it->second.empty()) return std::nullopt;
+  const Json& limit = it->second[0];
+  const auto bound = [&](const char* key) -> std::optional<int64_t> {
+    const auto yuan = platform::json::asDouble(limit.value(key, Json()));
+    if (!yuan) return std::nullopt;
+    return std::llround(*yuan * 100);
+  };
+  if (auto most = bound("payAmount"); most && fen > *most) return call.error("00E", "单笔还款金额超限");
+  if (auto least = bound("minAmount"); least && fen < *least) return call.error(MainApiStandin::kBadRequest, "还款金额低于最低限额");
+  return std::nullopt;
+}
+
 HttpStandin::Reply loanInquiry(Call& call) {
   if (auto refused = call.token()) return *refused;
   if (auto refused = call.mac(false)) return *refused;
@@ -103,6 +121,7 @@ HttpStandin::Reply loanInquiry(Call& call) {
   }
   auto fen = Call::amount12(call.fieldOr("amount"));
   if (!fen || *fen <= 0) return call.error(MainApiStandin::kBadRequest, "金额错误");
+  if (auto refused = loanLimitRefused(call, *fen)) return *refused;
   LoanState::Bill bill;
   bill.loginName = loginName;
   bill.groupId = groupId;
