@@ -91,6 +91,10 @@ std::string judgeColorBallOrder(const TwoZoneOrderRules& game, const LotteryStan
   auto chase = lotteryOrderNumber(m.fields[6]);
   // A chase beyond 10,000 periods is above the ceiling with any bet (and would not stay in 64 bits).
   if (!multiple || *multiple < 1 || *multiple > 999 || !chase || *chase > 10000) return "bad multiple or chase";
+  // The periods the game's 1336 offers to chase.
+  if (game.chaseText && *chase > lotteryOrderNumber(game.chaseText(script)).value_or(0)) {
+    return "more periods chased than can be";
+  }
   if (m.fields[5] != "0" && m.fields[5] != "1") return "bad stop-after-win";
   const int64_t total = *count * *multiple * (*chase + 1) * play->second;
   if (lotteryOrderNumber(m.fields[4]) != total) return "the total is not " + std::to_string(total);
@@ -117,6 +121,7 @@ void registerColorBallRules() {
     };
     TwoZoneOrderRules game;
     game.lotteryId = std::string(kColorBallId);
+    game.chaseText = [](const LotteryStandin::Script& s) { return s.colorBallChaseText; };
     game.result = [](const LotteryStandin::Script& s) { return s.colorBallOrderResult; };
     rules.betOrders[game.lotteryId] = [game](const LotteryStandin::Message& m, const LotteryStandin::Script& s) {
       return answerTwoZoneOrder(game, m, s);

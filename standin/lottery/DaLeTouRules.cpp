@@ -19,6 +19,7 @@ void registerDaLeTouRules() {
     game.minFront = 5;
     game.minBack = 2;
     game.yuanByPlay = {{"01", 2}, {"02", 3}};
+    game.chaseText = [](const LotteryStandin::Script& s) { return s.daLeTouChaseText; };
     game.result = [](const LotteryStandin::Script& s) { return s.daLeTouOrderResult; };
     auto& rules = LotteryIdRules::shared();
     rules.periods[game.lotteryId] = [](const LotteryStandin::Message&, const LotteryStandin::Script& s) {

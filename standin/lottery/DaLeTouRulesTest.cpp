@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/foundation/Json.h"
+#include "standin/lottery/ColorBallRules.h"
 #include "standin/lottery/LotteryIdRules.h"
 
 namespace standin::lottery {
@@ -60,6 +61,50 @@ TEST(DaLeTouRulesTest, PlaysZonesAndCounts) {
     const auto order = script.betOrderBook->orders()[0];
     EXPECT_EQ(order.verdict, c.verdict) << c.what;
     EXPECT_EQ(order.lotteryId, "113") << c.what;
+  }
+}
+
+// A two-zone game's order chases no more periods than its 1336 offers (the count text; a text
+// that is no number offers none).
+TEST(DaLeTouRulesTest, AChaseBeyondThePeriodsOfferedIsRefused) {
+  registerDaLeTouRules();
+  registerColorBallRules();
+  struct Case {
+    const char* game;
+    const char* offered;
+    const char* chase;
+    const char* verdict;
+  } cases[] = {
+      {"113", "10", "10", "ok"},
+      {"113", "10", "11", "more periods chased than can be"},
+      {"113", "x", "0", "ok"},
+      {"113", "x", "1", "more periods chased than can be"},
+      {"001", "10", "10", "ok"},
+      {"001", "3", "4", "more periods chased than can be"},
+  };
+  int series = 0;
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.game) + " offering " + c.offered + ", chase " + c.chase;
+    const bool daLeTou = std::string(c.game) == "113";
+    LotteryStandin::Script script;
+    (daLeTou ? script.daLeTouChaseText : script.colorBallChaseText) = c.offered;
+    script.hallGames = {{c.game, "2026140", "", ""}};
+    const int64_t total = 2 * (std::stoll(c.chase) + 1);
+    LotteryStandin::Message m;
+    m.code = 1524;
+    m.fields = {script.account.secondUid,
+                c.game,
+                "01",
+                daLeTou ? "03,07,18,22,35#01,12-01-1" : "03,07,12,19,25,31#05-01-1",
+                std::to_string(total),
+                "0",
+                c.chase,
+                "1",
+                "2026140",
+                daLeTouPayment(total, "C" + std::to_string(++series))};
+    (void)LotteryIdRules::shared().betOrders.at(c.game)(m, script);
+    ASSERT_EQ(script.betOrderBook->orders().size(), 1u) << what;
+    EXPECT_EQ(script.betOrderBook->orders()[0].verdict, c.verdict) << what;
   }
 }
 
