@@ -114,8 +114,8 @@ TEST_F(CollectPayRoadTest, AnItemPaidByCardOnThisPhoneIsCommittedOnceAndShownCol
   EXPECT_EQ(group->stateLine(*paid), L("HaveCompleteSwipeReceivable"));
   EXPECT_EQ(group->entries()[1]->state, ReceivableEntry::kOpen);
 
-  // Done goes back to the group.
-  receipt->doneButtonPressed();
+  // The receipt's "返回" goes back to the group (its business), which the home screen has no box for.
+  ASSERT_TRUE(inspector().tap("返回").isOk());
   settle();
   EXPECT_EQ(top(), group);
   // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.

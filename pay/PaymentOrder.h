@@ -164,8 +164,8 @@ struct PaymentTraits {
   // Runs once when the receipt has shown, with the order's display data (a repayment commits the
   // reminder its form prepared).
   std::function<void(const platform::Json& transactionData)> afterReceipt;
-  // Where Done of the receipt goes; empty: the common way (the calling app, the screen the display
-  // data names, else the root screen).
+  // Where the receipt's "返回" (and its Done) goes; empty: "返回" goes to the business's home box
+  // and Done the common way (the calling app, the screen the display data names, else the root).
   std::function<void(platform::ui::ViewController& resultScreen)> wayBack;
 
   // The failure page's rows and text under the title from the display data; empty: no rows.

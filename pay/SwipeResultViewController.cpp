@@ -233,6 +233,12 @@ void SwipeResultViewController::backHomeView() {
 }
 
 void SwipeResultViewController::backBussiness() {
+  // A business the home screen opens no box for (a collection group) names its own way back:
+  // "返回" leads there rather than home, where the screen left open would lose what it holds.
+  if (traits_.wayBack) {
+    traits_.wayBack(*this);
+    return;
+  }
   if (transactionBusId_.empty()) {
     backHomeView();
     return;
