@@ -133,12 +133,16 @@ Call::Refusal checkMobileRecharge(Call& call, std::optional<int64_t>& fen) {
   if (!value) return call.error(kNoSuchBill, "充值面额不存在");
   if (fen && *fen != *value) return call.error(MainApiStandin::kBadRequest, "金额不符");
   fen = *value;
-  // The number joins the user's history.
+  return std::nullopt;
+}
+
+// A recharge the server took: its number joins the user's history (a refused one recharged nothing).
+void mobileRecharged(Call& call, Json&) {
+  const std::string number = call.fieldOr("mobileno");
   auto& used = call.feature<BillsState>().usedNumbers[call.fieldOr("mobile")];
   bool known = false;
   for (const auto& u : used) known = known || u.mobileNo == number;
   if (!known) used.push_back({number, ""});
-  return std::nullopt;
 }
 
 HttpStandin::Reply listOf(Call& call, const std::map<std::string, Json, std::less<>>& lists) {
@@ -230,6 +234,7 @@ void addBillsRoutes(MainApiStandin& server) {
     };
   }
   rules.commits["M20020"] = checkMobileRecharge;
+  rules.commitReplies["M20020"] = mobileRecharged;
 
   server.addRoute("getNGOList", [](Call& call) { return call.ok(call.feature<BillsState>().agencies); });
   server.addRoute("getProjectListByNGO/", [](Call& call) { return listOf(call, call.feature<BillsState>().projects); });

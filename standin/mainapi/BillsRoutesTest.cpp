@@ -72,7 +72,11 @@ TEST_F(BillsRoutesTest, TheMobileRechargeIsChargedItsDenominationAndJoinsTheHist
     Fields fields;
     std::string code;
   };
+  const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
+  // A recharge the server refused recharged nothing: its number does not join the history.
   const Case cases[] = {
+      {"a wrong PIN", {{"busid", "M20020"}, {"mobileno", "13700000000"}, {"mobileno2", "13700000000"}, {"chgtype", "CZ50"},
+                       {"pinkey", fixture::pinkeyFor("111111", pik, server->pinKey())}}, std::string(kCardPinRefused)},
       {"numbers differ", {{"busid", "M20020"}, {"mobileno", "13912345678"}, {"mobileno2", "13912345679"}, {"chgtype", "CZ50"}}, "2003"},
       {"unknown denomination", {{"busid", "M20020"}, {"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "CZ7"}}, "3001"},
       {"a game card's code", {{"busid", "M20020"}, {"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "G1-50"}}, "3001"},

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 
+#include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -195,6 +197,32 @@ TEST_F(TransferRoutesTest, ARemittanceBillPaidByCardIsNotPaidAgain) {
   EXPECT_EQ(byCard(next), "3003");
   EXPECT_EQ(byCard(queryRemit()), "0000");
   EXPECT_EQ(accepted(), 3u);
+}
+
+// The fee scale the download server shows states the very rules the fee query lists, mode by mode,
+// and the transfer's description calls no charged mode free: a user reads the scale beside the fee
+// the form shows for the mode.
+TEST(TransferFeeScaleTest, TheFeeScalePageStatesEachListedRule) {
+  const ServicePage* scale = nullptr;
+  for (const auto& page : secureServicePages()) {
+    if (page.path == "/nvxmbl/html/fee_scale.html") scale = &page;
+  }
+  ASSERT_TRUE(scale);
+  auto yuan = [](int64_t fen) {
+    const std::string cents = std::to_string(fen % 100);
+    return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+  };
+  const Json rules = TransferState().feeRules;
+  ASSERT_FALSE(rules.empty());
+  for (const auto& rule : rules) {
+    const auto tenths = static_cast<int64_t>(std::llround(rule["chargeRate"].get<double>() * 10000));
+    const std::string perMille = std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+    const std::string sentence = rule["transName"].get<std::string>() + "：按转账金额的" + perMille + "‰收取，每笔最低" +
+                                 yuan(rule["minFee"].get<int64_t>()) + "元，最高" + yuan(rule["maxFee"].get<int64_t>()) + "元";
+    EXPECT_NE(scale->body.find(sentence), std::string_view::npos) << sentence;
+  }
+  EXPECT_EQ(scale->body.find("免手续费"), std::string_view::npos);
+  EXPECT_EQ(businessDescription("M50010_1").find("免手续费"), std::string::npos);
 }
 
 }  // namespace
