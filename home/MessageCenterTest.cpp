@@ -188,6 +188,25 @@ TEST_F(MessageCenterTest, SeenMarkOfAnEmptyPageChangesNothing) {
   EXPECT_FALSE(home->navbar()->noticeNumView()->isHidden());
 }
 
+// The message item's count is of the notices the page lists that are newer than the newest seen:
+// a user who has not opened the page finds them counted, and once the page was seen none are.
+TEST_F(MessageCenterTest, TheBadgeCountsTheListedNoticesNewerThanTheNewestSeen) {
+  serve(3);
+  platform::UserDefaults::standard().set(MessageCenterView::kMessageNumKey, "1");
+  showHome();
+  ASSERT_TRUE(pump([&] { return !home->navbar()->noticeNumView()->isHidden(); }));
+  EXPECT_EQ(home->navbar()->numLabel()->text(), "2");
+
+  home->tabBar(*home->navbar(), *home->navbar()->buttonWithTag(HomeNavigationBar::kMessageTag));
+  ASSERT_TRUE(pump([&] { return home->messageview() && home->messageview()->messageArr().size() == 3; }));
+  home->selectTag(HomeBottomTabBar::kCardTag);
+  EXPECT_EQ(platform::UserDefaults::standard().string(MessageCenterView::kMessageNumKey), "3");
+  home->updateUnReadNumber(5);
+  home->updateUnReadMsg();
+  EXPECT_TRUE(pump([&] { return home->navbar()->noticeNumView()->isHidden(); }))
+      << home->navbar()->numLabel()->text();
+}
+
 TEST(MessageCellText, TimesAndBodiesAsARowShowsThem) {
   struct Case {
     std::string time;

@@ -234,5 +234,45 @@ TEST_F(AccountRoutesTest, BindingAReaderOpensItForTheUser) {
   EXPECT_EQ(owner("F0F0F0F0F0"), "");
 }
 
+// Identity data under review or confirmed keeps its name and number: sent again unchanged (as the
+// reader opening does after every binding) with an e-mail it is taken; a changed name or number
+// is refused. Data not under review takes any change.
+TEST_F(AccountRoutesTest, AProfileUnderReviewTakesItsOwnNameAndNumberAgainButNoChange) {
+  struct Case {
+    const char* status;
+    const char* realName;
+    const char* idCardId;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"APPLY", "张三", "11010519491231002X", true},
+      {"PASS", "张三", "11010519491231002X", true},
+      {"APPLY", "李四", "11010519491231002X", false},
+      {"PASS", "张三", "110105194912310021", false},
+      {"NONE", "李四", "110105194912310021", true},
+      {"REJECT", "李四", "110105194912310021", true},
+  };
+  server->addSession(kUser, "token-1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.status) + " " + c.realName + " " + c.idCardId);
+    {
+      auto lock = server->lock();
+      auto& id = server->feature<mainapi::AccountState>().identities[kUser];
+      id = {};
+      id.realName = "张三";
+      id.idCardId = "11010519491231002X";
+      id.authStatus = c.status;
+    }
+    auto reply = form("PUT", "updateUserInfo/" + kUser,
+                      {{"userToken", "token-1"}, {"realName", c.realName}, {"idCardType", "ID"},
+                       {"idCardId", c.idCardId}, {"email", "zhang@example.com"}});
+    EXPECT_EQ(code(reply) == "0000", c.taken) << reply->responseString();
+    auto lock = server->lock();
+    const auto& id = server->feature<mainapi::AccountState>().identities[kUser];
+    EXPECT_EQ(id.email, c.taken ? "zhang@example.com" : "");
+    EXPECT_EQ(id.realName, c.taken ? c.realName : "张三");
+  }
+}
+
 }  // namespace
 }  // namespace standin

@@ -365,7 +365,12 @@ void addProfileRoutes(MainApiStandin& server) {
       return call.error(MainApiStandin::kBadRequest, "参数错误");
     }
     State::Identity& id = call.feature<State>().identities[phone];
-    if (id.authStatus == "APPLY" || id.authStatus == "PASS") return call.error(MainApiStandin::kBadRequest, "资料审核中或已通过，不能修改");
+    // Under review or confirmed, the name and number are the ones reviewed: the same ones again
+    // (the reader opening sends them with every binding) and an e-mail are taken, a change is not.
+    const bool locked = id.authStatus == "APPLY" || id.authStatus == "PASS";
+    if (locked && (call.fieldOr("realName") != id.realName || call.fieldOr("idCardId") != id.idCardId)) {
+      return call.error(MainApiStandin::kBadRequest, "资料审核中或已通过，不能修改");
+    }
     id.realName = call.fieldOr("realName");
     id.idCardId = call.fieldOr("idCardId");
     if (auto email = call.field("email")) id.email = *email;

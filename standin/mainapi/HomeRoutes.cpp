@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "standin/mainapi/HomeServiceRoutes.h"
+
 namespace standin {
 
 namespace {
@@ -33,7 +35,16 @@ void addHomeRoutes(MainApiStandin& server) {
     auto seen = messageId(call.fieldOr("maxMsgId"));
     if (!seen) return call.error(MainApiStandin::kBadRequest, "参数错误");
     const auto& ids = call.feature<HomeState>().noticeIds;
-    const auto newer = std::count_if(ids.begin(), ids.end(), [&](int64_t id) { return id > *seen; });
+    auto newer = std::count_if(ids.begin(), ids.end(), [&](int64_t id) { return id > *seen; });
+    // The notices the message centre pages through are on the server too: their count is the one
+    // a user who has not seen them finds on the message item.
+    const Json& listed = call.feature<HomeServiceState>().notices;
+    if (listed.is_array()) {
+      newer += std::count_if(listed.begin(), listed.end(), [&](const Json& notice) {
+        auto id = messageId(platform::json::asText(platform::json::valueOrNull(notice, "msgId")).value_or(""));
+        return id && *id > *seen;
+      });
+    }
     return call.ok(Json::object({{"total", static_cast<int64_t>(newer)}}));
   });
 }

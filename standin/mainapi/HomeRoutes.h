@@ -13,7 +13,8 @@ namespace standin {
 struct HomeState {
   // The promotion list served as it stands (entries {"note": business code, "aContent": tip}).
   platform::Json promotions = platform::Json::array();
-  // The ids of the notices on the server; "getTotalMsg" counts those above "maxMsgId".
+  // The ids of notices on the server besides those the message centre lists (HomeServiceState's
+  // notices); "getTotalMsg" counts those of both above "maxMsgId".
   std::vector<int64_t> noticeIds;
 };
 
