@@ -248,7 +248,7 @@ const std::vector<ServicePage>& secureServicePages() {
        "三、红包不可兑换现金，不可转让。"},
       {"/nvxmbl/html/the_charging_standard.html", "收费规则",
        "一、钱包转账：免手续费。\n"
-       "二、钱包提现：每笔 2.00 元，次日到账。\n"
+       "二、钱包提现：按提现金额的1‰收取，每笔最低2.00元，最高25.00元，次日到账。\n"
        "三、信用卡充值的金额不可转账和提现。"},
       {"/nvxmbl/html/buy_swiper.html", "购买刷卡器",
        "诺维萨音频刷卡器和无线刷卡盒可在“商城”中购买。\n"
