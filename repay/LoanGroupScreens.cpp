@@ -97,6 +97,10 @@ void LoanGroupFormBase::makeRemindField() {
 
 void LoanGroupFormBase::configTextField(FormField& field) { field.editCentre = kEditCentre; }
 
+void LoanGroupFormBase::nameKeyboard(FormField& field) {
+  field.textField()->setKeyboardType(platform::ui::KeyboardType::Default);
+}
+
 void LoanGroupFormBase::promptLong(const std::string& text) { HudExt::prompt(text); }
 
 void LoanGroupFormBase::setRemindDay(int day) {
@@ -153,6 +157,7 @@ void NewLoanViewController::viewDidLoad() {
   cardNo_ = makeTextField(kLoanFieldFrame, "银行账号", FormField::Kind::Card);
   reCardNo_ = makeTextField(kLoanFieldFrame, "重新输入银行账号", FormField::Kind::Card);
   accountName_ = makeTextField(kLoanFieldFrame, "真实姓名");
+  for (const auto& field : {groupName_, accountName_}) nameKeyboard(*field);
   for (const auto& field : {groupName_, cardNo_, reCardNo_, accountName_}) configTextField(*field);
   makeRemindField();
   reloadForm();
@@ -435,6 +440,7 @@ void LoanGroupEditViewController::viewDidLoad() {
   tableView()->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
   groupName_ = makeTextField(kLoanFieldFrame, "如房贷,车贷");
   groupName_->setValue(editedName_);
+  nameKeyboard(*groupName_);
   configTextField(*groupName_);
   makeRemindField();
   auto remove = ButtonCreater::barButtonWithText(localized("Delete"));

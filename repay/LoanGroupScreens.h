@@ -51,6 +51,9 @@ class LoanGroupFormBase : public InquiryForm<Done> {
   bool needsReaderGate() const override { return false; }
   // A text field of the form: while edited, its centre stands kEditCentre below the table's top.
   static void configTextField(FormField& field);
+  // A loan's name and the borrower's are words: typed on the letters keyboard, not the numbers one
+  // the form's fields start with.
+  static void nameKeyboard(FormField& field);
   // The forms' refusals before anything is sent stay 2 s (the server's failures, the base's 1.4 s).
   static void promptLong(const std::string& text);
   // The reminder-day field (made in viewDidLoad by the form).

@@ -1,5 +1,7 @@
 #include "repay/LoanModels.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,11 +31,25 @@ bool allDigits(std::string_view text) {
 constexpr int64_t kLastPayTimeMs = 253'402'300'799'999;
 
 std::optional<int64_t> payTimeOf(const Json& record) {
-  auto text = json::text(record, "payTime");
-  if (!text || !allDigits(*text) || text->size() > 15) return std::nullopt;
-  const int64_t ms = std::stoll(*text);
-  if (ms > kLastPayTimeMs) return std::nullopt;
-  return ms;
+  const Json* value = json::member(record, "payTime");
+  if (!value) return std::nullopt;
+  auto text = json::asText(*value);
+  if (!text) return std::nullopt;
+  if (allDigits(*text)) {
+    if (text->size() > 15) return std::nullopt;
+    const int64_t ms = std::stoll(*text);
+    if (ms > kLastPayTimeMs) return std::nullopt;
+    return ms;
+  }
+  // A number the server wrote as a float ("1.37E12", 1370000000000.0) is the moment it states:
+  // the whole text read as one number, its whole milliseconds.
+  double ms = 0;
+  const char* end = text->data() + text->size();
+  auto [rest, error] = std::from_chars(text->data(), end, ms);
+  if (error != std::errc() || rest != end || !std::isfinite(ms) || ms < 0 || ms > double(kLastPayTimeMs)) {
+    return std::nullopt;
+  }
+  return static_cast<int64_t>(ms);
 }
 
 }  // namespace

@@ -125,6 +125,24 @@ TEST(LoanGroupTest, AHistoryShowsOnlyWhatIsMoneyAndATimeAndChinaSeesItsOwnDay) {
   }
 }
 
+// A moment written as a float, with or without an exponent, is the moment it states, not none.
+TEST(LoanGroupTest, APayTimeWrittenAsAFloatIsTheMomentItStates) {
+  struct Case {
+    const char* payTime;
+    std::optional<int64_t> ms;
+  };
+  for (const Case& c : {Case{"1.37E12", 1'370'000'000'000}, Case{"1370000000000.0", 1'370'000'000'000},
+                        Case{"\"1.37E12\"", 1'370'000'000'000}, Case{"1370000000000.9", 1'370'000'000'000},
+                        Case{"\"1.37E12x\"", std::nullopt}, Case{"-1.0", std::nullopt}, Case{"1e300", std::nullopt}}) {
+    SCOPED_TRACE(c.payTime);
+    auto history = LoanHistory::fromJson(
+        Json::parse(std::string(R"({"grhdRecord":[{"amount":"1.00","payTime":)") + c.payTime + "}]}"));
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->records.size(), 1u);
+    EXPECT_EQ(history->records[0].payTimeMs, c.ms);
+  }
+}
+
 TEST(LoanBankTest, ABankOffersItsModesBatchFirstByTheFlagsItReadsAsTrue) {
   struct Case {
     Json bank;

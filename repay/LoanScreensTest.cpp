@@ -790,6 +790,34 @@ TEST_F(LoanGroupsTest, AFieldBeingEditedStandsWithItsCentreOneHundredPointsBelow
   EXPECT_EQ(table->contentOffset().y, 0);
 }
 
+// The loan's name and the borrower's are words; the accounts are digits.
+TEST_F(LoanGroupsTest, NamesAreTypedOnTheLettersKeyboardAndAccountsOnTheNumberPad) {
+  auto form = openNewLoan();
+  ASSERT_TRUE(form);
+  auto editor = LoanGroupEditViewController::create();
+  LoanGroup group;
+  group.groupId = "1";
+  group.groupName = "房贷";
+  editor->setEditGroup(group);
+  push(editor);
+  settle();
+  using platform::ui::KeyboardType;
+  struct Case {
+    const char* field;
+    std::shared_ptr<FormField> shown;
+    KeyboardType keyboard;
+  };
+  for (const Case& c : {Case{"loan name", form->groupNameField(), KeyboardType::Default},
+                        Case{"borrower", form->accountNameField(), KeyboardType::Default},
+                        Case{"account", form->cardNoField(), KeyboardType::NumberPad},
+                        Case{"account again", form->reCardNoField(), KeyboardType::NumberPad},
+                        Case{"edited loan name", editor->groupNameField(), KeyboardType::Default}}) {
+    SCOPED_TRACE(c.field);
+    ASSERT_TRUE(c.shown);
+    EXPECT_EQ(c.shown->textField()->keyboardType(), c.keyboard);
+  }
+}
+
 TEST_F(LoanGroupsTest, TheLoanAccountIsShownInFoursEditedAsDigitsAndSentAsDigits) {
   auto form = openNewLoan();
   ASSERT_TRUE(form);
