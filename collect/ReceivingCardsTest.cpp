@@ -296,10 +296,15 @@ TEST(ReceiptTextsTest, LinesOfARecordAndOfAReceiptThatHasNotArrived) {
     trade.remark = r.remark;
     EXPECT_EQ(RecoderCell::getSubAccount(trade), r.line) << r.remark;
   }
-  // Times: only digits are one; the list keeps the date alone.
-  EXPECT_EQ(RecoderDetailViewController::tradeTime("abc", true), "");
-  EXPECT_EQ(RecoderDetailViewController::tradeTime("", false), "");
+  // Times: only a number is one, a float the moment it states; the list keeps the date alone.
+  for (const char* notATime : {"abc", "", "1.37E12x", "-1.0", "1e300", "nan"}) {
+    EXPECT_EQ(RecoderDetailViewController::tradeTime(notATime, true), "") << notATime;
+  }
   EXPECT_EQ(platform::u16len(RecoderDetailViewController::tradeTime("1765432100000", false)), 17u);
+  for (const char* floatTime : {"1.7654321E12", "1765432100000.0"}) {
+    EXPECT_EQ(RecoderDetailViewController::tradeTime(floatTime, true),
+              RecoderDetailViewController::tradeTime("1765432100000", true)) << floatTime;
+  }
 
   trade.dealAmount = "100.00";
   trade.handlingCharge = "2.50";
