@@ -481,6 +481,24 @@ TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullCho
   EXPECT_EQ(server->brokenLastLines({"DYTransferViewController getBankListForPay"}), std::vector<std::string>{});
 }
 
+// A caller with more accounts than the picker's panel shows at once scrolls to the last one.
+TEST_F(BankAppScreensTest, TheRegionalAccountPickerReachesEveryAccount) {
+  Json cards = Json::array();
+  for (int i = 1; i <= 7; ++i) cards.push_back("622202000000000" + std::to_string(i));
+  auto screen = DYTransferViewController::create();
+  screen->setParamsEntity(regionalCall(cards));
+  push(screen);
+  ASSERT_TRUE(awaitReply([&] { return screen->isSelectBank() && !spinnerShown(); }));
+  settle();
+  ASSERT_TRUE(inspector().tapCellWithText(Strings::localized("PayeeAccount2")).isOk());
+  ASSERT_TRUE(screen->isPickerShown());
+  const auto chosen = inspector().tap("6222 02 **** 0007");
+  ASSERT_TRUE(chosen.isOk()) << chosen.message();
+  EXPECT_FALSE(screen->isPickerShown());
+  EXPECT_EQ(screen->bankAccount(), "6222020000000007");
+  EXPECT_EQ(screen->accountField()->textField()->text(), "6222 02 **** 0007");
+}
+
 // The regional bank is fixed and so is the mode the form picks first: once the bank has come, its
 // modes take the note's place, and no row but the account's answers a tap.
 TEST_F(BankAppScreensTest, TheRegionalTransferKeepsTheFirstModeAndHasNoNoteOnceTheBankHasCome) {
