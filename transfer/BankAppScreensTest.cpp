@@ -371,7 +371,7 @@ TEST_F(BankAppScreensTest, TheOpeningsCardFieldsAreEditedAgainWithoutTheirGroupi
   }
 }
 
-TEST_F(BankAppScreensTest, TheOpeningsIntroStandsTwentyPointsInAboveTheRows) {
+TEST_F(BankAppScreensTest, TheOpeningsIntroStandsTwentyPointsInAboveRowsOfFiftyPoints) {
   openCardList();
   ASSERT_TRUE(inspector().tap("大额转账业务开通").isOk());
   ASSERT_TRUE(awaitTop<CMBLimitServiceOpenViewController>());
@@ -384,6 +384,10 @@ TEST_F(BankAppScreensTest, TheOpeningsIntroStandsTwentyPointsInAboveTheRows) {
   const auto captionAt = caption->convertToWindow(platform::ui::Point{0, 0});
   EXPECT_EQ(introAt.x, 20);
   EXPECT_GE(captionAt.y, introAt.y + 35);
+  // Each of the four rows is 50 points high.
+  auto name = inspector().byText("开户姓名");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->convertToWindow(platform::ui::Point{0, 0}).y - captionAt.y, 150);
 }
 
 TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCardIsOpened) {
