@@ -322,7 +322,22 @@ TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServer
   platform::RunLoop::main().advance(2.1);
   EXPECT_TRUE(form->bankAccountTf()->textField()->isFirstResponder());
 
-  // A card number that passes the check digit.
+  // A card of another bank than the one chosen is refused by the card's check: nothing is opened.
+  const std::string otherBanks = "6217001234567890122";
+  ASSERT_NO_FATAL_FAILURE(type(*form->bankAccountTf(), otherBanks));
+  ASSERT_NO_FATAL_FAILURE(type(*form->reBankAccountTf(), otherBanks));
+  ASSERT_NO_FATAL_FAILURE(type(*form->accountNameTf(), "王五"));
+  form->closeKeyboards();
+  platform::RunLoop::main().advance(3);
+  const size_t opensBefore = calls("queryTrans");
+  ASSERT_TRUE(form->nextButton()->tap());
+  ASSERT_TRUE(awaitReply([&] { return calls("getbankByCardNo") == 1u && !spinnerShown(); }));
+  EXPECT_EQ(prompt(), "卡号与所选银行不符");
+  EXPECT_EQ(calls("queryTrans"), opensBefore);
+  EXPECT_TRUE(bankApp().cards[kCustomer].empty());
+  platform::RunLoop::main().advance(3);
+
+  // A card number of the bank that passes the check digit.
   const std::string pan = "6222021234567890128";
   ASSERT_NO_FATAL_FAILURE(type(*form->bankAccountTf(), pan));
   ASSERT_NO_FATAL_FAILURE(type(*form->reBankAccountTf(), pan));
@@ -338,7 +353,7 @@ TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServer
   EXPECT_EQ(cards()[0].name, "王 五&");
   EXPECT_EQ(cards()[0].bankName, "中国工商银行");
   EXPECT_EQ(cards()[0].pan, pan);
-  EXPECT_EQ(calls("getbankByCardNo"), 1u);
+  EXPECT_EQ(calls("getbankByCardNo"), 2u);
   // The server's own words for the opening (the stand-in's "成功"), not the client's "OK".
   EXPECT_TRUE(pump([&] { return prompt() == std::optional<std::string>("成功"); }, 1)) << prompt().value_or("(none)");
   ASSERT_TRUE(pump([&] { return top() == list; }, 3));

@@ -306,6 +306,10 @@ void addRepayRoutes(MainApiStandin& server) {
     const std::string card = call.segments().size() > 1 ? call.segments()[1] : "";
     const RepayState::Bin* bin = isCardNumber(card) ? binOf(state, card) : nullptr;
     if (!bin) return call.error(MainApiStandin::kNotFound, "未知卡号");
+    // Asked with a bank, the query checks that the card is of that bank.
+    if (auto bank = call.field("bankCode_tl"); bank && !bank->empty() && *bank != bin->bankCode) {
+      return call.error(MainApiStandin::kBadRequest, "卡号与所选银行不符");
+    }
     return call.ok(Json::object({{"bankCode", bin->bankCode}, {"bankName", bin->bankName}, {"cardType", bin->cardType},
                                  {"cardName", bin->cardType == "0002" ? "信用卡" : "借记卡"}}));
   });
