@@ -301,6 +301,24 @@ TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingIsSentAtOnceThenRe
   EXPECT_EQ(server->brokenLastLines({"CMBLimitApplyServiceViewController queryTrans@M50030", "CMBLimitApplyServiceViewController queryTrans@M30030"}), std::vector<std::string>{});
 }
 
+// A list page whose data is no page (a list, a text) is told as the data error, not shown as an
+// empty list.
+TEST_F(BankAppScreensTest, ACardListPageOfAnotherShapeIsToldAsADataError) {
+  addCard("6222000000000001", "1");
+  auto list = openCardList();
+  ASSERT_EQ(list->accountArr().size(), 1u);
+  for (const Json& data : {Json::array({"6222000000000001||王五||中国建设银行||1"}), Json("6222000000000001")}) {
+    SCOPED_TRACE(data.dump());
+    platform::RunLoop::main().advance(3);
+    server->script("queryTrans", Scripted::success(data), 1);
+    const size_t before = calls("queryTrans");
+    list->newRefreshList();
+    ASSERT_TRUE(awaitReply([&] { return calls("queryTrans") > before && !spinnerShown(); }));
+    EXPECT_EQ(prompt(), Strings::localized("Error_Data"));
+    EXPECT_TRUE(list->accountArr().empty());
+  }
+}
+
 TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServersWordsBeforeGoingBack) {
   auto list = openCardList();
   ASSERT_TRUE(inspector().tap("大额转账业务开通").isOk());
