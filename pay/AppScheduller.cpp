@@ -28,6 +28,10 @@ constexpr std::string_view kTag = "AppScheduller";
 struct SchedullerState {
   std::recursive_mutex mutex;
   std::shared_ptr<AppScheduller> current;
+  // The handler of the call being served: the last that began serving. A URL that no handler
+  // takes replaces the current handler, but the call served goes on (its replies, its login, its
+  // give-up alert); only the next call that a handler takes ends it.
+  std::shared_ptr<AppScheduller> served;
   std::map<std::string, AppSchedullerManager::HandlerClass> registered;
   std::function<void(int)> exitProcess = [](int code) {
     platform::UserDefaults::standard().synchronize();
@@ -75,10 +79,20 @@ void AppScheduller::replaceShared(std::shared_ptr<AppScheduller> handler) {
 
 void AppScheduller::setProcessExit(std::function<void(int)> exit) { state().exitProcess = std::move(exit); }
 
+std::shared_ptr<AppScheduller> AppScheduller::servedAppScheduller() {
+  auto& s = state();
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
+  return s.served;
+}
+
 bool AppScheduller::isCurrent() const {
   auto& s = state();
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
-  return s.current.get() == this;
+  if (s.served.get() == this) return true;
+  // Outside a call (none served yet, or the one served answered), the handler in the slot acts
+  // (one that refused its URL answers its caller through its alert).
+  const bool serving = s.served && s.served->isOtherAppLaunching_ && !s.served->answered_;
+  return !serving && s.current.get() == this;
 }
 
 // --- reading the URL ------------------------------------------------------------------------------
@@ -108,6 +122,11 @@ void AppScheduller::popHome(bool animated) {
 }
 
 void AppScheduller::scheduling() {
+  {
+    auto& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.served = self();
+  }
   isOtherAppLaunching_ = true;
   answered_ = false;
   platform::ui::AlertView::dismissAll();

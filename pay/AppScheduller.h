@@ -44,6 +44,12 @@ class AppScheduller : public platform::ui::AlertViewDelegate, public std::enable
 
   // The current handler; a plain AppScheduller when the slot is empty.
   static std::shared_ptr<AppScheduller> sharedAppScheduller();
+  // The handler of the call being served (the last that began serving), nothing before the first.
+  static std::shared_ptr<AppScheduller> servedAppScheduller();
+  // Whether this handler serves the call in hand (or, while no call is served, is the current
+  // one): a replaced handler's late replies and alerts act no more once another call has begun,
+  // but a URL no handler took ends nothing.
+  bool isCurrent() const;
   // The current handler made to be a T (replaced by a new T when it is not one), with its url.
   template <class T>
   static std::shared_ptr<T> adpateSharedAppSchedullerWithUrl(const std::optional<std::string>& url) {
@@ -116,9 +122,6 @@ class AppScheduller : public platform::ui::AlertViewDelegate, public std::enable
   // Marks the call as answered; false when it had been already (the caller then only goes home).
   bool beginAnswer();
   void setIsOtherAppLaunching(bool on) { isOtherAppLaunching_ = on; }
-  // Whether this handler is the current one (a replaced handler's late replies and alerts act
-  // no more).
-  bool isCurrent() const;
   // A login screen pushed on the application's stack, its back button returning to the caller and
   // a successful login running then.
   void pushLoginScreen(bool animated, std::function<void()> then);

@@ -254,6 +254,42 @@ TEST_F(BankAppCallTest, AnUnknownFunctionGivesUpAndTheReaderPurchaseKeepsTheLogi
   EXPECT_EQ(User::currentUser().loginName(), "13900000009");
 }
 
+// Another app's URL that no handler takes does not end the bank's call: the waiting screen, which
+// has no back button, still goes on to the business, the login still binds, and the give-up alert
+// still returns to the bank.
+TEST_F(BankAppCallTest, ACallGoesOnAfterAnotherAppsUrlWasRefused) {
+  const std::string refused = "nvx://callIdentifier=com.other.bank&message=e30%3D";
+  bindCustomer();
+  {
+    SCOPED_TRACE("while the give-up alert is up");
+    ASSERT_TRUE(call(function("99")));
+    ASSERT_TRUE(awaitAlert());
+    ASSERT_FALSE(call(refused));
+    const size_t before = opened().size();
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    EXPECT_EQ(openedSince(before), std::vector<std::string>{kReturnUrl});
+  }
+  {
+    SCOPED_TRACE("while the waiting screen waits");
+    ASSERT_TRUE(call(function("2")));
+    ASSERT_FALSE(call(refused));
+    EXPECT_TRUE(awaitTop<CMBTransferViewController>());
+  }
+  {
+    SCOPED_TRACE("while the login is asked");
+    User::currentUser().outOfLogin();
+    {
+      auto lock = server->lock();
+      server->feature<standin::PartnerState>().bindings.clear();
+    }
+    ASSERT_TRUE(call(function("3")));
+    ASSERT_TRUE(pump([&] { return !logins.empty() && top() == logins.back(); }, 5));
+    ASSERT_FALSE(call(refused));
+    logins.back()->logIn(kLoginName, kUserToken);
+    EXPECT_TRUE(awaitTop<CMBSwipeTransferViewController>());
+  }
+}
+
 TEST_F(BankAppCallTest, ASecondCallStartsAgainFromHome) {
   bindCustomer();
   ASSERT_TRUE(call(function("2")));

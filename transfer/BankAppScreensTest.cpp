@@ -301,6 +301,24 @@ TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingIsSentAtOnceThenRe
   EXPECT_EQ(server->brokenLastLines({"CMBLimitApplyServiceViewController queryTrans@M50030", "CMBLimitApplyServiceViewController queryTrans@M30030"}), std::vector<std::string>{});
 }
 
+// A list page whose data is no page (a list, a text) is told as the data error, not shown as an
+// empty list.
+TEST_F(BankAppScreensTest, ACardListPageOfAnotherShapeIsToldAsADataError) {
+  addCard("6222000000000001", "1");
+  auto list = openCardList();
+  ASSERT_EQ(list->accountArr().size(), 1u);
+  for (const Json& data : {Json::array({"6222000000000001||王五||中国建设银行||1"}), Json("6222000000000001")}) {
+    SCOPED_TRACE(data.dump());
+    platform::RunLoop::main().advance(3);
+    server->script("queryTrans", Scripted::success(data), 1);
+    const size_t before = calls("queryTrans");
+    list->newRefreshList();
+    ASSERT_TRUE(awaitReply([&] { return calls("queryTrans") > before && !spinnerShown(); }));
+    EXPECT_EQ(prompt(), Strings::localized("Error_Data"));
+    EXPECT_TRUE(list->accountArr().empty());
+  }
+}
+
 TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServersWordsBeforeGoingBack) {
   auto list = openCardList();
   ASSERT_TRUE(inspector().tap("大额转账业务开通").isOk());
@@ -322,7 +340,22 @@ TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServer
   platform::RunLoop::main().advance(2.1);
   EXPECT_TRUE(form->bankAccountTf()->textField()->isFirstResponder());
 
-  // A card number that passes the check digit.
+  // A card of another bank than the one chosen is refused by the card's check: nothing is opened.
+  const std::string otherBanks = "6217001234567890122";
+  ASSERT_NO_FATAL_FAILURE(type(*form->bankAccountTf(), otherBanks));
+  ASSERT_NO_FATAL_FAILURE(type(*form->reBankAccountTf(), otherBanks));
+  ASSERT_NO_FATAL_FAILURE(type(*form->accountNameTf(), "王五"));
+  form->closeKeyboards();
+  platform::RunLoop::main().advance(3);
+  const size_t opensBefore = calls("queryTrans");
+  ASSERT_TRUE(form->nextButton()->tap());
+  ASSERT_TRUE(awaitReply([&] { return calls("getbankByCardNo") == 1u && !spinnerShown(); }));
+  EXPECT_EQ(prompt(), "卡号与所选银行不符");
+  EXPECT_EQ(calls("queryTrans"), opensBefore);
+  EXPECT_TRUE(bankApp().cards[kCustomer].empty());
+  platform::RunLoop::main().advance(3);
+
+  // A card number of the bank that passes the check digit.
   const std::string pan = "6222021234567890128";
   ASSERT_NO_FATAL_FAILURE(type(*form->bankAccountTf(), pan));
   ASSERT_NO_FATAL_FAILURE(type(*form->reBankAccountTf(), pan));
@@ -338,7 +371,7 @@ TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServer
   EXPECT_EQ(cards()[0].name, "王 五&");
   EXPECT_EQ(cards()[0].bankName, "中国工商银行");
   EXPECT_EQ(cards()[0].pan, pan);
-  EXPECT_EQ(calls("getbankByCardNo"), 1u);
+  EXPECT_EQ(calls("getbankByCardNo"), 2u);
   // The server's own words for the opening (the stand-in's "成功"), not the client's "OK".
   EXPECT_TRUE(pump([&] { return prompt() == std::optional<std::string>("成功"); }, 1)) << prompt().value_or("(none)");
   ASSERT_TRUE(pump([&] { return top() == list; }, 3));
@@ -371,7 +404,7 @@ TEST_F(BankAppScreensTest, TheOpeningsCardFieldsAreEditedAgainWithoutTheirGroupi
   }
 }
 
-TEST_F(BankAppScreensTest, TheOpeningsIntroStandsTwentyPointsInAboveTheRows) {
+TEST_F(BankAppScreensTest, TheOpeningsIntroStandsTwentyPointsInAboveRowsOfFiftyPoints) {
   openCardList();
   ASSERT_TRUE(inspector().tap("大额转账业务开通").isOk());
   ASSERT_TRUE(awaitTop<CMBLimitServiceOpenViewController>());
@@ -384,6 +417,10 @@ TEST_F(BankAppScreensTest, TheOpeningsIntroStandsTwentyPointsInAboveTheRows) {
   const auto captionAt = caption->convertToWindow(platform::ui::Point{0, 0});
   EXPECT_EQ(introAt.x, 20);
   EXPECT_GE(captionAt.y, introAt.y + 35);
+  // Each of the four rows is 50 points high.
+  auto name = inspector().byText("开户姓名");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->convertToWindow(platform::ui::Point{0, 0}).y - captionAt.y, 150);
 }
 
 TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCardIsOpened) {
@@ -479,6 +516,24 @@ TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullCho
   EXPECT_EQ(page->initInfo().bkcustid, "DYU1");
   // Each request in its own screen's shape, which the server cannot tell from another screen's of the method.
   EXPECT_EQ(server->brokenLastLines({"DYTransferViewController getBankListForPay"}), std::vector<std::string>{});
+}
+
+// A caller with more accounts than the picker's panel shows at once scrolls to the last one.
+TEST_F(BankAppScreensTest, TheRegionalAccountPickerReachesEveryAccount) {
+  Json cards = Json::array();
+  for (int i = 1; i <= 7; ++i) cards.push_back("622202000000000" + std::to_string(i));
+  auto screen = DYTransferViewController::create();
+  screen->setParamsEntity(regionalCall(cards));
+  push(screen);
+  ASSERT_TRUE(awaitReply([&] { return screen->isSelectBank() && !spinnerShown(); }));
+  settle();
+  ASSERT_TRUE(inspector().tapCellWithText(Strings::localized("PayeeAccount2")).isOk());
+  ASSERT_TRUE(screen->isPickerShown());
+  const auto chosen = inspector().tap("6222 02 **** 0007");
+  ASSERT_TRUE(chosen.isOk()) << chosen.message();
+  EXPECT_FALSE(screen->isPickerShown());
+  EXPECT_EQ(screen->bankAccount(), "6222020000000007");
+  EXPECT_EQ(screen->accountField()->textField()->text(), "6222 02 **** 0007");
 }
 
 // The regional bank is fixed and so is the mode the form picks first: once the bank has come, its

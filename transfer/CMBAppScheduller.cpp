@@ -29,7 +29,7 @@ std::string reasonOf(const Reply<T>& reply) {
 
 std::shared_ptr<CMBAppScheduller> current(const std::weak_ptr<AppScheduller>& weak) {
   auto handler = std::dynamic_pointer_cast<CMBAppScheduller>(weak.lock());
-  if (!handler || handler != AppScheduller::sharedAppScheduller()) return nullptr;
+  if (!handler || !handler->isCurrent()) return nullptr;
   return handler;
 }
 

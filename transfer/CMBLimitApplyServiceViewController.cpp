@@ -119,6 +119,11 @@ void CMBLimitApplyServiceViewController::loadPage() {
                                               me->endLoading();
                                               return;
                                             }
+                                            if (!reply.data().isPage) {
+                                              HudExt::prompt(platform::Strings::localized("Error_Data"));
+                                              me->endLoading();
+                                              return;
+                                            }
                                             const QueryTrans& page = reply.data().trans;
                                             const size_t before = me->accountArr_.size();
                                             me->paging_.keep(page);

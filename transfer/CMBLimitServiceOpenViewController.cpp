@@ -19,6 +19,7 @@ namespace {
 using platform::ui::Rect;
 
 constexpr Rect kOpenFieldFrame{110, 8, 190, 30};
+constexpr double kRowHeight = 50;
 
 bool isBlankText(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
@@ -58,10 +59,10 @@ std::vector<FormSection> CMBLimitServiceOpenViewController::formSections() {
   FormSection section;
   section.rows.push_back({.label = "转出银行", .labelFrame = {20, 7, 120, 30}, .field = bankNameTf_, .onSelect = [weak] {
                             if (auto me = weak.lock()) me->chooseBank();
-                          }});
-  section.rows.push_back({.label = "转出卡卡号", .labelFrame = {20, 7, 120, 30}, .field = bankAccountTf_});
-  section.rows.push_back({.label = "转出卡卡号", .labelFrame = {20, 7, 120, 30}, .field = reBankAccountTf_});
-  section.rows.push_back({.label = "开户姓名", .labelFrame = {20, 7, 120, 30}, .field = accountNameTf_});
+                          }, .height = kRowHeight});
+  section.rows.push_back({.label = "转出卡卡号", .labelFrame = {20, 7, 120, 30}, .field = bankAccountTf_, .height = kRowHeight});
+  section.rows.push_back({.label = "转出卡卡号", .labelFrame = {20, 7, 120, 30}, .field = reBankAccountTf_, .height = kRowHeight});
+  section.rows.push_back({.label = "开户姓名", .labelFrame = {20, 7, 120, 30}, .field = accountNameTf_, .height = kRowHeight});
   return {section};
 }
 

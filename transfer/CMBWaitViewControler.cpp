@@ -26,7 +26,7 @@ void CMBWaitViewControler::viewDidLoad() {
 }
 
 void CMBWaitViewControler::push() {
-  if (auto handler = std::dynamic_pointer_cast<CMBAppScheduller>(AppScheduller::sharedAppScheduller())) {
+  if (auto handler = std::dynamic_pointer_cast<CMBAppScheduller>(AppScheduller::servedAppScheduller())) {
     handler->schedulForNetWork();
   }
 }

@@ -1,5 +1,5 @@
 // The waiting screen of a bank-app call: "正在处理您的请求，请稍候。" under the indicator "处理中";
-// a second later it has the shared handler check the call. It has no back button: the call leaves
+// a second later it has the handler of the call served check it. It has no back button: the call leaves
 // it through the business screen or the give-up alert.
 #pragma once
 #include <memory>

@@ -6,10 +6,13 @@
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
+#include "platform/ui/ScrollView.h"
 
 namespace nvx {
 
 namespace {
+
+constexpr double kRowHeight = 44;
 
 // A number too short to mask is not shown at all, never whole.
 std::string masked(const std::optional<std::string>& account) {
@@ -82,14 +85,18 @@ void DYTransferViewController::creatAccountView() {
   accountView_ = platform::ui::View::create(kPanelFrame);
   accountView_->setBackgroundColor(platform::ui::Color{1, 1, 1, 1});
   accountView_->setAlpha(0);
+  // The rows scroll inside the panel: a caller may have more accounts than it shows at once.
+  auto list = platform::ui::ScrollView::create(platform::ui::Rect{10, 0, 220, kPanelFrame.height});
+  list->setContentSize({220, kRowHeight * static_cast<double>(accountArr_.size())});
   for (size_t i = 0; i < accountArr_.size(); ++i) {
-    auto row = ButtonExt::buttonWithFrame(platform::ui::Rect{10, 44.0 * static_cast<double>(i), 220, 44},
+    auto row = ButtonExt::buttonWithFrame(platform::ui::Rect{0, kRowHeight * static_cast<double>(i), 220, kRowHeight},
                                           masked(accountArr_[i]), platform::ui::Color{0, 0, 0, 1}, 16, this,
                                           [weak, i](platform::ui::Control&) {
                                             if (auto me = weak.lock()) me->chooseAccount(i);
                                           });
-    accountView_->addSubview(row);
+    list->addSubview(row);
   }
+  accountView_->addSubview(list);
   view()->addSubview(accountView_);
 }
 

@@ -397,7 +397,7 @@ namespace {
 
 Reply<PartnerAnswer> partnerAnswerOf(Reply<Json> reply, std::string serverText) {
   return withData<PartnerAnswer>(std::move(reply), [&serverText](const Json& data) {
-    return PartnerAnswer{QueryTrans::initWithJson(data), std::move(serverText)};
+    return PartnerAnswer{QueryTrans::initWithJson(data), std::move(serverText), data.is_object()};
   });
 }
 

@@ -62,6 +62,8 @@ struct LargeTransferThreshold {
 struct PartnerAnswer {
   QueryTrans trans;
   std::string serverText;
+  // Whether the data was an object: only then is it a page of the list.
+  bool isPage = false;
 };
 
 class TransferOperations {
