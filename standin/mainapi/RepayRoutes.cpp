@@ -1,8 +1,11 @@
 #include "standin/mainapi/RepayRoutes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <regex>
 
+#include "platform/foundation/Clock.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/TransferRoutes.h"
@@ -378,6 +381,14 @@ void stockSimulatedRepayments(MainApiStandin& server) {
   auto lock = server.lock();
   auto& state = server.feature<RepayState>();
   state.swipeFeeFen = 150;
+  // A repayment made now reaches the card the next day, as the service tells its users.
+  const std::time_t tomorrow =
+      std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+          platform::clock().wallNow() + std::chrono::hours(24)));
+  std::tm local{};
+  localtime_r(&tomorrow, &local);
+  char date[16];
+  if (std::strftime(date, sizeof date, "%Y-%m-%d", &local) > 0) state.repaydate = date;
   state.bins["625900"] = {"03080000", "招商银行", "0002"};
   const std::string debit(RepayState::kSigningDebitPan);
   state.realname[debit] = "1";
