@@ -267,6 +267,9 @@ TEST_F(MallProductPageTest, TheViewerStartsAtTheTappedPictureOrItsLast) {
     auto viewer = std::dynamic_pointer_cast<MallLargeImagesViewController>(navigation->topViewController());
     ASSERT_TRUE(viewer && viewer->largeScrollView()) << tapped;
     EXPECT_EQ(viewer->largeScrollView()->contentOffset().x, shownX) << tapped;
+    // A finger's drag of part of a picture comes to rest on a whole picture.
+    viewer->largeScrollView()->scrollBy(shownX > 0 ? -100 : 100, 0);
+    EXPECT_EQ(viewer->largeScrollView()->contentOffset().x, shownX) << tapped;
     page->dismissModal(false);
     settle();
   }
