@@ -113,6 +113,22 @@ TEST_F(MallAreaListsTest, TheWeeklySpecialsPageByEightAndStopAfterAShortPage) {
   EXPECT_EQ(mallCalls("pageHomeList"), 2u) << "no page after a short one";
 }
 
+// Each list reaches the bottom of the page under the navigation bar, leaving no band below it
+// and no row beneath the screen's edge.
+TEST_F(MallAreaListsTest, EachListFillsThePageDownToTheScreensEdge) {
+  auto expectFills = [](MallListViewController& list) {
+    EXPECT_EQ(list.tableview()->frame().y, 0) << list.className();
+    EXPECT_EQ(list.tableview()->frame().height, list.view()->bounds().height) << list.className();
+  };
+  auto week = openList(WeekCouponViewController::create());
+  expectFills(*week);
+  tapRow(week, 0, true);
+  auto subject = std::dynamic_pointer_cast<ThemeViewController>(top());
+  ASSERT_TRUE(subject);
+  expectFills(*subject);
+  expectFills(*openList(VornAreaViewController::create()));
+}
+
 TEST_F(MallAreaListsTest, AnOfferStillToComeIsGreyedAndOpensNothingButIsRecorded) {
   auto week = openList(WeekCouponViewController::create());
   auto coming = std::dynamic_pointer_cast<CoupouCell>(week->tableview()->cellForRow({0, 1}));

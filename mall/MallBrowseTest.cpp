@@ -70,6 +70,15 @@ class MallBrowseTest : public testing::MallScreenFixture {
       c.subjects = {Json::object({{"id", "301"}, {"type", "1"}, {"image", pic("50x20.png")}, {"title", "A"}})};
     });
   }
+  // Drags the mall home's list more than a pull past its end and waits until the next page is asked for.
+  void pullForNextPage(MallIndexViewController& home) {
+    const size_t asked = mallCalls("productList");
+    auto& table = *home.mallTableView();
+    home.scrollViewWillBeginDragging();
+    table.setContentOffset({0, table.contentSize().height - table.frame().height + 60});
+    home.scrollViewDidEndDragging();
+    ASSERT_TRUE(awaitReply([&] { return mallCalls("productList") > asked; }));
+  }
   size_t pictureCalls() const {
     size_t n = 0;
     for (const auto& r : mall->http().requests()) n += r.path.starts_with("/pic/");
@@ -257,6 +266,9 @@ TEST_F(MallProductPageTest, TheViewerStartsAtTheTappedPictureOrItsLast) {
     ASSERT_TRUE(navigation) << tapped;
     auto viewer = std::dynamic_pointer_cast<MallLargeImagesViewController>(navigation->topViewController());
     ASSERT_TRUE(viewer && viewer->largeScrollView()) << tapped;
+    EXPECT_EQ(viewer->largeScrollView()->contentOffset().x, shownX) << tapped;
+    // A finger's drag of part of a picture comes to rest on a whole picture.
+    viewer->largeScrollView()->scrollBy(shownX > 0 ? -100 : 100, 0);
     EXPECT_EQ(viewer->largeScrollView()->contentOffset().x, shownX) << tapped;
     page->dismissModal(false);
     settle();
@@ -450,14 +462,7 @@ TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {
   stockTwelveProducts();
   auto home = show(MallIndexViewController::create());
   ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 8u && !spinnerShown(); }));
-  auto& table = *home->mallTableView();
-  auto pull = [&] {
-    const size_t asked = mallCalls("productList");
-    home->scrollViewWillBeginDragging();
-    table.setContentOffset({0, table.contentSize().height - table.frame().height + 60});
-    home->scrollViewDidEndDragging();
-    ASSERT_TRUE(awaitReply([&] { return mallCalls("productList") > asked; }));
-  };
+  auto pull = [&] { pullForNextPage(*home); };
 
   for (const bool lost : {false, true}) {
     if (lost) mall->scriptStatus("productList", 503);
@@ -473,6 +478,49 @@ TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {
   EXPECT_NE(lastMallRequest().query.find("pageIndex=2&pageSize=8"), std::string::npos)
       << "the failed page again, not the one after it: " << lastMallRequest().query;
   ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 12u; }));
+}
+
+// A page answered "0000" with no list (no data, an empty text, an object) is a page the mall
+// answered: nothing is added and nothing is said, the loading footer goes, the count of the page
+// before stays, and the next pull asks for the page after it.
+TEST_F(MallBrowseTest, APageAnsweredWithoutAListAddsNothingAndSaysNothing) {
+  const struct {
+    const char* name;
+    standin::MallStandin::Answer answer;
+  } cases[] = {
+      {"no data", {"0000", "OK", nullptr}},
+      {"an empty text", standin::MallStandin::Answer::ok("")},
+      {"an object", standin::MallStandin::Answer::ok(Json::object({{"id", "300"}}))},
+  };
+  stockTwelveProducts();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json eight = Json::array();
+    for (int i = 0; i < 8; ++i) eight.push_back(standin::MallStandin::makeProduct(std::to_string(300 + i), "商品", 100 + i));
+    mall->addRoute("productList", [answer = c.answer, eight](const standin::HttpStandin::Request& r) {
+      if (r.query.find("pageIndex=2&") != std::string::npos) return answer;
+      return standin::MallStandin::Answer::ok(eight);
+    });
+    auto home = show(MallIndexViewController::create());
+    ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 8u && !spinnerShown(); }));
+    auto& table = *home->mallTableView();
+    auto pull = [&] {
+      pullForNextPage(*home);
+      ASSERT_TRUE(awaitReply([&] { return !spinnerShown(); }));
+      platform::RunLoop::main().runUntilIdle();
+    };
+    pull();
+    EXPECT_EQ(prompt(), std::nullopt);
+    EXPECT_EQ(home->productArray().size(), 8u);
+    EXPECT_EQ(home->refrushCount(), 8);
+    ASSERT_TRUE(table.tableFooterView());
+    EXPECT_TRUE(table.tableFooterView()->isHidden());
+    pull();
+    EXPECT_NE(lastMallRequest().query.find("pageIndex=3&pageSize=8"), std::string::npos) << lastMallRequest().query;
+    ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 16u; }));
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 // Each page of a product list covers the navigation view with a spinner from its request to its

@@ -159,7 +159,7 @@ void MallIndexViewController::getProductList() {
   // or with this screen when the screen is released first.
   std::weak_ptr<platform::ui::Hud> spinner;
   if (auto navigation = navigationController()) spinner = platform::ui::Hud::showOn(*navigation->view(), true, *this);
-  MallOperations::productList(startPage_, kPageSize, [weak, spinner](Reply<Json> reply) {
+  MallOperations::productPage(startPage_, kPageSize, [weak, spinner](Reply<Json> reply) {
     if (auto shown = spinner.lock()) shown->hide(true);
     auto self = weak.lock();
     if (!self) return;
@@ -173,6 +173,8 @@ void MallIndexViewController::getProductList() {
       }
       return;
     }
+    // A "0000" answer without a list adds nothing and says nothing: the page was answered, and
+    // the next pull asks for the one after it.
     const Json& list = reply.data();
     if (list.is_array()) {
       self->refrushCount_ = static_cast<int>(list.size());

@@ -1,11 +1,14 @@
 #include "mall/MallListViewController.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Strings.h"
 #include "app/ui/CachedDownload.h"
 #include "mall/MallProductFetch.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
@@ -25,7 +28,10 @@ std::shared_ptr<platform::ui::Label> listFooterLabel(std::string text) {
 void MallListViewController::makeTable(double heightCut, double rowHeight) {
   rowHeight_ = rowHeight;
   const auto bounds = view()->bounds();
-  tableview_ = platform::ui::TableView::create({0, 0, bounds.width, bounds.height - heightCut});
+  // The screen less the bars above the page, never past the page's own bottom edge, where its
+  // last rows could not be scrolled into view.
+  const double height = std::min(platform::ui::Screen::bounds().height - heightCut, bounds.height);
+  tableview_ = platform::ui::TableView::create({0, 0, bounds.width, height});
   auto self = platform::sharedSelf(this);
   tableview_->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
   tableview_->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));

@@ -38,7 +38,8 @@ class MallListViewController : public NVXViewController,
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override { return rowHeight_; }
 
  protected:
-  // The list over the screen's width and its height less heightCut, rows rowHeight high.
+  // The list over the page's width and the screen's height less heightCut (at most the page's
+  // height), rows rowHeight high.
   void makeTable(double heightCut, double rowHeight);
   // Asks for the next page (the loading footer spins meanwhile).
   virtual void requestNextPage() = 0;

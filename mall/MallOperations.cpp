@@ -341,14 +341,24 @@ Reply<Json> MallOperations::productSynchronously(const std::string& productId, c
       .callSynchronously<Json>(readData);
 }
 
+namespace {
+
+MainApiRequest productListRequest(int pageIndex, int pageSize) {
+  return mallGet("productList")
+      .query("listType", "0")
+      .query("screenSpecs", std::to_string(MallOperations::kScreenSpecs))
+      .query("pageIndex", std::to_string(pageIndex))
+      .query("pageSize", std::to_string(pageSize));
+}
+
+}  // namespace
+
 void MallOperations::productList(int pageIndex, int pageSize, ReplyCallback<Json> done) {
-  send<Json>(StringsTool::mallServerAddress(),
-             mallGet("productList")
-                 .query("listType", "0")
-                 .query("screenSpecs", std::to_string(kScreenSpecs))
-                 .query("pageIndex", std::to_string(pageIndex))
-                 .query("pageSize", std::to_string(pageSize)),
-             readList, std::move(done));
+  send<Json>(StringsTool::mallServerAddress(), productListRequest(pageIndex, pageSize), readList, std::move(done));
+}
+
+void MallOperations::productPage(int pageIndex, int pageSize, ReplyCallback<Json> done) {
+  send<Json>(StringsTool::mallServerAddress(), productListRequest(pageIndex, pageSize), readData, std::move(done));
 }
 
 namespace {

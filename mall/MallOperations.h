@@ -132,6 +132,9 @@ class MallOperations {
   static Reply<platform::Json> productSynchronously(const std::string& productId, const RequestSession& session);
   // "productList?listType=0&screenSpecs=4&pageIndex=&pageSize=": the list of products.
   static void productList(int pageIndex, int pageSize, ReplyCallback<platform::Json> done);
+  // The same page with "retData" as the mall sent it, whatever its type (null when none): a
+  // "0000" answer is a page answered even when it holds no list.
+  static void productPage(int pageIndex, int pageSize, ReplyCallback<platform::Json> done);
   // "productSku?pId=&skuids=" (30 s; the asking screen covers its navigation view meanwhile): the
   // SKU record. A record without "skuId" is a failed look-up.
   static void productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<platform::Json> done);

@@ -482,6 +482,9 @@ void MallLargeImagesViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   largeScrollView_ = std::make_shared<platform::ui::ScrollView>(Rect{0, 0, view()->bounds().width, view()->bounds().height - 20});
   largeScrollView_->setBackgroundColor(Color{10.0 / 255, 10.0 / 255, 10.0 / 255, 0.9});
+  largeScrollView_->setPagingEnabled(true);
+  largeScrollView_->setShowsHorizontalScrollIndicator(false);
+  largeScrollView_->setShowsVerticalScrollIndicator(false);
   largeScrollView_->setContentSize({320.0 * static_cast<double>(largeImagesArray_.size()), 416});
   auto weak = platform::weakSelf(this);
   for (size_t i = 0; i < largeImagesArray_.size(); ++i) {

@@ -621,6 +621,8 @@ TEST_F(CinemaHomeTest, TheFilmPagesActorsWrapToTwoLinesAtMostAndTheLinesBelowMov
   EXPECT_EQ(detail->runtimeLable()->frame().y, starring.y + starring.height);
   EXPECT_EQ(detail->showtimeLable()->text(), "2026-12-01");
   EXPECT_EQ(detail->introductionView()->text(), "第一段\n第二段");
+  // The synopsis is written white on the page's dark panel.
+  EXPECT_EQ(detail->introductionView()->textColor(), platform::ui::Color::white());
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ void DetailMovieViewController::viewDidLoad() {
   introductionView_ = platform::ui::TextView::create(Rect{44, 236, 230, SH - 338});
   introductionView_->setText(synopsis(filmItem_.filmDetailInfo));
   introductionView_->setEditable(false);
+  introductionView_->setTextColor(Color::white());
   introductionView_->setBackgroundColor(Color::clear());
   root->addSubview(introductionView_);
   auto frame = platform::ui::ImageView::create(Rect{20, 200, 280, SH - 280});
