@@ -11,6 +11,7 @@
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "net/ServerTextFailure.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -103,7 +104,9 @@ void SettingListViewController::loadIdentityState() {
   AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<account::UserIdentityInfo> reply) {
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
-      if (reply.isNotSent() || reply.isOutcomeUnknown()) self->showPrompt(kFetchFailed);
+      // A failed connection in the entry's own words; a reply that came and cannot be used (a
+      // gateway's page, a success without data) in the words that say what came.
+      if (ServerTextFailure::isConnectionFailure(reply)) self->showPrompt(kFetchFailed);
       else if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }

@@ -290,6 +290,37 @@ TEST_F(SettingsUpgradeTest, AnExpiredLoginOfTheApplicationIsToldOnceWithTheLogin
   }
 }
 
+// Only a user-data request that failed for its connection is told "获取个人用户信息失败"; a reply that
+// came and cannot be used is told in the reply reader's words, and the upgrade goes no further.
+TEST_F(SettingsUpgradeTest, AFailedUserDataRequestIsToldInItsOwnWords) {
+  struct Case {
+    Scripted reply;
+    std::optional<std::string> prompt;  // nothing: any words but the lost connection's
+  };
+  const Case cases[] = {
+      {Scripted::dropConnection(), Settings::kFetchFailed},
+      {Scripted::successWithoutData(), Strings::localized("ReturnDataIsNil")},
+      {Scripted::htmlErrorPage(502), std::nullopt},
+      {Scripted::error("5001", "资料维护中"), "资料维护中"},
+  };
+  setStates("PASS", "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt.value_or("a gateway's page"));
+    server->clearScripts();
+    server->script("getUserInfo", c.reply, 1);
+    startUpgrade();
+    ASSERT_TRUE(prompt());
+    if (c.prompt) {
+      EXPECT_EQ(*prompt(), *c.prompt);
+    } else {
+      EXPECT_NE(*prompt(), Settings::kFetchFailed);
+    }
+    EXPECT_EQ(calls("securityLevelUpQuery"), 0u);
+    EXPECT_EQ(top(), root);
+    settle(3);
+  }
+}
+
 TEST_F(SettingsUpgradeTest, QueryRepliesOfTheWrongShapeArePrompted) {
   struct Case {
     Scripted reply;
