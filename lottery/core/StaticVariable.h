@@ -64,11 +64,13 @@ class StaticVariable {
   void setFinalPassWord(std::optional<std::string> password) { finalPassWord_ = std::move(password); }
   // The lottery server's user id of the current lottery login; nothing = not logged in.
   const std::optional<std::string>& uid() const { return uid_; }
-  // A new uid, or none, ends the older interface's login: its password goes with it, so that it
-  // lives no longer than the login it was typed for (LandedView stores it after the uid).
+  // No uid (the lottery left or logged out) ends the older interface's login: its password goes
+  // with it, so that it lives no longer than the lottery session it was typed in. A re-login of
+  // the session (the account tab's, each time it shows) keeps it, or the bet list would stop
+  // asking for the balance (LandedView stores it after the uid).
   void setUid(std::optional<std::string> uid) {
+    if (!uid) passwordName_.reset();
     uid_ = std::move(uid);
-    passwordName_.reset();
   }
   // The outcome of the root's last login: "1" logged in, "0" refused.
   const std::optional<std::string>& count() const { return count_; }

@@ -390,8 +390,8 @@ TEST_F(ArrangeThreeTest, TheOrderArrivesWholeAndItsAnswersShow) {
 
 // The list asks the server for the balance each time it loads, with the older login's name and
 // password: after an order it shows what the server now holds, not what the login answered.
-// The password lives in memory only: no log line and no file holds it, and leaving the lottery
-// drops it with the login.
+// The password lives in memory only: no log line and no file holds it, a re-login of the session
+// keeps it, and leaving the lottery drops it with the login.
 TEST_F(ArrangeThreeTest, TheListShowsTheBalanceTheServerHoldsAfterAnOrder) {
   platform::log::Capture log;
   platform::log::setMinimumLevel(platform::log::Level::Debug);
@@ -415,6 +415,9 @@ TEST_F(ArrangeThreeTest, TheListShowsTheBalanceTheServerHoldsAfterAnOrder) {
   settle();
   ASSERT_EQ(older->balance(), "48.50");
 
+  // The session logs in again meanwhile (the account tab does each time it shows, with a uid of
+  // the lottery's own): the older login, and the balance asks, go on.
+  StaticVariable::shared().setUid(std::string("L20001"));
   fillBets(*screen);
   list = openList(*screen);
   EXPECT_EQ(older->logins().size(), 3u);
