@@ -204,6 +204,29 @@ TEST_F(ReceivableTemplateScreensTest, AListOfTheWrongShapeIsADataErrorAndKeepsWh
   idle();
   ASSERT_EQ(list->templates().size(), 1u);
   EXPECT_EQ(list->templates()[0].count, 0);
+
+  // A total kept in single precision by the server lists at the fen it shows; a total that is no
+  // number at all is still a damaged list.
+  server->script("getKTWTemplateList",
+                 Scripted::success(Json::object(
+                     {{"templateInfo", Json::array({Json::object({{"id", "T8"}, {"groupName", "x"},
+                                                                  {"totalAmount", 12.34000015258789}})})}})),
+                 1);
+  list->loadReceivableList();
+  idle();
+  ASSERT_EQ(list->templates().size(), 1u);
+  EXPECT_EQ(list->templates()[0].amountFen, 1234);
+  server->script("getKTWTemplateList",
+                 Scripted::success(Json::object(
+                     {{"templateInfo", Json::array({Json::object({{"id", "T7"}, {"groupName", "y"},
+                                                                  {"totalAmount", "abc"}})})}})),
+                 1);
+  settle();
+  list->loadReceivableList();
+  idle();
+  EXPECT_EQ(prompt(), L("Error_Data"));
+  ASSERT_EQ(list->templates().size(), 1u);
+  EXPECT_EQ(list->templates()[0].iid, "T8");
 }
 
 TEST_F(ReceivableTemplateScreensTest, TheRemarkFormPostsUpToFiveHundredCharactersAndLeavesAfterSuccess) {
