@@ -88,8 +88,10 @@ std::optional<ReceivableItemList> CollectOperations::readTemplates(const ServerR
     ReceivableItem item;
     item.iid = ktwText(element, "id");
     item.name = ktwText(element, "groupName");
+    // A default total is only shown and offered as a starting total: read to the fen it is shown
+    // at, so a total the server keeps in single precision lists as its amount.
     const Json* total = platform::json::member(element, "totalAmount");
-    auto fen = total && !total->is_null() ? collect_money::fenOfYuan(*total) : std::optional<int64_t>(0);
+    auto fen = total && !total->is_null() ? collect_money::shownFenOfYuan(*total) : std::optional<int64_t>(0);
     if (!fen) return std::nullopt;
     item.amountFen = *fen;
     auto count = platform::json::integer(element, "defaultItems");

@@ -195,15 +195,27 @@ TEST_F(ReceivableTemplateScreensTest, AListOfTheWrongShapeIsADataErrorAndKeepsWh
     EXPECT_EQ(prompt(), L("Error_Data"));
     EXPECT_EQ(list->templates().size(), 2u);
   }
+  // One list of these elements, read as the screen reads it.
+  auto listOf = [&](Json elements) {
+    server->script("getKTWTemplateList", Scripted::success(Json::object({{"templateInfo", std::move(elements)}})), 1);
+    settle();
+    list->loadReceivableList();
+    idle();
+  };
   // Elements that are no objects are skipped; a missing count is none.
-  server->script("getKTWTemplateList",
-                 Scripted::success(Json::object(
-                     {{"templateInfo", Json::array({7, Json::object({{"id", "T9"}, {"groupName", "x"}})})}})),
-                 1);
-  list->loadReceivableList();
-  idle();
+  listOf(Json::array({7, Json::object({{"id", "T9"}, {"groupName", "x"}})}));
   ASSERT_EQ(list->templates().size(), 1u);
   EXPECT_EQ(list->templates()[0].count, 0);
+
+  // A total kept in single precision by the server lists at the fen it shows; a total that is no
+  // number at all is still a damaged list.
+  listOf(Json::array({Json::object({{"id", "T8"}, {"groupName", "x"}, {"totalAmount", 12.34000015258789}})}));
+  ASSERT_EQ(list->templates().size(), 1u);
+  EXPECT_EQ(list->templates()[0].amountFen, 1234);
+  listOf(Json::array({Json::object({{"id", "T7"}, {"groupName", "y"}, {"totalAmount", "abc"}})}));
+  EXPECT_EQ(prompt(), L("Error_Data"));
+  ASSERT_EQ(list->templates().size(), 1u);
+  EXPECT_EQ(list->templates()[0].iid, "T8");
 }
 
 TEST_F(ReceivableTemplateScreensTest, TheRemarkFormPostsUpToFiveHundredCharactersAndLeavesAfterSuccess) {
