@@ -495,6 +495,7 @@ TEST_F(CinemaPageTest, APosterSwipeBackToItsOwnPageKeepsTheDayChosen) {
   ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({0, 0}));
   settle(1);
   EXPECT_EQ(listedShows(*page), std::vector<std::string>{"S3002"});
+  ASSERT_EQ(page->playTabel()->allBtn().size(), 2u);
   EXPECT_FALSE(page->playTabel()->allBtn()[1]->isEnabled()) << "the day chosen stays chosen";
   EXPECT_EQ(queriesOf("getFilmShowTime"), asked);
 }
