@@ -485,6 +485,21 @@ TEST_F(CinemaPageTest, EachDateTabListsItsOwnDaysShowsFromTheRepliesAndTheStore)
   EXPECT_EQ(seats->ticketInfo().showDate, "2026-12-13");
 }
 
+// A swipe of the posters that comes to rest on the film it started from keeps the day chosen
+// under it; only another film centred lists its first day.
+TEST_F(CinemaPageTest, APosterSwipeBackToItsOwnPageKeepsTheDayChosen) {
+  auto page = openPage("C2001");
+  ASSERT_TRUE(settleUntil([&] { return listedShows(*page) == std::vector<std::string>{"S3001"}; }));
+  ASSERT_TRUE(tapDay(*page, "12月14日", {"S3002"}));
+  const size_t asked = queriesOf("getFilmShowTime");
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({0, 0}));
+  settle(1);
+  EXPECT_EQ(listedShows(*page), std::vector<std::string>{"S3002"});
+  ASSERT_EQ(page->playTabel()->allBtn().size(), 2u);
+  EXPECT_FALSE(page->playTabel()->allBtn()[1]->isEnabled()) << "the day chosen stays chosen";
+  EXPECT_EQ(queriesOf("getFilmShowTime"), asked);
+}
+
 // A day whose shows cannot be had says why and keeps the tabs, so that the user can choose it
 // again (it is asked again) or another day; a film that cannot be had empties the list and its
 // tabs.

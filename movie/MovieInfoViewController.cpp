@@ -11,6 +11,7 @@
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "app/ui/TransactionInfoView.h"
 #include "app/ui/ImageViewExt.h"
+#include "core/text/MoneyFormat.h"
 #include "movie/MovieReceipt.h"
 #include "movie/MovieViewController.h"
 #include "movie/MovieWebFlow.h"
@@ -99,11 +100,14 @@ TransactionInfoSource::Rows MovieInfoViewController::rows(bool forSwipe) const {
                                      SummaryRow::sourceWithLeftValue(Strings::localized("Film_Name"), info("filmName")),
                                      SummaryRow::sourceWithLeftValue(Strings::localized("Play_Time"), info("filmTime")),
                                      SummaryRow::sourceWithLeftValue(Strings::localized("Seat_Number"), info("seat"))};
-  const int64_t fen = amountFen().value_or(0);
+  const std::optional<int64_t> fen = amountFen();
   if (forSwipe) {
-    out.push_back(SummaryRow::sourceWithLeftValue(Strings::localized("Film_Swipe_Amount"), fen, true));
+    out.push_back(SummaryRow::sourceWithLeftValue(Strings::localized("Film_Swipe_Amount"), fen.value_or(0), true));
   } else {
-    out.push_back(SummaryRow::sourceWithLeftValue(Strings::localized("Film_Ticket_Price"), ticketPriceText(fen)));
+    // A link amount that is not whole fen is no price: it is told so, never shown as 0.00 (the pay
+    // button refuses it).
+    out.push_back(SummaryRow::sourceWithLeftValue(Strings::localized("Film_Ticket_Price"),
+                                                  fen ? ticketPriceText(*fen) : std::string(text::kUnreadableAmount)));
   }
   return out;
 }

@@ -68,7 +68,10 @@ void MovieScrollerView::centrePage(int page) {
 }
 
 void MovieScrollerView::didScrollToPage(int page) {
-  if (page < 0 || page >= static_cast<int>(allMovies_.size())) return;
+  // A swipe that comes to rest on the page it started from changes nothing: the day the user
+  // chose under that film stays chosen.
+  if (page < 0 || page >= static_cast<int>(allMovies_.size()) || page == centred_) return;
+  centred_ = page;
   title_->setText(allMovies_[page].filmName);
   if (auto delegate = delegate_.lock()) delegate->moveSelect(page);
 }

@@ -30,7 +30,8 @@ class MovieScrollerView : public platform::ui::View {
 
   static std::shared_ptr<MovieScrollerView> create(platform::ui::Rect frame, std::vector<FilmInfoEntity> films);
   void setMovieDelegate(std::weak_ptr<MovieScrollerViewDelegate> delegate) { delegate_ = std::move(delegate); }
-  // Page n is centred (the user's swipe came to rest there).
+  // Page n is centred (the user's swipe came to rest there); the owner hears only of a page that
+  // was not centred already.
   void didScrollToPage(int page);
   // Centres the poster of page n.
   void centrePage(int page);
@@ -45,6 +46,7 @@ class MovieScrollerView : public platform::ui::View {
   std::shared_ptr<platform::ui::ScrollView> hFlowView_;
   std::shared_ptr<platform::ui::Label> title_;
   std::weak_ptr<MovieScrollerViewDelegate> delegate_;
+  int centred_ = 0;
 };
 
 }  // namespace nvx

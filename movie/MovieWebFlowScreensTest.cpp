@@ -10,6 +10,7 @@
 #include "app/ui/HudExt.h"
 #include "app/ui/NVXContext.h"
 #include "app/ui/NVXResponseErrorHandler.h"
+#include "core/text/MoneyFormat.h"
 #include "movie/MovieInfoViewController.h"
 #include "movie/MovieViewController.h"
 #include "movie/MovieWebFlow.h"
@@ -310,6 +311,37 @@ TEST_F(MovieWebFlowScreensTest, TheTicketPriceIsWordedByTheStringTable) {
   ASSERT_EQ(platform::Sandbox::bundle(), worded);
   openSummary();
   EXPECT_TRUE(inspector().byText("100% 票价 35.0 元")) << inspector().render();
+}
+
+// A link amount that is not whole fen is told as unreadable on the summary, never as a price of
+// 0.00, and paying it makes no bill.
+TEST_F(MovieWebFlowScreensTest, AnAmountThatIsNotWholeFenIsNoPrice) {
+  const std::string unreadable = text::kUnreadableAmount;
+  struct Case {
+    const char* amount;
+    std::string shown;
+  };
+  const Case cases[] = {{"3500", "35.00元"}, {"3500.00", "35.00元"}, {"0", "0.00元"},
+                        {"35.5", unreadable}, {"-3500", unreadable}, {"abc", unreadable}, {"", unreadable}};
+  ASSERT_NO_FATAL_FAILURE(passReaderGate());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    Json link = MovieWebFlow::dictionaryFromQuery(Partner::olderPayLink(partnerSite->url("")));
+    link["amount"] = c.amount;
+    auto summary = std::make_shared<MovieInfoViewController>(link);
+    services->navigation->push(summary, false);
+    EXPECT_TRUE(inspector().byText(c.shown)) << inspector().render();
+    EXPECT_FALSE(c.shown == unreadable && inspector().byText("0.00元"));
+    if (c.shown == unreadable) {
+      ASSERT_TRUE(inspector().tap(Strings::localized("Film_Pay")).isOk());
+      ASSERT_TRUE(awaitScreen([&] { return prompt().has_value(); }));
+      EXPECT_EQ(prompt(), Strings::localized("Error_Data"));
+      settle(5);
+      auto hold = server->lock();
+      EXPECT_TRUE(server->feature<standin::PartnerState>().billRequests.empty());
+    }
+    services->navigation->popTo(*showTimes, false);
+  }
 }
 
 TEST_F(MovieWebFlowScreensTest, LeavingTheSummaryTellsTheServerTheOrderWasNotPaid) {
