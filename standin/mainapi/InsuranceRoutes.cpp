@@ -16,6 +16,7 @@ using Call = MainApiStandin::RouteContext;
 constexpr std::string_view kNoSuchProduct = "3101";
 constexpr std::string_view kBadPolicy = "3102";
 constexpr std::string_view kInsuranceNoSuchInquiry = "3002";
+constexpr std::string_view kPolicyIssued = "3003";
 
 // The keys a list entry carries; the detail record has the rest.
 constexpr const char* kListKeys[] = {"isanceId", "isanceName", "isancePrice", "oldPrice",
@@ -98,7 +99,8 @@ HttpStandin::Reply inquireInsurance(Call& call) {
   if (!product) return call.error(kNoSuchProduct, "保险产品不存在");
   auto fen = Call::amount12(call.fieldOr("amount"));
   if (!fen || fen != fenOf(textOf(product->record, "isancePrice"))) return call.error(MainApiStandin::kBadRequest, "金额错误");
-  InsuranceState::Inquiry inquiry{billno, *fen, call.fieldOr("idnumber"), call.fieldOr("mobileno"), call.fieldOr("addpad")};
+  InsuranceState::Inquiry inquiry{billno, *fen, call.fieldOr("idnumber"), call.fieldOr("mobileno"),
+                                  call.fieldOr("addpad"), {}};
   if (inquiry.idnumber.empty()) return call.error(MainApiStandin::kBadRequest, "缺少证件号码");
   if (!isInsuredMobile(inquiry.mobileno)) return call.error(MainApiStandin::kBadRequest, "手机号码错误");
   if (auto fault = policyFault(inquiry.addpad, product->record)) return call.error(kBadPolicy, *fault);
@@ -112,6 +114,7 @@ Call::Refusal checkInsuranceCommit(Call& call, std::optional<int64_t>& fen) {
   auto it = state.inquiries.find(call.fieldOr("srcsid"));
   if (it == state.inquiries.end()) return call.error(kInsuranceNoSuchInquiry, "查询流水号不存在");
   const InsuranceState::Inquiry& inquiry = it->second;
+  if (!inquiry.policyId.empty()) return call.error(kPolicyIssued, "交易已支付");
   if (call.fieldOr("billno") != inquiry.billno) return call.error(MainApiStandin::kBadRequest, "保险产品不符");
   if (!fen || *fen != inquiry.amountFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
   if (call.fieldOr("idnumber") != inquiry.idnumber || call.fieldOr("mobileno") != inquiry.mobileno ||
@@ -200,6 +203,9 @@ void addInsuranceRoutes(MainApiStandin& server) {
     const std::string number = std::to_string(state.policies.size() + 1);
     state.policies.push_back("PL" + std::string(10 - std::min<size_t>(10, number.size()), '0') + number);
     data["policyId"] = state.policies.back();
+    if (auto it = state.inquiries.find(call.fieldOr("srcsid")); it != state.inquiries.end()) {
+      it->second.policyId = state.policies.back();
+    }
   };
 
   server.addRoute("getInsuranceList", [](Call& call) {

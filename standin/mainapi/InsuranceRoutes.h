@@ -27,6 +27,8 @@ struct InsuranceState {
     std::string idnumber;
     std::string mobileno;
     std::string addpad;
+    // The policy issued on this inquiry: a serial buys one policy, however often it is sent.
+    std::string policyId;
   };
   std::vector<Product> products;
   // getCityListOfProvince/0000: {cNm, cNmC, pNm}; getCountryList: {countryNameCn, countryCnPy,

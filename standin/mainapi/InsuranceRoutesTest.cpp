@@ -1,7 +1,8 @@
 // The insurance rules on the shared inquiry and commit: the policy text must describe a policy of
 // the product (six fields, or eight ending with a bar when the product needs a country; the end
 // date the start date plus the cover less a day); a commit must repeat its inquiry's product,
-// amount, insured person and policy text, and is answered with a policy number.
+// amount, insured person and policy text, and is answered with a policy number; an inquiry buys one
+// policy.
 #include "standin/mainapi/InsuranceRoutes.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,8 @@ TEST_F(InsuranceRoutesTest, ACommitRepeatsItsInquiryAndGetsAPolicyNumber) {
       {"another amount", commit(sid, "000000002100", addpad), "2003"},
       {"another policy text", commit(sid, "000000002000", "2013-06-03|2013-06-09|张三|a@b.cn|广东|广州"), "3102"},
       {"sound", commit(sid, "000000002000", addpad), "0000"},
+      // The serial bought its policy: the same commit again buys no second one.
+      {"the same inquiry again", commit(sid, "000000002000", addpad), "3003"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

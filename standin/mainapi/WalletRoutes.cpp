@@ -490,9 +490,10 @@ void addWalletRoutes(MainApiStandin& server) {
     data["fee"] = "0";
     auto& wallet = call.feature<WalletState>();
     if (wallet.rewardThresholdFen > 0 && fen >= wallet.rewardThresholdFen) {
-      // The packet's scope code (from its 9th character) "0000": any business.
+      // The packet's scope code (its 9th to 12th characters) "0000": any business. The service's
+      // ids are 14 characters long; the client reads no scope from a shorter one.
       char id[24];
-      std::snprintf(id, sizeof id, "CZHB%04d0000", ++wallet.rewardsGiven);
+      std::snprintf(id, sizeof id, "CZHB%04d000001", ++wallet.rewardsGiven);
       state.redPackets.emplace_back(id, wallet.rewardFen, "充值红包");
       addWalletRecord(wallet, WalletState::Record{.category = "F", .transName = "获得红包", .traceDCFG = "D",
                                                   .amountFen = wallet.rewardFen, .balanceFen = state.balanceFen,

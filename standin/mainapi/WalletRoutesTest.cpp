@@ -46,6 +46,9 @@ TEST_F(WalletRoutesTest, ARechargeOfFiveHundredOrMoreEarnsOneRedPacketForAnyBusi
   for (const auto& packet : packets) {
     EXPECT_EQ(packet.amountFen, 500);
     EXPECT_EQ(packet.giftType, "") << "good for any business";
+    // The client reads a packet's scope only from an id of 14 characters or more: a shorter one
+    // takes the user nowhere.
+    EXPECT_GE(packet.giftno.size(), 14u) << packet.giftno;
     EXPECT_EQ(packet.giftno.substr(8, 4), "0000") << "the scope code of any business";
   }
   EXPECT_EQ(server->feature<MultiPayState>().balanceFen, 10000 + 49999 + 50000 + 100000);
