@@ -111,6 +111,10 @@ Call::Refusal checkCommit(Call& call, std::optional<int64_t>& fen, const CommitK
   if (kind.busid == kTradeCommit && isBillCommitted(call, inquiry.billno, kTradeCommit)) {
     return call.error(kPaidBefore, std::string(kTradePaidText));
   }
+  // One inquiry pays one bill: a commit over a serial number already paid is a second payment.
+  for (const auto& paid : call.feature<PayState>().commits) {
+    if (paid.srcsid == it->first) return call.error(kPaidBefore, std::string(kTradePaidText));
+  }
   // The card pays what the inquiry priced; the amount typed is what the business receives.
   if (fen && *fen != inquiry.amountFen && *fen != inquiry.priceFen) {
     return call.error(MainApiStandin::kBadRequest, "金额不符");

@@ -56,6 +56,8 @@ TEST_F(BillsRoutesTest, ACommitMustAnswerAnInquiryOfItsBusinessWithTheSameBillAn
       {"another amount", bill("M20013", sid, "8800", "000000009999", "13800000000"), "2003"},
       {"a bad phone", bill("M20013", sid, "8800", "000000010000", "1380000000"), "2003"},
       {"sound", bill("M20013", sid, "8800", "000000010000", "13800000000"), "0000"},
+      // One inquiry pays one bill: a second card over the same serial number is a second payment.
+      {"the same inquiry again", bill("M20013", sid, "8800", "000000010000", "13800000000"), "3003"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
