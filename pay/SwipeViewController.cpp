@@ -278,6 +278,8 @@ void SwipeViewController::handleTransferPerLimit() {
   PayOperations::getParameter("DEZZXE0", "0001", [weak](Reply<std::optional<std::string>> reply) {
     auto self = weak.lock();
     if (!self) return;
+    // An expired login has been told by its re-login: an offer over it would tell a second thing.
+    if (reply.isExpired()) return;
     // Without the server's own text the client's stands: the offer is made either way.
     std::string message = "转账金额超过2万元，付款银行卡需开通大额转账功能，开通后单笔转账金额提升至5万，是否开通？";
     if (reply.isOk() && reply.data()) {

@@ -649,6 +649,27 @@ TEST_F(SwipeScreenTest, TheSingleTransferLimitAlertTakesItsTextFromTheServerPara
   }
 }
 
+// An expired login while the limit's text is asked is told once, by the re-login: no offer alert
+// comes over it.
+TEST_F(SwipeScreenTest, AnExpiredLoginWhileTheLimitTextIsAskedMakesNoOffer) {
+  auto offers = std::make_shared<int>(0);
+  AlertView::addShownHook([offers](const AlertView& alert) {
+    if (alert.message().find("是否开通") != std::string::npos) {
+      ++*offers;
+    }
+  });
+  api.answer("getParameter", testing::Scripted::tokenExpired());
+  auto screen = open(transfer());
+  swipe();
+  typePin(*screen, "123456");
+  api.answer(commitMethod, testing::refusedWith("00E", "超限"));
+  done(*screen);
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !api.calls("getParameter").empty(); },
+                                           platform::testing::kHangGuard));
+  RunLoop::main().advance(2);
+  EXPECT_EQ(*offers, 0);
+}
+
 TEST_F(SwipeScreenTest, ATransferOffersTheLargeAmountManagementWhichStartsTheSwipeAnew) {
   ScreenRegistry::shared().add("TransferBigOpenManageViewController",
                                [] { return std::make_shared<testing::NamedTestScreen>("TransferBigOpenManageViewController"); });
