@@ -22,7 +22,7 @@ using platform::Strings;
 constexpr std::string_view kCheckoutSchedulerTag = "NVXCheckoutAppScheduller";
 
 std::shared_ptr<NVXCheckoutAppScheduller> servedCheckout() {
-  auto handler = std::dynamic_pointer_cast<NVXCheckoutAppScheduller>(AppScheduller::sharedAppScheduller());
+  auto handler = std::dynamic_pointer_cast<NVXCheckoutAppScheduller>(AppScheduller::handlerInHand());
   return handler && handler->isOtherAppLaunching() ? handler : nullptr;
 }
 
