@@ -576,6 +576,32 @@ TEST_F(AppRouterTest, AnIncompleteOrderIsRefusedAndAnsweredFailed) {
   EXPECT_TRUE(billRequests().empty());
 }
 
+// An incomplete order refused while a partner's call is served answers its merchant and ends
+// nothing: the call's screen stays and still returns to the bank. One whose alert is still up when
+// the next call begins answers nobody.
+TEST_F(AppRouterTest, AnIncompleteOrderRefusedDuringAServedCallAnswersOnlyItsMerchant) {
+  const std::string noMac = "nvx://callIdentifier=com.nuvexa.checkout&merId=M001&orderId=O1&amount=1&redirectURL=shopapp";
+  partner<standin::PartnerState>().bindings[kPartnerUser] = kLoginName;
+  ASSERT_TRUE(LifecycleDriver::openURL(partnerUrl(message("3"))));
+  auto screen = awaitTop<RecordingBusinessScreen>();
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(LifecycleDriver::openURL(noMac));
+  ASSERT_TRUE(AlertView::top());
+  AlertView::top()->dismissWithClickedButtonIndex(0, false);
+  EXPECT_EQ(opened(), std::vector<std::string>{"shopapp://Failed"});
+  EXPECT_EQ(top(), screen);
+  EXPECT_TRUE(delegate->isOtherAppLaunching());
+  screen->backButtonPressed();
+  EXPECT_EQ(opened(), (std::vector<std::string>{"shopapp://Failed", "bankdey://back-to-bank"}));
+
+  EXPECT_FALSE(LifecycleDriver::openURL(noMac));
+  ASSERT_TRUE(AlertView::top());
+  ASSERT_TRUE(LifecycleDriver::openURL(partnerUrl(message("3"))));
+  EXPECT_FALSE(AlertView::top());
+  ASSERT_TRUE(awaitTop<RecordingBusinessScreen>());
+  EXPECT_EQ(opened().size(), 2u) << opened().back();
+}
+
 // --- the older checkout --------------------------------------------------------------------------
 
 TEST_F(AppRouterTest, AnOlderCheckoutBillsInFenCommitsInYuanAndItsCancelAnswersFailedOnce) {
