@@ -14,7 +14,9 @@
 #include "pay/CheckoutResultPages.h"
 #include "pay/CheckoutVerification.h"
 #include "pay/NVXCheckoutAppScheduller.h"
+#include "pay/SwipeResultViewController.h"
 #include "pay/SwipeTimeOutViewController.h"
+#include "pay/SwiperCommitFailViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/ThirdPartyAppScheduller.h"
 #include "pay/PaymentOrder.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/media/AudioSession.h"
 #include "platform/ui/ModalOverlay.h"
 #include "platform/ui/NavigationController.h"
@@ -141,6 +144,10 @@ class AppRouterTest : public StartupTest {
   }
 
   static std::vector<std::string> opened() { return platform::UrlOpener::shared().opened(); }
+  static std::vector<std::string> openedSince(size_t before) {
+    auto all = opened();
+    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
+  }
   static bool serving() { return AppScheduller::sharedAppScheduller()->isOtherAppLaunching(); }
   std::shared_ptr<platform::ui::ViewController> top() const {
     return delegate->navigationController()->topViewController();
@@ -327,6 +334,83 @@ TEST_F(AppRouterTest, AServedScreensBackReturnsToItsCallerAfterAnotherAppsUrlWas
   EXPECT_EQ(top(), delegate->home());
 }
 
+// Another app's URL that no handler takes ends nothing: every way out of the call being served
+// still returns to that call's caller, once, and the client still tells its screens that another
+// app is served (the receipt and the failure page ask before they leave).
+TEST_F(AppRouterTest, EveryWayOutOfAServedCallAnswersItsCallerOnceAfterAnotherAppsUrlWasRefused) {
+  partner<standin::PartnerState>().bindings[kPartnerUser] = kLoginName;
+  auto pushed = [this](std::shared_ptr<platform::ui::ViewController> screen) {
+    delegate->navigationController()->push(screen, false);
+    screen->view();
+    settle();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } ways[] = {
+      {"the business screen's back", [&] { business.back()->backButtonPressed(); }},
+      {"the receipt's 返回首页",
+       [&] {
+         pushed(SwipeResultViewController::create());
+         // Its button itself: the guide of the first start still lies over the window.
+         auto home = std::dynamic_pointer_cast<platform::ui::Button>(inspector.byText("返回首页"));
+         ASSERT_TRUE(home);
+         ASSERT_TRUE(home->tap());
+       }},
+      {"the failure page's return",
+       [&] {
+         auto page = SwiperCommitFailViewController::create();
+         pushed(page);
+         page->backCheckout();
+       }},
+      {"the client's return", [&] { delegate->returnToCallingApp(false); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const size_t before = opened().size();
+    ASSERT_TRUE(LifecycleDriver::openURL(partnerUrl(message("3"))));
+    auto screen = awaitTop<RecordingBusinessScreen>();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(LifecycleDriver::openURL("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+    ASSERT_EQ(top(), screen);
+    EXPECT_TRUE(delegate->isOtherAppLaunching());
+
+    ASSERT_NO_FATAL_FAILURE(way.leave());
+    EXPECT_EQ(openedSince(before), std::vector<std::string>{"bankdey://back-to-bank"});
+    EXPECT_FALSE(User::currentUser().isLogined());
+    EXPECT_FALSE(delegate->isOtherAppLaunching());
+    EXPECT_EQ(top(), delegate->home());
+    delegate->returnToCallingApp(false);
+    EXPECT_EQ(openedSince(before).size(), 1u) << "answered twice";
+  }
+}
+
+// The older checkout pops the screens of a call being served away: that call ends unanswered, its
+// late replies open nothing over the checkout, and the checkout's pay screen answers the merchant,
+// not the app whose call was ended.
+TEST_F(AppRouterTest, AnOlderCheckoutEndsTheCallItPopsAway) {
+  logIn();
+  ASSERT_NO_FATAL_FAILURE(signTerminals());
+  passReaderGate();
+  partner<standin::PartnerState>().bindings[kPartnerUser] = kLoginName;
+  api->script("paramsVerify", standin::MainApiStandin::Scripted::heldReply(), 1);
+  ASSERT_TRUE(LifecycleDriver::openURL(partnerUrl(message("3"))));
+  ASSERT_TRUE(await([&] { return api->http().heldCount() == 1; }));
+
+  ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe);
+  EXPECT_FALSE(delegate->isOtherAppLaunching());
+  api->http().releaseHeld();
+  settle();
+  EXPECT_TRUE(business.empty()) << "the ended call opened its business";
+  EXPECT_EQ(top(), swipe);
+
+  swipe->cancelButtonPressed();
+  swipe->cancelButtonPressed();
+  EXPECT_EQ(opened(), std::vector<std::string>{"shopapp://Failed"});
+}
+
 TEST_F(AppRouterTest, UrlsNoHandlerTakesLeaveNothingServed) {
   EXPECT_FALSE(AppSchedullerManager::schedullerCenterAdpat(std::nullopt));
   // Another partner's identifier is not the regional bank's (the bank app's calls are the
@@ -383,34 +467,44 @@ TEST_F(AppRouterTest, ACheckoutTheWalletMayPayOpensMultiPayAndItsResultAnswersCo
   EXPECT_EQ(top(), delegate->home());
 }
 
+// Also after another app's URL that no handler takes came while the checkout was served: that
+// URL ends nothing, and the merchant is still answered.
 TEST_F(AppRouterTest, OnTheSwipeRoadTheMerchantIsAnsweredOnceForCancelAndForSuccess) {
   logIn();
   ASSERT_NO_FATAL_FAILURE(signTerminals());
   passReaderGate();
   partner<standin::MultiPayState>().payTypes["M20013"] =
       Json::array({Json{{"busid", "M20013"}, {"cardPay", "1"}, {"balancePay", "0"}, {"giftPay", "0"}}});
+  for (const bool refusedMeanwhile : {false, true}) {
+    SCOPED_TRACE(refusedMeanwhile ? "another app's URL refused meanwhile" : "alone");
+    const size_t before = opened().size();
+    auto refuse = [&] {
+      if (refusedMeanwhile) EXPECT_FALSE(LifecycleDriver::openURL("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+    };
+    ASSERT_TRUE(LifecycleDriver::openURL(kCheckout));
+    auto swipe = awaitTop<SwipeViewController>();
+    ASSERT_TRUE(swipe);
+    EXPECT_EQ(swipe->businessType(), 14);
+    EXPECT_EQ(testing::describeTraits(swipe->traits()), "pin:optional checkout:redirect result:CheckoutResultViewControllerViewController");
+    refuse();
+    swipe->cancelButtonPressed();
+    swipe->cancelButtonPressed();
+    EXPECT_EQ(openedSince(before), std::vector<std::string>{"shopapp://Failed"});
+    EXPECT_FALSE(delegate->isOtherAppLaunching());
 
-  ASSERT_TRUE(LifecycleDriver::openURL(kCheckout));
-  auto swipe = awaitTop<SwipeViewController>();
-  ASSERT_TRUE(swipe);
-  EXPECT_EQ(swipe->businessType(), 14);
-  EXPECT_EQ(testing::describeTraits(swipe->traits()), "pin:optional checkout:redirect result:CheckoutResultViewControllerViewController");
-  swipe->cancelButtonPressed();
-  swipe->cancelButtonPressed();
-  EXPECT_EQ(opened(), std::vector<std::string>{"shopapp://Failed"});
-  EXPECT_FALSE(serving());
-
-  // The card road's result page answers this checkout too.
-  ASSERT_TRUE(LifecycleDriver::openURL(kCheckout));
-  ASSERT_TRUE(awaitTop<SwipeViewController>());
-  auto page = ScreenRegistry::shared().create(CheckoutResultViewControllerViewController::kClassName);
-  auto result = std::dynamic_pointer_cast<CheckoutResultPage>(page);
-  ASSERT_TRUE(result);
-  delegate->navigationController()->push(page, false);
-  page->view();
-  ASSERT_TRUE(result->redirectButton()->tap());
-  EXPECT_EQ(opened(), (std::vector<std::string>{"shopapp://Failed", "shopapp://Completion"}));
-  EXPECT_FALSE(serving());
+    // The card road's result page answers this checkout too.
+    ASSERT_TRUE(LifecycleDriver::openURL(kCheckout));
+    ASSERT_TRUE(awaitTop<SwipeViewController>());
+    refuse();
+    auto page = ScreenRegistry::shared().create(CheckoutResultViewControllerViewController::kClassName);
+    auto result = std::dynamic_pointer_cast<CheckoutResultPage>(page);
+    ASSERT_TRUE(result);
+    delegate->navigationController()->push(page, false);
+    page->view();
+    ASSERT_TRUE(result->redirectButton()->tap());
+    EXPECT_EQ(openedSince(before), (std::vector<std::string>{"shopapp://Failed", "shopapp://Completion"}));
+    EXPECT_FALSE(delegate->isOtherAppLaunching());
+  }
 }
 
 TEST_F(AppRouterTest, ACheckoutWhosePaymentsOutcomeIsOpenIsNeverAnsweredFailed) {
@@ -480,6 +574,32 @@ TEST_F(AppRouterTest, AnIncompleteOrderIsRefusedAndAnsweredFailed) {
     EXPECT_EQ(opened().back(), "shopapp://Failed");
   }
   EXPECT_TRUE(billRequests().empty());
+}
+
+// An incomplete order refused while a partner's call is served answers its merchant and ends
+// nothing: the call's screen stays and still returns to the bank. One whose alert is still up when
+// the next call begins answers nobody.
+TEST_F(AppRouterTest, AnIncompleteOrderRefusedDuringAServedCallAnswersOnlyItsMerchant) {
+  const std::string noMac = "nvx://callIdentifier=com.nuvexa.checkout&merId=M001&orderId=O1&amount=1&redirectURL=shopapp";
+  partner<standin::PartnerState>().bindings[kPartnerUser] = kLoginName;
+  ASSERT_TRUE(LifecycleDriver::openURL(partnerUrl(message("3"))));
+  auto screen = awaitTop<RecordingBusinessScreen>();
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(LifecycleDriver::openURL(noMac));
+  ASSERT_TRUE(AlertView::top());
+  AlertView::top()->dismissWithClickedButtonIndex(0, false);
+  EXPECT_EQ(opened(), std::vector<std::string>{"shopapp://Failed"});
+  EXPECT_EQ(top(), screen);
+  EXPECT_TRUE(delegate->isOtherAppLaunching());
+  screen->backButtonPressed();
+  EXPECT_EQ(opened(), (std::vector<std::string>{"shopapp://Failed", "bankdey://back-to-bank"}));
+
+  EXPECT_FALSE(LifecycleDriver::openURL(noMac));
+  ASSERT_TRUE(AlertView::top());
+  ASSERT_TRUE(LifecycleDriver::openURL(partnerUrl(message("3"))));
+  EXPECT_FALSE(AlertView::top());
+  ASSERT_TRUE(awaitTop<RecordingBusinessScreen>());
+  EXPECT_EQ(opened().size(), 2u) << opened().back();
 }
 
 // --- the older checkout --------------------------------------------------------------------------

@@ -214,11 +214,11 @@ void NVXAppDelegate::redirectCheckout(bool success) {
   if (checkout_) checkout_->redirect(success);
 }
 
-bool NVXAppDelegate::isOtherAppLaunching() { return AppScheduller::sharedAppScheduller()->isOtherAppLaunching(); }
+bool NVXAppDelegate::isOtherAppLaunching() { return AppScheduller::handlerInHand()->isOtherAppLaunching(); }
 
 void NVXAppDelegate::returnToCallingApp(bool failed) { AppScheduller::returnToCallingApp(failed); }
 bool NVXAppDelegate::alertOpenLimitWithCancelAction(std::function<void()> cancelAction) {
-  return AppScheduller::sharedAppScheduller()->alertOpenLimitWithCancelAction(std::move(cancelAction));
+  return AppScheduller::handlerInHand()->alertOpenLimitWithCancelAction(std::move(cancelAction));
 }
 
 bool NVXAppDelegate::applicationHandleOpenURL(platform::ui::Application&, const std::string& url) {
@@ -247,8 +247,11 @@ bool NVXAppDelegate::schedulaLotteryTicket(const std::string& url) {
 bool NVXAppDelegate::schedulaOldCheckout(const std::string& url) {
   auto data = CheckoutData::oldCheckoutDictionary(url);
   if (!data) return false;
-  // The merchant's order starts from the home screen, not over whatever the user had open.
+  // The merchant's order starts from the home screen, not over whatever the user had open. A call
+  // of another app served until now loses its screens with it: it ends, unanswered, so that this
+  // order's screens answer the merchant and not that app.
   popToRoot();
+  AppScheduller::endServedCall();
   // One coordinator for the run: a later order replaces the earlier one's.
   const CheckoutData order = CheckoutData::initWithDictionary(*data);
   if (checkout_) {

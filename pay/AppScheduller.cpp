@@ -41,6 +41,9 @@ struct SchedullerState {
 
 SchedullerState& state() { return platform::Process::current().shared<SchedullerState>(); }
 
+// Whether the served handler's call goes on (begun, not answered, not ended).
+bool serving(const SchedullerState& s) { return s.served && s.served->isOtherAppLaunching() && !s.served->isAnswered(); }
+
 template <class T>
 AppSchedullerManager::HandlerClass classOf() {
   return {[] { return std::static_pointer_cast<AppScheduller>(std::make_shared<T>()); }};
@@ -91,8 +94,23 @@ bool AppScheduller::isCurrent() const {
   if (s.served.get() == this) return true;
   // Outside a call (none served yet, or the one served answered), the handler in the slot acts
   // (one that refused its URL answers its caller through its alert).
-  const bool serving = s.served && s.served->isOtherAppLaunching_ && !s.served->answered_;
-  return !serving && s.current.get() == this;
+  return !serving(s) && s.current.get() == this;
+}
+
+std::shared_ptr<AppScheduller> AppScheduller::handlerInHand() {
+  auto& s = state();
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
+  if (serving(s)) return s.served;
+  return sharedAppScheduller();
+}
+
+void AppScheduller::endServedCall() {
+  auto& s = state();
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
+  if (!serving(s)) return;
+  platform::log::info(kTag, "the call being served ends unanswered: another call took the client over");
+  s.served->isOtherAppLaunching_ = false;
+  s.served.reset();
 }
 
 // --- reading the URL ------------------------------------------------------------------------------
@@ -225,7 +243,7 @@ void AppScheduller::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert
 }
 
 void AppScheduller::returnToCallingApp(bool failed) {
-  auto handler = sharedAppScheduller();
+  auto handler = handlerInHand();
   if (!handler->isOtherAppLaunching()) return;
   if (auto checkout = std::dynamic_pointer_cast<NVXCheckoutAppScheduller>(handler); checkout && failed) {
     checkout->setIsFailed(true);

@@ -6,8 +6,10 @@
 // asked for by function number and at the end returns to the caller by URL.
 //
 // One process-wide slot holds the current handler, whatever its class; every routed URL replaces
-// it until a class accepts, so each accepted call starts with a fresh handler. A call is answered
-// at most once: once its handler has returned to the caller, later returns only lead home.
+// it until a class accepts, so each accepted call starts with a fresh handler. A URL that no class
+// accepts ends nothing: the call being served keeps its handler, and every way out of it answers
+// its own caller (handlerInHand). A call is answered at most once: once its handler has returned
+// to the caller, later returns only lead home.
 #pragma once
 #include <functional>
 #include <map>
@@ -46,6 +48,13 @@ class AppScheduller : public platform::ui::AlertViewDelegate, public std::enable
   static std::shared_ptr<AppScheduller> sharedAppScheduller();
   // The handler of the call being served (the last that began serving), nothing before the first.
   static std::shared_ptr<AppScheduller> servedAppScheduller();
+  // The handler the client answers for: the served one while its call goes on (a URL that no
+  // handler took since replaced only the slot), else the current one. Whoever asks whether
+  // another app is being served, returns to it or offers its alerts asks this one.
+  static std::shared_ptr<AppScheduller> handlerInHand();
+  // Ends the call being served without answering its caller: another kind of call (the older
+  // checkout) has taken the client over and popped the call's screens away.
+  static void endServedCall();
   // Whether this handler serves the call in hand (or, while no call is served, is the current
   // one): a replaced handler's late replies and alerts act no more once another call has begun,
   // but a URL no handler took ends nothing.

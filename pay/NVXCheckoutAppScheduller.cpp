@@ -22,7 +22,7 @@ using platform::Strings;
 constexpr std::string_view kCheckoutSchedulerTag = "NVXCheckoutAppScheduller";
 
 std::shared_ptr<NVXCheckoutAppScheduller> servedCheckout() {
-  auto handler = std::dynamic_pointer_cast<NVXCheckoutAppScheduller>(AppScheduller::sharedAppScheduller());
+  auto handler = std::dynamic_pointer_cast<NVXCheckoutAppScheduller>(AppScheduller::handlerInHand());
   return handler && handler->isOtherAppLaunching() ? handler : nullptr;
 }
 
@@ -51,11 +51,19 @@ bool NVXCheckoutAppScheduller::isAdapt() {
   if (validateCheckoutData()) return true;
   isFailed_ = true;
   std::weak_ptr<AppScheduller> weak = self();
-  showCheckoutAlert(Strings::localized("Error_Data"), Strings::localized("Ok"), [weak] {
+  // A refusal that came while another app's call is served answers its merchant and ends nothing:
+  // that call's screens stay. Once a later call began (its start dismisses this alert), it
+  // answers nobody.
+  std::weak_ptr<AppScheduller> servedThen = servedAppScheduller();
+  showCheckoutAlert(Strings::localized("Error_Data"), Strings::localized("Ok"), [weak, servedThen] {
     auto handler = std::static_pointer_cast<NVXCheckoutAppScheduller>(weak.lock());
-    if (!handler || !handler->isCurrent()) return;
+    if (!handler) return;
     handler->setIsFailed(true);
-    handler->callback();
+    if (handler->isCurrent()) {
+      handler->callback();
+    } else if (servedThen.lock() == servedAppScheduller() && handler->beginAnswer()) {
+      handler->openReturn();
+    }
   });
   return false;
 }
@@ -109,6 +117,10 @@ void NVXCheckoutAppScheduller::createBill() {
 bool NVXCheckoutAppScheduller::callback() {
   if (!beginAnswer()) return false;
   popHome(true);
+  return openReturn();
+}
+
+bool NVXCheckoutAppScheduller::openReturn() {
   const std::string url = returnUrlOf(checkoutBean_ ? checkoutBean_->redirectURL.value_or("") : "", isFailed_);
   auto& app = platform::ui::Application::shared();
   if (app.canOpenURL(url) && app.openURL(url)) return true;

@@ -64,6 +64,9 @@ class NVXCheckoutAppScheduller : public AppScheduller {
   static bool answerServedCheckout(bool success);
 
  private:
+  // Opens the merchant's return URL: true when it was opened.
+  bool openReturn();
+
   std::optional<CheckoutBean> checkoutBean_;
   std::shared_ptr<NVXCheckoutViewController> checkoutCtrl_;
   std::shared_ptr<NetService> billRequest_;

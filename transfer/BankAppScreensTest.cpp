@@ -423,6 +423,43 @@ TEST_F(BankAppScreensTest, TheOpeningsIntroStandsTwentyPointsInAboveRowsOfFiftyP
   EXPECT_EQ(name->convertToWindow(platform::ui::Point{0, 0}).y - captionAt.y, 150);
 }
 
+// Another app's URL that no handler takes ends nothing: the screens of the bank app's call that
+// give up still return to the bank, not to whatever handler took the shared slot meanwhile.
+TEST_F(BankAppScreensTest, TheCallsScreensGiveUpToTheBankAfterAnotherAppsUrlWasRefused) {
+  const std::string refused = "nvx://callIdentifier=com.other.bank&message=e30%3D";
+  bindCustomer();
+  {
+    SCOPED_TRACE("the unbinding without the customer");
+    ASSERT_TRUE(call(function("2")));
+    ASSERT_TRUE(awaitTop<CMBTransferViewController>());
+    push(CMBUnbinderViewController::create());
+    ASSERT_FALSE(call(refused));
+    ASSERT_TRUE(pump([&] { return inspector().tap("解除").isOk(); }, 5));
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    auto alert = awaitAlert(2);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), std::string(CMBUnbinderViewController::kNoCustomer) + "！点击确定，返回" + CMBAppScheduller::kCallerName);
+    const size_t before = opened().size();
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    EXPECT_EQ(openedSince(before), std::vector<std::string>{kReturnUrl});
+  }
+  {
+    SCOPED_TRACE("the transfer without the bank's own bank");
+    {
+      auto lock = server->lock();
+      server->feature<standin::TransferState>().banksOfBusiness["17Q_1"] = server->feature<standin::TransferState>().banks;
+    }
+    server->script("getBankListForPay", Scripted::heldReply(), 1);
+    ASSERT_TRUE(call(function("3")));
+    ASSERT_TRUE(pump([&] { return server->http().heldCount() == 1; }, 10));
+    ASSERT_FALSE(call(refused));
+    const size_t before = opened().size();
+    server->http().releaseHeld();
+    ASSERT_TRUE(pump([&] { return opened().size() > before; }, 5));
+    EXPECT_EQ(openedSince(before), std::vector<std::string>{kReturnUrl});
+  }
+}
+
 TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCardIsOpened) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   bindCustomer();
@@ -433,29 +470,35 @@ TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCa
     server->feature<standin::TransferState>().largeCards[kLoginName].push_back(
         {std::string(standin::fixture::kCardPan), "王五", "中国工商银行", "1", "01020000"});
   }
-  ASSERT_TRUE(call(function("2")));
-  auto form = awaitTop<CMBTransferViewController>();
-  ASSERT_TRUE(form);
-  ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 2u && !spinnerShown(); }));
-  BankInfos bank;
-  bank.setBankName("中国建设银行");
-  bank.setBankCode("01050000");
-  bank.setCommonflag(true);
-  form->cbvcd(nullptr, std::make_shared<BankInfos>(bank));
-  ASSERT_NO_FATAL_FAILURE(type(*form->amountField(), "30000"));
-  auto page = confirm(*form);
-  ASSERT_TRUE(page);
-  ASSERT_TRUE(page->theNextButton()->tap());
-  auto swipe = awaitTop<SwipeViewController>();
-  ASSERT_TRUE(swipe);
-  platform::RunLoop::main().advance(1);
-  ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *swipe, pump));
-  auto alert = awaitAlert(30);
-  ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title(), "温馨提示：");
-  EXPECT_TRUE(bankApp().commits.empty());
-  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
-  ASSERT_TRUE(awaitTop<CMBLimitApplyServiceViewController>());
+  // Also offered after another app's URL that no handler takes came while the call was served.
+  std::shared_ptr<VeriftBillViewController> page;
+  for (const bool refusedMeanwhile : {true, false}) {
+    SCOPED_TRACE(refusedMeanwhile ? "another app's URL refused meanwhile" : "alone");
+    ASSERT_TRUE(call(function("2")));
+    auto form = awaitTop<CMBTransferViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 2u && !spinnerShown(); }));
+    BankInfos bank;
+    bank.setBankName("中国建设银行");
+    bank.setBankCode("01050000");
+    bank.setCommonflag(true);
+    form->cbvcd(nullptr, std::make_shared<BankInfos>(bank));
+    ASSERT_NO_FATAL_FAILURE(type(*form->amountField(), "30000"));
+    page = confirm(*form);
+    ASSERT_TRUE(page);
+    if (refusedMeanwhile) ASSERT_FALSE(call("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+    ASSERT_TRUE(page->theNextButton()->tap());
+    auto swipe = awaitTop<SwipeViewController>();
+    ASSERT_TRUE(swipe);
+    platform::RunLoop::main().advance(1);
+    ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *swipe, pump));
+    auto alert = awaitAlert(30);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "温馨提示：");
+    EXPECT_TRUE(bankApp().commits.empty());
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    ASSERT_TRUE(awaitTop<CMBLimitApplyServiceViewController>());
+  }
   // The card is opened in the bank's channel (as the form would), and the transfer goes through.
   {
     auto lock = server->lock();
@@ -464,7 +507,7 @@ TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCa
   }
   services->navigation->popTo(*page, false);
   ASSERT_TRUE(page->theNextButton()->tap());
-  swipe = awaitTop<SwipeViewController>();
+  auto swipe = awaitTop<SwipeViewController>();
   ASSERT_TRUE(swipe);
   platform::RunLoop::main().advance(1);
   ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *swipe, pump));

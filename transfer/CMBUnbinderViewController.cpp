@@ -73,7 +73,7 @@ void CMBUnbinderViewController::unbinderService() {
 void CMBUnbinderViewController::unbind() {
   if (blank(businessBody_.corpNo) || blank(businessBody_.userID)) {
     // Without the customer there is nothing to release: the caller hears of it.
-    AppScheduller::sharedAppScheduller()->alertSchedullingRequestError(kNoCustomer);
+    AppScheduller::handlerInHand()->alertSchedullingRequestError(kNoCustomer);
     return;
   }
   auto weak = platform::weakSelf(this);
@@ -107,7 +107,7 @@ void CMBUnbinderSuccessViewController::viewDidLoad() {
 
 void CMBUnbinderSuccessViewController::backButtonPressed() {
   if (navBackItemExecutor()) return NVXTableViewController::backButtonPressed();
-  AppScheduller::sharedAppScheduller()->callback();
+  AppScheduller::handlerInHand()->callback();
 }
 
 int CMBUnbinderSuccessViewController::numberOfRows(platform::ui::TableView&, int) { return 2; }

@@ -353,7 +353,7 @@ void TransferFormLayer::fixPartnerBank(const Reply<std::vector<BankInfos>>& repl
   // told in those words, so it is told as the data error it is.
   const bool listed = reply.isOk() && !reply.data().empty();
   HudExt::prompt(listed ? noBank : reply.isOk() || reply.text().empty() ? Strings::localized("Error_Data") : reply.text());
-  AppScheduller::sharedAppScheduller()->callback();
+  AppScheduller::handlerInHand()->callback();
 }
 
 // --- choosers ----------------------------------------------------------------------------------
@@ -442,7 +442,7 @@ void TransferFormLayer::check() {
 // --- Next --------------------------------------------------------------------------------------
 
 void TransferRemittanceViewController::sendInquiry(ReplyCallback<Done> done) {
-  auto scheduller = AppScheduller::sharedAppScheduller();
+  auto scheduller = AppScheduller::handlerInHand();
   if (scheduller && scheduller->isOtherAppLaunching()) return std::move(done)(Reply<Done>::ok({}));
   cardQuery(amountText(), std::move(done));
 }

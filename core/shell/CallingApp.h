@@ -23,10 +23,10 @@ class CallingApp {
   // without a checkout.
   virtual std::shared_ptr<LoginViewControllerDelegate> checkoutLoginDelegate() { return nullptr; }
   virtual void redirectCheckout(bool /*success*/) {}
-  // Whether a request from another app is being served now (the payment flow's shared
-  // AppScheduller, sharedAppScheduller's isOtherAppLaunching).
+  // Whether a request from another app is being served now (the handler of the call in hand: a
+  // URL that no handler took since does not end the call).
   virtual bool isOtherAppLaunching() { return false; }
-  // Returns to the app that opened the client (the shared request router's callback). With
+  // Returns to the app whose call is being served (its handler's callback). With
   // failed, the payment is marked failed first, so that a merchant checkout is answered
   // "Failed" and never "Completion". Nothing while no other app is served.
   virtual void returnToCallingApp(bool /*failed*/) {}

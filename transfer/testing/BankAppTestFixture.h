@@ -42,10 +42,10 @@ class BankAppLoginScreen : public NVXViewController, public LoginScreen {
 
 class SchedullerCallingApp : public CallingApp {
  public:
-  bool isOtherAppLaunching() override { return AppScheduller::sharedAppScheduller()->isOtherAppLaunching(); }
+  bool isOtherAppLaunching() override { return AppScheduller::handlerInHand()->isOtherAppLaunching(); }
   void returnToCallingApp(bool failed) override { AppScheduller::returnToCallingApp(failed); }
   bool alertOpenLimitWithCancelAction(std::function<void()> cancelAction) override {
-    return AppScheduller::sharedAppScheduller()->alertOpenLimitWithCancelAction(std::move(cancelAction));
+    return AppScheduller::handlerInHand()->alertOpenLimitWithCancelAction(std::move(cancelAction));
   }
 };
 
@@ -107,7 +107,7 @@ class BankAppTestFixture : public TransferTestFixture {
     auto all = opened();
     return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
   }
-  static bool serving() { return AppScheduller::sharedAppScheduller()->isOtherAppLaunching(); }
+  static bool serving() { return AppScheduller::handlerInHand()->isOtherAppLaunching(); }
 
   std::vector<int> exits;
   std::vector<std::shared_ptr<BankAppLoginScreen>> logins;
