@@ -479,7 +479,9 @@ TEST_F(AppRouterTest, OnTheSwipeRoadTheMerchantIsAnsweredOnceForCancelAndForSucc
     SCOPED_TRACE(refusedMeanwhile ? "another app's URL refused meanwhile" : "alone");
     const size_t before = opened().size();
     auto refuse = [&] {
-      if (refusedMeanwhile) EXPECT_FALSE(LifecycleDriver::openURL("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+      if (refusedMeanwhile) {
+        EXPECT_FALSE(LifecycleDriver::openURL("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+      }
     };
     ASSERT_TRUE(LifecycleDriver::openURL(kCheckout));
     auto swipe = awaitTop<SwipeViewController>();

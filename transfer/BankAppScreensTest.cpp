@@ -486,7 +486,9 @@ TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCa
     ASSERT_NO_FATAL_FAILURE(type(*form->amountField(), "30000"));
     page = confirm(*form);
     ASSERT_TRUE(page);
-    if (refusedMeanwhile) ASSERT_FALSE(call("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+    if (refusedMeanwhile) {
+      ASSERT_FALSE(call("nvx://callIdentifier=com.other.bank&message=e30%3D"));
+    }
     ASSERT_TRUE(page->theNextButton()->tap());
     auto swipe = awaitTop<SwipeViewController>();
     ASSERT_TRUE(swipe);
