@@ -70,6 +70,8 @@ void LoanLoadingViewController::viewDidLoad() {
 void LoanLoadingViewController::viewDidAppear(bool animated) {
   NVXViewController::viewDidAppear(animated);
   startLoad();
+  // Shown again with everything loaded (a login over it has gone): the advance comes now.
+  if (requests_ == 0) advanceWhenReady();
 }
 
 void LoanLoadingViewController::startLoad() {
@@ -136,6 +138,10 @@ void LoanLoadingViewController::removeRequest() {
   if (requests_ > 0) return;
   if (auto nav = indicatorsOn_.lock()) platform::ui::Hud::hideAll(*nav->view(), true);
   indicatorsOn_.reset();
+  advanceWhenReady();
+}
+
+void LoanLoadingViewController::advanceWhenReady() {
   // The fee rules are not needed to go on: without them the modes have no names and no fee.
   const bool ready = adContent_ && BankCenter::sharedCenter().banks() && repayInfo_ && !repayInfo_->empty();
   if (!ready || left_) return;
@@ -147,16 +153,13 @@ void LoanLoadingViewController::nextStep() {
   if (left_) return;
   auto nav = navigationController();
   if (!nav) return;
+  // A screen over this one (the login an expired session brought) stays in front: the advance
+  // waits until this screen shows again.
+  if (nav->topViewController().get() != this) return;
   left_ = true;
   auto keep = self();
   // This screen gives its place to the repayment screen: back from there leads home.
-  if (nav->topViewController().get() == this) {
-    nav->pop(false);
-  } else {
-    auto stack = nav->stack();
-    std::erase_if(stack, [this](const auto& screen) { return screen.get() == this; });
-    nav->setViewControllers(stack, false);
-  }
+  nav->pop(false);
   auto pay = RepayloanViewController::create();
   pay->setRepayGroups(repayInfo_.value_or(std::vector<LoanGroup>{}));
   pay->setFeeRules(feeRules_.value_or(std::vector<CheckRule>{}));

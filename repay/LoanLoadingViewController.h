@@ -52,6 +52,8 @@ class LoanLoadingViewController : public NVXViewController {
   void addRequest();
   // One request done: the indicators go with the last, and the timer starts when all is there.
   void removeRequest();
+  // Two seconds after everything needed has come, the repayment screen takes this one's place.
+  void advanceWhenReady();
   // A preload the service refused, or that failed, says why (once a round of preloads): the user
   // waited under its indicator, and the page would otherwise go on as if all had come.
   void tellFailure(bool shouldPrompt, const std::string& text);

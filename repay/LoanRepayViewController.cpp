@@ -368,8 +368,8 @@ PaymentOrder RepayloanViewController::paymentOrder(const LoanInquiry& inquiry) {
   // A card without a PIN may repay too: the server judges the card.
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   ReceiptRows::loanRepayment(order.traits);
-  order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还贷", kClassName),
-                                PaymentTraits::ResultButton{"返回首页", {}}};
+  // The loan's receipt leads home only, as the receipts of one-off payments do.
+  order.traits.resultButtons = {PaymentTraits::ResultButton{"返回首页", {}}};
   // The history row shows the repayment once the receipt has shown.
   auto weak = platform::weakSelf(this);
   order.traits.afterReceipt = [weak](const Json&) {

@@ -120,18 +120,14 @@ TEST_F(LoanRoadTest, ANewUsersLoanIsAddedRemindedRepaidByCardAndShownInTheHistor
     EXPECT_EQ(loans().repayments[0].groupId, id);
   }
 
-  // Back to the form: its history row shows the repayment.
-  // The receipt's own request (its marketing item) has been answered.
+  // The form under the receipt asks for its history again: its row shows the repayment. The
+  // receipt leads home only.
   awaitSpinner();
   settle();
-  ASSERT_TRUE(inspector().tap("继续还贷").isOk()) << inspector().render();
-  ASSERT_TRUE(pump([&] { return top() == pay; }, 10));
   ASSERT_TRUE(awaitReply([&] { return pay->repayHistery() && pay->repayHistery()->records.size() == 1; }));
-  settle();
-  ASSERT_TRUE(inspector().tapCellWithText("1次还款记录").isOk());
-  settle();
-  ASSERT_TRUE(topAs<RepayHisteryViewController>());
-  EXPECT_TRUE(inspector().byText("1000.00元"));
+  EXPECT_FALSE(inspector().byText("继续还贷"));
+  ASSERT_TRUE(inspector().tap("返回首页").isOk()) << inspector().render();
+  ASSERT_TRUE(pump([&] { return services->navigation->stack().size() == 1; }, 10));
 }
 
 TEST_F(LoanRoadTest, TheNextVisitGivesWayByItselfAfterTwoSeconds) {

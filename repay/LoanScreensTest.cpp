@@ -119,6 +119,30 @@ TEST_F(LoanScreensTest, AnEmptyDescriptionOrAFailedRequestKeepsTheEntryAndOnlyTh
   EXPECT_TRUE(topAs<RepayloanViewController>());
 }
 
+// An expired login read on a preload brings the login screen over the entry: the entry's advance
+// waits under it (the repayment screen never covers the login), and comes once the entry shows
+// again.
+TEST_F(LoanScreensTest, AnExpiredLoginOverTheEntryIsNeverCoveredByTheRepayment) {
+  addIcbcGroup();
+  server->script("getFee", Scripted::tokenExpired("1012"), 1);
+  auto entry = openEntry();
+  awaitEntry(*entry);
+  settle();
+  ASSERT_NE(top(), entry);
+  const auto login = top();
+  EXPECT_EQ(login->className(), "LoginViewController");
+  platform::RunLoop::main().advance(5);
+  EXPECT_EQ(top(), login);
+  EXPECT_FALSE(topAs<RepayloanViewController>());
+
+  services->navigation->pop(false);
+  awaitEntry(*entry);
+  EXPECT_EQ(calls("getFee"), 2u);
+  platform::RunLoop::main().advance(2.1);
+  EXPECT_TRUE(topAs<RepayloanViewController>());
+  EXPECT_EQ(services->navigation->stack().size(), 2u);
+}
+
 // A preload the service refuses, or that fails, is told (the user waited under its indicator),
 // once however many fail, also while another request's alert is up (an expired login's, its
 // reply come first); the entry then stays as before.
