@@ -12,6 +12,7 @@
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "net/DataStatistics.h"
+#include "net/ServerTextFailure.h"
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
 #include "pay/PaymentOrder.h"
@@ -205,7 +206,10 @@ void NeedSmsViewController::sendSms() {
                                    auto self = weak.lock();
                                    if (!self) return;
                                    if (reply.isOk()) return self->smsSuccess();
-                                   if (reply.isNotSent() && !reply.wasCancelled()) return self->showPrompt("网络连接失败");
+                                   // No answer at all (none made, dropped, timed out) is a failed
+                                   // connection; an answer that came and is no success, a try again.
+                                   if (reply.shouldPrompt() && (reply.isNotSent() || ServerTextFailure::isConnectionFailure(reply)))
+                                     return self->showPrompt("网络连接失败");
                                    if (reply.shouldPrompt()) self->showPrompt("发送失败，请重试");
                                  });
 }

@@ -178,6 +178,18 @@ TEST_F(NeedSmsViewControllerTest, AnyOtherAnswerToTheTextMessageAsksTheUserToTry
   }
 }
 
+// A text message that got no answer at all (the connection dropped, or it timed out) says so; only
+// an answer that came and is no success asks to try again.
+TEST_F(NeedSmsViewControllerTest, ATextMessageWithoutAnyAnswerIsToldAsAFailedConnection) {
+  server->script("sendSMSmsgInfo", MainApiStandin::Scripted::dropConnection(), 1);
+  auto page = openPage(12800);
+  page->phoneNum()->setText("13900139000");
+  tapAndWait("发送账单号至手机", [&] { return prompt().has_value(); });
+  EXPECT_EQ(prompt(), "网络连接失败");
+  EXPECT_TRUE(receipts().empty());
+  EXPECT_EQ(top(), page);
+}
+
 TEST_F(NeedSmsViewControllerTest, ThePhoneFieldTakesADigitOneFirstAndElevenDigitsAtMost) {
   auto page = openPage(100);
   auto& field = *page->phoneNum();
