@@ -6,6 +6,7 @@
 #include "core/shell/HomeNavigation.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
+#include "core/text/MoneyFormat.h"
 #include "core/text/StringsTool.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallArea.h"
@@ -100,12 +101,14 @@ void NeedSmsViewController::creatBillContent() {
   auto c = smsLabel({0, y, 120, 25}, "付款金额：");
   c->setTextAlignment(platform::ui::TextAlignment::Right);
   root.addSubview(c);
-  const std::string amount = "￥" + amountText();
+  // An amount the page cannot read is told so, never left a bare "￥元".
+  const bool readable = amountFen().has_value();
+  const std::string amount = readable ? "￥" + amountText() : std::string(text::kUnreadableAmount);
   auto value = smsLabel({130, y, 120, 25}, amount);
   value->setTextColor(mall::kRed);
   root.addSubview(value);
   const double width = platform::ui::TextMetrics::width(amount, platform::ui::Font::system(14));
-  root.addSubview(smsLabel({130 + width, y, 20, 25}, "元"));
+  if (readable) root.addSubview(smsLabel({130 + width, y, 20, 25}, "元"));
 
   const auto& pay = nextButton();
   pay->setTitle("立即支付");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session/User.h"
+#include "core/text/MoneyFormat.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/testing/WalletPayment.h"
 #include "mall/testing/MallOrderFixture.h"
@@ -112,6 +113,24 @@ TEST_F(NeedSmsViewControllerTest, FromTheWalletTheBillAndItsFeeLeaveTheWalletAsT
   EXPECT_EQ(wallet.commits[0].amountFen, 3150);
   EXPECT_EQ(wallet.balanceFen, 10000 - 3150);
   EXPECT_TRUE(mainState<standin::MallMainState>().bills[billno].paid);
+}
+
+// An order whose amount does not read (a fraction of a fen, a word) shows no figure to pay.
+TEST_F(NeedSmsViewControllerTest, AnAmountThePageCannotReadIsToldSoAndNothingIsPaid) {
+  for (const Json& amount : {Json("12800.5"), Json("abc"), Json()}) {
+    auto page = NeedSmsViewController::create();
+    page->setRealBillNo("MB00000077");
+    page->setBillDic(Json::object({{"orderNo", "20261212000077"}, {"amount", amount}}));
+    show(page);
+    EXPECT_TRUE(inspector().byText(text::kUnreadableAmount)) << amount.dump();
+    EXPECT_FALSE(inspector().byText("￥")) << amount.dump();
+    EXPECT_FALSE(inspector().byText("元")) << amount.dump();
+    tapOk("立即支付");
+    EXPECT_EQ(prompt(), platform::Strings::localized("Error_Data"));
+    EXPECT_EQ(mainCalls("queryTrans"), 0u);
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 TEST_F(NeedSmsViewControllerTest, AnInquiryTheClientCannotJudgeOpensNoPayScreen) {
