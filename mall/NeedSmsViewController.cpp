@@ -247,7 +247,10 @@ std::vector<FormCheck> NeedSmsViewController::formChecks() const {
 void NeedSmsViewController::sendInquiry(ReplyCallback<MallBill> done) {
   auto shared = std::make_shared<ReplyCallback<MallBill>>(std::move(done));
   MallOperations::queryBill(realBillNo_, amountText(), [shared](Reply<MallBill> reply) {
+    // No answer at all (none made, dropped, timed out) is told in the page's words, whatever its kind.
     if (reply.isNotSent() && !reply.wasCancelled()) return std::move(*shared)(Reply<MallBill>::notSent("网络连接失败"));
+    if (reply.isOutcomeUnknown() && ServerTextFailure::isConnectionFailure(reply))
+      return std::move(*shared)(Reply<MallBill>::outcomeUnknown("网络连接失败"));
     std::move(*shared)(std::move(reply));
   });
 }

@@ -199,14 +199,23 @@ TEST_F(NeedSmsViewControllerTest, AnyOtherAnswerToTheTextMessageAsksTheUserToTry
 
 // A text message that got no answer at all (the connection dropped, or it timed out) says so; only
 // an answer that came and is no success asks to try again.
-TEST_F(NeedSmsViewControllerTest, ATextMessageWithoutAnyAnswerIsToldAsAFailedConnection) {
-  server->script("sendSMSmsgInfo", MainApiStandin::Scripted::dropConnection(), 1);
-  auto page = openPage(12800);
-  page->phoneNum()->setText("13900139000");
-  tapAndWait("发送账单号至手机", [&] { return prompt().has_value(); });
-  EXPECT_EQ(prompt(), "网络连接失败");
-  EXPECT_TRUE(receipts().empty());
-  EXPECT_EQ(top(), page);
+TEST_F(NeedSmsViewControllerTest, ATextMessageOrInquiryWithoutAnyAnswerIsToldAsAFailedConnection) {
+  for (const auto& scripted : {MainApiStandin::Scripted::dropConnection(), MainApiStandin::Scripted::dropAfterProcessing()}) {
+    server->script("sendSMSmsgInfo", scripted, 1);
+    server->script("queryTrans", scripted, 1);
+    auto page = openPage(12800);
+    page->phoneNum()->setText("13900139000");
+    tapAndWait("发送账单号至手机", [&] { return prompt().has_value(); });
+    EXPECT_EQ(prompt(), "网络连接失败");
+    EXPECT_TRUE(receipts().empty());
+    settle();
+    tapAndWait("立即支付", [&] { return prompt().has_value(); });
+    EXPECT_EQ(prompt(), "网络连接失败");
+    EXPECT_TRUE(pays().empty());
+    EXPECT_EQ(top(), page);
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 TEST_F(NeedSmsViewControllerTest, ThePhoneFieldTakesADigitOneFirstAndElevenDigitsAtMost) {
