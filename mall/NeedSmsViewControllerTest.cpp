@@ -178,17 +178,24 @@ TEST_F(NeedSmsViewControllerTest, TheBillNumberIsTextedToAValidPhoneUnderTheMacA
 }
 
 // The page reads the text message's envelope itself: any answer but a success, an expired login's
-// among them, is "发送失败，请重试" alone (no re-login alert, no login screen over the page).
+// among them, is "发送失败，请重试" alone (no re-login alert, no login screen over the page); no
+// answer at all (the connection dropped before or after the server had it) is a failed connection.
 TEST_F(NeedSmsViewControllerTest, AnyOtherAnswerToTheTextMessageAsksTheUserToTryAgain) {
-  for (const auto& scripted : {MainApiStandin::Scripted::error("2002", "校验失败"),
-                               MainApiStandin::Scripted::rawBody(R"({"retData": {}})"),
-                               MainApiStandin::Scripted::tokenExpired("1012"),
-                               MainApiStandin::Scripted::tokenExpired("1023")}) {
-    server->script("sendSMSmsgInfo", scripted, 1);
+  struct Case {
+    MainApiStandin::Scripted answer;
+    const char* told;
+  };
+  for (const auto& c : {Case{MainApiStandin::Scripted::error("2002", "校验失败"), "发送失败，请重试"},
+                        Case{MainApiStandin::Scripted::rawBody(R"({"retData": {}})"), "发送失败，请重试"},
+                        Case{MainApiStandin::Scripted::tokenExpired("1012"), "发送失败，请重试"},
+                        Case{MainApiStandin::Scripted::tokenExpired("1023"), "发送失败，请重试"},
+                        Case{MainApiStandin::Scripted::dropConnection(), "网络连接失败"},
+                        Case{MainApiStandin::Scripted::dropAfterProcessing(), "网络连接失败"}}) {
+    server->script("sendSMSmsgInfo", c.answer, 1);
     auto page = openPage(12800);
     page->phoneNum()->setText("13900139000");
     tapAndWait("发送账单号至手机", [&] { return prompt().has_value(); });
-    EXPECT_EQ(prompt(), "发送失败，请重试");
+    EXPECT_EQ(prompt(), c.told);
     EXPECT_TRUE(receipts().empty());
     EXPECT_TRUE(platform::ui::AlertView::visible().empty()) << platform::ui::AlertView::visible().front()->message();
     EXPECT_EQ(top(), page);
@@ -197,18 +204,11 @@ TEST_F(NeedSmsViewControllerTest, AnyOtherAnswerToTheTextMessageAsksTheUserToTry
   }
 }
 
-// A text message that got no answer at all (the connection dropped, or it timed out) says so; only
-// an answer that came and is no success asks to try again.
-TEST_F(NeedSmsViewControllerTest, ATextMessageOrInquiryWithoutAnyAnswerIsToldAsAFailedConnection) {
+// An inquiry that got no answer at all is told as a failed connection, in the page's words.
+TEST_F(NeedSmsViewControllerTest, AnInquiryWithoutAnyAnswerIsToldAsAFailedConnection) {
   for (const auto& scripted : {MainApiStandin::Scripted::dropConnection(), MainApiStandin::Scripted::dropAfterProcessing()}) {
-    server->script("sendSMSmsgInfo", scripted, 1);
     server->script("queryTrans", scripted, 1);
     auto page = openPage(12800);
-    page->phoneNum()->setText("13900139000");
-    tapAndWait("发送账单号至手机", [&] { return prompt().has_value(); });
-    EXPECT_EQ(prompt(), "网络连接失败");
-    EXPECT_TRUE(receipts().empty());
-    settle();
     tapAndWait("立即支付", [&] { return prompt().has_value(); });
     EXPECT_EQ(prompt(), "网络连接失败");
     EXPECT_TRUE(pays().empty());
