@@ -204,6 +204,21 @@ TEST_F(NeedSmsViewControllerTest, AnyOtherAnswerToTheTextMessageAsksTheUserToTry
   }
 }
 
+// The service sends a bill's number only for the merchant the bill was made for: a record that
+// names another (under a MAC of its own making) is refused, and nothing is sent.
+TEST_F(NeedSmsViewControllerTest, ATextMessageForAnotherMerchantThanTheBillsIsRefused) {
+  auto page = openPage(12800);
+  Json record = page->billDic();
+  record["merId"] = "888000000000999";
+  page->setBillDic(record);
+  page->phoneNum()->setText("13900139000");
+  tapAndWait("发送账单号至手机", [&] { return prompt().has_value(); });
+  EXPECT_EQ(prompt(), "发送失败，请重试");
+  EXPECT_TRUE(receipts().empty());
+  auto lock = server->lock();
+  EXPECT_TRUE(mainState<standin::MallMainState>().messages.empty());
+}
+
 // An inquiry that got no answer at all is told as a failed connection, in the page's words.
 TEST_F(NeedSmsViewControllerTest, AnInquiryWithoutAnyAnswerIsToldAsAFailedConnection) {
   for (const auto& scripted : {MainApiStandin::Scripted::dropConnection(), MainApiStandin::Scripted::dropAfterProcessing()}) {
