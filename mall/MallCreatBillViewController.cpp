@@ -13,6 +13,7 @@
 #include "mall/MallOrdersViewController.h"
 #include "mall/NeedSmsViewController.h"
 #include "net/DataStatistics.h"
+#include "net/ServerTextFailure.h"
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
 #include "pay/ReceiptRows.h"
@@ -687,7 +688,9 @@ void MallCreatBillViewController::createBill() {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
-      if (reply.isNotSent() && !reply.wasCancelled()) return self->showPrompt("网络连接失败");
+      // No answer at all (none made, dropped, timed out) is a failed connection.
+      if (reply.shouldPrompt() && (reply.isNotSent() || ServerTextFailure::isConnectionFailure(reply)))
+        return self->showPrompt("网络连接失败");
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kPromptSeconds);
       return;
     }

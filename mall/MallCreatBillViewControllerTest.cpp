@@ -422,6 +422,22 @@ TEST_F(MallCreatBillViewControllerTest, AFailedBillIsRetriedForTheSameOrderNever
   EXPECT_EQ(page->billDic()["orderNo"], order->billDic()->at("orderNo"));
 }
 
+// A bill asked for with no answer at all (the connection dropped before or after the server had
+// it) is told as a failed connection; the next tap asks for the same order's bill.
+TEST_F(MallCreatBillViewControllerTest, ABillWithoutAnyAnswerIsToldAsAFailedConnection) {
+  for (const auto& scripted : {standin::MainApiStandin::Scripted::dropConnection(),
+                               standin::MainApiStandin::Scripted::dropAfterProcessing()}) {
+    server->script("createBill", scripted, 1);
+    auto order = openOrder(buyNow(1), false);
+    tapPay();
+    EXPECT_EQ(prompt(), "网络连接失败");
+    ASSERT_TRUE(order->billDic());
+    EXPECT_EQ(top(), order);
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 // An order made and not yet billed stays on record until its bill exists: a refused bill leaves
 // it, so the next order screen of the same goods (the user came back, or the client started
 // again) goes on with that order, to its bill; while the bill is held the record still names the

@@ -6,12 +6,14 @@
 #include "core/shell/HomeNavigation.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
+#include "core/text/MoneyFormat.h"
 #include "core/text/StringsTool.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallArea.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "net/DataStatistics.h"
+#include "net/ServerTextFailure.h"
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
 #include "pay/PaymentOrder.h"
@@ -99,12 +101,14 @@ void NeedSmsViewController::creatBillContent() {
   auto c = smsLabel({0, y, 120, 25}, "付款金额：");
   c->setTextAlignment(platform::ui::TextAlignment::Right);
   root.addSubview(c);
-  const std::string amount = "￥" + amountText();
+  // An amount the page cannot read is told so, never left a bare "￥元".
+  const bool readable = amountFen().has_value();
+  const std::string amount = readable ? "￥" + amountText() : std::string(text::kUnreadableAmount);
   auto value = smsLabel({130, y, 120, 25}, amount);
   value->setTextColor(mall::kRed);
   root.addSubview(value);
   const double width = platform::ui::TextMetrics::width(amount, platform::ui::Font::system(14));
-  root.addSubview(smsLabel({130 + width, y, 20, 25}, "元"));
+  if (readable) root.addSubview(smsLabel({130 + width, y, 20, 25}, "元"));
 
   const auto& pay = nextButton();
   pay->setTitle("立即支付");
@@ -205,7 +209,10 @@ void NeedSmsViewController::sendSms() {
                                    auto self = weak.lock();
                                    if (!self) return;
                                    if (reply.isOk()) return self->smsSuccess();
-                                   if (reply.isNotSent() && !reply.wasCancelled()) return self->showPrompt("网络连接失败");
+                                   // No answer at all (none made, dropped, timed out) is a failed
+                                   // connection; an answer that came and is no success, a try again.
+                                   if (reply.shouldPrompt() && (reply.isNotSent() || ServerTextFailure::isConnectionFailure(reply)))
+                                     return self->showPrompt("网络连接失败");
                                    if (reply.shouldPrompt()) self->showPrompt("发送失败，请重试");
                                  });
 }
@@ -240,7 +247,10 @@ std::vector<FormCheck> NeedSmsViewController::formChecks() const {
 void NeedSmsViewController::sendInquiry(ReplyCallback<MallBill> done) {
   auto shared = std::make_shared<ReplyCallback<MallBill>>(std::move(done));
   MallOperations::queryBill(realBillNo_, amountText(), [shared](Reply<MallBill> reply) {
+    // No answer at all (none made, dropped, timed out) is told in the page's words, whatever its kind.
     if (reply.isNotSent() && !reply.wasCancelled()) return std::move(*shared)(Reply<MallBill>::notSent("网络连接失败"));
+    if (reply.isOutcomeUnknown() && ServerTextFailure::isConnectionFailure(reply))
+      return std::move(*shared)(Reply<MallBill>::outcomeUnknown("网络连接失败"));
     std::move(*shared)(std::move(reply));
   });
 }

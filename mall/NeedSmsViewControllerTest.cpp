@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session/User.h"
+#include "core/text/MoneyFormat.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/testing/WalletPayment.h"
 #include "mall/testing/MallOrderFixture.h"
@@ -114,6 +115,24 @@ TEST_F(NeedSmsViewControllerTest, FromTheWalletTheBillAndItsFeeLeaveTheWalletAsT
   EXPECT_TRUE(mainState<standin::MallMainState>().bills[billno].paid);
 }
 
+// An order whose amount does not read (a fraction of a fen, a word) shows no figure to pay.
+TEST_F(NeedSmsViewControllerTest, AnAmountThePageCannotReadIsToldSoAndNothingIsPaid) {
+  for (const Json& amount : {Json("12800.5"), Json("abc"), Json()}) {
+    auto page = NeedSmsViewController::create();
+    page->setRealBillNo("MB00000077");
+    page->setBillDic(Json::object({{"orderNo", "20261212000077"}, {"amount", amount}}));
+    show(page);
+    EXPECT_TRUE(inspector().byText(text::kUnreadableAmount)) << amount.dump();
+    EXPECT_FALSE(inspector().byText("￥")) << amount.dump();
+    EXPECT_FALSE(inspector().byText("元")) << amount.dump();
+    tapOk("立即支付");
+    EXPECT_EQ(prompt(), platform::Strings::localized("Error_Data"));
+    EXPECT_EQ(mainCalls("queryTrans"), 0u);
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 TEST_F(NeedSmsViewControllerTest, AnInquiryTheClientCannotJudgeOpensNoPayScreen) {
   for (const Json& data : {Json::object({{"billno", "MB00000077"}, {"fee", 0}}),
                            Json::object({{"sid", "S1"}, {"fee", "1.5x"}}),
@@ -159,19 +178,55 @@ TEST_F(NeedSmsViewControllerTest, TheBillNumberIsTextedToAValidPhoneUnderTheMacA
 }
 
 // The page reads the text message's envelope itself: any answer but a success, an expired login's
-// among them, is "发送失败，请重试" alone (no re-login alert, no login screen over the page).
+// among them, is "发送失败，请重试" alone (no re-login alert, no login screen over the page); no
+// answer at all (the connection dropped before or after the server had it) is a failed connection.
 TEST_F(NeedSmsViewControllerTest, AnyOtherAnswerToTheTextMessageAsksTheUserToTryAgain) {
-  for (const auto& scripted : {MainApiStandin::Scripted::error("2002", "校验失败"),
-                               MainApiStandin::Scripted::rawBody(R"({"retData": {}})"),
-                               MainApiStandin::Scripted::tokenExpired("1012"),
-                               MainApiStandin::Scripted::tokenExpired("1023")}) {
-    server->script("sendSMSmsgInfo", scripted, 1);
+  struct Case {
+    MainApiStandin::Scripted answer;
+    const char* told;
+  };
+  for (const auto& c : {Case{MainApiStandin::Scripted::error("2002", "校验失败"), "发送失败，请重试"},
+                        Case{MainApiStandin::Scripted::rawBody(R"({"retData": {}})"), "发送失败，请重试"},
+                        Case{MainApiStandin::Scripted::tokenExpired("1012"), "发送失败，请重试"},
+                        Case{MainApiStandin::Scripted::tokenExpired("1023"), "发送失败，请重试"},
+                        Case{MainApiStandin::Scripted::dropConnection(), "网络连接失败"},
+                        Case{MainApiStandin::Scripted::dropAfterProcessing(), "网络连接失败"}}) {
+    server->script("sendSMSmsgInfo", c.answer, 1);
     auto page = openPage(12800);
     page->phoneNum()->setText("13900139000");
     tapAndWait("发送账单号至手机", [&] { return prompt().has_value(); });
-    EXPECT_EQ(prompt(), "发送失败，请重试");
+    EXPECT_EQ(prompt(), c.told);
     EXPECT_TRUE(receipts().empty());
     EXPECT_TRUE(platform::ui::AlertView::visible().empty()) << platform::ui::AlertView::visible().front()->message();
+    EXPECT_EQ(top(), page);
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// The service sends a bill's number only for the merchant the bill was made for: a record that
+// names another (under a MAC of its own making) is refused, and nothing is sent.
+TEST_F(NeedSmsViewControllerTest, ATextMessageForAnotherMerchantThanTheBillsIsRefused) {
+  auto page = openPage(12800);
+  Json record = page->billDic();
+  record["merId"] = "888000000000999";
+  page->setBillDic(record);
+  page->phoneNum()->setText("13900139000");
+  tapAndWait("发送账单号至手机", [&] { return prompt().has_value(); });
+  EXPECT_EQ(prompt(), "发送失败，请重试");
+  EXPECT_TRUE(receipts().empty());
+  auto lock = server->lock();
+  EXPECT_TRUE(mainState<standin::MallMainState>().messages.empty());
+}
+
+// An inquiry that got no answer at all is told as a failed connection, in the page's words.
+TEST_F(NeedSmsViewControllerTest, AnInquiryWithoutAnyAnswerIsToldAsAFailedConnection) {
+  for (const auto& scripted : {MainApiStandin::Scripted::dropConnection(), MainApiStandin::Scripted::dropAfterProcessing()}) {
+    server->script("queryTrans", scripted, 1);
+    auto page = openPage(12800);
+    tapAndWait("立即支付", [&] { return prompt().has_value(); });
+    EXPECT_EQ(prompt(), "网络连接失败");
+    EXPECT_TRUE(pays().empty());
     EXPECT_EQ(top(), page);
     services->navigation->popToRoot(false);
     settle();

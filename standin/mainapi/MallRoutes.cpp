@@ -255,6 +255,8 @@ void addMallRoutes(MainApiStandin& server) {
     const std::string expected = mallMd5Hex(call.fieldOr("merId") + billNo + amount + std::string(kMallSmsKey));
     if (!mallSameText(expected, call.fieldOr("MAC"))) return call.error(kMallBadMac, "校验失败");
     if (amount != mallYuanOf(bill->second.amountFen)) return call.error(MainApiStandin::kBadRequest, "金额不符");
+    // The bill's number goes out only for the merchant it was made for.
+    if (call.fieldOr("merId") != bill->second.merId) return call.error(MainApiStandin::kBadRequest, "商户不符");
     const std::string mobile = call.fieldOr("mobile");
     if (mobile.size() != 11 || mobile[0] != '1' || mobile.find_first_not_of("0123456789") != std::string::npos)
       return call.error(MainApiStandin::kBadRequest, "手机号错误");
