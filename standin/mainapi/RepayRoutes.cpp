@@ -18,6 +18,7 @@ using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kSeriesRefused = "0095";
+constexpr std::string_view kRepaidRefused = "0094";
 constexpr std::string_view kRealnameRefused = "3101";
 
 bool isCardNumber(const std::string& text) {
@@ -255,6 +256,10 @@ HttpStandin::Reply noCardRepay(Call& call) {
   auto& state = call.feature<RepayState>();
   auto it = state.noCardInquiries.find(call.fieldOr("srcsid"));
   if (it == state.noCardInquiries.end()) return call.error("3002", "交易不存在");
+  // One repayment per fee serial: a further one naming a serial already paid moves no money.
+  for (const auto& paid : state.noCardRepayments) {
+    if (paid.srcsid == it->first) return call.error(kRepaidRefused, "重复交易");
+  }
   if (!verifiedPair(call) || it->second.inpan != call.fieldOr("inpan") || it->second.pan != call.fieldOr("pan")) {
     return call.error(MainApiStandin::kBadRequest, "还款卡与查询不符");
   }
