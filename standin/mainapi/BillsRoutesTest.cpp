@@ -7,6 +7,7 @@
 
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
+#include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/testing/RequestShapesTesting.h"
 
@@ -133,6 +134,27 @@ TEST_F(BillsRoutesTest, ATradeNumberPaidBeforeIsRefused) {
   EXPECT_EQ(recorded(), 1u);
   const Json other = inquire("2026121400002");
   EXPECT_EQ(code(pay(other, "2026121400002", "000000005000")), "0000");
+}
+
+// A scanned bill of the service is paid once: a second payment, by another swipe and with an
+// inquiry of its own, is refused with the service's code and text and records nothing.
+TEST_F(BillsRoutesTest, AScannedBillPaidBeforeIsRefused) {
+  makeBillCode(*server, "8800123", 1999);
+  auto payOnce = [&] {
+    const Json inquiry =
+        signedCall("queryTrans", {{"busid", "M50005"}, {"billno", "8800123"}, {"amount", "000000001999"}}, false);
+    EXPECT_EQ(code(inquiry), "0000") << inquiry.dump();
+    return signedCall("commitTransaction",
+                      {{"busid", "M20013"}, {"srcsid", inquiry["retData"].value("sid", "")}, {"billno", "8800123"},
+                       {"amount", "000000001999"}, {"issms", "1"}},
+                      true);
+  };
+  const Json paid = payOnce();
+  EXPECT_EQ(code(paid), "0000") << paid.dump();
+  const Json again = payOnce();
+  EXPECT_EQ(code(again), "3003") << again.dump();
+  EXPECT_EQ(again["retStatus"].value("errMsg", ""), "交易已支付");
+  EXPECT_EQ(recorded(), 1u);
 }
 
 }  // namespace
