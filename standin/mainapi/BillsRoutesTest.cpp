@@ -8,6 +8,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 #include "standin/mainapi/CollectRoutes.h"
+#include "standin/mainapi/InstalmentRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/testing/RequestShapesTesting.h"
 
@@ -154,6 +155,29 @@ TEST_F(BillsRoutesTest, AScannedBillPaidBeforeIsRefused) {
   const Json again = payOnce();
   EXPECT_EQ(code(again), "3003") << again.dump();
   EXPECT_EQ(again["retStatus"].value("errMsg", ""), "交易已支付");
+  EXPECT_EQ(recorded(), 1u);
+}
+
+// The current period of an instalment plan is paid once: a second payment naming the plan, by
+// another swipe, is refused and records nothing.
+TEST_F(BillsRoutesTest, AnInstalmentsCurrentPeriodPaidBeforeIsRefused) {
+  {
+    auto lock = server->lock();
+    server->feature<InstalmentState>().plans["M1"] = {std::string(fixture::kLoginName), "6225880000000018",
+                                                      std::string(InstalmentState::kPinBank), "1", "R1", 100000};
+  }
+  const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
+  auto pay = [&] {
+    return signedCall("commitTransaction",
+                      {{"busid", "16X"}, {"srcsid", "M1"}, {"billno", "6225880000000018"}, {"amount", "000000100000"},
+                       {"issms", "0"}, {"mustpay", "1"}, {"recordid", "R1"},
+                       {"pinkey", fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey())}},
+                      true);
+  };
+  const Json paid = pay();
+  EXPECT_EQ(code(paid), "0000") << paid.dump();
+  const Json again = pay();
+  EXPECT_EQ(code(again), "3003") << again.dump();
   EXPECT_EQ(recorded(), 1u);
 }
 
