@@ -158,27 +158,45 @@ TEST_F(BillsRoutesTest, AScannedBillPaidBeforeIsRefused) {
   EXPECT_EQ(recorded(), 1u);
 }
 
-// The current period of an instalment plan is paid once: a second payment naming the plan, by
-// another swipe, is refused and records nothing.
-TEST_F(BillsRoutesTest, AnInstalmentsCurrentPeriodPaidBeforeIsRefused) {
+// A serial number is paid once: a second payment naming a serial already paid, by another swipe,
+// is refused and records nothing. The instalment's current period names its plan; a card-swipe
+// repayment names its fee inquiry.
+TEST_F(BillsRoutesTest, APaymentNamingASerialPaidBeforeIsRefused) {
   {
     auto lock = server->lock();
     server->feature<InstalmentState>().plans["M1"] = {std::string(fixture::kLoginName), "6225880000000018",
                                                       std::string(InstalmentState::kPinBank), "1", "R1", 100000};
   }
+  const Json repayInquiry = signedCall(
+      "queryTrans", {{"busid", "M50001"}, {"inpan", "6225880000000001"}, {"amount", "000000050000"}, {"issms", "0"}},
+      false);
+  ASSERT_EQ(code(repayInquiry), "0000") << repayInquiry.dump();
   const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
-  auto pay = [&] {
-    return signedCall("commitTransaction",
-                      {{"busid", "16X"}, {"srcsid", "M1"}, {"billno", "6225880000000018"}, {"amount", "000000100000"},
-                       {"issms", "0"}, {"mustpay", "1"}, {"recordid", "R1"},
-                       {"pinkey", fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey())}},
-                      true);
+  const std::string pinkey = fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey());
+  struct Case {
+    const char* name;
+    Fields fields;
+    std::string refusal;
   };
-  const Json paid = pay();
-  EXPECT_EQ(code(paid), "0000") << paid.dump();
-  const Json again = pay();
-  EXPECT_EQ(code(again), "3003") << again.dump();
-  EXPECT_EQ(recorded(), 1u);
+  const Case cases[] = {
+      {"an instalment's current period",
+       {{"busid", "16X"}, {"srcsid", "M1"}, {"billno", "6225880000000018"}, {"amount", "000000100000"},
+        {"issms", "0"}, {"mustpay", "1"}, {"recordid", "R1"}, {"pinkey", pinkey}},
+       "3003"},
+      {"a card-swipe repayment",
+       {{"busid", "M90000"}, {"srcsid", repayInquiry["retData"].value("sid", "")}, {"inpan", "6225880000000001"},
+        {"amount", "000000050000"}, {"issms", "0"}, {"pinkey", pinkey}},
+       "0094"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = recorded();
+    const Json paid = signedCall("commitTransaction", c.fields, true);
+    EXPECT_EQ(code(paid), "0000") << paid.dump();
+    const Json again = signedCall("commitTransaction", c.fields, true);
+    EXPECT_EQ(code(again), c.refusal) << again.dump();
+    EXPECT_EQ(recorded(), before + 1);
+  }
 }
 
 }  // namespace

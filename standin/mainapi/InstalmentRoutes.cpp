@@ -231,11 +231,7 @@ Call::Refusal commit(Call& call, std::optional<int64_t>& fen) {
     return call.error(kNoSuchDeal, "交易不存在");
   }
   // A plan's payment, or a confirmed price, is paid once.
-  const auto& accepted = call.feature<PayState>().commits;
-  if (std::any_of(accepted.begin(), accepted.end(),
-                  [&](const PayState::Commit& c) { return c.busid == "16X" && c.srcsid == srcsid; })) {
-    return call.error(kPaidBefore, "交易已支付");
-  }
+  if (isBillPaid(call, "16X")) return call.error(kPaidBefore, "交易已支付");
   if (card != call.fieldOr("billno")) return call.error(MainApiStandin::kBadRequest, "信用卡卡号与分期不符");
   if (!fen || *fen != due) return call.error(MainApiStandin::kBadRequest, "金额与分期不符");
   if (auto refused = noticeRefused(call, true)) return *refused;
