@@ -112,6 +112,8 @@ void QRCodePayDetailViewController::bankRequest(std::vector<CheckRule> rules) {
                                   }
                                   // Each run takes this run's list: a bank is never found in an old one.
                                   const BankInfos* bank = OwnCardOperations::bankWithCode(reply.data(), self->field("bc"));
+                                  // A tap that ended in nothing after the spinner would leave the payer
+                                  // without a reason and trying again: the card's bank is told unsupported.
                                   if (!bank) return self->showPrompt(Strings::localized(kBankUnsupported));
                                   auto navigation = self->navigationController();
                                   if (!navigation) return;

@@ -222,6 +222,10 @@ void BillChooseViewController::sendInquiry(ReplyCallback<InstalmentPlan> done) {
                                std::move(done));
 }
 
+void BillChooseViewController::promptUser(const std::string& text) {
+  BusinessFormViewController::promptUser(InstalmentOperations::failurePrompt(text));
+}
+
 void BillChooseViewController::handOff(const InstalmentPlan& plan) { afterChoice(plan.answer, sentCode_, sentOption_); }
 
 void BillChooseViewController::afterChoice(const Json& plan, const std::string& code, const InstalmentOption& option) {

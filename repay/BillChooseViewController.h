@@ -79,6 +79,8 @@ class BillChooseViewController : public InquiryForm<InstalmentPlan>,
   // The choice of the option selected, with the code as the bank takes it.
   void sendInquiry(ReplyCallback<InstalmentPlan> done) override;
   void handOff(const InstalmentPlan& plan) override;
+  // A choice without a connection is told in the instalment's own words.
+  void promptUser(const std::string& text) override;
 
  private:
   void afterChoice(const platform::Json& plan, const std::string& code, const InstalmentOption& option);

@@ -373,6 +373,28 @@ TEST_F(InstalmentScreensTest, ACodeBankSendsTheCodeAsTypedAndTheNoticeWithoutIts
   EXPECT_EQ(platform::json::text(result->info(), "sid"), "M1");
 }
 
+// A choice that never reached the server, or whose answer never came back, says so in the
+// instalment's own words; a refusal keeps the server's. Either way the choice stays for another try.
+TEST_F(InstalmentScreensTest, AChoiceWithoutAConnectionSaysSoInItsOwnWords) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto choice = reachChoice(kCodeBankName);
+  ASSERT_TRUE(choice);
+  const std::pair<Scripted, std::string> cases[] = {
+      {Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
+      {Scripted::error("3002", "验证码错误"), "验证码错误"},
+  };
+  for (const auto& [reply, told] : cases) {
+    SCOPED_TRACE(told);
+    server->script("queryTrans", reply, 1);
+    choice->passWordTextField()->setText("");
+    typeCode(*choice, "4321");
+    EXPECT_EQ(next(*choice), told);
+    EXPECT_EQ(top(), choice);
+    platform::ui::Hud::hideAll(*services->mainWindow, false);
+    settle();
+  }
+}
+
 // A four-digit PIN fills a whole block: the stand-in deciphers it and reads four digits.
 TEST_F(InstalmentScreensTest, AFourDigitPinGoesOutAsAWholeBlockTheServerReads) {
   recordOrders();

@@ -253,6 +253,27 @@ TEST_F(NoCardPayTest, ASignedCardPaysWithoutASwipeFeeZeroGoesStraightToTheCommit
   EXPECT_EQ(notes_->back(), Json::object({{"kBusinessType", 1}}));
 }
 
+// The server pays one repayment per fee serial: a second repayment naming a serial already paid
+// (a new request, with a serial number of its own) is refused and moves no money.
+TEST_F(NoCardPayTest, ARepaymentNamingAFeeSerialAlreadyPaidIsRefused) {
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  ASSERT_TRUE(pay->doneButton()->tap());
+  ASSERT_TRUE(pump([&] { return !receipts_->empty(); }, 60));
+  ASSERT_EQ(repayments().size(), 1u);
+  auto again = RepayOperations::repayCommitTransaction(Json::object({{"inpan", kPayCredit},
+                                                                     {"pan", kPayDebit},
+                                                                     {"amount", "500.00"},
+                                                                     {"custname", RepayState::kHolderName},
+                                                                     {"srcsid", repayments()[0].srcsid},
+                                                                     {"issms", "0"}}));
+  ASSERT_TRUE(again);
+  const Reply<Committed> reply = PayOperations::prepareWith(std::move(*again), {}).send();
+  EXPECT_TRUE(reply.isRefused()) << reply.text();
+  EXPECT_EQ(repayments().size(), 1u);
+}
+
 TEST_F(NoCardPayTest, AFeeIsAcceptedOneAlertAtATimeAndCancelAsksAgainOnTheNextDone) {
   repayState().noCardFeeFen = 150;
   auto pay = feeOffered();

@@ -7,6 +7,8 @@
 
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
+#include "standin/mainapi/CollectRoutes.h"
+#include "standin/mainapi/InstalmentRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/testing/RequestShapesTesting.h"
 
@@ -135,6 +137,68 @@ TEST_F(BillsRoutesTest, ATradeNumberPaidBeforeIsRefused) {
   EXPECT_EQ(recorded(), 1u);
   const Json other = inquire("2026121400002");
   EXPECT_EQ(code(pay(other, "2026121400002", "000000005000")), "0000");
+}
+
+// A scanned bill of the service is paid once: a second payment, by another swipe and with an
+// inquiry of its own, is refused with the service's code and text and records nothing.
+TEST_F(BillsRoutesTest, AScannedBillPaidBeforeIsRefused) {
+  makeBillCode(*server, "8800123", 1999);
+  auto payOnce = [&] {
+    const Json inquiry =
+        signedCall("queryTrans", {{"busid", "M50005"}, {"billno", "8800123"}, {"amount", "000000001999"}}, false);
+    EXPECT_EQ(code(inquiry), "0000") << inquiry.dump();
+    return signedCall("commitTransaction",
+                      {{"busid", "M20013"}, {"srcsid", inquiry["retData"].value("sid", "")}, {"billno", "8800123"},
+                       {"amount", "000000001999"}, {"issms", "1"}},
+                      true);
+  };
+  const Json paid = payOnce();
+  EXPECT_EQ(code(paid), "0000") << paid.dump();
+  const Json again = payOnce();
+  EXPECT_EQ(code(again), "3003") << again.dump();
+  EXPECT_EQ(again["retStatus"].value("errMsg", ""), "交易已支付");
+  EXPECT_EQ(recorded(), 1u);
+}
+
+// A serial number is paid once: a second payment naming a serial already paid, by another swipe,
+// is refused and records nothing. The instalment's current period names its plan; a card-swipe
+// repayment names its fee inquiry.
+TEST_F(BillsRoutesTest, APaymentNamingASerialPaidBeforeIsRefused) {
+  {
+    auto lock = server->lock();
+    server->feature<InstalmentState>().plans["M1"] = {std::string(fixture::kLoginName), "6225880000000018",
+                                                      std::string(InstalmentState::kPinBank), "1", "R1", 100000};
+  }
+  const Json repayInquiry = signedCall(
+      "queryTrans", {{"busid", "M50001"}, {"inpan", "6225880000000001"}, {"amount", "000000050000"}, {"issms", "0"}},
+      false);
+  ASSERT_EQ(code(repayInquiry), "0000") << repayInquiry.dump();
+  const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
+  const std::string pinkey = fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey());
+  struct Case {
+    const char* name;
+    Fields fields;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"an instalment's current period",
+       {{"busid", "16X"}, {"srcsid", "M1"}, {"billno", "6225880000000018"}, {"amount", "000000100000"},
+        {"issms", "0"}, {"mustpay", "1"}, {"recordid", "R1"}, {"pinkey", pinkey}},
+       "3003"},
+      {"a card-swipe repayment",
+       {{"busid", "M90000"}, {"srcsid", repayInquiry["retData"].value("sid", "")}, {"inpan", "6225880000000001"},
+        {"amount", "000000050000"}, {"issms", "0"}, {"pinkey", pinkey}},
+       "0094"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = recorded();
+    const Json paid = signedCall("commitTransaction", c.fields, true);
+    EXPECT_EQ(code(paid), "0000") << paid.dump();
+    const Json again = signedCall("commitTransaction", c.fields, true);
+    EXPECT_EQ(code(again), c.refusal) << again.dump();
+    EXPECT_EQ(recorded(), before + 1);
+  }
 }
 
 }  // namespace

@@ -443,6 +443,8 @@ Call::Refusal checkScannedBillCommit(Call& call, std::optional<int64_t>& fen) {
   auto it = bills.inquiries.find(call.fieldOr("srcsid"));
   if (it == bills.inquiries.end() || it->second.busid != "M50005") return call.error("3002", "查询流水号不存在");
   if (it->second.billno != call.fieldOr("billno")) return call.error(MainApiStandin::kBadRequest, "账单号不符");
+  // A bill is paid once, whichever inquiry a second payment names.
+  if (isBillCommitted(call, it->second.billno, "M20013")) return call.error("3003", "交易已支付");
   if (fen && *fen != it->second.amountFen && *fen != it->second.priceFen) {
     return call.error(MainApiStandin::kBadRequest, "金额不符");
   }

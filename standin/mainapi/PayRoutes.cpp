@@ -125,6 +125,13 @@ HttpStandin::Reply commit(Call& call) {
 
 }  // namespace
 
+bool isBillPaid(Call& call, std::string_view commitBusid) {
+  const std::string sid = call.fieldOr("srcsid");
+  const auto& accepted = call.feature<PayState>().commits;
+  return std::any_of(accepted.begin(), accepted.end(),
+                     [&](const PayState::Commit& c) { return c.busid == commitBusid && c.srcsid == sid; });
+}
+
 Call::Refusal cardPinRefused(Call& call) {
   auto pinkey = call.field("pinkey");
   if (!pinkey) return std::nullopt;

@@ -42,6 +42,9 @@ MainApiStandin::RouteContext::Refusal businessCommitRefused(MainApiStandin::Rout
                                                             std::optional<int64_t>& fen);
 // What an accepted commit's business adds to the reply's data (and books on its side).
 void businessCommitted(MainApiStandin::RouteContext& call, platform::Json& data);
+// Whether a commit of the business code that the server accepted, by card or from the wallet,
+// paid the bill of the call's serial number ("srcsid"): a bill is paid once.
+bool isBillPaid(MainApiStandin::RouteContext& call, std::string_view commitBusid);
 
 // How the service refuses a card's PIN that is not the card's: the code the pay screens answer
 // with an alert of the text, the swipe and PIN kept for another try.

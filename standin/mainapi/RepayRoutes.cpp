@@ -8,6 +8,7 @@
 #include "platform/foundation/Clock.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 
 namespace standin {
@@ -18,6 +19,7 @@ using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kSeriesRefused = "0095";
+constexpr std::string_view kRepaidRefused = "0094";
 constexpr std::string_view kRealnameRefused = "3101";
 
 bool isCardNumber(const std::string& text) {
@@ -75,6 +77,8 @@ Call::Refusal swipeCommit(Call& call, std::optional<int64_t>& fen) {
   auto& state = call.feature<RepayState>();
   auto it = state.inquiries.find(call.fieldOr("srcsid"));
   if (it == state.inquiries.end()) return call.error("3002", "交易不存在");
+  // One repayment per fee inquiry, whatever card a second one is swiped with.
+  if (isBillPaid(call, "M90000")) return call.error(kRepaidRefused, "重复交易");
   if (it->second.inpan != call.fieldOr("inpan")) return call.error(MainApiStandin::kBadRequest, "信用卡卡号与查询不符");
   if (!fen || *fen != it->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额与查询不符");
   // A repayment is paid with the PIN of the swiped debit card.
@@ -255,6 +259,10 @@ HttpStandin::Reply noCardRepay(Call& call) {
   auto& state = call.feature<RepayState>();
   auto it = state.noCardInquiries.find(call.fieldOr("srcsid"));
   if (it == state.noCardInquiries.end()) return call.error("3002", "交易不存在");
+  // One repayment per fee serial: a further one naming a serial already paid moves no money.
+  for (const auto& paid : state.noCardRepayments) {
+    if (paid.srcsid == it->first) return call.error(kRepaidRefused, "重复交易");
+  }
   if (!verifiedPair(call) || it->second.inpan != call.fieldOr("inpan") || it->second.pan != call.fieldOr("pan")) {
     return call.error(MainApiStandin::kBadRequest, "还款卡与查询不符");
   }

@@ -80,15 +80,6 @@ TransferState::Bill* issuedBill(Call& call, const std::string& inquiryBusid) {
   return &it->second;
 }
 
-// Whether a commit of the business code that the server accepted, by card or from the wallet,
-// paid the bill of the call's serial number: a bill is paid once.
-bool isBillPaid(Call& call, std::string_view commitBusid) {
-  const std::string sid = call.fieldOr("srcsid");
-  const auto& accepted = call.feature<PayState>().commits;
-  return std::any_of(accepted.begin(), accepted.end(),
-                     [&](const PayState::Commit& c) { return c.busid == commitBusid && c.srcsid == sid; });
-}
-
 HttpStandin::Reply queryRemitTrans(Call& call) {
   auto& own = call.feature<BusidRules>().remitInquiries;
   if (auto it = own.find(call.fieldOr("busid")); it != own.end()) return it->second(call);
