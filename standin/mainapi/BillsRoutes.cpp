@@ -111,10 +111,7 @@ Call::Refusal checkCommit(Call& call, std::optional<int64_t>& fen, const CommitK
   if (kind.busid == kTradeCommit && isBillCommitted(call, inquiry.billno, kTradeCommit)) {
     return call.error(kPaidBefore, std::string(kTradePaidText));
   }
-  // One inquiry pays one bill: a commit over a serial number already paid is a second payment.
-  for (const auto& paid : call.feature<PayState>().commits) {
-    if (paid.srcsid == it->first) return call.error(kPaidBefore, std::string(kTradePaidText));
-  }
+  if (isInquiryPaid(call, it->first)) return call.error(kPaidBefore, std::string(kTradePaidText));
   // The card pays what the inquiry priced; the amount typed is what the business receives.
   if (fen && *fen != inquiry.amountFen && *fen != inquiry.priceFen) {
     return call.error(MainApiStandin::kBadRequest, "金额不符");
@@ -208,6 +205,13 @@ std::optional<int64_t> BillsState::gameCardFen(std::string_view cardCode) const 
     if (auto fen = denominationIn(list, cardCode)) return fen;
   }
   return std::nullopt;
+}
+
+bool isInquiryPaid(Call& call, std::string_view srcsid) {
+  for (const auto& paid : call.feature<PayState>().commits) {
+    if (paid.srcsid == srcsid) return true;
+  }
+  return false;
 }
 
 bool isBillCommitted(Call& call, std::string_view billno, std::string_view commitBusid) {

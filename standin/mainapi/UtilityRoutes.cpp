@@ -1,5 +1,6 @@
 #include "standin/mainapi/UtilityRoutes.h"
 
+#include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/BusidRules.h"
 
 namespace standin {
@@ -11,6 +12,7 @@ using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kUtilityNoSuchBill = "3001";
 constexpr std::string_view kUtilityNoSuchInquiry = "3002";
+constexpr std::string_view kUtilityPaidBefore = "3003";
 
 // A description as the server's people write it: bare keys, single quotes, a note with a time and
 // an apostrophe, a shared definition included twice, a list whose options bring their own rows.
@@ -64,6 +66,7 @@ Call::Refusal checkCommit(Call& call, std::optional<int64_t>& fen, bool afterInq
   auto it = state.inquiries.find(call.fieldOr("srcsid"));
   if (it == state.inquiries.end()) return call.error(kUtilityNoSuchInquiry, "查询流水号不存在");
   if (it->second.billno != call.fieldOr("billno")) return call.error(MainApiStandin::kBadRequest, "账单号不符");
+  if (isInquiryPaid(call, it->first)) return call.error(kUtilityPaidBefore, "交易已支付");
   return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // The utility bills' rules on the shared inquiry and commit: the inquiry answers a known bill with
-// a serial number; a commit after an inquiry must name it with the same bill; both commits are
-// signed with "subbusid" in the place of "busid".
+// a serial number; a commit after an inquiry must name it with the same bill, and pays it once;
+// both commits are signed with "subbusid" in the place of "busid".
 #include "standin/mainapi/UtilityRoutes.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +66,8 @@ TEST_F(UtilityRoutesTest, CommitsAnswerTheirInquiryAndAreSignedWithTheSubBusines
       {"no sub-business code", {{"busid", "M80004"}, {"subbusid", ""}, {"billno", "1"}, {"amount", "000000000100"}}, "9999"},
       {"after the inquiry", {{"busid", "M80003"}, {"srcsid", sid}, {"subbusid", "S"}, {"billno", "0571000001"},
                              {"amount", "000000012345"}}, "0000"},
+      {"the paid inquiry again, with a new card read", {{"busid", "M80003"}, {"srcsid", sid}, {"subbusid", "S"},
+                                                       {"billno", "0571000001"}, {"amount", "000000012345"}}, "3003"},
       {"without an inquiry", {{"busid", "M80004"}, {"subbusid", "S"}, {"billno", "1"}, {"amount", "000000005050"}}, "0000"},
   };
   for (const Case& c : cases) {
