@@ -114,6 +114,18 @@ TEST_F(BankAppCallTest, AnUnboundCustomerLogsInIsBoundAndGetsTheSameFunctionWith
   EXPECT_EQ(screen->businessBody().userID, kCustomer);
 }
 
+// A binding answered "0000" is made, whatever data comes with it: the function opens, never the
+// give-up alert that would send the user back to the bank app as if nothing were bound.
+TEST_F(BankAppCallTest, ABindingAnsweredWithDataOfAnyShapeOpensTheFunction) {
+  ASSERT_TRUE(call(function("3")));
+  ASSERT_TRUE(pump([&] { return !logins.empty(); }, 5));
+  server->script("thirdPartyRediectRegiste", Scripted::success(Json("绑定成功")), 1);
+  logins.back()->logIn(kLoginName, kUserToken);
+  EXPECT_TRUE(awaitTop<CMBSwipeTransferViewController>());
+  EXPECT_EQ(calls("thirdPartyRediectRegiste"), 1u);
+  EXPECT_FALSE(inspector().topAlert());
+}
+
 TEST_F(BankAppCallTest, TheLoginsBackReturnsToTheBank) {
   ASSERT_TRUE(call(function("2")));
   ASSERT_TRUE(pump([&] { return !logins.empty(); }, 5));
