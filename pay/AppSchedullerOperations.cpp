@@ -50,7 +50,9 @@ std::optional<BindSearch> readBinding(const ServerReply& reply) {
 std::optional<AppSchedullerOperations::BankAppVerification> readBankAppVerification(const ServerReply& reply) {
   auto data = readObject(reply);
   if (!data) return std::nullopt;
-  auto text = [&data](std::string_view key) { return platform::json::textOnly(*data, key).value_or(""); };
+  // A number stands for its digits: a login name is a phone number, an id a number, either of which
+  // a server may write unquoted.
+  auto text = [&data](std::string_view key) { return platform::json::text(*data, key).value_or(""); };
   return AppSchedullerOperations::BankAppVerification{text("param"), text("retCode"), text("userToken"),
                                                       text("loginName"), text("userId")};
 }
