@@ -79,7 +79,7 @@ void registerEveryBusiness() {
 
 // The readers that take a "0000" without data as a success, and why.
 const std::map<std::string, const char*> kSuccessWithoutData = {
-    {"appscheduller.readObjectOrNothing",
+    {"appscheduller.readDoneWithAnyData",
      "a \"0000\" without data counts as success: the binding opens the business screen, the unbinding its success screen"},
     {"busidesc.readBusiDesc", "a description without a list is none, as an empty list is: an empty page, nothing told"},
     {"bills.lotteryTopUp.readCreatedBill", "a result that is no bill: the top-up prompts \"未知错误\""},

@@ -32,11 +32,13 @@ std::optional<Json> readObject(const ServerReply& reply) {
   return std::nullopt;
 }
 
-// The same, a "0000" without data counting as an empty object.
-std::optional<Json> readObjectOrNothing(const ServerReply& reply) {
+// A binding's or an unbinding's answer: "0000" says it is done, whatever data comes with it (a
+// text, a list, none: none counts as an empty object). Told as failed, the user would be sent
+// back to the partner's app, or try again, while the server has made the change.
+std::optional<Json> readDoneWithAnyData(const ServerReply& reply) {
   const Json* data = reply.data();
   if (!data) return Json::object();
-  return readObject(reply);
+  return *data;
 }
 
 std::optional<BindSearch> readBinding(const ServerReply& reply) {
@@ -48,7 +50,9 @@ std::optional<BindSearch> readBinding(const ServerReply& reply) {
 std::optional<AppSchedullerOperations::BankAppVerification> readBankAppVerification(const ServerReply& reply) {
   auto data = readObject(reply);
   if (!data) return std::nullopt;
-  auto text = [&data](std::string_view key) { return platform::json::textOnly(*data, key).value_or(""); };
+  // A number stands for its digits: a login name is a phone number, an id a number, either of which
+  // a server may write unquoted.
+  auto text = [&data](std::string_view key) { return platform::json::text(*data, key).value_or(""); };
   return AppSchedullerOperations::BankAppVerification{text("param"), text("retCode"), text("userToken"),
                                                       text("loginName"), text("userId")};
 }
@@ -251,7 +255,7 @@ void AppSchedullerOperations::rediectRegiste(const std::string& orgId, const std
   // the same session that stamps the request.
   RequestSession session = RequestSession::capture();
   const std::string path = "thirdPartyRediectRegiste/" + text::encodeURLString(session.loginName);
-  bindingQuery(path, orgId, orgUserId, std::move(session)).call<Json>(readObjectOrNothing, std::move(completion));
+  bindingQuery(path, orgId, orgUserId, std::move(session)).call<Json>(readDoneWithAnyData, std::move(completion));
 }
 
 void AppSchedullerOperations::verifyBind(const std::string& orgId, const std::string& orgUserId,
@@ -261,7 +265,7 @@ void AppSchedullerOperations::verifyBind(const std::string& orgId, const std::st
 
 void AppSchedullerOperations::unbind(const std::string& orgId, const std::string& orgUserId,
                                      Completion<Json> completion) {
-  bindingQuery("thirdPartyUnbind", orgId, orgUserId).spinner().call<Json>(readObjectOrNothing, std::move(completion));
+  bindingQuery("thirdPartyUnbind", orgId, orgUserId).spinner().call<Json>(readDoneWithAnyData, std::move(completion));
 }
 
 void AppSchedullerOperations::zhaoHangVerify(const std::string& responseXml, const std::string& cryptType,
@@ -344,7 +348,7 @@ MainApiRequest AppSchedullerOperations::commitRequest(const std::string& srcsid,
 
 void AppSchedullerOperations::registerReplyReaders() {
   ReplyReaders::add<Json>("appscheduller.readObject", readObject);
-  ReplyReaders::add<Json>("appscheduller.readObjectOrNothing", readObjectOrNothing);
+  ReplyReaders::add<Json>("appscheduller.readDoneWithAnyData", readDoneWithAnyData);
   ReplyReaders::add<BindSearch>("appscheduller.readBinding", readBinding);
   ReplyReaders::add<BankAppVerification>("appscheduller.readBankAppVerification", readBankAppVerification);
   ReplyReaders::add<CheckoutBill>("appscheduller.readCheckoutBill", readCheckoutBill);

@@ -114,6 +114,18 @@ TEST_F(BankAppCallTest, AnUnboundCustomerLogsInIsBoundAndGetsTheSameFunctionWith
   EXPECT_EQ(screen->businessBody().userID, kCustomer);
 }
 
+// A binding answered "0000" is made, whatever data comes with it: the function opens, never the
+// give-up alert that would send the user back to the bank app as if nothing were bound.
+TEST_F(BankAppCallTest, ABindingAnsweredWithDataOfAnyShapeOpensTheFunction) {
+  ASSERT_TRUE(call(function("3")));
+  ASSERT_TRUE(pump([&] { return !logins.empty(); }, 5));
+  server->script("thirdPartyRediectRegiste", Scripted::success(Json("绑定成功")), 1);
+  logins.back()->logIn(kLoginName, kUserToken);
+  EXPECT_TRUE(awaitTop<CMBSwipeTransferViewController>());
+  EXPECT_EQ(calls("thirdPartyRediectRegiste"), 1u);
+  EXPECT_FALSE(inspector().topAlert());
+}
+
 TEST_F(BankAppCallTest, TheLoginsBackReturnsToTheBank) {
   ASSERT_TRUE(call(function("2")));
   ASSERT_TRUE(pump([&] { return !logins.empty(); }, 5));
@@ -195,6 +207,11 @@ TEST_F(BankAppCallTest, OnlyAVerifiedAnswerNamingTheBoundAccountTakesTheLoginOve
       {"another inner code",
        Json{{"retCode", "0001"}, {"param", param}, {"userToken", kUserToken}, {"loginName", kLoginName}}, true},
       {"no inner code", Json{{"param", param}, {"userToken", kUserToken}, {"loginName", kLoginName}}, true},
+      // The phone number that is the login name, and the account's id, written as numbers.
+      {"the login name and id as numbers",
+       Json{{"retCode", "0000"}, {"param", param}, {"userToken", kUserToken}, {"loginName", 13800000000LL},
+            {"userId", 8001}},
+       true},
       {"another inner code without the account", Json{{"retCode", "9999"}, {"param", param}}, false},
       {"empty token", Json{{"retCode", "0000"}, {"param", param}, {"userToken", ""}, {"loginName", kLoginName}}, false},
       {"no login name", Json{{"retCode", "0000"}, {"param", param}, {"userToken", "t"}}, false},
@@ -209,6 +226,9 @@ TEST_F(BankAppCallTest, OnlyAVerifiedAnswerNamingTheBoundAccountTakesTheLoginOve
       ASSERT_TRUE(awaitTop<CMBTransferViewController>());
       EXPECT_EQ(User::currentUser().loginName(), kLoginName);
       EXPECT_EQ(User::currentUser().userToken(), kUserToken);
+      if (c.answer.contains("userId")) {
+        EXPECT_EQ(User::currentUser().userId(), "8001");
+      }
       EXPECT_FALSE(inspector().topAlert());
       continue;
     }

@@ -240,6 +240,21 @@ TEST_F(BankAppScreensTest, UnbindingAsksFirstReleasesTheBindingAndItsSuccessRetu
   EXPECT_FALSE(User::currentUser().isLogined());
 }
 
+// The unbinding is done once the server answers "0000", whatever data it sends with it: the user
+// is never told of a failure while the binding is gone.
+TEST_F(BankAppScreensTest, AnUnbindingAnsweredWithDataOfAnyShapeIsDone) {
+  bindCustomer();
+  for (const Json& data : {Json("解绑成功"), Json::array({"CMBU001"}), Json(true)}) {
+    SCOPED_TRACE(data.dump());
+    ASSERT_TRUE(call(function("11")));
+    ASSERT_TRUE(awaitTop<CMBUnbinderViewController>());
+    server->script("thirdPartyUnbind", Scripted::success(data), 1);
+    ASSERT_TRUE(pump([&] { return inspector().tap("解除").isOk(); }, 5));
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    EXPECT_TRUE(awaitTop<CMBUnbinderSuccessViewController>());
+  }
+}
+
 TEST_F(BankAppScreensTest, TheUnbindingsSuccessStillReturnsToTheBankAfterAnotherAppsUrlWasRefused) {
   bindCustomer();
   ASSERT_TRUE(call(function("11")));

@@ -96,6 +96,7 @@ BusidRules::CommitCheck bankAppCommit(std::string inquiryBusid) {
     auto& transfers = call.feature<TransferState>();
     auto bill = transfers.bills.find(call.fieldOr("srcsid"));
     if (bill == transfers.bills.end() || bill->second.busid != inquiryBusid) return call.error(kBankAppNoBill, "交易不存在");
+    if (auto paid = billPaidBefore(call, call.fieldOr("busid"))) return paid;
     if (!fen || *fen != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
     if (call.fieldOr("chncode") != kBankAppChannel) return call.error(MainApiStandin::kBadRequest, "渠道错误");
     if (call.field("fee")) return call.error(MainApiStandin::kBadRequest, "渠道交易不收取手续费");

@@ -16,8 +16,6 @@ using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kNoSuchBill = "3002";
-constexpr std::string_view kPaidBefore = "3003";
-constexpr std::string_view kPaidBeforeText = "交易已支付";
 
 // The large-transfer business codes.
 struct TransferOperationsCodes {
@@ -129,7 +127,7 @@ Call::Refusal transferCommit(Call& call, std::optional<int64_t>& fen) {
   auto& state = call.feature<TransferState>();
   const TransferState::Bill* bill = issuedBill(call, "M50010");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
-  if (isBillPaid(call, "M80001")) return call.error(kPaidBefore, std::string(kPaidBeforeText));
+  if (auto paid = billPaidBefore(call, "M80001")) return paid;
   if (!fen || *fen != bill->amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
   // The reader box swipes the test card only: that is the paying card.
   if (*fen > state.largeThresholdFen &&
@@ -200,7 +198,7 @@ HttpStandin::Reply queryPhoneRemit(Call& call) {
 Call::Refusal phoneRemitCommit(Call& call, std::optional<int64_t>& fen) {
   const TransferState::Bill* bill = issuedBill(call, "199");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
-  if (isBillPaid(call, "19A")) return call.error(kPaidBefore, std::string(kPaidBeforeText));
+  if (auto paid = billPaidBefore(call, "19A")) return paid;
   if (call.fieldOr("billno") != bill->billno || call.fieldOr("mobileno") != bill->billno.substr(6)) {
     return call.error(MainApiStandin::kBadRequest, "收款手机号错误");
   }
@@ -320,6 +318,15 @@ HttpStandin::Reply deleteLargeCard(Call& call) {
 }
 
 }  // namespace
+
+Call::Refusal billPaidBefore(Call& call, std::string_view commitBusid) {
+  const std::string sid = call.fieldOr("srcsid");
+  const auto& accepted = call.feature<PayState>().commits;
+  const bool paid = std::any_of(accepted.begin(), accepted.end(),
+                                [&](const PayState::Commit& c) { return c.busid == commitBusid && c.srcsid == sid; });
+  if (!paid) return std::nullopt;
+  return call.error("3003", "交易已支付");
+}
 
 TransferState::TransferState() {
   banks = Json::array({bank("中国工商银行", "01020000", "https://127.0.0.1/images/bank/01020000.png", "1", "0", "1"),

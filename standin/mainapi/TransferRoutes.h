@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -110,5 +111,9 @@ struct TransferState {
 };
 
 void addTransferRoutes(MainApiStandin& server);
+
+// "3003" when a commit of the business code that the server accepted, by card or from the wallet,
+// already paid the bill of the call's serial number ("srcsid"): a bill is paid once.
+MainApiStandin::RouteContext::Refusal billPaidBefore(MainApiStandin::RouteContext& call, std::string_view commitBusid);
 
 }  // namespace standin

@@ -12,6 +12,7 @@
 #include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/MultiPayRoutes.h"
+#include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 #include "standin/testing/RequestShapesTesting.h"
@@ -130,6 +131,37 @@ TEST_F(TransferRoutesTest, ATransferCommitNamesItsBillAmountChannelAndFee) {
   const auto& state = server->feature<TransferState>();
   EXPECT_EQ(state.commits[0].savMark, "0");
   EXPECT_EQ(state.commits[1].chncode, "9002MB");
+}
+
+// The bank app's bills (its transfer and its receiving) are paid once as well: a second card commit
+// of a paid bill is refused, as the transfer's own is.
+TEST_F(TransferRoutesTest, ABankAppBillIsPaidOnce) {
+  {
+    auto lock = server->lock();
+    server->feature<PartnerState>().bindings["CMBU001"] = std::string(fixture::kLoginName);
+  }
+  for (const auto& [inquiry, commitBusid] : {std::pair{"17O", "17P"}, std::pair{"17Q", "17R"}}) {
+    SCOPED_TRACE(commitBusid);
+    const Fields customer = {{"chncode", "9002MB"}, {"bkcustid", "CMBU001"}, {"bkcustlev", "02"}};
+    Fields query = profile(inquiry);
+    query.insert(query.end(), {{"billno", "6225880000000001"}, {"amount", "000000010000"}, {"bankname", "招商银行"},
+                               {"ebkcode", "308"}, {"qscode", "308"}, {"ebkname", "招商银行"}, {"blname", "王五"},
+                               {"tranType", "1"}, {"remark", ""}});
+    query.insert(query.end(), customer.begin(), customer.end());
+    const Json bill = ordered("queryRemitTrans", query, false);
+    ASSERT_EQ(code(bill), "0000") << bill.dump();
+    auto commit = [&] {
+      Fields f = profile(commitBusid);
+      f.insert(f.end(), {{"billno", "6225880000000001"}, {"srcsid", bill["retData"].value("sid", "")},
+                         {"amount", "000000010000"}, {"savMark", "1"}, {"orderId", bill["retData"].value("orderId", "")}});
+      f.insert(f.end(), customer.begin(), customer.end());
+      f.emplace_back("pinkey", fixture::pinkeyFor("123456", server->issuedKeys(std::string(fixture::kReaderTermid))->pik,
+                                                  server->pinKey()));
+      return code(ordered("commitRemitTransaction", f, true));
+    };
+    EXPECT_EQ(commit(), "0000");
+    EXPECT_EQ(commit(), "3003");
+  }
 }
 
 // A remittance bill is paid once: after the card paid it, a second commit of the same bill, by card
