@@ -320,11 +320,7 @@ HttpStandin::Reply deleteLargeCard(Call& call) {
 }  // namespace
 
 Call::Refusal billPaidBefore(Call& call, std::string_view commitBusid) {
-  const std::string sid = call.fieldOr("srcsid");
-  const auto& accepted = call.feature<PayState>().commits;
-  const bool paid = std::any_of(accepted.begin(), accepted.end(),
-                                [&](const PayState::Commit& c) { return c.busid == commitBusid && c.srcsid == sid; });
-  if (!paid) return std::nullopt;
+  if (!isBillPaid(call, commitBusid)) return std::nullopt;
   return call.error("3003", "交易已支付");
 }
 
