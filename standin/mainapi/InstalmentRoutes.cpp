@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
 
@@ -229,6 +230,7 @@ Call::Refusal commit(Call& call, std::optional<int64_t>& fen) {
     return call.error(kNoSuchDeal, "交易不存在");
   }
   if (card != call.fieldOr("billno")) return call.error(MainApiStandin::kBadRequest, "信用卡卡号与分期不符");
+  if (auto refused = paidBeforeRefused(call, "16X")) return *refused;
   if (!fen || *fen != due) return call.error(MainApiStandin::kBadRequest, "金额与分期不符");
   if (auto refused = noticeRefused(call, true)) return *refused;
   if (!call.field("pinkey")) return call.error(kInstalmentPinRefused, "密码错误");

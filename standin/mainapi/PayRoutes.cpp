@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -133,6 +134,15 @@ Call::Refusal cardPinRefused(Call& call) {
   if (pin.isOk()) OPENSSL_cleanse(pin->data(), pin->size());
   if (!right) return call.error(kCardPinRefused, std::string(kCardPinRefusedText));
   return std::nullopt;
+}
+
+Call::Refusal paidBeforeRefused(Call& call, std::string_view commitBusid) {
+  const std::string sid = call.fieldOr("srcsid");
+  const auto& accepted = call.feature<PayState>().commits;
+  const bool paid = std::any_of(accepted.begin(), accepted.end(),
+                                [&](const PayState::Commit& c) { return c.busid == commitBusid && c.srcsid == sid; });
+  if (!paid) return std::nullopt;
+  return call.error("3003", "交易已支付");
 }
 
 Call::Refusal businessCommitRefused(Call& call, std::optional<int64_t>& fen) {

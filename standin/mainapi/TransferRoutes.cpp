@@ -16,8 +16,6 @@ using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kNoSuchBill = "3002";
-constexpr std::string_view kPaidBefore = "3003";
-constexpr std::string_view kPaidBeforeText = "交易已支付";
 
 // The large-transfer business codes.
 struct TransferOperationsCodes {
@@ -80,15 +78,6 @@ TransferState::Bill* issuedBill(Call& call, const std::string& inquiryBusid) {
   return &it->second;
 }
 
-// Whether a commit of the business code that the server accepted, by card or from the wallet,
-// paid the bill of the call's serial number: a bill is paid once.
-bool isBillPaid(Call& call, std::string_view commitBusid) {
-  const std::string sid = call.fieldOr("srcsid");
-  const auto& accepted = call.feature<PayState>().commits;
-  return std::any_of(accepted.begin(), accepted.end(),
-                     [&](const PayState::Commit& c) { return c.busid == commitBusid && c.srcsid == sid; });
-}
-
 HttpStandin::Reply queryRemitTrans(Call& call) {
   auto& own = call.feature<BusidRules>().remitInquiries;
   if (auto it = own.find(call.fieldOr("busid")); it != own.end()) return it->second(call);
@@ -138,7 +127,7 @@ Call::Refusal transferCommit(Call& call, std::optional<int64_t>& fen) {
   auto& state = call.feature<TransferState>();
   const TransferState::Bill* bill = issuedBill(call, "M50010");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
-  if (isBillPaid(call, "M80001")) return call.error(kPaidBefore, std::string(kPaidBeforeText));
+  if (auto refused = paidBeforeRefused(call, "M80001")) return *refused;
   if (!fen || *fen != bill->amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
   // The reader box swipes the test card only: that is the paying card.
   if (*fen > state.largeThresholdFen &&
@@ -209,7 +198,7 @@ HttpStandin::Reply queryPhoneRemit(Call& call) {
 Call::Refusal phoneRemitCommit(Call& call, std::optional<int64_t>& fen) {
   const TransferState::Bill* bill = issuedBill(call, "199");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
-  if (isBillPaid(call, "19A")) return call.error(kPaidBefore, std::string(kPaidBeforeText));
+  if (auto refused = paidBeforeRefused(call, "19A")) return *refused;
   if (call.fieldOr("billno") != bill->billno || call.fieldOr("mobileno") != bill->billno.substr(6)) {
     return call.error(MainApiStandin::kBadRequest, "收款手机号错误");
   }
