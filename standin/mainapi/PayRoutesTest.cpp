@@ -9,6 +9,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/InstalmentRoutes.h"
 #include "standin/mainapi/LoanRoutes.h"
+#include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 #include "standin/testing/RequestShapesTesting.h"
 
@@ -151,10 +152,10 @@ TEST_F(PayRoutesTest, AReplayedCommitIsRefusedAndAFreshSwipePasses) {
   EXPECT_EQ(code(post("commitTransaction", signedAgain(first))), "0000");
 }
 
-// A loan's repayment bill (169, against its inquiry) and an instalment's amount due (16X, against
-// its plan or its confirmed price) are paid once: the same bill committed again, with a fresh
+// A loan's repayment bill (169, against its inquiry), an instalment's amount due (16X, against
+// its plan or its confirmed price) and a credit card's repayment (M90000) are paid once: the same bill committed again, with a fresh
 // swipe, is refused as paid before and books nothing, neither the payment nor the loan's history.
-TEST_F(PayRoutesTest, ALoanOrInstalmentBillIsPaidOnce) {
+TEST_F(PayRoutesTest, ARepaymentOrInstalmentBillIsPaidOnce) {
   const std::string login(fixture::kLoginName);
   const std::string card(InstalmentState::kCard);
   {
@@ -163,6 +164,7 @@ TEST_F(PayRoutesTest, ALoanOrInstalmentBillIsPaidOnce) {
     auto& instalments = server->feature<InstalmentState>();
     instalments.plans["M1"] = {login, card, std::string(InstalmentState::kCodeBank), "0", "R1", 100000};
     instalments.confirmations["C1"] = {card, 120000};
+    server->feature<RepayState>().inquiries["Q9"] = {"4392260000000001", 50000};
   }
   auto repayments = [&] {
     auto lock = server->lock();
@@ -185,6 +187,9 @@ TEST_F(PayRoutesTest, ALoanOrInstalmentBillIsPaidOnce) {
        0},
       {"a confirmed instalment's price", "commitTransaction", "16X",
        {{"billno", card}, {"srcsid", "C1"}, {"amount", "000000120000"}, {"issms", "0"}, {"mustpay", "1"}},
+       0},
+      {"a credit card's repayment", "commitTransaction", "M90000",
+       {{"inpan", "4392260000000001"}, {"srcsid", "Q9"}, {"amount", "000000050000"}},
        0},
   };
   for (const auto& c : cases) {
