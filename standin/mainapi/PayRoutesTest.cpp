@@ -9,7 +9,9 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/InstalmentRoutes.h"
 #include "standin/mainapi/LoanRoutes.h"
+#include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
+#include "standin/mainapi/TransferRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 #include "standin/testing/RequestShapesTesting.h"
 
@@ -153,7 +155,8 @@ TEST_F(PayRoutesTest, AReplayedCommitIsRefusedAndAFreshSwipePasses) {
 }
 
 // A loan's repayment bill (169, against its inquiry), an instalment's amount due (16X, against
-// its plan or its confirmed price) and a credit card's repayment (M90000) are paid once: the same bill committed again, with a fresh
+// its plan or its confirmed price), a credit card's repayment (M90000) and a transfer the bank's app
+// called for (17P) are paid once: the same bill committed again, with a fresh
 // swipe, is refused as paid before and books nothing, neither the payment nor the loan's history.
 TEST_F(PayRoutesTest, ARepaymentOrInstalmentBillIsPaidOnce) {
   const std::string login(fixture::kLoginName);
@@ -165,6 +168,12 @@ TEST_F(PayRoutesTest, ARepaymentOrInstalmentBillIsPaidOnce) {
     instalments.plans["M1"] = {login, card, std::string(InstalmentState::kCodeBank), "0", "R1", 100000};
     instalments.confirmations["C1"] = {card, 120000};
     server->feature<RepayState>().inquiries["Q9"] = {"4392260000000001", 50000};
+    TransferState::Bill bankApp;
+    bankApp.busid = "17O";
+    bankApp.billno = "6227001234567890123";
+    bankApp.amountFen = 30000;
+    server->feature<TransferState>().bills["B1"] = bankApp;
+    server->feature<PartnerState>().bindings["CMBU001"] = login;
   }
   auto repayments = [&] {
     auto lock = server->lock();
@@ -190,6 +199,10 @@ TEST_F(PayRoutesTest, ARepaymentOrInstalmentBillIsPaidOnce) {
        0},
       {"a credit card's repayment", "commitTransaction", "M90000",
        {{"inpan", "4392260000000001"}, {"srcsid", "Q9"}, {"amount", "000000050000"}},
+       0},
+      {"a transfer called by the bank's app", "commitRemitTransaction", "17P",
+       {{"billno", "6227001234567890123"}, {"srcsid", "B1"}, {"amount", "000000030000"}, {"chncode", "9002MB"},
+        {"bkcustid", "CMBU001"}},
        0},
   };
   for (const auto& c : cases) {
