@@ -1,6 +1,7 @@
 #include "repay/BillBrigeViewControler.h"
 
 #include "app/ui/TransactionInfoLabelSource.h"
+#include "core/text/MoneyFormat.h"
 #include "core/text/StringsTool.h"
 #include "net/Reply.h"
 #include "pay/PayMoney.h"
@@ -47,7 +48,8 @@ void BillBrigeViewControler::viewDidLoad() {
   auto due = dueFen(info_);
   const VerifyStageViewController::Rows rows{
       {Strings::localized("CreditCard_Number"), creditNumber_},
-      {Strings::localized("Pay_For_Current"), due ? PayMoney::yuanFromFen(*due) + " 元(未分期余额)" : std::string()}};
+      {Strings::localized("Pay_For_Current"),
+       due ? PayMoney::yuanFromFen(*due) + " 元(未分期余额)" : std::string(text::kUnreadableAmount)}};
   VerifyStageViewController::addPanel(*view(), Strings::localized("BillStage_Success"), rows, 70);
   const double y = 65 + 26.0 * static_cast<double>(rows.size()) + 20;
   auto note = platform::ui::Label::create(Rect{15, y, 320, 40}, Strings::localized("BillStage_Success_Introduce"));

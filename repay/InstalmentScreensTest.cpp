@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/MoneyFormat.h"
 #include "platform/testing/HangGuard.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -503,8 +504,26 @@ TEST_F(InstalmentScreensTest, TheConfirmingBankShowsThePlanAndPaysTheConfirmedPr
                                                  {"每期应还", "362.13 元"},
                                                  {"本期应还", "1000.00 元"}};
   EXPECT_EQ(verify->rows(), expected);
-  EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", "250000"}}), "a"), "2500.00 元");
-  EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", 5}}), "a"), "0.05 元");
+  // The plan's amounts are fen read as the numbers they are written as, a fraction of a fen (a
+  // period's share) rounded as "%.2f" rounds it; what is no amount says so, never as a figure.
+  const struct {
+    const char* name;
+    Json value;
+    std::string shown;
+  } amounts[] = {{"digits", "250000", "2500.00 元"},
+                 {"a whole number", 5, "0.05 元"},
+                 {"leading zeros", "000250000", "2500.00 元"},
+                 {"a period's share with a fraction of a fen", "136933.33", "1369.33 元"},
+                 {"half a fen", "136933.5", "1369.34 元"},
+                 {"a fractional number", 250000.0, "2500.00 元"},
+                 {"words", "一千", text::kUnreadableAmount},
+                 {"a list", Json::array({1}), text::kUnreadableAmount},
+                 {"null", Json(), text::kUnreadableAmount}};
+  for (const auto& amount : amounts) {
+    SCOPED_TRACE(amount.name);
+    EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", amount.value}}), "a"), amount.shown);
+  }
+  EXPECT_EQ(VerifyStageViewController::yuanText(Json::object(), "a"), text::kUnreadableAmount);
 
   // Refused, the server's words; answered without a usable plan (no data, a gateway's page), the
   // request layer's words for that answer; no connection, the client's own; the page stays for
@@ -587,6 +606,8 @@ TEST_F(InstalmentScreensTest, TheResultPageHasNoWayBackButItsButtons) {
     auto bad = push(BillBrigeViewControler::initWithSuccessInfo(Json::object({{"sid", "M3"}, {"dqamt", due}}), kCard,
                                                                 "13900000000"));
     EXPECT_FALSE(bad->paymentOrder()) << due.dump();
+    // Nor shown as a figure, nor as nothing.
+    EXPECT_TRUE(inspector().byText(std::string(text::kUnreadableAmount))) << due.dump();
     bad->initSwipeViewController();
     EXPECT_EQ(prompt(), unreadableDataText());
     platform::ui::Hud::hideAll(*services->mainWindow, false);

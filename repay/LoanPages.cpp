@@ -1,6 +1,7 @@
 #include "repay/LoanPages.h"
 
 #include "app/ui/ViewTool.h"
+#include "core/text/MoneyFormat.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -135,8 +136,9 @@ std::shared_ptr<platform::ui::View> RepayHisteryViewController::viewForHeader(pl
   auto header = platform::ui::View::create(Rect{0, 0, 320, 44});
   header->setBackgroundColor(platform::ui::Color::rgb255(222, 244, 253));
   header->addSubview(loanLabel(Rect{10, 0, 100, 44}, repayGroup_.groupName, Font::boldSystem(16)));
-  // A total the server gave as no money is left out rather than shown wrong.
-  const std::string total = history_.totalFen ? "累计还贷：" + loan::yuanText(*history_.totalFen) + "元" : "累计还贷：";
+  // A total the server gave as no money says so rather than shown wrong.
+  const std::string total = history_.totalFen ? "累计还贷：" + loan::yuanText(*history_.totalFen) + "元"
+                                              : "累计还贷：" + std::string(text::kUnreadableAmount);
   auto totalLabel = loanLabel(Rect{110, 0, 200, 44}, total, Font::boldSystem(16));
   totalLabel->setTextAlignment(platform::ui::TextAlignment::Right);
   header->addSubview(totalLabel);
@@ -150,7 +152,7 @@ std::shared_ptr<platform::ui::TableViewCell> RepayHisteryViewController::cellFor
   if (path.row < 0 || static_cast<size_t>(path.row) >= history_.records.size()) return cell;
   const LoanRepayment& record = history_.records[static_cast<size_t>(path.row)];
   cell->textLabel()->setFont(Font::system(16));
-  cell->textLabel()->setText(record.amountFen ? loan::yuanText(*record.amountFen) + "元" : "");
+  cell->textLabel()->setText(record.amountFen ? loan::yuanText(*record.amountFen) + "元" : text::kUnreadableAmount);
   auto date = loanLabel(Rect{160, 0, 150, 40}, record.payTimeMs ? loan::dayText(*record.payTimeMs) : "", Font::system(16));
   date->setTextAlignment(platform::ui::TextAlignment::Right);
   date->setTag(kDateTag);

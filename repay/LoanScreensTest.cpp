@@ -8,6 +8,7 @@
 
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "core/shell/LoginScreen.h"
+#include "core/text/MoneyFormat.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -402,6 +403,15 @@ TEST_F(LoanScreensTest, TheHistoryRowCountsTheRecordsAndOpensTheHistory) {
                        }).size(),
             3u);
   EXPECT_TRUE(inspector().byText("2013年05月31日"));
+
+  // A record's amount and a total that are no money say so, never as a figure or as nothing.
+  auto unreadable = RepayHisteryViewController::create();
+  unreadable->setHistory(*LoanHistory::fromJson(
+      Json::object({{"grhdRecord", Json::array({Json::object({{"amount", "lots"}})})}, {"totalAmount", "-"}})));
+  push(unreadable);
+  settle();
+  EXPECT_TRUE(inspector().byText("累计还贷：" + std::string(text::kUnreadableAmount)));
+  EXPECT_TRUE(inspector().byText(std::string(text::kUnreadableAmount)));
 }
 
 // However many rows stand above it (the history, three modes), the amount being typed stands with

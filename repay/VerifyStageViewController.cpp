@@ -1,6 +1,7 @@
 #include "repay/VerifyStageViewController.h"
 
 #include "app/ui/ButtonCreater.h"
+#include "core/text/MoneyFormat.h"
 #include "pay/PayMoney.h"
 #include "pay/ResultRows.h"
 #include "platform/foundation/Strings.h"
@@ -36,9 +37,9 @@ std::shared_ptr<VerifyStageViewController> VerifyStageViewController::initWithDi
 }
 
 std::string VerifyStageViewController::yuanText(const Json& info, const char* key) {
-  const Json* value = platform::json::member(info, key);
-  auto fen = value ? InstalmentOperations::fenOf(*value) : std::nullopt;
-  return fen ? PayMoney::yuanFromFen(*fen) + " 元" : std::string();
+  // Shown only, never paid: a period's share may carry a fraction of a fen, shown rounded.
+  auto fen = text::shownFen(info, key, 1);
+  return fen ? PayMoney::yuanFromFen(*fen) + " 元" : std::string(text::kUnreadableAmount);
 }
 
 std::shared_ptr<platform::ui::View> VerifyStageViewController::viewWithFrame(Rect frame) {

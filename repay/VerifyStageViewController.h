@@ -38,7 +38,8 @@ class VerifyStageViewController : public NVXViewController {
   // points apart, on the view.
   static std::shared_ptr<platform::ui::View> addPanel(platform::ui::View& view, const std::string& title,
                                                       const Rows& rows, double extraHeight);
-  // An amount of the plan in fen as "12.34 元"; "" when it is not whole fen.
+  // An amount of the plan in fen as "12.34 元" (a fraction of a fen rounded); the words for an
+  // unreadable amount when it is none.
   static std::string yuanText(const platform::Json& info, const char* key);
 
   const platform::Json& info() const { return info_; }

@@ -9,6 +9,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/PartnerRoutes.h"
+#include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 
 namespace standin {
@@ -96,7 +97,7 @@ BusidRules::CommitCheck bankAppCommit(std::string inquiryBusid) {
     auto& transfers = call.feature<TransferState>();
     auto bill = transfers.bills.find(call.fieldOr("srcsid"));
     if (bill == transfers.bills.end() || bill->second.busid != inquiryBusid) return call.error(kBankAppNoBill, "交易不存在");
-    if (auto paid = billPaidBefore(call, call.fieldOr("busid"))) return paid;
+    if (auto refused = paidBeforeRefused(call, call.fieldOr("busid"))) return *refused;
     if (!fen || *fen != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
     if (call.fieldOr("chncode") != kBankAppChannel) return call.error(MainApiStandin::kBadRequest, "渠道错误");
     if (call.field("fee")) return call.error(MainApiStandin::kBadRequest, "渠道交易不收取手续费");

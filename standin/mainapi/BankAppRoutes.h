@@ -11,7 +11,8 @@
 //     and 17Q in the channel "9002MB" carry no fee; the commits 17P and 17R of bills queried with
 //     17O and 17Q, in the channel "9002MB" for the bound customer
 //     ("bkcustid", "bkcustlev"), without a fee, refused above the large-transfer threshold
-//     unless the paying card (the test card) is opened in the customer's channel;
+//     unless the paying card (the test card) is opened in the customer's channel; a bill is paid
+//     once (a commit naming one paid before gets "3003");
 //   - the large-transfer cards of the channel "9002MB" (GET "queryTrans" M50030, M20021, M30030)
 //     per customer; other channels go to the rules that were there before.
 #pragma once

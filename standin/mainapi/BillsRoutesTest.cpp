@@ -188,7 +188,7 @@ TEST_F(BillsRoutesTest, APaymentNamingASerialPaidBeforeIsRefused) {
       {"a card-swipe repayment",
        {{"busid", "M90000"}, {"srcsid", repayInquiry["retData"].value("sid", "")}, {"inpan", "6225880000000001"},
         {"amount", "000000050000"}, {"issms", "0"}, {"pinkey", pinkey}},
-       "0094"},
+       "3003"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,7 +20,6 @@ using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kInstalmentPinRefused = "0055";
 constexpr std::string_view kNoSuchDeal = "3002";
-constexpr std::string_view kPaidBefore = "3003";
 
 Json bank(const char* name, std::string_view code, const char* mustpay) {
   return Json::object({{"bankcode", std::string(code)},
@@ -230,9 +229,8 @@ Call::Refusal commit(Call& call, std::optional<int64_t>& fen) {
   } else {
     return call.error(kNoSuchDeal, "交易不存在");
   }
-  // A plan's payment, or a confirmed price, is paid once.
-  if (isBillPaid(call, "16X")) return call.error(kPaidBefore, "交易已支付");
   if (card != call.fieldOr("billno")) return call.error(MainApiStandin::kBadRequest, "信用卡卡号与分期不符");
+  if (auto refused = paidBeforeRefused(call, "16X")) return *refused;
   if (!fen || *fen != due) return call.error(MainApiStandin::kBadRequest, "金额与分期不符");
   if (auto refused = noticeRefused(call, true)) return *refused;
   if (!call.field("pinkey")) return call.error(kInstalmentPinRefused, "密码错误");

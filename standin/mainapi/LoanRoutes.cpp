@@ -6,6 +6,7 @@
 
 #include "platform/media/PictureEncoder.h"
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 
 namespace standin {
@@ -147,6 +148,7 @@ const LoanState::Bill* loanBillOf(Call& call) {
 Call::Refusal loanCommit(Call& call, std::optional<int64_t>& fen) {
   const LoanState::Bill* bill = loanBillOf(call);
   if (!bill || bill->loginName != call.fieldOr("mobile")) return call.error(kLoanNoSuchBill, "交易不存在");
+  if (auto refused = paidBeforeRefused(call, kLoanCommitBusid)) return *refused;
   if (call.fieldOr("orderId") != bill->orderId) return call.error(MainApiStandin::kBadRequest, "订单号错误");
   if (call.fieldOr("itemId") != bill->groupId || call.fieldOr("billno") != bill->billno) {
     return call.error(MainApiStandin::kBadRequest, "还贷项目不符");

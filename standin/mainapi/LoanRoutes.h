@@ -5,7 +5,8 @@
 // stand-in draws as a PNG under "/images/loan/<code>.png"), the limits ("getBusMaxAmount" 168), the
 // repayment inquiry ("queryRemitTrans" 168: the group must be the user's and "billno" its account;
 // answers "sid", "orderId", and "fee" and "price" in fen) and the judging of its commit (169: the
-// issued bill's "srcsid", "orderId", "itemId" and amount, on top of the shared MAC and PIN checks).
+// issued bill's "srcsid", "orderId", "itemId" and amount, on top of the shared MAC and PIN checks;
+// a bill is paid once: a commit naming one paid before gets "3003").
 #pragma once
 #include <cstdint>
 #include <map>

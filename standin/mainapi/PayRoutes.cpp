@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -140,6 +141,11 @@ Call::Refusal cardPinRefused(Call& call) {
   if (pin.isOk()) OPENSSL_cleanse(pin->data(), pin->size());
   if (!right) return call.error(kCardPinRefused, std::string(kCardPinRefusedText));
   return std::nullopt;
+}
+
+Call::Refusal paidBeforeRefused(Call& call, std::string_view commitBusid) {
+  if (!isBillPaid(call, commitBusid)) return std::nullopt;
+  return call.error("3003", "交易已支付");
 }
 
 Call::Refusal businessCommitRefused(Call& call, std::optional<int64_t>& fen) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -54,5 +55,10 @@ inline constexpr std::string_view kCardPinRefusedText = "密码错误";
 // none or one of the test card's PIN (standin/StandinFixture.h), else the service's refusal. A
 // block that does not decipher is refused alike: the bank cannot tell it from a wrong PIN.
 MainApiStandin::RouteContext::Refusal cardPinRefused(MainApiStandin::RouteContext& call);
+// A bill is paid once: the service's refusal ("3003") of a commit naming, by its serial number
+// ("srcsid"), a bill that an accepted commit of the business code paid, by card or from the
+// wallet; nothing for a bill not paid yet.
+MainApiStandin::RouteContext::Refusal paidBeforeRefused(MainApiStandin::RouteContext& call,
+                                                        std::string_view commitBusid);
 
 }  // namespace standin

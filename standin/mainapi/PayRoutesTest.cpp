@@ -7,6 +7,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Sandbox.h"
 #include "standin/StandinFixture.h"
+#include "standin/mainapi/InstalmentRoutes.h"
+#include "standin/mainapi/LoanRoutes.h"
+#include "standin/mainapi/PartnerRoutes.h"
+#include "standin/mainapi/RepayRoutes.h"
+#include "standin/mainapi/TransferRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 #include "standin/testing/RequestShapesTesting.h"
 
@@ -26,12 +31,16 @@ class PayRoutesTest : public SignedInStandinTest {
   // A commit as the client sends it, signed under the issued MAC key.
   Fields commit(std::string amount, std::string pik, bool withTracks = true,
                 std::string_view pin = fixture::kCardPin) {
-    Fields fields = {{"busid", "M20013"},
+    return businessCommit("M20013", {{"srcsid", "Q1"}, {"amount", std::move(amount)}}, pik, withTracks, pin);
+  }
+  // A commit of the business with its own fields after the profile ones.
+  Fields businessCommit(std::string busid, const Fields& own, std::string pik, bool withTracks = true,
+                        std::string_view pin = fixture::kCardPin) {
+    Fields fields = {{"busid", std::move(busid)},
                      {"termid", std::string(fixture::kReaderTermid)},
                      {"mobile", std::string(fixture::kLoginName)},
-                     {"userToken", std::string(fixture::kUserToken)},
-                     {"srcsid", "Q1"},
-                     {"amount", std::move(amount)}};
+                     {"userToken", std::string(fixture::kUserToken)}};
+    fields.insert(fields.end(), own.begin(), own.end());
     if (withTracks) {
       fields.emplace_back("otrack", fixture::encryptedTracksHex("0007"));
       fields.emplace_back("rnd", nextRandom());
@@ -143,6 +152,71 @@ TEST_F(PayRoutesTest, AReplayedCommitIsRefusedAndAFreshSwipePasses) {
   // The next day the same swipe is judged afresh.
   platform::virtualClock()->setWall(platform::clock().wallNow() + std::chrono::hours(24));
   EXPECT_EQ(code(post("commitTransaction", signedAgain(first))), "0000");
+}
+
+// A loan's repayment bill (169, against its inquiry), an instalment's amount due (16X, against
+// its plan or its confirmed price), a credit card's repayment (M90000) and a transfer the bank's app
+// called for (17P) are paid once: the same bill committed again, with a fresh
+// swipe, is refused as paid before and books nothing, neither the payment nor the loan's history.
+TEST_F(PayRoutesTest, ARepaymentOrInstalmentBillIsPaidOnce) {
+  const std::string login(fixture::kLoginName);
+  const std::string card(InstalmentState::kCard);
+  {
+    auto lock = server->lock();
+    server->feature<LoanState>().bills["L1"] = {login, "7", "6222020000000000123", "LO0000000001", 100000, 150};
+    auto& instalments = server->feature<InstalmentState>();
+    instalments.plans["M1"] = {login, card, std::string(InstalmentState::kCodeBank), "0", "R1", 100000};
+    instalments.confirmations["C1"] = {card, 120000};
+    server->feature<RepayState>().inquiries["Q9"] = {"4392260000000001", 50000};
+    TransferState::Bill bankApp;
+    bankApp.busid = "17O";
+    bankApp.billno = "6227001234567890123";
+    bankApp.amountFen = 30000;
+    server->feature<TransferState>().bills["B1"] = bankApp;
+    server->feature<PartnerState>().bindings["CMBU001"] = login;
+  }
+  auto repayments = [&] {
+    auto lock = server->lock();
+    return server->feature<LoanState>().repayments.size();
+  };
+  struct Case {
+    const char* name;
+    const char* method;
+    const char* busid;
+    Fields own;
+    size_t repaymentsBooked;
+  };
+  const Case cases[] = {
+      {"a loan's repayment", "commitRemitTransaction", "169",
+       {{"billno", "6222020000000000123"}, {"srcsid", "L1"}, {"amount", "000000100000"}, {"itemId", "7"},
+        {"orderId", "LO0000000001"}},
+       1},
+      {"an instalment's rest", "commitTransaction", "16X",
+       {{"billno", card}, {"srcsid", "M1"}, {"amount", "000000100000"}, {"issms", "0"}, {"mustpay", "0"}},
+       0},
+      {"a confirmed instalment's price", "commitTransaction", "16X",
+       {{"billno", card}, {"srcsid", "C1"}, {"amount", "000000120000"}, {"issms", "0"}, {"mustpay", "1"}},
+       0},
+      {"a credit card's repayment", "commitTransaction", "M90000",
+       {{"inpan", "4392260000000001"}, {"srcsid", "Q9"}, {"amount", "000000050000"}},
+       0},
+      {"a transfer called by the bank's app", "commitRemitTransaction", "17P",
+       {{"billno", "6227001234567890123"}, {"srcsid", "B1"}, {"amount", "000000030000"}, {"chncode", "9002MB"},
+        {"bkcustid", "CMBU001"}},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = recorded();
+    const size_t repaidBefore = repayments();
+    for (const char* expected : {"0000", "3003"}) {
+      const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
+      Json reply = post(c.method, businessCommit(c.busid, c.own, pik));
+      EXPECT_EQ(code(reply), expected) << reply.dump();
+    }
+    EXPECT_EQ(recorded(), before + 1);
+    EXPECT_EQ(repayments(), repaidBefore + c.repaymentsBooked);
+  }
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ Call::Refusal swipeCommit(Call& call, std::optional<int64_t>& fen) {
   auto it = state.inquiries.find(call.fieldOr("srcsid"));
   if (it == state.inquiries.end()) return call.error("3002", "交易不存在");
   // One repayment per fee inquiry, whatever card a second one is swiped with.
-  if (isBillPaid(call, "M90000")) return call.error(kRepaidRefused, "重复交易");
+  if (auto refused = paidBeforeRefused(call, "M90000")) return *refused;
   if (it->second.inpan != call.fieldOr("inpan")) return call.error(MainApiStandin::kBadRequest, "信用卡卡号与查询不符");
   if (!fen || *fen != it->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额与查询不符");
   // A repayment is paid with the PIN of the swiped debit card.

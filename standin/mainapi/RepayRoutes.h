@@ -6,7 +6,8 @@
 //     the owner's records only; the same address deletes a saved payee of the transfers);
 //   - the repay date and agreement of a credit card ("getBankInfo/<card>");
 //   - the card-swipe repayment: the fee inquiry M50001 issues a serial that the commit M90000 must
-//     name for the same card and amount; an accepted commit saves the card for its user;
+//     name for the same card and amount, once (a serial paid before gets "3003"); an accepted
+//     commit saves the card for its user;
 //   - repayment without a card: every call on the user's virtual terminal, signed with its MAC
 //     key, with "custlev" "00", the wallet marker removed and a serial not used before. 18Q checks
 //     the name, identity number and bank phone against the card's holder; 18J on

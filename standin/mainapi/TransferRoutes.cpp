@@ -127,7 +127,7 @@ Call::Refusal transferCommit(Call& call, std::optional<int64_t>& fen) {
   auto& state = call.feature<TransferState>();
   const TransferState::Bill* bill = issuedBill(call, "M50010");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
-  if (auto paid = billPaidBefore(call, "M80001")) return paid;
+  if (auto refused = paidBeforeRefused(call, "M80001")) return *refused;
   if (!fen || *fen != bill->amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
   // The reader box swipes the test card only: that is the paying card.
   if (*fen > state.largeThresholdFen &&
@@ -198,7 +198,7 @@ HttpStandin::Reply queryPhoneRemit(Call& call) {
 Call::Refusal phoneRemitCommit(Call& call, std::optional<int64_t>& fen) {
   const TransferState::Bill* bill = issuedBill(call, "199");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
-  if (auto paid = billPaidBefore(call, "19A")) return paid;
+  if (auto refused = paidBeforeRefused(call, "19A")) return *refused;
   if (call.fieldOr("billno") != bill->billno || call.fieldOr("mobileno") != bill->billno.substr(6)) {
     return call.error(MainApiStandin::kBadRequest, "收款手机号错误");
   }
@@ -318,11 +318,6 @@ HttpStandin::Reply deleteLargeCard(Call& call) {
 }
 
 }  // namespace
-
-Call::Refusal billPaidBefore(Call& call, std::string_view commitBusid) {
-  if (!isBillPaid(call, commitBusid)) return std::nullopt;
-  return call.error("3003", "交易已支付");
-}
 
 TransferState::TransferState() {
   banks = Json::array({bank("中国工商银行", "01020000", "https://127.0.0.1/images/bank/01020000.png", "1", "0", "1"),

@@ -112,8 +112,4 @@ struct TransferState {
 
 void addTransferRoutes(MainApiStandin& server);
 
-// "3003" when a commit of the business code that the server accepted, by card or from the wallet,
-// already paid the bill of the call's serial number ("srcsid"): a bill is paid once.
-MainApiStandin::RouteContext::Refusal billPaidBefore(MainApiStandin::RouteContext& call, std::string_view commitBusid);
-
 }  // namespace standin
