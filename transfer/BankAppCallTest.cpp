@@ -191,6 +191,11 @@ TEST_F(BankAppCallTest, AnExpiredLoginInTheVerificationIsToldByTheExpiryHandling
     for (const auto& alert : platform::ui::AlertView::visible()) alert->dismissWithClickedButtonIndex(0, false);
     EXPECT_TRUE(openedSince(before).empty());
     settle();
+    // The call has ended: its waiting screen, which has no back button, is gone.
+    for (const auto& screen : services->navigation->stack()) {
+      EXPECT_FALSE(std::dynamic_pointer_cast<CMBWaitViewControler>(screen)) << inspector().render();
+    }
+    EXPECT_FALSE(AppScheduller::handlerInHand()->isOtherAppLaunching());
   }
 }
 

@@ -87,8 +87,13 @@ void CMBAppScheduller::schedulForNetWork() {
 
 void CMBAppScheduller::verified(Reply<AppSchedullerOperations::BankAppVerification> answer) {
   // An expired login is the request layer's to tell (its one re-login alert): the call ends here,
-  // with no give-up alert of its own beside it.
-  if (answer.isExpired()) return;
+  // with no give-up alert of its own beside it, and its waiting screen (which has no back button)
+  // goes, so that the user is never left on it.
+  if (answer.isExpired()) {
+    endServedCall();
+    popHome(false);
+    return;
+  }
   if (!answer.isOk()) {
     giveUp(reasonOf(answer));
     return;
