@@ -201,5 +201,32 @@ TEST_F(BillsRoutesTest, APaymentNamingASerialPaidBeforeIsRefused) {
   }
 }
 
+// The plan confirmation names its plan's bank by code and by name, as the option choice does: a
+// name the bank list does not give that code confirms nothing.
+TEST_F(BillsRoutesTest, AConfirmationNamingAnotherBankNameConfirmsNothing) {
+  {
+    auto lock = server->lock();
+    server->feature<InstalmentState>().plans["M1"] = {std::string(fixture::kLoginName), "6225880000000018",
+                                                      std::string(InstalmentState::kConfirmingBank), "0", "R1", 100000};
+  }
+  const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
+  const std::string pinkey = fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey());
+  const struct {
+    const char* bankname;
+    std::string_view retCode;
+  } cases[] = {{"招商银行", MainApiStandin::kBadRequest}, {"", MainApiStandin::kBadRequest}, {"广发银行", "0000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bankname);
+    const Json reply = signedCall("queryTrans",
+                                  {{"busid", "177"}, {"issms", "0"}, {"bankcode", std::string(InstalmentState::kConfirmingBank)},
+                                   {"bankname", c.bankname}, {"srcsid", "M1"}, {"billno", "6225880000000018"},
+                                   {"pinkey", pinkey}, {"mustpay", "0"}},
+                                  false);
+    EXPECT_EQ(code(reply), c.retCode) << reply.dump();
+  }
+  auto lock = server->lock();
+  EXPECT_EQ(server->feature<InstalmentState>().confirmations.size(), 1u);
+}
+
 }  // namespace
 }  // namespace standin

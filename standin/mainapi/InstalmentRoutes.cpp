@@ -196,6 +196,10 @@ HttpStandin::Reply confirmation(Call& call) {
   if (plan == state.plans.end()) return call.error(kNoSuchDeal, "分期不存在");
   if (plan->second.card != call.fieldOr("billno")) return call.error(MainApiStandin::kBadRequest, "卡号与分期不符");
   if (plan->second.bankCode != call.fieldOr("bankcode")) return call.error(MainApiStandin::kBadRequest, "银行与分期不符");
+  const Json* b = bankOf(state, plan->second.bankCode);
+  if (!b || call.fieldOr("bankname") != b->value("bankname", std::string())) {
+    return call.error(MainApiStandin::kBadRequest, "银行名称错误");
+  }
   if (call.field("mustpay") != plan->second.mustpay) return call.error(MainApiStandin::kBadRequest, "还款标志错误");
   const auto recordid = call.field("recordid");
   if (plan->second.mustpay == "1" ? recordid != plan->second.recordid : recordid.has_value()) {

@@ -7,7 +7,8 @@
 //     the option choice 16M naming that serial, with the PIN block (checked under the reader's
 //     PIK) for a "mustpay" "1" bank and the code for the others, answering the plan: amounts as
 //     yuan texts when the current period is paid by card now (type 15), in fen otherwise; the plan
-//     confirmation 177 naming the 16M serial with the PIN block again, answering the price (fen);
+//     confirmation 177 naming the 16M serial and its bank (code and name) with the PIN block again,
+//     answering the price (fen);
 //   - the commit 16X against a 16M or 177 serial for exactly its amount, with a PIN block, once
 //     (a serial paid before gets "3003").
 #pragma once
