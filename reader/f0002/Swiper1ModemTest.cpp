@@ -242,6 +242,26 @@ TEST_F(Swiper1ModemTest, ASilentReaderFailsTheCalibration) {
   EXPECT_EQ(ask(), kSwiper1TransmitSilent);
 }
 
+// A failed calibration leaves the modem woken but not calibrated; a reader plugged in meanwhile
+// sleeps. The next exchange wakes it before its first probe, so that no probe goes unheard.
+TEST_F(Swiper1ModemTest, AnExchangeAfterAFailedCalibrationWakesTheReaderFirst) {
+  reader_->setSilent(true);
+  plug();
+  ASSERT_EQ(start(), 0);
+  ASSERT_EQ(ask(), kSwiper1TransmitSilent);
+  ASSERT_TRUE(modem_.isWoken());
+
+  auto fresh = std::make_shared<SimulatedReader0002>();
+  platform::media::Jack::shared().plug(fresh);
+  ASSERT_EQ(ask(), 10);
+  auto said = fresh->said();
+  const auto answered = std::count_if(said.begin(), said.end(), [](const auto& u) {
+    return u.what == Said::LongTone || u.what == Said::Refusal;
+  });
+  EXPECT_EQ(fresh->wakeTonesHeard(), 1);
+  EXPECT_EQ(fresh->probesHeard(), answered) << "a probe reached the reader before it was woken";
+}
+
 TEST_F(Swiper1ModemTest, TheReaderIsHeardThroughItsLinesFaults) {
   struct Case {
     const char* name;
