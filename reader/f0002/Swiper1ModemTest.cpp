@@ -240,17 +240,10 @@ TEST_F(Swiper1ModemTest, ASilentReaderFailsTheCalibration) {
   // Nothing plugged at all: the same.
   platform::media::Jack::shared().unplug();
   EXPECT_EQ(ask(), kSwiper1TransmitSilent);
-}
 
-// A failed calibration leaves the modem woken but not calibrated; a reader plugged in meanwhile
-// sleeps. The next exchange wakes it before its first probe, so that no probe goes unheard.
-TEST_F(Swiper1ModemTest, AnExchangeAfterAFailedCalibrationWakesTheReaderFirst) {
-  reader_->setSilent(true);
-  plug();
-  ASSERT_EQ(start(), 0);
-  ASSERT_EQ(ask(), kSwiper1TransmitSilent);
+  // The modem stays woken but not calibrated; a reader plugged in now sleeps. The next exchange
+  // wakes it before its first probe, so that no probe goes unheard.
   ASSERT_TRUE(modem_.isWoken());
-
   auto fresh = std::make_shared<SimulatedReader0002>();
   platform::media::Jack::shared().plug(fresh);
   ASSERT_EQ(ask(), 10);
