@@ -412,6 +412,8 @@ int Swiper1Modem::transceive(std::span<const uint8_t> payload, std::vector<uint8
   if (!isRunning()) return payload.empty() ? kSwiper1ReceiveNotRunning : kSwiper1SendNotRunning;
 
   if (!calibrated_) {
+    // Also after a calibration that failed: the reader may have slept or been plugged in since.
+    if (int r = playWake()) return r;
     if (int r = calibrate(Swiper1CalibrationKind::Full, Swiper1CalibrationKind::Full)) return r;
   } else if (!woken_) {
     if (int r = calibrate(Swiper1CalibrationKind::Refine, Swiper1CalibrationKind::Refine)) return r;

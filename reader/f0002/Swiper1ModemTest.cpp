@@ -240,6 +240,19 @@ TEST_F(Swiper1ModemTest, ASilentReaderFailsTheCalibration) {
   // Nothing plugged at all: the same.
   platform::media::Jack::shared().unplug();
   EXPECT_EQ(ask(), kSwiper1TransmitSilent);
+
+  // The modem stays woken but not calibrated; a reader plugged in now sleeps. The next exchange
+  // wakes it before its first probe, so that no probe goes unheard.
+  ASSERT_TRUE(modem_.isWoken());
+  auto fresh = std::make_shared<SimulatedReader0002>();
+  platform::media::Jack::shared().plug(fresh);
+  ASSERT_EQ(ask(), 10);
+  auto said = fresh->said();
+  const auto answered = std::count_if(said.begin(), said.end(), [](const auto& u) {
+    return u.what == Said::LongTone || u.what == Said::Refusal;
+  });
+  EXPECT_EQ(fresh->wakeTonesHeard(), 1);
+  EXPECT_EQ(fresh->probesHeard(), answered) << "a probe reached the reader before it was woken";
 }
 
 TEST_F(Swiper1ModemTest, TheReaderIsHeardThroughItsLinesFaults) {
