@@ -2,40 +2,18 @@
 
 #include <charconv>
 
+#include "standin/LotteryStandin.h"
 #include "standin/RequestShapes.h"
+#include "standin/lottery/LotteryHandlers.h"
 
 namespace standin {
 
 namespace {
 constexpr std::string_view kOlderShapesTag = "LotteryOlderStandin";
-
-// "88.50" (or "88", "88.5") in fen; 0 for a text that is no amount.
-int64_t olderStandinFen(std::string_view yuan) {
-  const size_t dot = yuan.find('.');
-  const std::string_view whole = yuan.substr(0, dot);
-  std::string fraction(dot == std::string_view::npos ? std::string_view() : yuan.substr(dot + 1));
-  if (fraction.size() > 2) return 0;
-  fraction.resize(2, '0');
-  int64_t units = 0;
-  int64_t cents = 0;
-  auto [wholeEnd, wholeError] = std::from_chars(whole.data(), whole.data() + whole.size(), units);
-  auto [fractionEnd, fractionError] = std::from_chars(fraction.data(), fraction.data() + 2, cents);
-  if (whole.empty() || wholeError != std::errc() || wholeEnd != whole.data() + whole.size() ||
-      fractionError != std::errc() || fractionEnd != fraction.data() + 2 || units < 0) {
-    return 0;
-  }
-  return units * 100 + cents;
-}
-
-std::string olderStandinYuan(int64_t fen) {
-  const std::string cents = std::to_string(fen % 100);
-  return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
-}
-
 }  // namespace
 
 LotteryOlderStandin::LotteryOlderStandin(const std::optional<TestCertificates>& tls, Account account)
-    : StandinServer(tls), account_(std::move(account)), balanceFen_(olderStandinFen(account_.vmoney)) {
+    : StandinServer(tls), account_(std::move(account)), balanceFen_(LotteryStandin::fenOfYuan(account_.vmoney).value_or(0)) {
   http().route("POST", std::string(kLoginPath),
                [this](const HttpStandin::Request& r) { return serve("GetLandInfor", r, &LotteryOlderStandin::login); });
   http().route("POST", std::string(kIssuePath),
@@ -61,7 +39,7 @@ bool LotteryOlderStandin::reset() {
   issueId_ = std::string(kFirstIssueId);
   issueQueries_ = 0;
   orders_.clear();
-  balanceFen_ = olderStandinFen(account_.vmoney);
+  balanceFen_ = LotteryStandin::fenOfYuan(account_.vmoney).value_or(0);
   scripts_.clear();
   verdicts_.clear();
   return true;
@@ -125,7 +103,7 @@ void LotteryOlderStandin::setLoginAnswer(LoginAnswer answer) {
 
 std::string LotteryOlderStandin::balance() const {
   std::lock_guard lock(mutex_);
-  return olderStandinYuan(balanceFen_);
+  return lottery::lotteryYuanText(balanceFen_);
 }
 
 std::vector<LotteryOlderStandin::Login> LotteryOlderStandin::logins() const {
@@ -156,7 +134,7 @@ HttpStandin::Reply LotteryOlderStandin::login(const HttpStandin::Request& reques
       break;
     case LoginAnswer::Normal:
       reply.body = name == account_.name && password == account_.password
-                       ? loginReply(olderStandinYuan(balanceFen_), account_.uid, "登录成功")
+                       ? loginReply(lottery::lotteryYuanText(balanceFen_), account_.uid, "登录成功")
                        : loginReply("", "", "用户名或密码错误");
       break;
   }
