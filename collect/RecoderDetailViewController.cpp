@@ -1,9 +1,7 @@
 #include "collect/RecoderDetailViewController.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "core/text/StringsTool.h"
+#include "core/text/TextNumber.h"
 #include "pay/PayMoney.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -36,12 +34,7 @@ std::shared_ptr<RecoderDetailViewController> RecoderDetailViewController::create
 std::string RecoderDetailViewController::tradeTime(const std::string& milliseconds, bool withSeconds) {
   // Only a number makes a time: anything else would show as 1970. The server may write it as a
   // float ("1.37E12", "1370000000000.0"): the moment it states.
-  double ms = -1;
-  const char* end = milliseconds.data() + milliseconds.size();
-  const auto [rest, error] = std::from_chars(milliseconds.data(), end, ms);
-  if (milliseconds.empty() || error != std::errc() || rest != end || !std::isfinite(ms) || ms < 0 || ms >= 1e15) {
-    return {};
-  }
+  if (!text::millisecondsOf(milliseconds, 999'999'999'999'999)) return {};
   return StringsTool::dateTransformation(milliseconds, withSeconds).value_or("");
 }
 

@@ -1,10 +1,9 @@
 #include "repay/LoanModels.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/text/TextNumber.h"
 #include "pay/PayMoney.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Process.h"
@@ -35,21 +34,8 @@ std::optional<int64_t> payTimeOf(const Json& record) {
   if (!value) return std::nullopt;
   auto text = json::asText(*value);
   if (!text) return std::nullopt;
-  if (allDigits(*text)) {
-    if (text->size() > 15) return std::nullopt;
-    const int64_t ms = std::stoll(*text);
-    if (ms > kLastPayTimeMs) return std::nullopt;
-    return ms;
-  }
-  // A number the server wrote as a float ("1.37E12", 1370000000000.0) is the moment it states:
-  // the whole text read as one number, its whole milliseconds.
-  double ms = 0;
-  const char* end = text->data() + text->size();
-  auto [rest, error] = std::from_chars(text->data(), end, ms);
-  if (error != std::errc() || rest != end || !std::isfinite(ms) || ms < 0 || ms > double(kLastPayTimeMs)) {
-    return std::nullopt;
-  }
-  return static_cast<int64_t>(ms);
+  // A number the server wrote as a float ("1.37E12", 1370000000000.0) is the moment it states.
+  return text::millisecondsOf(*text, kLastPayTimeMs);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "core/text/TextNumber.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -30,6 +32,17 @@ int64_t integerValue(std::string_view text) {
 
 bool boolValue(std::string_view text) {
   return platform::json::asBool(asJson(text)).value_or(false);
+}
+
+std::optional<int64_t> millisecondsOf(std::string_view text, int64_t latest) {
+  double ms = 0;
+  const char* end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, ms);
+  if (text.empty() || error != std::errc() || rest != end || !std::isfinite(ms) || ms < 0 ||
+      ms > static_cast<double>(latest)) {
+    return std::nullopt;
+  }
+  return static_cast<int64_t>(ms);
 }
 
 }  // namespace nvx::text
