@@ -207,13 +207,6 @@ std::optional<int64_t> BillsState::gameCardFen(std::string_view cardCode) const 
   return std::nullopt;
 }
 
-bool isInquiryPaid(Call& call, std::string_view srcsid) {
-  for (const auto& paid : call.feature<PayState>().commits) {
-    if (paid.srcsid == srcsid) return true;
-  }
-  return false;
-}
-
 bool isBillCommitted(Call& call, std::string_view billno, std::string_view commitBusid) {
   const auto& inquiries = call.feature<BillsState>().inquiries;
   for (const auto& commit : call.feature<PayState>().commits) {

@@ -62,8 +62,5 @@ void addBillsRoutes(MainApiStandin& server);
 // Whether a commit of the business code that the server accepted (card or wallet) paid this bill
 // through one of its inquiries.
 bool isBillCommitted(MainApiStandin::RouteContext& call, std::string_view billno, std::string_view commitBusid);
-// Whether a commit the server accepted (card or wallet) named this inquiry's serial number: one
-// inquiry pays one bill, so a further commit over it is a second payment.
-bool isInquiryPaid(MainApiStandin::RouteContext& call, std::string_view srcsid);
 
 }  // namespace standin

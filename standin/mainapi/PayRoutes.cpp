@@ -126,12 +126,21 @@ HttpStandin::Reply commit(Call& call) {
 
 }  // namespace
 
-bool isBillPaid(Call& call, std::string_view commitBusid) {
-  const std::string sid = call.fieldOr("srcsid");
+namespace {
+
+// Whether an accepted commit named the serial number, of the business code when one is given.
+bool paidOver(Call& call, std::string_view srcsid, std::optional<std::string_view> commitBusid) {
   const auto& accepted = call.feature<PayState>().commits;
-  return std::any_of(accepted.begin(), accepted.end(),
-                     [&](const PayState::Commit& c) { return c.busid == commitBusid && c.srcsid == sid; });
+  return std::any_of(accepted.begin(), accepted.end(), [&](const PayState::Commit& c) {
+    return c.srcsid == srcsid && (!commitBusid || c.busid == *commitBusid);
+  });
 }
+
+}  // namespace
+
+bool isBillPaid(Call& call, std::string_view commitBusid) { return paidOver(call, call.fieldOr("srcsid"), commitBusid); }
+
+bool isInquiryPaid(Call& call, std::string_view srcsid) { return paidOver(call, srcsid, std::nullopt); }
 
 Call::Refusal cardPinRefused(Call& call) {
   auto pinkey = call.field("pinkey");

@@ -46,6 +46,9 @@ void businessCommitted(MainApiStandin::RouteContext& call, platform::Json& data)
 // Whether a commit of the business code that the server accepted, by card or from the wallet,
 // paid the bill of the call's serial number ("srcsid"): a bill is paid once.
 bool isBillPaid(MainApiStandin::RouteContext& call, std::string_view commitBusid);
+// Whether a commit the server accepted (card or wallet), of any business, named this inquiry's
+// serial number: one inquiry pays one bill, so a further commit over it is a second payment.
+bool isInquiryPaid(MainApiStandin::RouteContext& call, std::string_view srcsid);
 
 // How the service refuses a card's PIN that is not the card's: the code the pay screens answer
 // with an alert of the text, the swipe and PIN kept for another try.

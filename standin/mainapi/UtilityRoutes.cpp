@@ -2,6 +2,7 @@
 
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
 
